@@ -1,0 +1,39 @@
+// Files on disk. Paths come in as engine paths: CP932 text in which "\\" separates folders, as the
+// engine writes them (a root taken from the system may use "/"). They are turned into UTF-8 disk
+// paths here, with a lead-byte-aware backslash conversion, so trail bytes are never touched.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::files {
+
+// Engine path -> UTF-8 disk path with "/" separators; nullopt when the text is not valid CP932.
+std::optional<std::string> ToDiskPath(const std::string& enginePath);
+// UTF-8 disk path -> engine path (CP932); nullopt when CP932 cannot hold a character of it.
+std::optional<std::string> FromDiskPath(const std::string& diskPath);
+
+bool Exists(const std::string& path);
+bool IsDirectory(const std::string& path);
+std::optional<std::uint64_t> FileSize(const std::string& path);
+
+bool ReadFile(const std::string& path, std::vector<std::uint8_t>& out);
+// Replaces the file atomically: a temporary file in the same folder is written, flushed and
+// renamed over the target, so a crash never leaves a half-written file behind.
+bool WriteFile(const std::string& path, const void* data, std::size_t size);
+bool CopyFile(const std::string& from, const std::string& to);
+bool DeleteFile(const std::string& path);
+// Creates one folder level; true when it exists afterwards.
+bool CreateDirectory(const std::string& path);
+
+// Names (not paths) of the regular files in a folder whose name ends with suffix, compared
+// without regard to ASCII case, sorted byte-wise. Names CP932 cannot hold are left out.
+std::vector<std::string> ListBySuffix(const std::string& folder, const std::string& suffix);
+
+// The full engine path of the running program file.
+std::string ProgramPath();
+
+}  // namespace platform::files

@@ -1,0 +1,1 @@
+#include "rpdpack/rpdpack.h"
