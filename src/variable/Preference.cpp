@@ -8,15 +8,12 @@ namespace Variable {
 namespace {
 const std::string FAMILY_NAME_VARIABLE = "苗字";
 const std::string GIVEN_NAME_VARIABLE = "名前";
-Preference::Targets targets;
 }  // namespace
 
 const std::string Preference::PREFERRED_FACE = "メイリオ";
 const std::string Preference::DEFAULT_GIVEN_NAME = "ユイ";
 
 bool IsFontInstalled(const std::string& faceName) { return platform::font::IsFaceInstalled(faceName); }
-
-void Preference::SetTargets(const Targets& t) { targets = t; }
 
 Preference::Preference() {
     SetDefaults();
@@ -86,19 +83,6 @@ void Preference::Serialize(platform::Archive& ar) {
     FamilyName = std::move(family);
     GivenName = std::move(given);
     ForEachNumber(*this, loaded, [](auto& to, const auto& from) { to = from; });
-}
-
-void Preference::ApplyPreference() {
-    if (targets.SetChannelVolume) {
-        targets.SetChannelVolume(0, BgmVolume);
-        targets.SetChannelVolume(1, SeVolume);
-        targets.SetChannelVolume(2, VoiceVolume);
-    }
-    if (FullScreen != 0) {
-        if (targets.SwitchToFullScreen) targets.SwitchToFullScreen();
-    } else if (targets.SwitchToWindowed) {
-        targets.SwitchToWindowed();
-    }
 }
 
 void Preference::SetFamilyName(const std::string& name) {

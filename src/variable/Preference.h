@@ -21,15 +21,14 @@ public:
     // The heroine's given name until the player enters one.
     static const std::string DEFAULT_GIVEN_NAME;
 
-    // Where ApplyPreference sends the settings: the sound manager's channel volumes and the
-    // device holder's display mode. The composition root sets them once those managers exist;
-    // while one is unset its part of ApplyPreference does nothing.
-    struct Targets {
-        void (*SetChannelVolume)(int channel, double volume) = nullptr;
+    // The device holder's display-mode switch, which ApplyPreference calls after the volumes.
+    // The composition root sets it once the device holder exists; while it is unset the display
+    // mode is left as it is.
+    struct DisplayMode {
         void (*SwitchToFullScreen)() = nullptr;
         void (*SwitchToWindowed)() = nullptr;
     };
-    static void SetTargets(const Targets& targets);
+    static void SetDisplayMode(const DisplayMode& displayMode);
 
     Preference();
 
@@ -38,7 +37,7 @@ public:
     // the fields only once the whole record has been read.
     void Serialize(platform::Archive& ar) override;
 
-    // Music, effect and voice volumes, then full screen or window.
+    // Music, effect and voice volumes (when the sound manager exists), then full screen or window.
     void ApplyPreference();
 
     static void SetFamilyName(const std::string& name);

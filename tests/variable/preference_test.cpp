@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/SoundManager.h"
 #include "platform/font.h"
 #include "variable/Preference.h"
 #include "variable/StateFixture.h"
@@ -22,7 +23,7 @@ protected:
         pref = std::make_unique<Preference>();
     }
     void TearDown() override {
-        Preference::SetTargets({});
+        Preference::SetDisplayMode({});
         pref.reset();
         StoresTest::TearDown();
     }
@@ -115,25 +116,34 @@ TEST_F(PreferenceTest, NamesGoThroughTheVariableStore) {
 
 namespace {
 std::vector<std::string> calls;
-void Volume(int channel, double volume) { calls.push_back("volume " + std::to_string(channel) + " " + std::to_string(volume)); }
 void Full() { calls.push_back("full"); }
 void Windowed() { calls.push_back("windowed"); }
 }  // namespace
 
 TEST_F(PreferenceTest, ApplySetsVolumesThenTheDisplayMode) {
     calls.clear();
-    pref->ApplyPreference();  // no targets yet: nothing to call, nothing breaks
+    pref->ApplyPreference();  // neither the sound manager nor the device holder: nothing breaks
     EXPECT_TRUE(calls.empty());
 
-    Preference::SetTargets({Volume, Full, Windowed});
+    Audio::SoundManager sound;  // no device opened: the volumes are still recorded
+    Preference::SetDisplayMode({Full, Windowed});
     pref->BgmVolume = 0.2;
     pref->SeVolume = 0.8;
     pref->VoiceVolume = 1.0;
     pref->ApplyPreference();
-    EXPECT_EQ(calls, (std::vector<std::string>{"volume 0 0.200000", "volume 1 0.800000", "volume 2 1.000000", "windowed"}));
-    calls.clear();
+    EXPECT_EQ(sound.channelVolumes[0], 0.2);
+    EXPECT_EQ(sound.bgmBaseVolume, 0.2);
+    EXPECT_EQ(sound.channelVolumes[1], 0.8);
+    EXPECT_EQ(sound.channelVolumes[2], 1.0);
+    EXPECT_EQ(calls, std::vector<std::string>{"windowed"});
+
+    // A loaded volume out of range leaves that channel as it was.
+    pref->SeVolume = 1.5;
+    pref->VoiceVolume = -0.1;
     pref->FullScreen = 1;
     pref->ApplyPreference();
+    EXPECT_EQ(sound.channelVolumes[1], 0.8);
+    EXPECT_EQ(sound.channelVolumes[2], 1.0);
     EXPECT_EQ(calls.back(), "full");
 }
 
