@@ -1,13 +1,18 @@
-#include "parts/ObjectManager.h"
+#include "audio/SoundManager.h"
 #include "parts/Object.h"
+#include "parts/ObjectManager.h"
 
 namespace Parts {
 
 // Lip sync: the objects of the layer that listen to voice levels follow the named voice.
-// Wired to the sound manager once it is available.
 void ObjectManager::BindVoiceToLayer(const std::string& layerName, const std::string& voiceKey) {
-    (void)layerName;
-    (void)voiceKey;
+    Audio::SoundManager* sound = Audio::SoundManager::GetInstance();
+    if (sound == nullptr) return;
+    for (Object* object : layers_[GetLayerIndex(layerName)]) {
+        if (auto* listener = dynamic_cast<Audio::SoundManager::IGainListener*>(object)) {
+            sound->AddGainListener(voiceKey, listener);
+        }
+    }
 }
 
 }  // namespace Parts

@@ -1,8 +1,9 @@
 // The screen objects' way to the resource folders and archives: folder paths by kind and whole
-// archive entries read into memory.
+// archive entries read into memory. Tests install overrides to serve fixtures from memory.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,5 +18,22 @@ std::string MovieFolder();
 
 // The bytes of an archive entry; false when there is none.
 bool ReadResource(const std::string& path, std::vector<std::uint8_t>& out);
+
+// Replacements while installed; an empty function falls through to the default.
+struct Overrides {
+    std::function<std::string(int kind)> folder;
+    std::function<bool(const std::string&, std::vector<std::uint8_t>&)> readResource;
+};
+
+class ScopedOverrides {
+public:
+    explicit ScopedOverrides(Overrides overrides);
+    ~ScopedOverrides();
+    ScopedOverrides(const ScopedOverrides&) = delete;
+    ScopedOverrides& operator=(const ScopedOverrides&) = delete;
+
+private:
+    Overrides previous_;
+};
 
 }  // namespace Parts::Resources
