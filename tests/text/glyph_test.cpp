@@ -108,7 +108,8 @@ TEST(Glyph, ShadowIsOffsetByATenthOfTheEm) {
                 ++shadowOnly;
                 EXPECT_EQ(shadowed.At(x, y)[0], 200);
                 EXPECT_LE(shadowed.At(x, y)[3], 64);
-                EXPECT_TRUE(x > a.right || y > a.bottom);
+                EXPECT_GE(x, a.left + offset);
+                EXPECT_GE(y, a.top + offset);
             }
         if (offset >= 2) {
             EXPECT_GT(shadowOnly, 0) << size;
