@@ -18,6 +18,19 @@ namespace {
 
 Parts::Object* g_modalOverlay = nullptr;
 
+// The settings record's display-mode switch goes to the device holder.
+void SwitchToFullScreen() {
+    if (Drawing::DirectXGraphics* graphics = Drawing::DirectXGraphics::GetInstance()) {
+        graphics->SwitchToFullScreen();
+    }
+}
+
+void SwitchToWindowed() {
+    if (Drawing::DirectXGraphics* graphics = Drawing::DirectXGraphics::GetInstance()) {
+        graphics->SwitchToWindowed();
+    }
+}
+
 template <class T>
 void DeleteOwned(T*& pointer) {
     if (pointer && pointer == T::GetInstance()) delete pointer;
@@ -79,6 +92,7 @@ void QuarnESceneManager::Initialize() {
     // 15, 16. The effect manager and the glossary join here.
 
     // 17. The settings applied: volumes, then full screen or window.
+    Variable::Preference::SetDisplayMode({&SwitchToFullScreen, &SwitchToWindowed});
     if (Variable::Preference* preference = Variable::Preference::GetInstance()) {
         preference->ApplyPreference();
     }
