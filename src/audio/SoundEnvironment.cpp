@@ -4,6 +4,7 @@
 
 #include "io/FileManager.h"
 #include "io/PackedFileManager.h"
+#include "platform/input.h"
 #include "variable/Preference.h"
 
 namespace Audio::environment {
@@ -32,7 +33,8 @@ int VoiceSwitch(int speakerIndex) {
 
 bool IsMainWindowActive() {
     if (g_activation) return g_activation();
-    return true;
+    // The input devices follow the window's activation.
+    return platform::input::HasFocus();
 }
 
 ScopedActivationQuery::ScopedActivationQuery(std::function<bool()> query)

@@ -2,13 +2,10 @@
 
 #include <cstring>
 
+#include "drawing/DirectXGraphics.h"
+
 namespace Input {
 
-namespace {
-InputManager::PointerSpace (*g_pointerSpace)() = nullptr;
-}
-
-void InputManager::SetPointerSpaceQuery(PointerSpace (*query)()) { g_pointerSpace = query; }
 
 InputManager::InputManager() = default;
 
@@ -92,8 +89,9 @@ void InputManager::GetMouseState(Point* position, bool* leftClicked, bool* right
     if (position) {
         int x = 0, y = 0;
         platform::input::GetPointer(x, y);
-        PointerSpace space = g_pointerSpace ? g_pointerSpace() : PointerSpace();
-        if (!space.windowed) y -= space.letterboxOffset;
+        // In full screen the picture may lie below a letterbox band.
+        Drawing::DirectXGraphics* g = Drawing::DirectXGraphics::GetInstance();
+        if (g && !g->presentParameters.windowed) y -= g->letterboxOffset;
         position->x = x;
         position->y = y;
     }

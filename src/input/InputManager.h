@@ -33,14 +33,6 @@ public:
     static constexpr int kF1 = 112;
     static constexpr int kNumpadEnter = 156;  // this program's own code, not a virtual key
 
-    // Where the picture lies in the window: the rows above it in full screen (the letterbox).
-    struct PointerSpace {
-        bool windowed = true;
-        int letterboxOffset = 0;
-    };
-    // Set by whoever owns the display mode; read at each pointer query.
-    static void SetPointerSpaceQuery(PointerSpace (*query)());
-
     InputManager();
     ~InputManager() override;
 
@@ -57,7 +49,8 @@ public:
     bool IsTriggered(int code);
     // The key map's scan code; 0 for codes not in it.
     int ToScanCode(int code);
-    // Pointer in picture pixels; each flag, when given, receives IsTriggered of its button.
+    // Pointer in picture pixels (in full screen less the device holder's letterbox offset);
+    // each flag, when given, receives IsTriggered of its button.
     void GetMouseState(Point* position, bool* leftClicked, bool* rightClicked);
 
     // Read and cleared directly by other code to swallow the rest of a frame's input.

@@ -142,46 +142,38 @@ void Reset() {
     g_state = State();
 }
 
-void ProcessEvent(const SDL_Event& e) {
+void ProcessEvent(const window::Event& e) {
+    using window::EventType;
     switch (e.type) {
-        case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            KeyEvent(e.key.keysym.scancode, e.type == SDL_KEYDOWN);
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            bool down = e.type == SDL_MOUSEBUTTONDOWN;
-            switch (e.button.button) {
-                case SDL_BUTTON_LEFT: ButtonEvent(Button::Left, down); break;
-                case SDL_BUTTON_RIGHT: ButtonEvent(Button::Right, down); break;
-                case SDL_BUTTON_MIDDLE: ButtonEvent(Button::Middle, down); break;
-                case SDL_BUTTON_X1: ButtonEvent(Button::Fourth, down); break;
+        case EventType::KeyDown: KeyEvent(e.scancode, true); break;
+        case EventType::KeyUp: KeyEvent(e.scancode, false); break;
+        case EventType::MouseButtonDown:
+        case EventType::MouseButtonUp: {
+            bool down = e.type == EventType::MouseButtonDown;
+            switch (e.button) {
+                case window::kButtonLeft: ButtonEvent(Button::Left, down); break;
+                case window::kButtonRight: ButtonEvent(Button::Right, down); break;
+                case window::kButtonMiddle: ButtonEvent(Button::Middle, down); break;
+                case window::kButtonX1: ButtonEvent(Button::Fourth, down); break;
                 default: break;
             }
-            PointerEvent(e.button.x, e.button.y);
+            PointerEvent(e.x, e.y);
             break;
         }
-        case SDL_MOUSEWHEEL: {
-            int y = e.wheel.y;
-            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
-            WheelEvent(y);
-            break;
-        }
-        case SDL_MOUSEMOTION:
-            PointerEvent(e.motion.x, e.motion.y);
-            break;
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) FocusEvent(true);
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) FocusEvent(false);
-            break;
-        default:
-            break;
+        case EventType::MouseWheel: WheelEvent(e.wheelY); break;
+        case EventType::MouseMove: PointerEvent(e.x, e.y); break;
+        case EventType::Activated: FocusEvent(true); break;
+        case EventType::Deactivated: FocusEvent(false); break;
+        default: break;
     }
 }
 
 bool HasFocus() { return g_state.focused; }
 
 void GetPointer(int& x, int& y) {
+    if (window::Window* w = window::Window::Main()) {
+        if (w->GetPointerPosition(x, y)) return;
+    }
     x = g_state.pointerX;
     y = g_state.pointerY;
 }

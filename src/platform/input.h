@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-union SDL_Event;
+#include "platform/window.h"
 
 namespace platform::input {
 
@@ -43,21 +43,23 @@ struct MouseState {
 // Mouse buttons as the events number them.
 enum class Button { Left, Right, Middle, Fourth };
 
-// ---- Event intake: the window's event pump calls ProcessEvent for every event; the other
-// functions are the same intake in the layer's own terms (also used by tests).
-void ProcessEvent(const SDL_Event& event);
+// ---- Event intake: whoever pumps the window's events hands each one to ProcessEvent (events
+// that are not input are ignored); the other functions are the same intake in the layer's own
+// terms (also used by tests).
+void ProcessEvent(const window::Event& event);
 void KeyEvent(int sdlScancode, bool down);
 void ButtonEvent(Button button, bool down);
 // notches: positive away from the user.
 void WheelEvent(int notches);
 void FocusEvent(bool focused);
-// Pointer position in window pixels.
+// Pointer position in the window's logical pixels.
 void PointerEvent(int x, int y);
 // Back to the start state: focused, nothing held (tests).
 void Reset();
 
 bool HasFocus();
-// Pointer position in window pixels, as the last motion event gave it.
+// Pointer position in the window's logical pixels: the main window's pointer, or without one
+// the position the last pointer event gave.
 void GetPointer(int& x, int& y);
 
 // A polled device. Acquire fails while the window is not focused; GetState reads the state of

@@ -1,5 +1,7 @@
 #include "input/InputManager.h"
 
+#include "drawing/DirectXGraphics.h"
+
 #include <gtest/gtest.h>
 
 namespace pi = platform::input;
@@ -18,7 +20,6 @@ protected:
     }
     void TearDown() override {
         delete input;
-        InputManager::SetPointerSpaceQuery(nullptr);
         pi::Reset();
     }
     // One frame: some polls, then the end of its update.
@@ -163,11 +164,60 @@ TEST_F(InputManagerTest, PointerInPicturePixels) {
     input->GetMouseState(&p, nullptr, nullptr);
     EXPECT_EQ(p.x, 300);
     EXPECT_EQ(p.y, 96);
-    InputManager::SetPointerSpaceQuery([] { return InputManager::PointerSpace{false, 96}; });
-    input->GetMouseState(&p, nullptr, nullptr);
-    EXPECT_EQ(p.x, 300);
-    EXPECT_EQ(p.y, 0);
-    InputManager::SetPointerSpaceQuery([] { return InputManager::PointerSpace{true, 96}; });
+
+    Drawing::DirectXGraphics graphics;
+    graphics.presentParameters.windowed = true;
+    graphics.letterboxOffset = 96;
     input->GetMouseState(&p, nullptr, nullptr);
     EXPECT_EQ(p.y, 96);  // windowed: client coordinates as they are
+    graphics.presentParameters.windowed = false;
+    input->GetMouseState(&p, nullptr, nullptr);
+    EXPECT_EQ(p.x, 300);
+    EXPECT_EQ(p.y, 0);  // full screen 1024 x 768: the picture starts 96 rows down
+}
+
+TEST_F(InputManagerTest, WindowEventsFeedTheDevices) {
+    namespace pw = platform::window;
+    auto event = [](pw::EventType type) {
+        pw::Event e;
+        e.type = type;
+        return e;
+    };
+    pw::Event key = event(pw::EventType::KeyDown);
+    key.scancode = kSdlKpEnter;
+    pi::ProcessEvent(key);
+    key.type = pw::EventType::KeyUp;
+    pi::ProcessEvent(key);
+    pw::Event click = event(pw::EventType::MouseButtonDown);
+    click.button = pw::kButtonRight;
+    click.x = 10;
+    click.y = 20;
+    pi::ProcessEvent(click);
+    click.type = pw::EventType::MouseButtonUp;
+    pi::ProcessEvent(click);
+    pw::Event wheel = event(pw::EventType::MouseWheel);
+    wheel.wheelY = -2;
+    pi::ProcessEvent(wheel);
+    pi::ProcessEvent(event(pw::EventType::Exposed));
+    input->Poll();
+    EXPECT_EQ(input->wheel, -240);
+    input->BeginFrame();
+    EXPECT_TRUE(input->IsTriggered(InputManager::kNumpadEnter));
+    EXPECT_FALSE(input->IsTriggered(InputManager::kEnter));
+    EXPECT_TRUE(input->IsTriggered(InputManager::kRightButton));
+    Input::Point p;
+    input->GetMouseState(&p, nullptr, nullptr);
+    EXPECT_EQ(p.x, 10);
+    EXPECT_EQ(p.y, 20);
+    pw::Event move = event(pw::EventType::MouseMove);
+    move.x = 1023;
+    move.y = 575;
+    pi::ProcessEvent(move);
+    input->GetMouseState(&p, nullptr, nullptr);
+    EXPECT_EQ(p.x, 1023);
+
+    pi::ProcessEvent(event(pw::EventType::Deactivated));
+    EXPECT_FALSE(pi::HasFocus());
+    pi::ProcessEvent(event(pw::EventType::Activated));
+    EXPECT_TRUE(pi::HasFocus());
 }
