@@ -1,0 +1,182 @@
+#include "audio/Sound.h"
+
+#define OV_EXCLUDE_STATIC_CALLBACKS
+#include <vorbis/vorbisfile.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "audio/OggMemoryFileMediator.h"
+#include "audio/SoundManager.h"
+
+namespace Audio {
+
+namespace {
+
+// A decoder that keeps failing is given up on after this many errors in a row, as if the stream
+// had ended.
+constexpr int kMaxErrorRun = 64;
+
+size_t ReadCallback(void* ptr, size_t size, size_t count, void* source) {
+    return OggMemoryFileMediator::Read(ptr, size, count, source);
+}
+int SeekCallback(void* source, ogg_int64_t offset, int whence) {
+    return OggMemoryFileMediator::Seek(source, offset, whence);
+}
+int CloseCallback(void* source) { return OggMemoryFileMediator::Close(source); }
+long TellCallback(void* source) { return OggMemoryFileMediator::Tell(source); }
+
+}  // namespace
+
+Sound::Sound(SoundManager* owner_) : owner(owner_) {}
+
+Sound::~Sound() {
+    Close();
+    if (decoderOpen) {
+        ov_clear(vorbisFile.get());
+        decoderOpen = false;
+    }
+}
+
+void Sound::Open(const std::string& path) {
+    if (buffer) return;
+    OggMemoryFileMediator* source = OggMemoryFileMediator::OpenMemoryFile(path);
+    auto vf = std::make_unique<OggVorbis_File>();
+    std::memset(vf.get(), 0, sizeof(OggVorbis_File));
+    ov_callbacks callbacks{&ReadCallback, &SeekCallback, &CloseCallback, &TellCallback};
+    if (ov_open_callbacks(source, vf.get(), nullptr, 0, callbacks) != 0) {
+        // A failed open leaves the data source to us.
+        delete source;
+        return;
+    }
+    auto fail = [&] { ov_clear(vf.get()); };  // closes the data source through the callback
+
+    vorbis_info* info = ov_info(vf.get(), -1);
+    ogg_int64_t frames = ov_pcm_total(vf.get(), -1);
+    if (!info || info->channels <= 0 || info->rate <= 0 || frames <= 0) {
+        fail();
+        return;
+    }
+    WaveFormat wf;
+    wf.formatTag = 1;
+    wf.channels = static_cast<std::uint16_t>(info->channels);
+    wf.samplesPerSec = static_cast<std::uint32_t>(info->rate);
+    wf.bitsPerSample = 16;
+    wf.blockAlign = static_cast<std::uint16_t>(wf.channels * 2);
+    wf.avgBytesPerSec = static_cast<std::uint32_t>(wf.blockAlign) * wf.samplesPerSec;
+    // Positions are turned into milliseconds by dividing by the bytes per millisecond; a stream
+    // too slow to have any is refused rather than divided by.
+    if (info->channels > 8 || info->rate > 384000 || wf.avgBytesPerSec / 1000 == 0) {
+        fail();
+        return;
+    }
+    // The buffer holds exactly the stream's sample frames.
+    std::uint64_t bytes = static_cast<std::uint64_t>(frames) * wf.blockAlign;
+    platform::audio::Device* device = owner ? owner->GetDevice() : nullptr;
+    if (!device || bytes > platform::audio::kMaxBufferBytes) {
+        fail();
+        return;
+    }
+    platform::audio::Format format{info->channels, static_cast<int>(info->rate)};
+    std::shared_ptr<platform::audio::Buffer> created =
+        device->GetMixer().CreateBuffer(format, static_cast<std::uint32_t>(bytes));
+    if (!created) {
+        fail();
+        return;
+    }
+
+    waveFormat = wf;
+    mediator = source;
+    vorbisFile = std::move(vf);
+    decoderOpen = true;
+    buffer = std::move(created);
+    decodedBytes.store(0, std::memory_order_release);
+    errorRun = 0;
+
+    const std::uint32_t bytesPerMs = waveFormat.avgBytesPerSec / 1000;
+    while (!DecodeChunk()) {
+        if (DecodedBytes() / bytesPerMs > kSynchronousMs) {
+            StartDecodeThread();
+            return;
+        }
+        std::this_thread::yield();
+    }
+}
+
+void Sound::Close() {
+    if (!buffer) return;
+    buffer->Stop();
+    buffer->SetPosition(0);
+    if (decodeThread) {
+        stopFlag.store(1, std::memory_order_release);
+        decodeThread->join();
+        decodeThread.reset();
+    }
+    buffer.reset();
+    if (decoderOpen) {
+        ov_clear(vorbisFile.get());  // deletes the mediator through the close callback
+        decoderOpen = false;
+    }
+    mediator = nullptr;
+}
+
+bool Sound::DecodeChunk() {
+    if (!buffer) return true;
+    char chunk[kChunkBytes];
+    std::memset(chunk, 0, sizeof chunk);
+    int bitstream = 0;
+    long got = ov_read(vorbisFile.get(), chunk, kChunkBytes, 0, 2, 1, &bitstream);
+    if (got == 0) return true;
+    if (got < 0) {
+        // A damaged stretch loses its chunk; decoding goes on unless it keeps failing.
+        return ++errorRun >= kMaxErrorRun;
+    }
+    // A chained stream whose later part has another layout cannot share this buffer.
+    vorbis_info* info = ov_info(vorbisFile.get(), bitstream);
+    if (!info || info->channels != waveFormat.channels ||
+        static_cast<std::uint32_t>(info->rate) != waveFormat.samplesPerSec) {
+        return ++errorRun >= kMaxErrorRun;
+    }
+    errorRun = 0;
+    std::uint32_t at = DecodedBytes();
+    if (!buffer->Write(at, chunk, static_cast<std::uint32_t>(got))) return false;
+    decodedBytes.store(at + static_cast<std::uint32_t>(got), std::memory_order_release);
+    return false;
+}
+
+unsigned short Sound::GetCurrentLevel() const {
+    if (!buffer || waveFormat.channels == 0) return 0;
+    std::int16_t samples[8] = {};
+    if (!buffer->ReadFrame(buffer->GetPosition(), samples)) return 0;
+    // Summed wide: two full-scale samples add up past 16 bits.
+    std::uint32_t sum = 0;
+    for (int c = 0; c < waveFormat.channels; ++c) sum += static_cast<std::uint32_t>(std::abs(static_cast<int>(samples[c])));
+    return static_cast<unsigned short>(sum / waveFormat.channels);
+}
+
+void Sound::StartDecodeThread() {
+    stopFlag.store(0, std::memory_order_release);
+    decodeThread = std::make_unique<std::thread>(&Sound::DecodeThreadProc, this);
+}
+
+void Sound::DecodeThreadProc(Sound* sound) {
+    for (;;) {
+        int stop = sound->stopFlag.load(std::memory_order_acquire);
+        bool ended = sound->DecodeChunk();
+        if (stop || ended) return;
+    }
+}
+
+int Sound::GetVolume() const { return buffer ? buffer->GetVolume() : 0; }
+
+void Sound::SetVolume(int hundredths) {
+    if (buffer) buffer->SetVolume(hundredths);
+}
+
+int Sound::GetPositionMs() const {
+    if (!buffer) return 0;
+    std::uint32_t bytesPerMs = waveFormat.avgBytesPerSec / 1000;
+    return bytesPerMs ? static_cast<int>(buffer->GetPosition() / bytesPerMs) : 0;
+}
+
+}  // namespace Audio

@@ -1,0 +1,123 @@
+// Every sound the game plays, in three channels: 0 music (loops), 1 sound effects, 2 voices, each
+// a map from a key (normally the file name) to a loaded sound. Loads from the archives, plays,
+// pauses, stops and fades; applies the channel volumes; lowers the music while a voice is loaded;
+// removes finished effects and voices; reports each voice's level to its listeners.
+//
+// A 50 ms timer thread does the periodic work (listener calls, removal of finished sounds,
+// fades). Three re-entrant locks guard the shared state: channelLock (the channel maps and every
+// sound's play state), listenerLock (the listener registrations) and fadeLock (the fade list).
+// When nested they are taken in that order: channelLock first. Code outside the manager that
+// finds a sound with FindSound and changes it holds channelLock around both.
+#pragma once
+
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "audio/Sound.h"
+#include "platform/timer.h"
+#include "utility/Singleton.h"
+
+namespace Audio {
+
+class SoundManager : public Utility::Singleton<SoundManager> {
+public:
+    enum Channel { Bgm = 0, Se = 1, Voice = 2, AllChannels = -1 };
+
+    class IGainListener {
+    public:
+        virtual ~IGainListener() = default;
+        // Called every 50 ms on the sound timer thread under listenerLock: level 0..32768 and
+        // the play position in ms. A voice that ends by itself sends one last (0, -1).
+        // Implementations store plain values and return.
+        virtual void OnGain(unsigned short level, int positionMs) = 0;
+    };
+
+    struct FadeRecord {
+        Sound* sound;
+        int step;    // hundredths of a decibel added each tick
+        int target;  // hundredths of a decibel
+    };
+
+    static constexpr int kChannelCount = 3;
+    static constexpr std::uint32_t kTimerPeriodMs = 50;
+    static constexpr double kDuckFactor = 0.6;
+    static constexpr int kFadeFloor = -3000;
+
+    SoundManager();
+    ~SoundManager() override;
+
+    // Opens the playback device, sets the three channel volumes to 1 and starts the timer. Without
+    // a device nothing more happens and every load fails.
+    void Initialize();
+
+    // 1 loaded, 0 not (already loaded, refused, missing or undecodable).
+    int LoadSound(int channel, const std::string& key, const std::string& fileName);
+    void PlaySound(int channel, const std::string& key);
+    void PlayChannel(int channel);
+    void StopSound(int channel, const std::string& key);
+    void PauseSound(const std::string& key);
+    void PauseChannel(int channel);
+    void UnloadSound(int channel, const std::string& key);
+    void ClearChannel(int channel);
+    void ClearAll();
+    void FadeOutSound(int channel, const std::string& key, int ms);
+    void FadeOutChannel(int channel, int ms);
+    void SetChannelVolume(int channel, double volume);
+    // The caller holds channelLock. A channel outside 0..2 throws std::invalid_argument.
+    Sound* FindSound(int channel, const std::string& key);
+    void AddGainListener(const std::string& voiceKey, IGainListener* listener);
+    void RemoveGainListener(IGainListener* listener);
+    void Serialize(platform::Archive& archive) override;
+
+    // The timer's work, in this order.
+    void TimerProc();
+    void NotifyGainListeners();
+    void ReapFinishedSounds();
+    void ApplyFades();
+
+    // 0 -> -10000 (silence); otherwise v x 3000 - 3000, truncated toward zero.
+    static int VolumeToDecibels(double volume);
+    // Index of the speaker whose three-letter code begins the file's title, 0..8; 9 for others.
+    static int GetSpeakerIndex(const std::string& fileName);
+
+    platform::audio::Device* GetDevice() const { return device.get(); }
+    bool IsTimerRunning() const { return timer.IsRunning(); }
+    std::size_t ListenerCount() const;
+    std::size_t FadeCount() const;
+
+    static const char* const kChannelFolders[kChannelCount];
+    static const char* const kSpeakerCodes[9];
+    static const char* const kMutedWhileInactive[1];
+
+    // Read directly by the settings screen.
+    double bgmBaseVolume = 0.0;
+    double channelVolumes[kChannelCount] = {0.0, 0.0, 0.0};
+
+    std::recursive_mutex listenerLock;
+    std::recursive_mutex channelLock;
+    std::recursive_mutex fadeLock;
+
+    std::map<std::string, Sound*> channels[kChannelCount];
+
+private:
+    void CheckChannel(int channel) const;
+    // Sets every music sound to the ducked volume. Caller holds channelLock.
+    void DuckMusic();
+    // Brings ducked music back once no voice is loaded. Caller holds channelLock.
+    void RestoreMusicIfNoVoice();
+    // Removes a sound from its channel and deletes it; listeners are erased (with a last call
+    // when notify is set) and its fades dropped. Caller holds channelLock.
+    void DestroySound(int channel, std::map<std::string, Sound*>::iterator it, bool notify);
+    static void StopAndRewind(Sound* sound);
+
+    platform::PeriodicTimer timer;
+    std::shared_ptr<platform::audio::Device> device;
+    std::multimap<Sound*, IGainListener*> listeners;
+    std::list<FadeRecord*> fades;
+    bool musicDucked = false;  // guarded by channelLock
+};
+
+}  // namespace Audio

@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include "variable/GoodFeelingManager.h"
+#include "variable/StateFixture.h"
+
+using Variable::GoodFeelingManager;
+
+TEST(GoodFeeling, Names) {
+    EXPECT_EQ(GoodFeelingManager::VariableName(0, 0), "SMルペト好感度00");
+    EXPECT_EQ(GoodFeelingManager::VariableName(7, 1), "SMオルグ好感度07");
+    EXPECT_EQ(GoodFeelingManager::VariableName(10, 2), "SMベルナ好感度10");
+    EXPECT_EQ(GoodFeelingManager::VariableName(0, 3), "");
+    EXPECT_EQ(GoodFeelingManager::VariableName(0, -1), "");
+}
+
+using GoodFeelingTest = state_test::StoresTest;
+
+TEST_F(GoodFeelingTest, NewGameStoreHoldsNoAffection) {
+    GoodFeelingManager::AddGoodFeeling("SMルペト好感度", 5);
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(GoodFeelingManager::GetTotalGoodFeeling(c), 0);
+    EXPECT_FALSE(vars->Ints.Exists("SMルペト好感度00"));
+}
+
+TEST_F(GoodFeelingTest, DailyValuesAndTotals) {
+    // A store loaded from a save can hold the affection names.
+    for (int day = 0; day <= 10; ++day)
+        for (int c = 0; c < 3; ++c) vars->Ints.AddInt(GoodFeelingManager::VariableName(day, c), 0);
+
+    vars->SetVariable("D日数", 2);
+    GoodFeelingManager::AddGoodFeeling("SMオルグ好感度", 5);
+    GoodFeelingManager::AddGoodFeeling("SMオルグ好感度", -8);  // nothing clamps
+    EXPECT_EQ(vars->GetVariable("SMオルグ好感度02"), -3);
+    GoodFeelingManager::AddGoodFeeling("SMオルグ", 5);  // not a row: nothing
+    GoodFeelingManager::AddGoodFeeling("", 5);
+
+    GoodFeelingManager::SetGoodFeeling(0, 1, 10);
+    GoodFeelingManager::SetGoodFeeling(7, 1, 100);
+    GoodFeelingManager::SetGoodFeeling(8, 1, 1000);   // outside the total
+    GoodFeelingManager::SetGoodFeeling(10, 1, 5000);  // "10" appended, outside the total
+    EXPECT_EQ(vars->GetVariable("SMオルグ好感度10"), 5000);
+    EXPECT_EQ(GoodFeelingManager::GetGoodFeeling(8, 1), 1000);
+    EXPECT_EQ(GoodFeelingManager::GetTotalGoodFeeling(1), 10 - 3 + 100);
+    EXPECT_EQ(GoodFeelingManager::GetTotalGoodFeelingByName("SMオルグ好感度"), 107);
+    EXPECT_EQ(GoodFeelingManager::GetTotalGoodFeelingByName("SMオルグ好感度 "), 0);
+    EXPECT_EQ(GoodFeelingManager::GetTotalGoodFeeling(0), 0);
+    EXPECT_EQ(GoodFeelingManager::GetTotalGoodFeeling(3), 0);
+
+    vars->Ints.Clear();  // no day variable: day 0
+    vars->Ints.AddInt("SMベルナ好感度00", 1);
+    GoodFeelingManager::AddGoodFeeling("SMベルナ好感度", 2);
+    EXPECT_EQ(GoodFeelingManager::GetGoodFeeling(0, 2), 3);
+}
