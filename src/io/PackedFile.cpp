@@ -92,7 +92,8 @@ bool PackedFile::Open(const std::string& fileName) {
         if (!element.ReadRecord(cursor, end)) break;
         if (element.GetSize() > kMaxEntrySize) continue;
         if (element.GetOffset() > fileSize || element.GetSize() > fileSize - element.GetOffset()) continue;
-        elements_.emplace(element.GetName(), std::move(element));  // the first record of a name stays
+        std::string name = element.GetName();
+        elements_.try_emplace(std::move(name), std::move(element));  // the first record of a name stays
     }
     return true;
 }
