@@ -1,0 +1,102 @@
+#include "drawing/Texture.h"
+
+#include <cstring>
+#include <vector>
+
+#include "drawing/DirectXGraphics.h"
+#include "io/PackedFileManager.h"
+#include "platform/files.h"
+
+namespace Drawing {
+
+namespace {
+
+platform::gfx::Device* CurrentDevice() {
+    DirectXGraphics* graphics = DirectXGraphics::GetInstance();
+    return graphics != nullptr ? graphics->device.get() : nullptr;
+}
+
+}  // namespace
+
+Texture::~Texture() { Release(); }
+
+bool Texture::LoadFromImage(const std::uint8_t* data, std::size_t size, const std::string& path) {
+    platform::gfx::Device* device = CurrentDevice();
+    std::optional<platform::image::Info> info = platform::image::GetInfo(data, size);
+    if (!info) return false;
+    width = info->width;
+    height = info->height;
+    name = path;
+    std::optional<platform::image::Image> image = platform::image::Decode(data, size);
+    if (!image) return false;
+    std::unique_ptr<platform::gfx::Texture> made = device->CreateTexture(image->width, image->height);
+    if (!made) return false;
+    int pitch = 0;
+    std::uint8_t* texels = made->Lock(&pitch);
+    for (int row = 0; row < image->height; ++row) {
+        std::memcpy(texels + static_cast<std::size_t>(row) * pitch,
+                    image->texels.data() + static_cast<std::size_t>(row) * image->width * 4,
+                    static_cast<std::size_t>(image->width) * 4);
+    }
+    made->Unlock();
+    texture = std::move(made);
+    imageInfo = *info;
+    return true;
+}
+
+bool Texture::LoadFromFile(const std::string& diskPath) {
+    if (CurrentDevice() == nullptr) return false;
+    std::vector<std::uint8_t> bytes;
+    if (!platform::files::ReadFile(diskPath, bytes)) return false;
+    return LoadFromImage(bytes.data(), bytes.size(), diskPath);
+}
+
+bool Texture::LoadFromArchive(const std::string& archivePath) {
+    if (CurrentDevice() == nullptr) return false;
+    IO::PackedFileManager* archives = IO::PackedFileManager::GetInstance();
+    if (archives == nullptr) return false;
+    std::uint8_t* data = nullptr;
+    int size = 0;
+    archives->ReadFile(archivePath, data, size);
+    if (data == nullptr) return false;
+    bool ok = size > 0 && LoadFromImage(data, static_cast<std::size_t>(size), archivePath);
+    delete[] data;
+    return ok;
+}
+
+bool Texture::CreateBlank(int w, int h) {
+    platform::gfx::Device* device = CurrentDevice();
+    if (device == nullptr) return false;
+    width = w;
+    height = h;
+    std::unique_ptr<platform::gfx::Texture> made = device->CreateTexture(w, h);
+    if (!made) return false;
+    texture = std::move(made);
+    return true;
+}
+
+bool Texture::CreateFromBackBuffer() {
+    DirectXGraphics* graphics = DirectXGraphics::GetInstance();
+    if (graphics == nullptr || graphics->device == nullptr) return false;
+    width = DirectXGraphics::kPictureWidth;
+    height = DirectXGraphics::kPictureHeight;
+    name.clear();
+    texture.reset(graphics->CaptureBackBuffer());
+    return texture != nullptr;
+}
+
+void Texture::Wrap(platform::gfx::Texture* deviceTexture) {
+    Release();
+    texture.reset(deviceTexture);
+}
+
+void Texture::Release() {
+    if (texture == nullptr) return;
+    texture.reset();
+    width = 0;
+    height = 0;
+    name.clear();
+    imageInfo = platform::image::Info{};
+}
+
+}  // namespace Drawing

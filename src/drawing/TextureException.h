@@ -1,0 +1,21 @@
+// Thrown (by pointer) when a texture cannot be made; whoever catches it deletes it.
+#pragma once
+
+#include <string>
+
+namespace Drawing {
+
+class TextureException {
+public:
+    static constexpr const char* kLoadFailed = "TextureException: load texture failed.";
+    static constexpr const char* kBackBufferFailed = "TextureException: load backbuffer texture failed.";
+
+    TextureException(std::string message, std::string fileName)
+        : message(std::move(message)), fileName(std::move(fileName)) {}
+    virtual ~TextureException() = default;
+
+    std::string message;
+    std::string fileName;  // the path; empty for blank, wrapped and captured textures
+};
+
+}  // namespace Drawing

@@ -1,0 +1,158 @@
+// The main window: a fixed client area, centred on the display, not resizable, with an OpenGL 3.3
+// core context (made current on the creating thread, which becomes the drawing thread). Events
+// come out of a small pump of our own; full screen uses an exact display mode of the display;
+// the system cursor and a message box for start-up failures live here too.
+//
+// Headless runs use SDL's offscreen driver (SDL_VIDEODRIVER=offscreen); a window may be created
+// hidden. Main thread only, except where an operation says otherwise.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::window {
+
+enum class EventType {
+    CloseRequest,        // the close box, Alt+F4 or a posted close
+    Activated,           // the program gained the keyboard focus
+    Deactivated,         // the program lost it
+    TextCommitted,       // text: the committed text (CP932); utf8: as typed
+    CompositionChanged,  // text/utf8: the composition now; cursor/selection: SDL's start/length
+    CompositionEnded,    // the composition was emptied (committed or cancelled)
+    KeyDown,             // scancode: SDL scancode; repeat: auto-repeat
+    KeyUp,
+    MouseMove,           // x, y
+    MouseButtonDown,     // button, x, y
+    MouseButtonUp,
+    MouseWheel,          // wheelX, wheelY: notches (positive y: away from the user)
+    Exposed,             // the window's picture must be shown again
+};
+
+enum MouseButton { kButtonLeft = 1, kButtonMiddle = 2, kButtonRight = 3, kButtonX1 = 4, kButtonX2 = 5 };
+
+struct Event {
+    EventType type = EventType::CloseRequest;
+    // Text events: CP932; characters that CP932 cannot hold are dropped.
+    std::string text;
+    std::string utf8;
+    int cursor = 0;
+    int selection = 0;
+    int scancode = 0;
+    bool repeat = false;
+    // Pointer events: position in logical picture pixels (see SetLogicalSize).
+    int x = 0;
+    int y = 0;
+    int button = 0;
+    int wheelX = 0;
+    int wheelY = 0;
+};
+
+struct DisplayMode {
+    int width = 0;
+    int height = 0;
+    int refreshRate = 0;  // Hz; 0 when unknown
+    int bitsPerPixel = 0;  // 0 when unknown
+};
+
+struct WindowOptions {
+    std::string title;  // CP932
+    int clientWidth = 1024;
+    int clientHeight = 576;
+    bool visible = true;
+};
+
+class Window {
+public:
+    // Opens SDL's video subsystem when needed, makes the window (centred on the first display,
+    // fixed size) and its OpenGL 3.3 core context and makes the context current. Null on
+    // failure, with the reason in LastError().
+    static std::unique_ptr<Window> Create(const WindowOptions& options);
+    ~Window();
+
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // The window made first and still open (the program's main window); null when none.
+    static Window* Main();
+
+    // Next pending event; false when there is none. WaitEvent blocks for at most timeoutMs
+    // (0: do not block) and returns false when nothing came.
+    bool PollEvent(Event& event);
+    bool WaitEvent(Event& event, int timeoutMs);
+    // Queues an event ahead of the system's (tests; any thread).
+    void PushEvent(const Event& event);
+    // Asks the pump to report a close request (any thread).
+    void PostCloseRequest();
+
+    void Show();
+    void Hide();
+    bool IsVisible() const;
+    bool HasFocus() const;
+
+    // Client area in window pixels.
+    void GetClientSize(int& width, int& height) const;
+    // Resizes the client area keeping the window's position (windowed only).
+    void SetClientSize(int width, int height);
+    void GetPosition(int& x, int& y) const;
+    // Drawable size of the OpenGL surface in pixels.
+    void GetDrawableSize(int& width, int& height) const;
+
+    // The picture's size in logical pixels: pointer positions are reported in this space, the
+    // drawable showing the picture scaled to fit and centred. Set by the drawing device.
+    void SetLogicalSize(int width, int height);
+    // Where the picture lies inside the drawable: x, y, width, height in drawable pixels.
+    void GetPictureRect(int& x, int& y, int& width, int& height) const;
+
+    // The pointer's position in logical pixels (it may lie outside the picture); false when it
+    // cannot be read.
+    bool GetPointerPosition(int& x, int& y) const;
+    // Replaces the pointer position that GetPointerPosition reports (tests); nullopt restores it.
+    void SetPointerOverride(std::optional<std::pair<int, int>> position);
+
+    // The display's full-screen modes, in the display's own order (largest first), and its
+    // desktop mode.
+    std::vector<DisplayMode> GetDisplayModes() const;
+    DisplayMode GetDesktopMode() const;
+    // Full screen in exactly width x height; false when the display refuses it (the window then
+    // stays as it was, in a window).
+    bool EnterFullScreen(int width, int height);
+    void LeaveFullScreen();
+    bool IsFullScreen() const;
+
+    // Shows the back buffer's frame (OpenGL buffer swap).
+    void SwapBuffers();
+
+    // Test hooks: a display mode list in place of the display's, and a display that refuses
+    // every full-screen switch.
+    void SetDisplayModesOverride(std::optional<std::vector<DisplayMode>> modes);
+    void SetRefuseFullScreen(bool refuse);
+
+    // The SDL window (SDL_Window*) for other platform modules; engine code has no use for it.
+    void* NativeHandle() const;
+
+    // The reason of the last failure of Create.
+    static const std::string& LastError();
+
+private:
+    Window();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// System cursors.
+enum class Cursor { Arrow, Hand, IBeam };
+void SetCursor(Cursor cursor);
+// The cursor's display counter, as the system keeps it: show adds one, hide takes one away; the
+// cursor is visible while the count is 0 or more. Returns the new count.
+int ShowCursor(bool show);
+
+// A blocking message box with one OK button over the main window (CP932 texts). The text also
+// goes to standard error, so that a headless run still tells why it ended. False when no box
+// could be shown.
+bool ShowMessageBox(std::string_view title, std::string_view text);
+
+}  // namespace platform::window
