@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "objects_loader/ByteReader.h"
+#include "objects_loader/FrameFileReader.h"
 #include "parts/BoardOps.h"
 #include "parts/Resources.h"
 
@@ -47,31 +47,17 @@ bool Animator::ReadFrameFile(const std::string& name, std::string& imagePath) {
 }
 
 bool Animator::ParseFrameFile(const std::uint8_t* data, std::size_t size, std::string& imageName) {
-    ObjectsLoader::ByteReader r(data, size);
-    std::int32_t length;
-    if (!r.ReadInt32(length) || length < 0) return false;
-    if (length > 0 && !r.ReadText(static_cast<std::size_t>(length), imageName)) return false;
-    if (!r.ReadInt32(sheetWidth) || !r.ReadInt32(sheetHeight) || !r.ReadInt32(cellWidth) ||
-        !r.ReadInt32(cellHeight)) {
-        return false;
-    }
-    // Sizes of 0 or less cannot describe a sheet: the cell arithmetic would divide by them.
-    if (sheetWidth <= 0 || sheetHeight <= 0 || cellWidth <= 0 || cellHeight <= 0) return false;
-    std::int32_t n;
-    if (!r.ReadInt32(n)) return false;
-    frameCount = n;
-    if (n < 1) return true;
-    if (static_cast<std::size_t>(n) > r.BytesLeft() / 8) return false;
-    frameTimes.reserve(frameTimes.size() + static_cast<std::size_t>(n));
-    secondValues.reserve(secondValues.size() + static_cast<std::size_t>(n));
-    for (std::int32_t i = 0; i < n; ++i) {
-        std::int32_t time, second;
-        r.ReadInt32(time);
-        r.ReadInt32(second);
-        frameTimes.push_back(time);
-        secondValues.push_back(second);
-    }
-    return true;
+    ObjectsLoader::FrameFileData file;
+    const bool ok = ObjectsLoader::ReadFrameFileBytes(data, size, file);
+    imageName = file.imageName;
+    sheetWidth = file.sheetWidth;
+    sheetHeight = file.sheetHeight;
+    cellWidth = file.cellWidth;
+    cellHeight = file.cellHeight;
+    frameCount = file.frameCount;
+    frameTimes.insert(frameTimes.end(), file.frameTimes.begin(), file.frameTimes.end());
+    secondValues.insert(secondValues.end(), file.secondValues.begin(), file.secondValues.end());
+    return ok;
 }
 
 int Animator::UsableFrames() const {

@@ -1,12 +1,7 @@
 // A sprite-sheet animation: one image holds equal cells in rows, drawn one at a time, each for
 // its display time. What the animation is comes from a frame-animation file (.frm) under the
 // texture folder's "Animation\" in the archives.
-//
-// File layout (little-endian int32): L, L bytes of the sheet image's file name (code page 932,
-// text up to a zero byte), sheet width, sheet height, cell width, cell height, N, then N pairs
-// (display time in ms, a second value kept without effect). A negative L, a size of 0 or less, a
-// frame count the bytes left cannot hold or a short read make the file invalid; N below 1 means
-// no frames.
+// The file's layout is described with its reader in objects_loader/FrameFileReader.h.
 //
 // The creator sets position, offsets, flips, the play mode and the last change to start it.
 #pragma once

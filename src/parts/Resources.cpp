@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "io/FileManager.h"
+#include "io/PackedFileManager.h"
+
 namespace Parts::Resources {
 
 namespace {
@@ -10,7 +13,8 @@ Overrides g_overrides;
 
 std::string Folder(int kind) {
     if (g_overrides.folder) return g_overrides.folder(kind);
-    return "";
+    const auto* files = IO::FileManager::GetInstance();
+    return files ? files->GetPath(kind) : std::string();
 }
 
 }  // namespace
@@ -21,7 +25,8 @@ std::string MovieFolder() { return Folder(3); }
 
 bool ReadResource(const std::string& path, std::vector<std::uint8_t>& out) {
     if (g_overrides.readResource) return g_overrides.readResource(path, out);
-    return false;
+    const auto* archives = IO::PackedFileManager::GetInstance();
+    return archives != nullptr && archives->ReadFile(path, out);
 }
 
 ScopedOverrides::ScopedOverrides(Overrides overrides) : previous_(std::move(g_overrides)) {

@@ -1,18 +1,27 @@
-// A sound manager over in-memory Ogg files, a device rendered by hand and a timer ticked by hand.
+// The sound tests' world: a resource folder with a sound archive built from Ogg files encoded in
+// the test, the folder table, the settings record, a playback device rendered by hand and a
+// timer ticked by hand.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "audio/SoundEnvironment.h"
 #include "audio/SoundManager.h"
+#include "io/FileManager.h"
+#include "io/PackedFileManager.h"
+#include "io/io_test_support.h"
 #include "platform/audio.h"
+#include "platform/mbcs.h"
 #include "platform/timer.h"
+#include "rpdpack/rpdpack.h"
 #include "support/OggEncode.h"
+#include "variable/Preference.h"
 
 namespace soundtest {
 
@@ -30,48 +39,50 @@ inline const std::vector<std::uint8_t>& CachedOgg(int channels, int rate, int ms
     return it->second;
 }
 
-struct Resources {
-    std::map<std::string, std::vector<std::uint8_t>> files;
-    std::map<int, int> voiceSwitches;
-    bool active = true;
-
-    Audio::environment::Overrides Make() {
-        Audio::environment::Overrides o;
-        o.readResource = [this](const std::string& path, std::vector<std::uint8_t>& out) {
-            auto it = files.find(path);
-            if (it == files.end()) return false;
-            out = it->second;
-            return true;
-        };
-        o.soundFolder = [] { return std::string("Sound\\"); };
-        o.voiceSwitch = [this](int i) {
-            auto it = voiceSwitches.find(i);
-            return it == voiceSwitches.end() ? 1 : it->second;
-        };
-        o.mainWindowActive = [this] { return active; };
-        return o;
-    }
-};
-
 class SoundTest : public ::testing::Test {
 protected:
     static constexpr int kRate = 8000;
 
-    SoundTest() : overrides_(resources.Make()) {}
+    SoundTest()
+        : files(new IO::FileManager(dir.Engine() + "/bin/HLC")),
+          packs(new IO::PackedFileManager()),
+          preference(new Variable::Preference()),
+          activation([this] { return active; }) {}
 
-    void AddFile(const std::string& path, const std::vector<std::uint8_t>& bytes) { resources.files[path] = bytes; }
-    // Music, effects and voices under their channel folders.
-    void AddSound(int channel, const std::string& name, int ms, int channels = 1, int rate = kRate) {
-        AddFile(std::string("Sound\\") + Audio::SoundManager::kChannelFolders[channel] + name + ".ogg",
-                CachedOgg(channels, rate, ms));
+    ~SoundTest() override {
+        delete preference;
+        delete packs;
+        delete files;
     }
 
-    Resources resources;
+    // An entry of the sound archive, by its name below "Sound\" (any case, "\" or "/").
+    void AddFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+        std::string entry = "sound/" + platform::mbcs::ToLowerAscii(platform::mbcs::BackslashToSlash(name));
+        entries[entry] = bytes;
+        std::vector<rpdpack::Entry> list;
+        for (auto& [n, data] : entries) list.push_back({n, data});
+        dir.Write("Resource/sound.rpd", rpdpack::Build(list));
+        packs->Load(files->GetPath(2));
+    }
+    // Music, effects and voices under their channel folders.
+    void AddSound(int channel, const std::string& name, int ms, int channels = 1, int rate = kRate) {
+        AddFile(std::string(Audio::SoundManager::kChannelFolders[channel]) + name + ".ogg",
+                CachedOgg(channels, rate, ms));
+    }
+    // What a sound's path is given to the archives.
+    std::string SoundPath(const std::string& name) { return files->GetPath(6) + name; }
+
+    iotest::TempDir dir;
+    IO::FileManager* files;
+    IO::PackedFileManager* packs;
+    Variable::Preference* preference;
+    bool active = true;
     platform::audio::ScopedManualDevice device{44100};
-    platform::ScopedManualTimers timers;
+    std::optional<platform::ScopedManualTimers> timers{std::in_place};
 
 private:
-    Audio::environment::ScopedOverrides overrides_;
+    std::map<std::string, std::vector<std::uint8_t>> entries;
+    Audio::environment::ScopedActivationQuery activation;
 };
 
 }  // namespace soundtest

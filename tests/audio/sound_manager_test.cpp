@@ -70,11 +70,11 @@ TEST(SoundManagerFormula, SpeakerIndex) {
 
 TEST_F(SoundManagerTest, InitializeSetsFullVolumesAndStartsTheTimer) {
     EXPECT_TRUE(m->IsTimerRunning());
-    EXPECT_EQ(timers.Running(), 1);
+    EXPECT_EQ(timers->Running(), 1);
     for (double v : m->channelVolumes) EXPECT_EQ(v, 1.0);
     EXPECT_EQ(m->bgmBaseVolume, 1.0);
     m.reset();
-    EXPECT_EQ(timers.Running(), 0);
+    EXPECT_EQ(timers->Running(), 0);
     EXPECT_EQ(SoundManager::GetInstance(), nullptr);
 }
 
@@ -100,9 +100,9 @@ TEST_F(SoundManagerTest, LoadingPlayingAndRefusals) {
     m->PlaySound(SoundManager::Se, "not loaded");
 
     // Refused while another application is active, on any channel.
-    resources.active = false;
+    active = false;
     EXPECT_EQ(m->LoadSound(SoundManager::Se, "S_wj_246", "S_wj_246"), 0);
-    resources.active = true;
+    active = true;
     EXPECT_EQ(m->LoadSound(SoundManager::Se, "S_wj_246", "S_wj_246"), 1);
 
     EXPECT_THROW(m->FindSound(3, "click"), std::invalid_argument);
@@ -139,21 +139,21 @@ TEST_F(SoundManagerTest, VoiceDucksMusicUntilItEndsByItself) {
     m->PlaySound(SoundManager::Voice, "ZAL_0001");
 
     device.RenderMs(100);
-    timers.Tick();
+    timers->Tick();
     ASSERT_EQ(mouth.calls.size(), 1u);
     EXPECT_NEAR(mouth.calls[0].second, 100, 1);
     EXPECT_GT(mouth.calls[0].first, 0);
     EXPECT_EQ(Volume(SoundManager::Bgm, "bgm01"), -1200);
 
     device.RenderMs(300);  // the voice ends
-    timers.Tick();
+    timers->Tick();
     EXPECT_FALSE(Loaded(SoundManager::Voice, "ZAL_0001"));
     ASSERT_EQ(mouth.calls.size(), 3u);  // one more level, then the last call
     EXPECT_EQ(mouth.calls.back(), std::make_pair(0, -1));
     EXPECT_EQ(m->ListenerCount(), 0u);
     EXPECT_EQ(Volume(SoundManager::Bgm, "bgm01"), 0);
     EXPECT_TRUE(Playing(SoundManager::Bgm, "bgm01"));  // looping music is never removed
-    timers.Tick();
+    timers->Tick();
     EXPECT_EQ(mouth.calls.size(), 3u);
 }
 
@@ -182,7 +182,7 @@ TEST_F(SoundManagerTest, MusicComesBackWheneverNoVoiceIsLoaded) {
     ASSERT_EQ(m->LoadSound(SoundManager::Voice, "ZAL_0001", "ZAL_0001"), 1);
     StartMusic("bgm02");
     EXPECT_EQ(Volume(SoundManager::Bgm, "bgm02"), 0);
-    timers.Tick();
+    timers->Tick();
     EXPECT_EQ(Volume(SoundManager::Bgm, "bgm02"), -1200);
     m->ClearAll();
     EXPECT_FALSE(Loaded(SoundManager::Bgm, "bgm02"));
@@ -190,8 +190,8 @@ TEST_F(SoundManagerTest, MusicComesBackWheneverNoVoiceIsLoaded) {
 
 TEST_F(SoundManagerTest, VoiceSwitchOffRefusesTheVoiceWithoutDucking) {
     StartMusic();
-    resources.voiceSwitches[2] = 0;   // MRN
-    resources.voiceSwitches[9] = 0;   // everyone else
+    preference->Voice3 = 0;   // MRN
+    preference->Voice10 = 0;  // everyone else
     EXPECT_EQ(m->LoadSound(SoundManager::Voice, "MRN_0001", "MRN_0001"), 0);
     EXPECT_EQ(m->LoadSound(SoundManager::Voice, "XYZ_0001", "XYZ_0001"), 0);
     EXPECT_EQ(Volume(SoundManager::Bgm, "bgm01"), 0);
@@ -205,10 +205,10 @@ TEST_F(SoundManagerTest, FinishedEffectsAndVoicesAreRemoved) {
     m->PlaySound(SoundManager::Se, "click");
     m->PlaySound(SoundManager::Voice, "ZAL_0001");
     device.RenderMs(100);
-    timers.Tick();
+    timers->Tick();
     EXPECT_TRUE(Loaded(SoundManager::Se, "click"));
     device.RenderMs(250);
-    timers.Tick();
+    timers->Tick();
     EXPECT_FALSE(Loaded(SoundManager::Se, "click"));
     EXPECT_FALSE(Loaded(SoundManager::Voice, "ZAL_0001"));
     EXPECT_TRUE(Loaded(SoundManager::Se, "S_wj_246"));
@@ -220,7 +220,7 @@ TEST_F(SoundManagerTest, FinishedEffectsAndVoicesAreRemoved) {
     StartMusic();
     m->StopSound(SoundManager::Bgm, "bgm01");
     EXPECT_EQ(Find(SoundManager::Bgm, "bgm01")->GetBuffer()->GetPosition(), 0u);
-    timers.Tick();
+    timers->Tick();
     EXPECT_FALSE(Loaded(SoundManager::Se, "click"));
     EXPECT_TRUE(Loaded(SoundManager::Bgm, "bgm01"));
 }
@@ -235,7 +235,7 @@ TEST_F(SoundManagerTest, PauseAndResumeMusic) {
     std::uint32_t at = s->GetBuffer()->GetPosition();
     EXPECT_NEAR(static_cast<double>(at), 8000 * 2 * 0.3, 4);
     device.RenderMs(300);
-    timers.Tick(3);
+    timers->Tick(3);
     ASSERT_TRUE(Loaded(SoundManager::Bgm, "bgm01"));  // paused sounds are never removed
     EXPECT_EQ(s->GetBuffer()->GetPosition(), at);
     m->PlayChannel(SoundManager::Bgm);
@@ -259,7 +259,7 @@ TEST_F(SoundManagerTest, SecondMusicStopsTheFirstAtOnce) {
     EXPECT_EQ(first->looping, 0);
     EXPECT_EQ(first->paused, 0);
     EXPECT_EQ(m->FadeCount(), 0u);
-    timers.Tick();
+    timers->Tick();
     EXPECT_FALSE(Loaded(SoundManager::Bgm, "bgm01"));
     EXPECT_TRUE(Playing(SoundManager::Bgm, "bgm02"));
 }
@@ -272,14 +272,14 @@ TEST_F(SoundManagerTest, FadesStepEveryTick) {
     m->AddGainListener("ZAL_0001", &r);
     m->PlaySound(SoundManager::Voice, "ZAL_0001");
     m->FadeOutSound(SoundManager::Voice, "ZAL_0001", 100);
-    timers.Tick();
+    timers->Tick();
     EXPECT_EQ(Volume(SoundManager::Voice, "ZAL_0001"), -1500);
     EXPECT_TRUE(Playing(SoundManager::Voice, "ZAL_0001"));
-    timers.Tick();
+    timers->Tick();
     EXPECT_EQ(Volume(SoundManager::Voice, "ZAL_0001"), -3000);
     EXPECT_FALSE(Playing(SoundManager::Voice, "ZAL_0001"));
     EXPECT_EQ(m->FadeCount(), 0u);
-    timers.Tick();
+    timers->Tick();
     EXPECT_FALSE(Loaded(SoundManager::Voice, "ZAL_0001"));
     ASSERT_FALSE(r.calls.empty());
     EXPECT_EQ(r.calls.back(), std::make_pair(0, -1));
@@ -288,14 +288,14 @@ TEST_F(SoundManagerTest, FadesStepEveryTick) {
     StartMusic();
     m->FadeOutChannel(SoundManager::Bgm, 500);
     for (int i = 1; i <= 9; ++i) {
-        timers.Tick();
+        timers->Tick();
         EXPECT_EQ(Volume(SoundManager::Bgm, "bgm01"), -300 * i);
     }
     EXPECT_TRUE(Playing(SoundManager::Bgm, "bgm01"));
-    timers.Tick();
+    timers->Tick();
     EXPECT_FALSE(Playing(SoundManager::Bgm, "bgm01"));
     EXPECT_EQ(Find(SoundManager::Bgm, "bgm01")->looping, 0);
-    timers.Tick();
+    timers->Tick();
     EXPECT_FALSE(Loaded(SoundManager::Bgm, "bgm01"));  // a faded music has stopped for good
 }
 
@@ -307,7 +307,7 @@ TEST_F(SoundManagerTest, ShortAndEmptyFades) {
     EXPECT_EQ(m->FadeCount(), 0u);
     m->FadeOutSound(SoundManager::Se, "not loaded", 500);
     EXPECT_EQ(m->FadeCount(), 0u);
-    timers.Tick();
+    timers->Tick();
 
     // A sound at or barely above the floor is stopped at the next tick, its volume untouched.
     const std::pair<double, int> cases[] = {{0.0, -10000}, {0.0002, -2999}};
@@ -318,10 +318,10 @@ TEST_F(SoundManagerTest, ShortAndEmptyFades) {
         m->PlaySound(SoundManager::Se, "click");
         m->FadeOutSound(SoundManager::Se, "click", 100);
         EXPECT_TRUE(Playing(SoundManager::Se, "click"));
-        timers.Tick();
+        timers->Tick();
         EXPECT_FALSE(Playing(SoundManager::Se, "click"));
         EXPECT_EQ(Volume(SoundManager::Se, "click"), db);
-        timers.Tick();
+        timers->Tick();
         EXPECT_FALSE(Loaded(SoundManager::Se, "click"));
     }
 }
@@ -337,12 +337,12 @@ TEST_F(SoundManagerTest, ListenerRegistrations) {
     m->AddGainListener("MRN_0001", &a);
     m->AddGainListener("ZAL_0001", &b);
     EXPECT_EQ(m->ListenerCount(), 3u);
-    timers.Tick();
+    timers->Tick();
     ASSERT_EQ(a.calls.size(), 2u);
     EXPECT_EQ(a.calls[0].second, 0);  // loaded but not played yet
     m->RemoveGainListener(&a);
     EXPECT_EQ(m->ListenerCount(), 1u);
-    timers.Tick();
+    timers->Tick();
     EXPECT_EQ(a.calls.size(), 2u);
     EXPECT_EQ(b.calls.size(), 2u);
 }
@@ -367,7 +367,7 @@ TEST_F(SoundManagerTest, SaveRecordHoldsTheMusicKeys) {
     EXPECT_FALSE(Playing(SoundManager::Bgm, "bgm01"));  // started, then stopped by the second
     EXPECT_TRUE(Playing(SoundManager::Bgm, "bgm02"));
     EXPECT_EQ(Find(SoundManager::Bgm, "bgm02")->looping, 1);
-    timers.Tick();
+    timers->Tick();
     EXPECT_FALSE(Loaded(SoundManager::Bgm, "bgm01"));
 
     platform::Archive none;
@@ -384,16 +384,18 @@ TEST_F(SoundManagerTest, SaveRecordHoldsTheMusicKeys) {
 }
 
 // Runs the real timer thread against the main thread's calls; meant for the thread sanitizer.
-TEST(SoundManagerThreads, TimerThreadAgainstMainThread) {
+class SoundManagerThreads : public soundtest::SoundTest {
+protected:
+    SoundManagerThreads() { timers.reset(); }
+};
+
+TEST_F(SoundManagerThreads, TimerThreadAgainstMainThread) {
     struct Counter : SoundManager::IGainListener {
         void OnGain(unsigned short, int) override { ++calls; }
         std::atomic<int> calls{0};
     };
-    soundtest::Resources resources;
-    resources.files["Sound\\Voice\\ZAL_1.ogg"] = soundtest::CachedOgg(1, 8000, 100);
-    resources.files["Sound\\BGM\\m.ogg"] = soundtest::CachedOgg(1, 8000, 300);
-    Audio::environment::ScopedOverrides overrides(resources.Make());
-    platform::audio::ScopedManualDevice device(8000);
+    AddSound(SoundManager::Voice, "ZAL_1", 100);
+    AddSound(SoundManager::Bgm, "m", 300);
     SoundManager m;
     m.Initialize();
     ASSERT_TRUE(m.IsTimerRunning());

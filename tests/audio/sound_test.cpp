@@ -44,7 +44,7 @@ TEST_F(SoundDecode, ShortStreamsDecodeToTheirExactLength) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.channels << " ch " << c.rate << " Hz " << c.ms << " ms");
         AddFile("x.ogg", soundtest::CachedOgg(c.channels, c.rate, c.ms));
-        auto s = Open("x.ogg");
+        auto s = Open(SoundPath("x.ogg"));
         ASSERT_TRUE(s->HasBuffer());
         EXPECT_FALSE(s->IsDecoding());
         const std::uint32_t frames = static_cast<std::uint32_t>(static_cast<long long>(c.rate) * c.ms / 1000);
@@ -67,7 +67,7 @@ TEST_F(SoundDecode, ShortStreamsDecodeToTheirExactLength) {
 TEST_F(SoundDecode, LongStreamIsFinishedByTheWorkerWhilePlaying) {
     // 40 s of mono 8 kHz: 30 s are decoded before Open returns, the worker adds the rest.
     AddFile("long.ogg", soundtest::CachedOgg(1, 8000, 40000));
-    auto s = Open("long.ogg");
+    auto s = Open(SoundPath("long.ogg"));
     ASSERT_TRUE(s->HasBuffer());
     const std::uint32_t total = 8000u * 40 * 2;
     EXPECT_EQ(s->GetBuffer()->Size(), total);
@@ -85,7 +85,7 @@ TEST_F(SoundDecode, LongStreamIsFinishedByTheWorkerWhilePlaying) {
 
 TEST_F(SoundDecode, CloseWhileTheWorkerDecodesWaitsForIt) {
     AddFile("long.ogg", soundtest::CachedOgg(1, 8000, 40000));
-    auto s = Open("long.ogg");
+    auto s = Open(SoundPath("long.ogg"));
     ASSERT_TRUE(s->IsDecoding());
     s->Close();
     EXPECT_FALSE(s->IsDecoding());
@@ -94,26 +94,26 @@ TEST_F(SoundDecode, CloseWhileTheWorkerDecodesWaitsForIt) {
 }
 
 TEST_F(SoundDecode, RefusesMissingUndecodableAndTooSlowStreams) {
-    EXPECT_FALSE(Open("missing.ogg")->HasBuffer());
+    EXPECT_FALSE(Open(SoundPath("missing.ogg"))->HasBuffer());
     AddFile("text.ogg", {'n', 'o', 't', ' ', 'o', 'g', 'g'});
-    EXPECT_FALSE(Open("text.ogg")->HasBuffer());
+    EXPECT_FALSE(Open(SoundPath("text.ogg"))->HasBuffer());
     AddFile("empty.ogg", {});
-    EXPECT_FALSE(Open("empty.ogg")->HasBuffer());
+    EXPECT_FALSE(Open(SoundPath("empty.ogg"))->HasBuffer());
     std::vector<std::uint8_t> cut = soundtest::CachedOgg(1, 8000, 500);
     cut.resize(cut.size() / 20);  // headers only, or less
     AddFile("cut.ogg", cut);
-    EXPECT_FALSE(Open("cut.ogg")->HasBuffer());
+    EXPECT_FALSE(Open(SoundPath("cut.ogg"))->HasBuffer());
 
     // Mono at 400 Hz has 800 bytes a second: less than one a millisecond, so play positions in
     // ms cannot be worked out. Stereo at the same rate has 1.6 and is fine.
     std::vector<std::uint8_t> slowMono = soundtest::CachedOgg(1, 8000, 300);
     testsupport::PatchOggRate(slowMono, 400);
     AddFile("slow1.ogg", slowMono);
-    EXPECT_FALSE(Open("slow1.ogg")->HasBuffer());
+    EXPECT_FALSE(Open(SoundPath("slow1.ogg"))->HasBuffer());
     std::vector<std::uint8_t> slowStereo = soundtest::CachedOgg(2, 8000, 300);
     testsupport::PatchOggRate(slowStereo, 400);
     AddFile("slow2.ogg", slowStereo);
-    auto ok = Open("slow2.ogg");
+    auto ok = Open(SoundPath("slow2.ogg"));
     ASSERT_TRUE(ok->HasBuffer());
     EXPECT_EQ(ok->GetWaveFormat().avgBytesPerSec, 1600u);
 }
@@ -121,7 +121,7 @@ TEST_F(SoundDecode, RefusesMissingUndecodableAndTooSlowStreams) {
 TEST_F(SoundDecode, NoDeviceNoBuffer) {
     AddFile("x.ogg", soundtest::CachedOgg(1, 8000, 300));
     Sound orphan(nullptr);
-    orphan.Open("x.ogg");
+    orphan.Open(SoundPath("x.ogg"));
     EXPECT_FALSE(orphan.HasBuffer());
 }
 
@@ -137,7 +137,7 @@ TEST_F(SoundDecode, LevelAtThePlayPosition) {
             for (int c = 0; c < channels; ++c) pcm[static_cast<std::size_t>(i * channels + c)] = v;
         }
         AddFile("sq.ogg", testsupport::EncodeOgg(pcm, channels, rate, 1.0f));
-        auto s = Open("sq.ogg");
+        auto s = Open(SoundPath("sq.ogg"));
         ASSERT_TRUE(s->HasBuffer());
         platform::audio::Buffer* b = s->GetBuffer();
         const std::uint32_t block = static_cast<std::uint32_t>(2 * channels);
