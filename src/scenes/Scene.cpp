@@ -47,7 +47,7 @@ Scene* Scene::NewTitleScene(SceneManager* manager) {
 
 void Scene::SetTitleSceneFactory(SceneFactory factory) { g_titleFactory = factory; }
 
-bool Scene::HasTitleSceneFactory() { return g_titleFactory != nullptr; }
+Scene::SceneFactory Scene::GetTitleSceneFactory() { return g_titleFactory; }
 
 bool Scene::ReturnToPrevious() {
     Scene* target = previous_ ? previous_ : NewTitleScene(manager_);
