@@ -5,6 +5,7 @@
 #include "drawing/DirectXGraphics.h"
 #include "parts/ObjectManager.h"
 #include "platform/ime.h"
+#include "platform/input.h"
 #include "platform/window.h"
 #include "variable/Preference.h"
 
@@ -155,6 +156,8 @@ void CMainFrame::DeliverPosted() {
 }
 
 void CMainFrame::HandleEvent(const platform::window::Event& event) {
+    // The input devices read keys, buttons, the wheel and the focus from the same events.
+    platform::input::ProcessEvent(event);
     if (eventSink_) eventSink_(event);
     auto deliverAll = [this](const std::vector<platform::ime::Message>& messages) {
         for (const platform::ime::Message& m : messages) {

@@ -79,7 +79,7 @@ public:
     void WaitForEvents(unsigned timeoutMs);
     // Turns one platform window event into the messages it stands for and delivers them.
     void HandleEvent(const platform::window::Event& event);
-    // Sees every platform window event before the frame does (the input devices' feed).
+    // Sees every platform window event after the input devices and before the frame.
     void SetEventSink(std::function<void(const platform::window::Event&)> sink);
 
     // Close box, Alt+F4 or a posted WM_CLOSE: asks the quit question; once it is confirmed,
