@@ -1,0 +1,45 @@
+// The folder table: every file name the program builds starts from one of eleven folder kinds.
+//
+//   0 root (the parent of the program's folder)   6 Resource\Sound
+//   1 Module                                      7 Resource\Texture
+//   2 Resource                                    8 the program's own folder
+//   3 Resource\Movie                              9 the user folder for save data
+//   4 Resource\Object                            10 the temporary folder
+//   5 Resource\Scenario
+//
+// Each folder comes back with exactly one trailing separator, so callers append file names
+// directly: GetPath(9) + "system.hlc". Folders that come from the system (root, program folder,
+// temporary folder) keep the system's "/" separators, e.g. "/home/u/game/"; the levels the engine
+// adds are written with "\\" as everywhere in the engine ("/home/u/game/Resource\\Movie\\"); the
+// file layer turns them into "/" when it touches the disk.
+#pragma once
+
+#include <string>
+
+#include "utility/Singleton.h"
+
+namespace IO {
+
+class FileManager : public Utility::Singleton<FileManager> {
+public:
+    // Folders of the running program.
+    FileManager();
+    // Folders of a program file at programPath (an engine path, "/" or "\\" separated).
+    explicit FileManager(std::string programPath);
+    ~FileManager() override;
+
+    // The folder of that kind; kinds outside 0..10 throw std::invalid_argument.
+    std::string GetPath(int kind) const;
+    std::string GetRootPath() const { return root_; }
+    std::string GetModuleFolder() const;
+    // The save-data folder, each missing level created on the way (failures are left to the
+    // callers' file operations to notice).
+    std::string GetUserFolder() const;
+    std::string GetTempFolder() const;
+
+private:
+    std::string programPath_;
+    std::string root_;
+};
+
+}  // namespace IO
