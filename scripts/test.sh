@@ -7,7 +7,6 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHLC_SANITIZE=ON >/d
 cmake --build build/test
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-ctest --test-dir build/test --output-on-failure -j "$(nproc)" "$@"
 
 # A bounded fuzz run of the store readers (clang's libFuzzer), well under a minute. Any crash or
 # failed check makes the fuzzer, and so this script, fail. HLC_SKIP_FUZZ=1 leaves it out.
@@ -31,3 +30,6 @@ if [ "${HLC_SKIP_FUZZ:-0}" != "1" ]; then
     tail -n 1 "build/fuzz/$target.log"
   done
 fi
+
+# The test suite runs last, so that its summary closes the output.
+ctest --test-dir build/test --output-on-failure -j "$(nproc)" "$@"

@@ -26,10 +26,18 @@ std::optional<std::string> EngineFolder(const std::string& disk) {
     return path;
 }
 
+// base + below ("" or "/..."), without doubling the slash between them.
+std::string Join(std::string base, const char* below) {
+    if (*below) {
+        while (!base.empty() && base.back() == '/') base.pop_back();
+    }
+    return base + below;
+}
+
 std::optional<std::string> EnvFolder(const char* var, const char* below = "") {
     const char* v = std::getenv(var);
     if (!v || !*v) return std::nullopt;
-    return EngineFolder(std::string(v) + below);
+    return EngineFolder(Join(v, below));
 }
 
 std::optional<std::string> PasswdHome() {
@@ -49,7 +57,7 @@ std::string UserDataFolder() {
     if (auto p = EnvFolder("XDG_DATA_HOME")) return *p;
     if (auto p = EnvFolder("HOME", "/.local/share")) return *p;
     if (auto home = PasswdHome()) {
-        if (auto p = EngineFolder(*home + "/.local/share")) return *p;
+        if (auto p = EngineFolder(Join(*home, "/.local/share"))) return *p;
     }
     return {};
 }
