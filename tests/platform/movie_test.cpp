@@ -70,7 +70,8 @@ TEST_F(MoviePlayer, PlaysFramesAtTheirTimesToTheEnd) {
         EXPECT_EQ(p.Width(), 64);
         EXPECT_EQ(p.Height(), 48);
         EXPECT_TRUE(p.HasAudio());
-        EXPECT_NEAR(p.Duration(), 0.4, 0.06);
+        EXPECT_GE(p.Duration(), 0.399);  // to the end of the last frame
+        EXPECT_LT(p.Duration(), 0.46);
         EXPECT_EQ(p.GetState(), Player::Stopped);
         Watch(p);
 

@@ -96,7 +96,8 @@ bool EncodeMovie(const std::string& path, const MovieSpec& spec) {
     // Pictures are drawn in RGB and converted.
     SwsContext* sws = sws_getContext(spec.width, spec.height, AV_PIX_FMT_RGB24, spec.width, spec.height,
                                      AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
-    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(spec.width) * spec.height * 3);
+    // Padded: the converter's vector code reads a little past the last row.
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(spec.width) * spec.height * 3 + 64);
     std::int64_t audioPts = 0;
     const int audioFrameSize = o.audio && o.audio->frame_size > 0 ? o.audio->frame_size : 1024;
     bool ok = true;
