@@ -37,8 +37,8 @@ protected:
         delete files;
         GlFixture::TearDown();
     }
-    std::string Make(const std::string& name, const testsupport::MovieSpec& spec) {
-        EXPECT_TRUE(testsupport::EncodeMovie(dir.Disk() + "/Resource/Movie/" + name + ".dat", spec));
+    std::string Make(const std::string& name, const testsupport::MovieParams& params) {
+        EXPECT_TRUE(testsupport::EncodeMovie(dir.Disk() + "/Resource/Movie/" + name + ".dat", params));
         return files->GetPath(3) + name + ".dat";
     }
     // The owner's draw: the board under the lock.
@@ -61,13 +61,13 @@ protected:
 }  // namespace
 
 TEST_F(MovieTexture, PlaysIntoTheTextureToItsEndAndLoops) {
-    testsupport::MovieSpec spec;
-    spec.width = 1024;
-    spec.height = 576;
-    spec.frames = 5;
+    testsupport::MovieParams params;
+    params.width = 1024;
+    params.height = 576;
+    params.frames = 5;
     MovieRenderer r;
     r.lock = &lock;
-    ASSERT_EQ(r.OpenMovie(graphics->GetDevice(), Make("op", spec)), 1);
+    ASSERT_EQ(r.OpenMovie(graphics->GetDevice(), Make("op", params)), 1);
     EXPECT_EQ(r.stride, 3072);
     MovieWriter* writer = r.writerFilter;
     ASSERT_NE(writer->texture, nullptr);
