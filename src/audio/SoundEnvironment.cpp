@@ -2,34 +2,44 @@
 
 #include <utility>
 
+#include "io/FileManager.h"
+#include "io/PackedFileManager.h"
+#include "platform/input.h"
+#include "variable/Preference.h"
+
 namespace Audio::environment {
 
 namespace {
-Overrides g_overrides;
+std::function<bool()> g_activation;
 }
 
 bool ReadResource(const std::string& path, std::vector<std::uint8_t>& out) {
-    if (g_overrides.readResource) return g_overrides.readResource(path, out);
-    return false;
+    IO::PackedFileManager* packs = IO::PackedFileManager::GetInstance();
+    return packs && packs->ReadFile(path, out);
 }
 
 std::string SoundFolder() {
-    if (g_overrides.soundFolder) return g_overrides.soundFolder();
-    return std::string();
+    IO::FileManager* files = IO::FileManager::GetInstance();
+    return files ? files->GetPath(6) : std::string();
 }
 
 int VoiceSwitch(int speakerIndex) {
-    if (g_overrides.voiceSwitch) return g_overrides.voiceSwitch(speakerIndex);
-    return 1;  // the settings record's default: every voice on
+    Variable::Preference* p = Variable::Preference::GetInstance();
+    if (!p) return 1;
+    const std::int32_t switches[10] = {p->Voice1, p->Voice2, p->Voice3, p->Voice4, p->Voice5,
+                                       p->Voice6, p->Voice7, p->Voice8, p->Voice9, p->Voice10};
+    return speakerIndex >= 0 && speakerIndex < 10 ? switches[speakerIndex] : 1;
 }
 
 bool IsMainWindowActive() {
-    if (g_overrides.mainWindowActive) return g_overrides.mainWindowActive();
-    return true;
+    if (g_activation) return g_activation();
+    // The input devices follow the window's activation.
+    return platform::input::HasFocus();
 }
 
-ScopedOverrides::ScopedOverrides(Overrides overrides) : previous_(std::exchange(g_overrides, std::move(overrides))) {}
+ScopedActivationQuery::ScopedActivationQuery(std::function<bool()> query)
+    : previous_(std::exchange(g_activation, std::move(query))) {}
 
-ScopedOverrides::~ScopedOverrides() { g_overrides = std::move(previous_); }
+ScopedActivationQuery::~ScopedActivationQuery() { g_activation = std::move(previous_); }
 
 }  // namespace Audio::environment

@@ -1,6 +1,6 @@
 // What the sound code needs from the rest of the program: the archives, the sound folder, the
 // settings record's voice switches and whether the main window is active. Kept in one place so
-// the sound manager depends on nothing else of the engine.
+// the sound classes reach the other managers only through here.
 #pragma once
 
 #include <cstdint>
@@ -10,33 +10,26 @@
 
 namespace Audio::environment {
 
-// The whole resource at an archive path; false when it does not exist.
+// The whole resource at an archive path; false when it does not exist or there are no archives.
 bool ReadResource(const std::string& path, std::vector<std::uint8_t>& out);
-// The sound folder (folder kind 6), ending in "\\".
+// The sound folder (folder kind 6), ending in a separator; empty without a folder table.
 std::string SoundFolder();
 // The settings record's voice switch for a speaker index 0..9 (Voice1..Voice10); 0 refuses.
+// Without a settings record every voice is on, as in its defaults.
 int VoiceSwitch(int speakerIndex);
 // Whether the program's main window is the active window.
 bool IsMainWindowActive();
 
-// Replacements for the above while one is installed (tests; the program before its managers
-// exist). An empty function falls through to the default.
-struct Overrides {
-    std::function<bool(const std::string&, std::vector<std::uint8_t>&)> readResource;
-    std::function<std::string()> soundFolder;
-    std::function<int(int)> voiceSwitch;
-    std::function<bool()> mainWindowActive;
-};
-
-class ScopedOverrides {
+// Replaces the window-activation query while it lives (tests).
+class ScopedActivationQuery {
 public:
-    explicit ScopedOverrides(Overrides overrides);
-    ~ScopedOverrides();
-    ScopedOverrides(const ScopedOverrides&) = delete;
-    ScopedOverrides& operator=(const ScopedOverrides&) = delete;
+    explicit ScopedActivationQuery(std::function<bool()> query);
+    ~ScopedActivationQuery();
+    ScopedActivationQuery(const ScopedActivationQuery&) = delete;
+    ScopedActivationQuery& operator=(const ScopedActivationQuery&) = delete;
 
 private:
-    Overrides previous_;
+    std::function<bool()> previous_;
 };
 
 }  // namespace Audio::environment

@@ -3,6 +3,7 @@
 // ManualClock and drive time by hand; nothing waits on wall-clock time in a test.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 namespace platform::clock {
@@ -26,15 +27,16 @@ inline std::int32_t Elapsed(Millis later, Millis earlier) {
 // Installs a source; nullptr returns to the system clock. Not owned.
 void SetSource(Source* source);
 
+// Atomic: worker threads (movie decoding) read the time that the test thread sets.
 class ManualClock : public Source {
 public:
     explicit ManualClock(Millis start = 0) : now_(start) {}
-    Millis Now() override { return now_; }
-    void Set(Millis t) { now_ = t; }
-    void Advance(Millis ms) { now_ += ms; }
+    Millis Now() override { return now_.load(std::memory_order_acquire); }
+    void Set(Millis t) { now_.store(t, std::memory_order_release); }
+    void Advance(Millis ms) { now_.fetch_add(ms, std::memory_order_acq_rel); }
 
 private:
-    Millis now_;
+    std::atomic<Millis> now_;
 };
 
 // Installs a manual clock for the lifetime of the object.

@@ -1,0 +1,554 @@
+#include "platform/movie.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+
+namespace platform::movie {
+
+namespace {
+
+// Containers a movie may come in; everything else (playlists, image sequences, concatenation
+// lists, network formats) is refused at probing.
+constexpr const char* kFormats = "mpeg,mpegts,mpegvideo,avi,asf,matroska,mov,nut,ogg,flv,m4v,h264,hevc";
+constexpr int kMaxDimension = 8192;
+constexpr int kAudioRate = 44100;
+constexpr std::size_t kAudioQueueFrames = kAudioRate * 4;
+// The decode thread looks at the clock at least this often while it waits for a frame's time.
+constexpr auto kPoll = std::chrono::milliseconds(5);
+
+struct Frame {
+    std::vector<std::uint8_t> bgra;
+    int width = 0;
+    int height = 0;
+    double time = 0.0;
+};
+
+double Seconds(std::int64_t ts, AVRational tb) { return static_cast<double>(ts) * av_q2d(tb); }
+
+}  // namespace
+
+struct Player::Impl {
+    ~Impl() { Close(); }
+
+    bool Open(const std::string& path);
+    void Close();
+    void ThreadMain();
+
+    // Stream time now (seconds from the start), under lock.
+    double NowLocked() const {
+        if (state != Running) return clockBase;
+        return clockBase + clock::Elapsed(clock::Now(), clockStart) / 1000.0;
+    }
+    void SetClockLocked(double base) {
+        clockBase = base;
+        clockStart = clock::Now();
+    }
+
+    // The end of the last video frame, from the packets' timestamps; the file is read from the
+    // start again afterwards. 0 when no packet has a timestamp.
+    double ScanVideoEnd();
+
+    // Decode-thread helpers (no lock needed for FFmpeg state: only this thread touches it).
+    bool ReadAndDecode(std::deque<Frame>& frames);  // false at the end of the file
+    void DecodeVideo(const AVPacket* packet, std::deque<Frame>& frames);
+    void DecodeAudio(const AVPacket* packet);
+    void DoSeek(double target, std::deque<Frame>& frames);
+
+    // FFmpeg state.
+    AVFormatContext* format = nullptr;
+    AVCodecContext* video = nullptr;
+    AVCodecContext* audio = nullptr;
+    int videoIndex = -1;
+    int audioIndex = -1;
+    SwsContext* scaler = nullptr;
+    SwrContext* resampler = nullptr;
+    AVFrame* decoded = nullptr;
+    AVPacket* packet = nullptr;
+    double startTime = 0.0;  // first timestamp of the video stream
+    double frameDuration = 1.0 / 30.0;
+    double skipBefore = -1.0;  // after a seek: frames earlier than this are decoded but not shown
+    double lastDecoded = 0.0;  // time of the last decoded frame
+
+    std::shared_ptr<audio::Device> device;
+    std::shared_ptr<audio::Stream> sound;
+
+    // Shared with the owner's thread.
+    mutable std::mutex lock;
+    mutable std::condition_variable wake;
+    mutable std::condition_variable progress;
+    std::thread thread;
+    bool open = false;
+    bool quit = false;
+    State state = Stopped;
+    double clockBase = 0.0;
+    clock::Millis clockStart = 0;
+    std::optional<double> seekRequest;
+    bool endOfStream = false;
+    double duration = 0.0;
+    int width = 0;
+    int height = 0;
+    int volume = 0;
+    bool hasAudio = false;
+    std::uint64_t delivered = 0;
+    FrameSink sink;
+};
+
+bool Player::Impl::Open(const std::string& path) {
+    Close();
+    av_log_set_level(AV_LOG_QUIET);  // nothing is shown or logged
+    frameDuration = 1.0 / 30.0;
+    skipBefore = -1.0;
+    auto disk = files::ToDiskPath(path);
+    if (!disk || disk->empty()) return false;
+    // "file:" pins the protocol, so nothing in the name can select another one.
+    std::string url = "file:" + *disk;
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    av_dict_set(&options, "format_whitelist", kFormats, 0);
+    int rc = avformat_open_input(&format, url.c_str(), nullptr, &options);
+    av_dict_free(&options);
+    if (rc < 0) {
+        format = nullptr;
+        return false;
+    }
+    if (avformat_find_stream_info(format, nullptr) < 0) {
+        Close();
+        return false;
+    }
+    videoIndex = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (videoIndex < 0) {
+        Close();
+        return false;
+    }
+    auto openCodec = [&](int index) -> AVCodecContext* {
+        AVStream* st = format->streams[index];
+        const AVCodec* codec = avcodec_find_decoder(st->codecpar->codec_id);
+        if (!codec) return nullptr;
+        AVCodecContext* ctx = avcodec_alloc_context3(codec);
+        if (!ctx) return nullptr;
+        if (avcodec_parameters_to_context(ctx, st->codecpar) < 0 || avcodec_open2(ctx, codec, nullptr) < 0) {
+            avcodec_free_context(&ctx);
+            return nullptr;
+        }
+        ctx->pkt_timebase = st->time_base;
+        return ctx;
+    };
+    video = openCodec(videoIndex);
+    if (!video || video->width <= 0 || video->height <= 0 || video->width > kMaxDimension ||
+        video->height > kMaxDimension) {
+        Close();
+        return false;
+    }
+    AVStream* vs = format->streams[videoIndex];
+    startTime = vs->start_time != AV_NOPTS_VALUE ? Seconds(vs->start_time, vs->time_base) : 0.0;
+    AVRational rate = vs->avg_frame_rate.num > 0 ? vs->avg_frame_rate : vs->r_frame_rate;
+    if (rate.num > 0 && rate.den > 0) frameDuration = 1.0 / av_q2d(rate);
+    lastDecoded = -frameDuration;
+    if (format->duration != AV_NOPTS_VALUE && format->duration > 0) {
+        duration = static_cast<double>(format->duration) / AV_TIME_BASE;
+        if (format->start_time != AV_NOPTS_VALUE) {
+            // The container's duration runs from its own start; ours runs from the video's.
+            duration -= startTime - static_cast<double>(format->start_time) / AV_TIME_BASE;
+        }
+    } else if (vs->duration != AV_NOPTS_VALUE) {
+        duration = Seconds(vs->duration, vs->time_base);
+    }
+    if (format->duration_estimation_method != AVFMT_DURATION_FROM_STREAM) {
+        // An estimate (from the bit rate, or from timestamps without the last frame's own
+        // length): read through the file's video packets once for their real end.
+        duration = std::max(duration, ScanVideoEnd());
+    }
+    duration = std::max(duration, 0.0);
+
+    audioIndex = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, videoIndex, nullptr, 0);
+    if (audioIndex >= 0) {
+        audio = openCodec(audioIndex);
+        if (!audio) audioIndex = -1;
+    }
+    hasAudio = audio != nullptr;
+    if (audio) {
+        device = audio::Device::Acquire();
+        if (device) {
+            AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+            if (swr_alloc_set_opts2(&resampler, &stereo, AV_SAMPLE_FMT_S16, kAudioRate, &audio->ch_layout,
+                                    audio->sample_fmt, audio->sample_rate, 0, nullptr) < 0 ||
+                swr_init(resampler) < 0) {
+                swr_free(&resampler);
+            } else {
+                sound = device->GetMixer().CreateStream({2, kAudioRate}, kAudioQueueFrames);
+                if (sound) {
+                    sound->SetPaused(true);
+                    sound->SetVolume(volume);
+                }
+            }
+        }
+    }
+    decoded = av_frame_alloc();
+    packet = av_packet_alloc();
+    if (!decoded || !packet) {
+        Close();
+        return false;
+    }
+    width = video->width;
+    height = video->height;
+    {
+        std::lock_guard<std::mutex> g(lock);
+        open = true;
+        quit = false;
+        state = Stopped;
+        endOfStream = false;
+        seekRequest.reset();
+        delivered = 0;
+        SetClockLocked(0.0);
+    }
+    thread = std::thread([this] { ThreadMain(); });
+    return true;
+}
+
+double Player::Impl::ScanVideoEnd() {
+    AVPacket* p = av_packet_alloc();
+    if (!p) return 0.0;
+    AVStream* vs = format->streams[videoIndex];
+    double end = 0.0;
+    while (av_read_frame(format, p) >= 0) {
+        if (p->stream_index == videoIndex && p->pts != AV_NOPTS_VALUE) {
+            double length = p->duration > 0 ? Seconds(p->duration, vs->time_base) : frameDuration;
+            end = std::max(end, Seconds(p->pts, vs->time_base) - startTime + length);
+        }
+        av_packet_unref(p);
+    }
+    av_packet_free(&p);
+    if (!(format->iformat->flags & AVFMT_NO_BYTE_SEEK) && av_seek_frame(format, -1, 0, AVSEEK_FLAG_BYTE) >= 0) {
+        return end;
+    }
+    av_seek_frame(format, videoIndex, vs->start_time != AV_NOPTS_VALUE ? vs->start_time : 0, AVSEEK_FLAG_BACKWARD);
+    return end;
+}
+
+void Player::Impl::Close() {
+    {
+        std::lock_guard<std::mutex> g(lock);
+        quit = true;
+    }
+    wake.notify_all();
+    if (thread.joinable()) thread.join();
+    sound.reset();
+    device.reset();
+    swr_free(&resampler);
+    sws_freeContext(scaler);
+    scaler = nullptr;
+    av_frame_free(&decoded);
+    av_packet_free(&packet);
+    avcodec_free_context(&video);
+    avcodec_free_context(&audio);
+    if (format) avformat_close_input(&format);
+    videoIndex = audioIndex = -1;
+    std::lock_guard<std::mutex> g(lock);
+    open = false;
+    state = Stopped;
+    hasAudio = false;
+    width = height = 0;
+    duration = 0.0;
+    endOfStream = false;
+    progress.notify_all();
+}
+
+void Player::Impl::DecodeVideo(const AVPacket* pkt, std::deque<Frame>& frames) {
+    if (avcodec_send_packet(video, pkt) < 0 && pkt) return;
+    while (avcodec_receive_frame(video, decoded) == 0) {
+        AVStream* vs = format->streams[videoIndex];
+        std::int64_t ts = decoded->best_effort_timestamp;
+        // A frame without a timestamp follows the one before it.
+        double t = ts != AV_NOPTS_VALUE ? Seconds(ts, vs->time_base) - startTime : lastDecoded + frameDuration;
+        lastDecoded = t;
+        if (t + frameDuration / 2 < skipBefore) {
+            av_frame_unref(decoded);
+            continue;
+        }
+        skipBefore = -1.0;
+        int w = decoded->width, h = decoded->height;
+        if (w <= 0 || h <= 0 || w > kMaxDimension || h > kMaxDimension) {
+            av_frame_unref(decoded);
+            continue;
+        }
+        scaler = sws_getCachedContext(scaler, w, h, static_cast<AVPixelFormat>(decoded->format), w, h,
+                                      AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        if (!scaler) {
+            av_frame_unref(decoded);
+            continue;
+        }
+        Frame f;
+        f.width = w;
+        f.height = h;
+        f.time = std::max(t, 0.0);
+        // Padded: the converter's vector code may touch a little past the last row.
+        f.bgra.resize(static_cast<std::size_t>(w) * h * 4 + 64);
+        std::uint8_t* dst[4] = {f.bgra.data(), nullptr, nullptr, nullptr};
+        int dstStride[4] = {w * 4, 0, 0, 0};
+        sws_scale(scaler, decoded->data, decoded->linesize, 0, h, dst, dstStride);
+        av_frame_unref(decoded);
+        frames.push_back(std::move(f));
+    }
+}
+
+void Player::Impl::DecodeAudio(const AVPacket* pkt) {
+    if (!audio) return;
+    if (avcodec_send_packet(audio, pkt) < 0 && pkt) return;
+    while (avcodec_receive_frame(audio, decoded) == 0) {
+        if (sound && resampler && skipBefore < 0) {
+            int outMax = swr_get_out_samples(resampler, decoded->nb_samples);
+            if (outMax > 0) {
+                std::vector<std::int16_t> out(static_cast<std::size_t>(outMax) * 2);
+                std::uint8_t* outPtr = reinterpret_cast<std::uint8_t*>(out.data());
+                int got = swr_convert(resampler, &outPtr, outMax, const_cast<const std::uint8_t**>(decoded->extended_data),
+                                      decoded->nb_samples);
+                if (got > 0) sound->Push(out.data(), static_cast<std::size_t>(got));
+            }
+        }
+        av_frame_unref(decoded);
+    }
+}
+
+bool Player::Impl::ReadAndDecode(std::deque<Frame>& frames) {
+    int rc = av_read_frame(format, packet);
+    if (rc < 0) {
+        // End of file (or an unreadable rest): drain what the decoders hold.
+        DecodeVideo(nullptr, frames);
+        DecodeAudio(nullptr);
+        return false;
+    }
+    if (packet->stream_index == videoIndex) {
+        DecodeVideo(packet, frames);
+    } else if (packet->stream_index == audioIndex) {
+        DecodeAudio(packet);
+    }
+    av_packet_unref(packet);
+    return true;
+}
+
+void Player::Impl::DoSeek(double target, std::deque<Frame>& frames) {
+    frames.clear();
+    bool done = false;
+    // Back to the start: from the first byte where the container allows it, so no key frame is
+    // missed at the very beginning.
+    if (target <= 0 && !(format->iformat->flags & AVFMT_NO_BYTE_SEEK)) {
+        done = av_seek_frame(format, -1, 0, AVSEEK_FLAG_BYTE) >= 0;
+    }
+    if (!done) {
+        // Some way before the target, to reach a key frame; the frames up to the target are
+        // decoded and left out.
+        AVStream* vs = format->streams[videoIndex];
+        double from = std::max(0.0, target - 1.0);
+        auto ts = static_cast<std::int64_t>((from + startTime) / av_q2d(vs->time_base));
+        done = av_seek_frame(format, videoIndex, ts, AVSEEK_FLAG_BACKWARD) >= 0;
+    }
+    if (!done) av_seek_frame(format, -1, 0, AVSEEK_FLAG_BYTE);
+    avcodec_flush_buffers(video);
+    if (audio) avcodec_flush_buffers(audio);
+    if (sound) sound->Clear();
+    skipBefore = target > 0 ? target : -1.0;
+    lastDecoded = target - frameDuration;
+}
+
+void Player::Impl::ThreadMain() {
+    std::deque<Frame> frames;
+    bool fileEnded = false;
+    double lastEnd = 0.0;
+    std::unique_lock<std::mutex> lk(lock);
+    while (!quit) {
+        if (seekRequest) {
+            double target = *seekRequest;
+            seekRequest.reset();
+            lk.unlock();
+            DoSeek(target, frames);
+            lk.lock();
+            fileEnded = false;
+            lastEnd = target;
+            continue;
+        }
+        if (state != Running) {
+            wake.wait(lk);
+            continue;
+        }
+        if (!frames.empty()) {
+            double due = frames.front().time;
+            double now = NowLocked();
+            if (now + 0.0005 < due) {
+                auto wait = std::chrono::duration<double>(due - now);
+                wake.wait_for(lk, std::min<std::chrono::duration<double>>(wait, kPoll));
+                continue;
+            }
+            Frame f = std::move(frames.front());
+            frames.pop_front();
+            FrameSink s = sink;
+            lk.unlock();
+            if (s) s(FrameView{f.bgra.data(), f.width, f.height, f.width * 4, f.time});
+            lk.lock();
+            lastEnd = f.time + frameDuration;
+            ++delivered;
+            progress.notify_all();
+            continue;
+        }
+        if (!fileEnded) {
+            lk.unlock();
+            bool more = ReadAndDecode(frames);
+            lk.lock();
+            if (!more) fileEnded = true;
+            continue;
+        }
+        if (!endOfStream) {
+            double now = NowLocked();
+            if (now + 0.0005 < lastEnd) {
+                auto wait = std::chrono::duration<double>(lastEnd - now);
+                wake.wait_for(lk, std::min<std::chrono::duration<double>>(wait, kPoll));
+                continue;
+            }
+            endOfStream = true;
+            // The movie lasts at least until its last frame has been shown.
+            duration = std::max(duration, lastEnd);
+            progress.notify_all();
+        }
+        wake.wait(lk);
+    }
+}
+
+Player::Player() : impl_(std::make_unique<Impl>()) {}
+Player::~Player() = default;
+
+bool Player::Open(const std::string& path) { return impl_->Open(path); }
+void Player::Close() { impl_->Close(); }
+
+bool Player::IsOpen() const {
+    std::lock_guard<std::mutex> g(impl_->lock);
+    return impl_->open;
+}
+
+int Player::Width() const {
+    std::lock_guard<std::mutex> g(impl_->lock);
+    return impl_->width;
+}
+
+int Player::Height() const {
+    std::lock_guard<std::mutex> g(impl_->lock);
+    return impl_->height;
+}
+
+bool Player::HasAudio() const {
+    std::lock_guard<std::mutex> g(impl_->lock);
+    return impl_->hasAudio;
+}
+
+void Player::SetFrameSink(FrameSink sink) {
+    std::lock_guard<std::mutex> g(impl_->lock);
+    impl_->sink = std::move(sink);
+}
+
+void Player::Run() {
+    std::lock_guard<std::mutex> g(impl_->lock);
+    if (!impl_->open || impl_->state == Running) return;
+    impl_->SetClockLocked(impl_->clockBase);
+    impl_->state = Running;
+    if (impl_->sound) impl_->sound->SetPaused(false);
+    impl_->wake.notify_all();
+}
+
+void Player::Pause() {
+    std::lock_guard<std::mutex> g(impl_->lock);
+    if (!impl_->open) return;
+    impl_->clockBase = impl_->NowLocked();
+    impl_->state = Paused;
+    if (impl_->sound) impl_->sound->SetPaused(true);
+    impl_->wake.notify_all();
+}
+
+void Player::Stop() {
+    std::lock_guard<std::mutex> g(impl_->lock);
+    if (!impl_->open) return;
+    impl_->clockBase = impl_->NowLocked();
+    impl_->state = Stopped;
+    if (impl_->sound) impl_->sound->SetPaused(true);
+    impl_->wake.notify_all();
+}
+
+Player::State Player::GetState() const {
+    std::lock_guard<std::mutex> g(impl_->lock);
+    return impl_->state;
+}
+
+double Player::Duration() const {
+    std::lock_guard<std::mutex> g(impl_->lock);
+    return impl_->duration;
+}
+
+double Player::Position() const {
+    std::lock_guard<std::mutex> g(impl_->lock);
+    if (!impl_->open) return 0.0;
+    return std::clamp(impl_->NowLocked(), 0.0, impl_->duration);
+}
+
+void Player::Seek(double seconds) {
+    std::lock_guard<std::mutex> g(impl_->lock);
+    if (!impl_->open) return;
+    double target = std::clamp(seconds, 0.0, impl_->duration);
+    impl_->seekRequest = target;
+    impl_->SetClockLocked(target);
+    impl_->endOfStream = false;
+    impl_->wake.notify_all();
+}
+
+bool Player::EndOfStream() const {
+    std::lock_guard<std::mutex> g(impl_->lock);
+    return impl_->endOfStream;
+}
+
+bool Player::SetVolume(int hundredths) {
+    if (hundredths < audio::kVolumeSilent || hundredths > audio::kVolumeMax) return false;
+    std::lock_guard<std::mutex> g(impl_->lock);
+    impl_->volume = hundredths;
+    if (impl_->sound) impl_->sound->SetVolume(hundredths);
+    return true;
+}
+
+int Player::GetVolume() const {
+    std::lock_guard<std::mutex> g(impl_->lock);
+    return impl_->volume;
+}
+
+std::uint64_t Player::FramesDelivered() const {
+    std::lock_guard<std::mutex> g(impl_->lock);
+    return impl_->delivered;
+}
+
+bool Player::WaitForFrames(std::uint64_t n, int timeoutMs) const {
+    std::unique_lock<std::mutex> lk(impl_->lock);
+    return impl_->progress.wait_for(lk, std::chrono::milliseconds(timeoutMs),
+                                    [&] { return impl_->delivered >= n || impl_->endOfStream || !impl_->open; }) &&
+           impl_->delivered >= n;
+}
+
+bool Player::WaitForEnd(int timeoutMs) const {
+    std::unique_lock<std::mutex> lk(impl_->lock);
+    return impl_->progress.wait_for(lk, std::chrono::milliseconds(timeoutMs),
+                                    [&] { return impl_->endOfStream || !impl_->open; }) &&
+           impl_->endOfStream;
+}
+
+}  // namespace platform::movie
