@@ -31,10 +31,17 @@ void MovieBoard::Open(const std::string& pathWithoutExtension) {
     if (!renderer.OpenMovie(device, pathWithoutExtension + Extension)) return;
     auto* manager = Drawing::TextureBoardManager::GetInstance();
     platform::gfx::Texture* texture = renderer.writerFilter ? renderer.writerFilter->texture : nullptr;
-    if (manager == nullptr || texture == nullptr) return;
-    std::lock_guard<std::recursive_mutex> guard(lock);
-    board = manager->CreateBoardFromTexture(kWidth, kHeight, kWidth, kHeight, texture);
-    if (board == nullptr) return;
+    if (manager != nullptr && texture != nullptr) {
+        std::lock_guard<std::recursive_mutex> guard(lock);
+        board = manager->CreateBoardFromTexture(kWidth, kHeight, kWidth, kHeight, texture);
+    }
+    if (board == nullptr) {
+        // Nothing to show it on: the movie is closed again, and the texture no board took over
+        // goes with it.
+        renderer.CloseMovie();
+        delete texture;
+        return;
+    }
     BoardOps::SetSize(board, kWidth, kHeight);
     BoardOps::SetAlpha(board, 255);
     if (renderer.basicAudio) renderer.basicAudio->SetVolume(platform::audio::kVolumeSilent);
