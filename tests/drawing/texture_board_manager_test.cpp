@@ -144,6 +144,21 @@ TEST_F(BoardManager, ABoardTakesOverADeviceTexture) {
     boards->DestroyBoard(board);  // frees the device texture with it (the leak checker watches)
 }
 
+TEST_F(BoardManager, ASourceRectangleNeedsATextureSize) {
+    // A wrapped texture records no size until its creator sets one; a rectangle would divide by
+    // zero, so the whole texture stays shown.
+    TextureBoard* board = boards->CreateColorBoard(4, 4);
+    ASSERT_TRUE(board->SetTextureFromD3DTexture(graphics->device->CreateTexture(8, 8).release()));
+    board->SetSourceRect(2, 2);
+    EXPECT_EQ(board->vertex->vertices[0].u, 1.0f);
+    EXPECT_EQ(board->vertex->vertices[3].v, 1.0f);
+    board->texture->width = 8;
+    board->texture->height = 8;
+    board->SetSourceRect(2, 2);
+    EXPECT_EQ(board->vertex->vertices[0].u, 0.75f);
+    EXPECT_EQ(board->vertex->vertices[3].v, 0.75f);
+}
+
 TEST_F(BoardManager, ThumbnailsComeFromDisk) {
     TextureBoard* board = boards->CreateThumbnailBoard(thumbnail);
     ASSERT_NE(board, nullptr);

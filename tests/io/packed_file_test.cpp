@@ -1,6 +1,8 @@
 #include "io/PackedFile.h"
 #include "io/PackedFileManager.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -317,6 +319,8 @@ TEST(PackedFile, OpenFailsOnlyWhenTheFileCannotBeOpened) {
     EXPECT_FALSE(file.Open(tmp.Engine() + "/missing.rpd"));
     EXPECT_FALSE(file.IsOpen());
     EXPECT_FALSE(file.Open(tmp.Engine()));  // a folder
+    ASSERT_EQ(::mkfifo((tmp.Disk() + "/pipe.rpd").c_str(), 0600), 0);
+    EXPECT_FALSE(file.Open(tmp.Engine() + "/pipe.rpd"));  // refused at once, not waited on
     tmp.Write("short.rpd", {1, 2});
     EXPECT_TRUE(file.Open(tmp.Engine() + "/short.rpd"));
     EXPECT_EQ(file.GetEntryCount(), 0u);
@@ -324,6 +328,18 @@ TEST(PackedFile, OpenFailsOnlyWhenTheFileCannotBeOpened) {
     EXPECT_FALSE(file.ReadBytes("x/y", buf, 4));
     file.Close();
     EXPECT_FALSE(file.IsOpen());
+}
+
+TEST(PackedFile, BytesLostAfterOpeningComeBackAs255) {
+    iotest::TempDir tmp;
+    auto image = rpdpack::Build({{"k/a", Bytes("abcdef")}});
+    std::string disk = tmp.Write("k.rpd", image);
+    PackedFile file;
+    ASSERT_TRUE(file.Open(tmp.Engine() + "/k.rpd"));
+    std::filesystem::resize_file(disk, image.size() - 4);  // the archive shrinks while open
+    std::vector<std::uint8_t> out;
+    ASSERT_TRUE(file.ReadEntry("k/a", out));
+    EXPECT_EQ(out, (std::vector<std::uint8_t>{'a', 'b', 0xFF, 0xFF, 0xFF, 0xFF}));
 }
 
 TEST(PackedFile, ReadBytesStaysInsideTheEntry) {
