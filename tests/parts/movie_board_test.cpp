@@ -17,7 +17,7 @@ protected:
         ObjectsGlTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         std::filesystem::create_directories(dir.Disk() + "/Resource/Movie");
-        testsupport::MovieSpec spec;
+        testsupport::MovieParams spec;
         spec.frames = 5;
         ASSERT_TRUE(testsupport::EncodeMovie(dir.Disk() + "/Resource/Movie/bg.dat", spec));
     }
