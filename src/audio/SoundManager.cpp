@@ -272,14 +272,12 @@ void SoundManager::RemoveGainListener(IGainListener* listener) {
 }
 
 std::size_t SoundManager::ListenerCount() const {
-    auto& self = const_cast<SoundManager&>(*this);
-    Lock l(self.listenerLock);
+    Lock l(listenerLock);
     return listeners.size();
 }
 
 std::size_t SoundManager::FadeCount() const {
-    auto& self = const_cast<SoundManager&>(*this);
-    Lock f(self.fadeLock);
+    Lock f(fadeLock);
     return fades.size();
 }
 

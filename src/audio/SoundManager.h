@@ -96,9 +96,9 @@ public:
     double bgmBaseVolume = 0.0;
     double channelVolumes[kChannelCount] = {0.0, 0.0, 0.0};
 
-    std::recursive_mutex listenerLock;
-    std::recursive_mutex channelLock;
-    std::recursive_mutex fadeLock;
+    mutable std::recursive_mutex listenerLock;
+    mutable std::recursive_mutex channelLock;
+    mutable std::recursive_mutex fadeLock;
 
     std::map<std::string, Sound*> channels[kChannelCount];
 

@@ -6,28 +6,33 @@
 
 #include "platform/files.h"
 
-void InvertBytes(void* data, std::size_t length) {
+namespace {
+// Four 64-bit words; without wider instructions the compiler splits it into 16-byte halves.
+using Words = std::uint64_t __attribute__((vector_size(32)));
+}  // namespace
+
+// The complement is taken 64-bit word by word, several words per step, then byte by byte for
+// the last length % 8 bytes. memcpy keeps unaligned access well defined and compiles to plain
+// vector loads and stores. Built twice, for AVX2 and for plain x86-64, and picked at load time.
+__attribute__((target_clones("avx2", "default"))) void InvertBytes(void* data, std::size_t length) {
     auto* p = static_cast<unsigned char*>(data);
-    // Eight bytes per step, four steps per round so the compiler can keep vector registers busy;
-    // memcpy keeps the unaligned word access well defined and compiles to plain loads and stores.
-    std::size_t words = length / 8;
     std::size_t i = 0;
-    for (; i + 4 <= words; i += 4) {
-        std::uint64_t w[4];
-        std::memcpy(w, p + i * 8, sizeof w);
-        w[0] = ~w[0];
-        w[1] = ~w[1];
-        w[2] = ~w[2];
-        w[3] = ~w[3];
-        std::memcpy(p + i * 8, w, sizeof w);
+    for (; i + 2 * sizeof(Words) <= length; i += 2 * sizeof(Words)) {
+        Words a, b;
+        std::memcpy(&a, p + i, sizeof a);
+        std::memcpy(&b, p + i + sizeof a, sizeof b);
+        a = ~a;
+        b = ~b;
+        std::memcpy(p + i, &a, sizeof a);
+        std::memcpy(p + i + sizeof a, &b, sizeof b);
     }
-    for (; i < words; ++i) {
+    for (; i + 8 <= length; i += 8) {
         std::uint64_t w;
-        std::memcpy(&w, p + i * 8, sizeof w);
+        std::memcpy(&w, p + i, sizeof w);
         w = ~w;
-        std::memcpy(p + i * 8, &w, sizeof w);
+        std::memcpy(p + i, &w, sizeof w);
     }
-    for (std::size_t b = words * 8; b < length; ++b) p[b] = static_cast<unsigned char>(~p[b]);
+    for (; i < length; ++i) p[i] = static_cast<unsigned char>(~p[i]);
 }
 
 bool InvertFile(const std::string& path) {

@@ -92,7 +92,8 @@ bool PackedFile::Open(const std::string& fileName) {
         if (!element.ReadRecord(cursor, end)) break;
         if (element.GetSize() > kMaxEntrySize) continue;
         if (element.GetOffset() > fileSize || element.GetSize() > fileSize - element.GetOffset()) continue;
-        elements_.emplace(element.GetName(), std::move(element));  // the first record of a name stays
+        std::string name = element.GetName();
+        elements_.try_emplace(std::move(name), std::move(element));  // the first record of a name stays
     }
     return true;
 }
@@ -123,22 +124,14 @@ bool PackedFile::ReadBytes(const std::string& name, std::uint8_t* buffer, int si
 }
 
 void PackedFile::ReadInto(const FileElement& element, std::uint8_t* dest) const {
-    // Read in slices and invert each while it is still in the cache, rather than two passes over
-    // the whole block.
-    constexpr std::size_t kSlice = 256 * 1024;
+    // One read for the whole entry, then one inversion pass while the block is still warm in the
+    // cache (entries are mostly no larger than it).
     const std::size_t total = element.GetSize();
-    std::size_t done = 0;
-    while (done < total) {
-        std::size_t want = std::min(kSlice, total - done);
-        std::size_t got = ReadAt(fd_, dest + done, want, element.GetOffset() + done);
-        if (got < want) std::memset(dest + done + got, 0, want - got);  // inverted to 255 below
-        InvertBytes(dest + done, want);
-        done += want;
-        if (got < want && done < total) {
-            std::memset(dest + done, 0xFF, total - done);
-            break;
-        }
-    }
+    if (total == 0) return;  // dest may be null then
+    std::size_t got = ReadAt(fd_, dest, total, element.GetOffset());
+    // Bytes that could not be read come back as 255, as zero bytes inverted.
+    std::memset(dest + got, 0, total - got);
+    InvertBytes(dest, total);
 }
 
 void PackedFile::ReadEntry(const std::string& name, std::uint8_t*& data, int& size) const {

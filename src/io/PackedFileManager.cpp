@@ -49,7 +49,7 @@ const PackedFile* PackedFileManager::Resolve(const std::string& path, std::strin
     if (rel.substr(0, root_.size()) == root_) {
         rel.remove_prefix(root_.size());
         // Leading bytes always start characters, so this never eats half of one.
-        while (!rel.empty() && (rel.front() == '\\' || rel.front() == '/')) rel.remove_prefix(1);
+        while (!rel.empty() && rel.front() == '\\') rel.remove_prefix(1);
     }
     entry = platform::mbcs::BackslashToSlash(platform::mbcs::ToLowerAscii(rel));
     std::size_t slash = entry.find('/');  // '/' is never a trail byte

@@ -15,6 +15,7 @@ struct MixerCore {
     std::mutex lock;
     std::vector<Buffer*> buffers;
     std::vector<Stream*> streams;
+    std::vector<float> scratch;  // the mix of one callback, reused
 };
 
 float VolumeToGain(int hundredths) {
@@ -255,9 +256,10 @@ void MixBuffer(const Format& f, std::uint32_t frames, const std::int16_t* data, 
 
 void Mixer::Mix(std::int16_t* out, int frames) {
     if (frames <= 0) return;
-    std::vector<float> acc(static_cast<std::size_t>(frames) * 2, 0.0f);
+    std::lock_guard<std::mutex> g(core_->lock);
+    std::vector<float>& acc = core_->scratch;
+    acc.assign(static_cast<std::size_t>(frames) * 2, 0.0f);
     {
-        std::lock_guard<std::mutex> g(core_->lock);
         for (Buffer* b : core_->buffers) {
             if (!b->playing_) continue;
             std::uint32_t filledFrames = b->Filled() / static_cast<std::uint32_t>(b->format_.BlockAlign());

@@ -24,19 +24,22 @@ std::string SafeName(const std::string& name) {
     return out;
 }
 
-const char* AbsoluteEnv(const char* var) {
+// An environment variable naming an absolute path to an existing folder, else null. A stale
+// runtime folder (left in the environment by su, for one) must not keep the game from starting.
+const char* FolderEnv(const char* var) {
     const char* v = std::getenv(var);
-    return (v && v[0] == '/') ? v : nullptr;
+    struct stat st;
+    return (v && v[0] == '/' && ::stat(v, &st) == 0 && S_ISDIR(st.st_mode)) ? v : nullptr;
 }
 
 }  // namespace
 
 std::string InstanceGuard::LockPath(const std::string& name) {
     std::string safe = SafeName(name);
-    if (const char* runtime = AbsoluteEnv("XDG_RUNTIME_DIR")) {
+    if (const char* runtime = FolderEnv("XDG_RUNTIME_DIR")) {
         return std::string(runtime) + "/" + safe + ".lock";
     }
-    const char* tmp = AbsoluteEnv("TMPDIR");
+    const char* tmp = FolderEnv("TMPDIR");
     return std::string(tmp ? tmp : "/tmp") + "/" + safe + "-" + std::to_string(::getuid()) + ".lock";
 }
 

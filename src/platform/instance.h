@@ -4,9 +4,9 @@
 // descriptor, so a crash releases it too; the file itself is left in place, since deleting a lock
 // file that another process may have just opened would let two holders in.
 //
-// Where the lock file lives: $XDG_RUNTIME_DIR/<name>.lock when that variable names an absolute
-// folder; otherwise ($TMPDIR, else /tmp)/<name>-<uid>.lock, the user id keeping users apart in a
-// shared folder.
+// Where the lock file lives: $XDG_RUNTIME_DIR/<name>.lock when that variable names an existing
+// folder by an absolute path; otherwise ($TMPDIR under the same condition, else
+// /tmp)/<name>-<uid>.lock, the user id keeping users apart in a shared folder.
 #pragma once
 
 #include <string>

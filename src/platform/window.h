@@ -131,6 +131,17 @@ public:
     void SetDisplayModesOverride(std::optional<std::vector<DisplayMode>> modes);
     void SetRefuseFullScreen(bool refuse);
 
+    // Test hooks: system events as the platform delivers them, put into the system queue so that
+    // they pass through the same translation as real ones. Positions are in window pixels.
+    void InjectClose();
+    void InjectFocus(bool gained);
+    void InjectTextInput(std::string_view utf8);
+    void InjectTextEditing(std::string_view utf8, int start, int length);
+    void InjectKey(int scancode, bool down, bool repeat = false);
+    void InjectMouseMotion(int x, int y);
+    void InjectMouseButton(int button, bool down, int x, int y);
+    void InjectMouseWheel(int x, int y);
+
     // The SDL window (SDL_Window*) for other platform modules; engine code has no use for it.
     void* NativeHandle() const;
 

@@ -1,5 +1,7 @@
 #include "scenes/Scene.h"
 
+#include "drawing/TextureBoardManager.h"
+#include "drawing/TextureException.h"
 #include "parts/BoardImages.h"
 #include "scenes/InputBridge.h"
 #include "scenes/SceneManager.h"
@@ -18,7 +20,16 @@ bool ScreenFadeOn() {
 }
 
 // The picture now on screen as a 1024 x 576 board; null when it cannot be taken.
-Drawing::TextureBoard* CaptureScreen() { return nullptr; }
+Drawing::TextureBoard* CaptureScreen() {
+    Drawing::TextureBoardManager* boards = Drawing::TextureBoardManager::GetInstance();
+    if (!boards) return nullptr;
+    try {
+        return boards->CreateCaptureBoard();
+    } catch (Drawing::TextureException* e) {
+        delete e;
+        return nullptr;
+    }
+}
 
 }  // namespace
 
@@ -35,6 +46,8 @@ Scene* Scene::NewTitleScene(SceneManager* manager) {
 }
 
 void Scene::SetTitleSceneFactory(SceneFactory factory) { g_titleFactory = factory; }
+
+bool Scene::HasTitleSceneFactory() { return g_titleFactory != nullptr; }
 
 bool Scene::ReturnToPrevious() {
     Scene* target = previous_ ? previous_ : NewTitleScene(manager_);

@@ -88,6 +88,7 @@ public:
     using SceneFactory = Scene* (*)(SceneManager* manager);
     // Replaces the maker of title screens; nullptr restores the default.
     static void SetTitleSceneFactory(SceneFactory factory);
+    static bool HasTitleSceneFactory();
 
 protected:
     // The closing half shared by every road back: previous scene or a new title screen with the

@@ -11,7 +11,7 @@
 namespace {
 
 TEST(InvertBytes, InvertsExactlyTheBlock) {
-    for (std::size_t length : {0u, 1u, 7u, 8u, 9u, 15u, 16u, 31u, 32u, 33u, 65u}) {
+    for (std::size_t length : {0u, 1u, 7u, 8u, 9u, 15u, 16u, 31u, 32u, 33u, 63u, 64u, 65u, 72u, 129u}) {
         for (std::size_t misalign : {0u, 1u, 3u}) {
             // Guard bytes on both sides must stay as they are.
             std::vector<std::uint8_t> buf(length + misalign + 16);

@@ -326,6 +326,18 @@ TEST(PackedFile, OpenFailsOnlyWhenTheFileCannotBeOpened) {
     EXPECT_FALSE(file.IsOpen());
 }
 
+TEST(PackedFile, BytesLostAfterOpeningComeBackAs255) {
+    iotest::TempDir tmp;
+    auto image = rpdpack::Build({{"k/a", Bytes("abcdef")}});
+    std::string disk = tmp.Write("k.rpd", image);
+    PackedFile file;
+    ASSERT_TRUE(file.Open(tmp.Engine() + "/k.rpd"));
+    std::filesystem::resize_file(disk, image.size() - 4);  // the archive shrinks while open
+    std::vector<std::uint8_t> out;
+    ASSERT_TRUE(file.ReadEntry("k/a", out));
+    EXPECT_EQ(out, (std::vector<std::uint8_t>{'a', 'b', 0xFF, 0xFF, 0xFF, 0xFF}));
+}
+
 TEST(PackedFile, ReadBytesStaysInsideTheEntry) {
     iotest::TempDir tmp;
     tmp.Write("k.rpd", rpdpack::Build({{"k/a", Bytes("ab")}, {"k/b", Bytes("cd")}}));

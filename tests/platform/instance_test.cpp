@@ -59,27 +59,29 @@ TEST(InstanceGuard, AnotherProcessIsRefusedAndLetInAfterTheHolderEnds) {
 }
 
 TEST(InstanceGuard, LockFileLocation) {
-    iotest::TempDir tmp;
+    iotest::TempDir runtimeDir, tmp;
+    const std::string run = runtimeDir.Disk();
     const std::string uid = std::to_string(::getuid());
     {
-        iotest::ScopedEnv runtime("XDG_RUNTIME_DIR", "/run/user/77");
-        EXPECT_EQ(InstanceGuard::LockPath("hlc"), "/run/user/77/hlc.lock");
+        iotest::ScopedEnv runtime("XDG_RUNTIME_DIR", run.c_str());
+        EXPECT_EQ(InstanceGuard::LockPath("hlc"), run + "/hlc.lock");
         // Names cannot climb out of the folder or carry separators.
-        EXPECT_EQ(InstanceGuard::LockPath("../x/y"), "/run/user/77/.._x_y.lock");
-        EXPECT_EQ(InstanceGuard::LockPath(".."), "/run/user/77/_...lock");
-        EXPECT_EQ(InstanceGuard::LockPath(""), "/run/user/77/_.lock");
+        EXPECT_EQ(InstanceGuard::LockPath("../x/y"), run + "/.._x_y.lock");
+        EXPECT_EQ(InstanceGuard::LockPath(".."), run + "/_...lock");
+        EXPECT_EQ(InstanceGuard::LockPath(""), run + "/_.lock");
     }
-    {
-        iotest::ScopedEnv runtime("XDG_RUNTIME_DIR", "relative");  // not a usable runtime folder
+    // A relative or missing runtime folder is passed over.
+    for (const char* unusable : {"relative", "/nonexistent/hlc/run"}) {
+        iotest::ScopedEnv runtime("XDG_RUNTIME_DIR", unusable);
         iotest::ScopedEnv temp("TMPDIR", tmp.Disk().c_str());
-        EXPECT_EQ(InstanceGuard::LockPath("hlc"), tmp.Disk() + "/hlc-" + uid + ".lock");
+        EXPECT_EQ(InstanceGuard::LockPath("hlc"), tmp.Disk() + "/hlc-" + uid + ".lock") << unusable;
         InstanceGuard a, b;
         EXPECT_TRUE(a.Acquire("hlc"));
         EXPECT_FALSE(b.Acquire("hlc"));
     }
     {
         iotest::ScopedEnv runtime("XDG_RUNTIME_DIR", nullptr);
-        iotest::ScopedEnv temp("TMPDIR", nullptr);
+        iotest::ScopedEnv temp("TMPDIR", "/nonexistent/hlc/tmp");
         EXPECT_EQ(InstanceGuard::LockPath("hlc"), "/tmp/hlc-" + uid + ".lock");
     }
 }

@@ -220,7 +220,8 @@ void DrawCentredLines(Canvas& canvas, Font& font, int x, int y, int w, int h, co
     for (std::size_t i = 0; i < lines.size(); ++i) {
         int cap = i == 0 ? maxPx : std::max(6, maxPx / 2);
         int px = font.FitSize(lines[i], cap, 5, w - 2, i == 0 ? room : room / 2);
-        if (i > 0 && total + font.LineHeight(px) > room) break;  // details only where they fit
+        // Details only where they fit and can be read; a small cell shows its name alone.
+        if (i > 0 && (px < 8 || total + font.LineHeight(px) > room)) break;
         sizes.push_back(px);
         total += font.LineHeight(px);
     }

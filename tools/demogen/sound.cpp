@@ -182,8 +182,9 @@ bool ReadOgg(const std::string& path, OggInfo& info) {
     info.channels = vi->channels;
     info.frames = 0;
     info.levels.clear();
-    const std::int64_t window = info.rate / 20;
-    std::int64_t inWindow = 0;
+    // Window k holds the frames whose time lies in [50k, 50k + 50) ms.
+    std::int64_t window = 0;
+    bool any = false;
     int peak = 0;
     std::int16_t s[4096];
     int section = 0;
@@ -197,16 +198,18 @@ bool ReadOgg(const std::string& path, OggInfo& info) {
         }
         long count = n / 2;
         for (long i = 0; i < count; i += info.channels) {
-            for (int c = 0; c < info.channels && i + c < count; ++c) peak = std::max(peak, std::abs(static_cast<int>(s[i + c])));
-            ++info.frames;
-            if (++inWindow == window) {
+            std::int64_t k = info.frames * 20 / info.rate;
+            if (k != window) {
                 info.levels.push_back(peak);
-                inWindow = 0;
+                window = k;
                 peak = 0;
             }
+            for (int c = 0; c < info.channels && i + c < count; ++c) peak = std::max(peak, std::abs(static_cast<int>(s[i + c])));
+            ++info.frames;
+            any = true;
         }
     }
-    if (inWindow > 0) info.levels.push_back(peak);
+    if (any) info.levels.push_back(peak);
     ov_clear(&vf);
     return ok;
 }

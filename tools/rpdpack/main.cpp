@@ -99,6 +99,7 @@ int Cat(const std::string& path, const std::string& nameUtf8) {
         if (found) break;
     }
     if (!found) throw std::runtime_error("rpdpack: no entry " + nameUtf8 + " in " + path);
+    if (found->size == 0) return 0;
     std::vector<char> data(found->size);
     a.in.clear();
     a.in.seekg(static_cast<std::streamoff>(found->offset));

@@ -1,0 +1,237 @@
+#include "ToolRun.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <map>
+
+namespace fs = std::filesystem;
+using tooltest::Lines;
+using tooltest::ReadAll;
+using tooltest::RunTool;
+using tooltest::ScratchDir;
+using tooltest::U8;
+using tooltest::WriteAll;
+
+namespace {
+
+using Pixel = std::array<int, 4>;
+
+// "demogen probe" of a file: its first line, and the pixels asked for.
+struct Probe {
+    int code = -1;
+    std::vector<std::string> lines;
+    std::map<std::pair<int, int>, Pixel> pixels;
+};
+
+Probe ProbeFile(const fs::path& file, const std::vector<std::pair<int, int>>& points, const fs::path& scratch) {
+    std::vector<std::string> args = {"probe", file.string()};
+    for (auto [x, y] : points) args.push_back(std::to_string(x) + "," + std::to_string(y));
+    auto r = RunTool("demogen", args, scratch);
+    Probe p;
+    p.code = r.code;
+    for (const std::string& l : Lines(r.out)) {
+        int x, y;
+        Pixel px;
+        if (std::sscanf(l.c_str(), "pixel %d %d %d %d %d %d", &x, &y, &px[0], &px[1], &px[2], &px[3]) == 6) {
+            p.pixels[{x, y}] = px;
+        } else {
+            p.lines.push_back(l);
+        }
+    }
+    return p;
+}
+
+std::vector<int> Levels(const std::string& line) {
+    std::vector<int> out;
+    std::istringstream in(line);
+    std::string word;
+    in >> word;
+    for (int v; in >> v;) out.push_back(v);
+    return out;
+}
+
+bool Near(const Pixel& p, int r, int g, int b, int tolerance) {
+    return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance;
+}
+
+const char* kList = R"(# every kind once
+sheet  Texture/Adv/buttons.png   size=168x64 cell=0,0,56,56,normal cell=56,0,56,56,hover cell=112,0,56,56,"pressed, down" alpha
+sheet  Texture\Animation\click.png  size=96x64 grid=32x32,5
+image  Texture/Background/bg.png size=64x36
+image  Texture/Background/bg.jpg size=64x36 colour=3a6ea5   # a comment after the fields
+image  Texture/Event/EV.png      size=40x20 alpha
+sound  Sound/SE/S_se_003.ogg     seconds=0.25 rate=22050 channels=2 tone=880
+sound  Sound/Voice/ZAL_T.ogg     seconds=2 rate=22050 wave=voice
+movie  Movie/Test_Movie.dat      size=128x72 seconds=0.5 fps=10 rate=22050 channels=1
+text   Scenario/notes.txt        from=texts/notes.txt
+raw    Object/Character/ch.cobj  from=bin/ch.cobj
+)";
+
+void WriteDemo(const ScratchDir& dir) {
+    WriteAll(dir / "demo/lists/a.txt", kList);
+    WriteAll(dir / U8(u8"demo/lists/b.txt"), U8(u8"image Texture/Event/イベント.png size=40x20\n"));
+    WriteAll(dir / "demo/lists/ignored.md", "not a list");
+    WriteAll(dir / "demo/texts/notes.txt", U8(u8"メイリオ22\r\nabc\n"));
+    WriteAll(dir / "demo/bin/ch.cobj", std::string("\0\x01\xFF\x7F", 4));
+    WriteAll(dir / "demo/scenario/start.quarn", "\xEF\xBB\xBF" + U8(u8"<text>こんにちは\n"));
+    WriteAll(dir / "demo/scenario/sub/Two.quarn", "x\n");
+    WriteAll(dir / "demo/scenario/.start.quarn.swp", "editor junk");
+}
+
+}  // namespace
+
+TEST(Demogen, MakesEveryKindAsAPlayerReadsIt) {
+    ScratchDir dir("demogen_kinds");
+    WriteDemo(dir);
+    auto built = RunTool("demogen", {"build", (dir / "demo").string(), (dir / "out").string()}, dir.Path());
+    ASSERT_EQ(built.code, 0) << built.err;
+    const fs::path out = dir / "out";
+
+    // Sheet cells are rectangles of exactly their size: the four corners of the middle cell
+    // carry its border colour, and the pixels just past it belong to its neighbour or to the
+    // transparent background.
+    auto sheet = ProbeFile(out / "texture/Adv/buttons.png",
+                           {{56, 0}, {111, 0}, {56, 55}, {111, 55}, {55, 0}, {112, 0}, {56, 56}, {57, 1}, {0, 60}},
+                           dir.Path());
+    ASSERT_EQ(sheet.code, 0);
+    EXPECT_EQ(sheet.lines.at(0), "image 168 64 alpha");
+    Pixel corner = sheet.pixels.at({56, 0});
+    EXPECT_EQ(corner[3], 255);
+    for (auto p : {std::pair{111, 0}, std::pair{56, 55}, std::pair{111, 55}}) EXPECT_EQ(sheet.pixels.at(p), corner);
+    EXPECT_NE(sheet.pixels.at({55, 0}), corner);
+    EXPECT_NE(sheet.pixels.at({112, 0}), corner);
+    EXPECT_NE(sheet.pixels.at({57, 1}), corner);  // the fill inside the border
+    EXPECT_EQ(sheet.pixels.at({56, 56})[3], 0);
+    EXPECT_EQ(sheet.pixels.at({0, 60})[3], 0);
+
+    // A grid of 5 cells of 32 x 32 on a 96 x 64 sheet leaves the sixth place as the grey checker.
+    auto grid = ProbeFile(out / "texture/Animation/click.png", {{63, 63}, {64, 63}, {64, 32}}, dir.Path());
+    ASSERT_EQ(grid.code, 0);
+    EXPECT_EQ(grid.lines.at(0), "image 96 64 opaque");
+    Pixel free = grid.pixels.at({64, 63});
+    EXPECT_TRUE(free[0] == free[1] && free[1] == free[2]) << "not grey";
+    EXPECT_NE(grid.pixels.at({63, 63}), free);
+
+    auto jpeg = ProbeFile(out / "texture/Background/bg.jpg", {{3, 3}}, dir.Path());
+    ASSERT_EQ(jpeg.code, 0);
+    EXPECT_EQ(jpeg.lines.at(0), "image 64 36 opaque");
+    EXPECT_TRUE(Near(jpeg.pixels.at({3, 3}), 0x3a, 0x6e, 0xa5, 16));
+    EXPECT_EQ(ProbeFile(out / "texture/Background/bg.png", {}, dir.Path()).lines.at(0), "image 64 36 opaque");
+    auto clear = ProbeFile(out / "texture/Event/EV.png", {{0, 0}, {1, 1}}, dir.Path());
+    EXPECT_EQ(clear.lines.at(0), "image 40 20 alpha");
+    EXPECT_EQ(clear.pixels.at({0, 0})[3], 255);  // the border
+    EXPECT_EQ(clear.pixels.at({1, 1})[3], 0);    // the background
+    EXPECT_TRUE(fs::exists(out / U8(u8"texture/Event/イベント.png")));
+
+    auto se = ProbeFile(out / "sound/SE/S_se_003.ogg", {}, dir.Path());
+    ASSERT_EQ(se.code, 0);
+    EXPECT_EQ(se.lines.at(0), "sound 22050 2 5513");
+    // A voice rises and falls: loud syllables, and silence between words.
+    auto voice = ProbeFile(out / "sound/Voice/ZAL_T.ogg", {}, dir.Path());
+    ASSERT_EQ(voice.code, 0);
+    EXPECT_EQ(voice.lines.at(0), "sound 22050 1 44100");
+    std::vector<int> levels = Levels(voice.lines.at(1));
+    ASSERT_EQ(levels.size(), 40u);
+    std::vector<int> middle(levels.begin() + 4, levels.end() - 4);
+    EXPECT_LT(*std::min_element(middle.begin(), middle.end()), 500);
+    EXPECT_GT(*std::max_element(middle.begin(), middle.end()), 8000);
+
+    // The movie decodes with FFmpeg as the player will read it, upright: the red mark is at the
+    // top left of the first frame, not at the bottom left.
+    auto movie = ProbeFile(out / "Movie/Test_Movie.dat", {{1, 1}, {1, 70}, {126, 1}}, dir.Path());
+    ASSERT_EQ(movie.code, 0);
+    ASSERT_GE(movie.lines.size(), 3u);
+    EXPECT_EQ(movie.lines[0], "movie matroska,webm");
+    EXPECT_EQ(movie.lines[1], "video mpeg4 128 72 5 10");
+    int rate = 0, channels = 0;
+    long samples = 0;
+    ASSERT_EQ(std::sscanf(movie.lines[2].c_str(), "audio mp2 %d %d %ld", &rate, &channels, &samples), 3);
+    EXPECT_EQ(rate, 22050);
+    EXPECT_EQ(channels, 1);
+    EXPECT_GE(samples, 11025);
+    EXPECT_TRUE(Near(movie.pixels.at({1, 1}), 255, 0, 0, 70));
+    EXPECT_FALSE(Near(movie.pixels.at({1, 70}), 255, 0, 0, 70));
+    EXPECT_FALSE(Near(movie.pixels.at({126, 1}), 255, 0, 0, 70));
+
+    // Texts and scripts become CP932 (a byte-order mark dropped); raw files stay as they are.
+    EXPECT_EQ(ReadAll(out / "scenario/notes.txt"), "メイリオ22\r\nabc\n");
+    EXPECT_EQ(ReadAll(out / "scenario/start.quarn"), "<text>こんにちは\n");
+    EXPECT_EQ(ReadAll(out / "scenario/sub/Two.quarn"), "x\n");
+    EXPECT_FALSE(fs::exists(out / "scenario/.start.quarn.swp"));
+    EXPECT_EQ(ReadAll(out / "object/Character/ch.cobj"), std::string("\0\x01\xFF\x7F", 4));
+}
+
+TEST(Demogen, RebuildsGiveTheSameBytesAndDropWhatTheListsNoLongerName) {
+    ScratchDir dir("demogen_again");
+    WriteDemo(dir);
+    std::string demo = (dir / "demo").string();
+    ASSERT_EQ(RunTool("demogen", {"build", demo, (dir / "one").string(), "--jobs", "1"}, dir.Path()).code, 0);
+    ASSERT_EQ(RunTool("demogen", {"build", demo, (dir / "two").string()}, dir.Path()).code, 0);
+    std::vector<std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(dir / "one"))
+        if (e.is_regular_file()) files.push_back(e.path().lexically_relative(dir / "one").string());
+    EXPECT_GE(files.size(), 12u);
+    for (const std::string& f : files) EXPECT_EQ(ReadAll(dir / "one" / f), ReadAll(dir / "two" / f)) << f;
+
+    // Built again after a line went away: its file goes too, and the four archive folders stay.
+    WriteAll(dir / "demo/lists/b.txt", "");
+    ASSERT_EQ(RunTool("demogen", {"build", demo, (dir / "one").string()}, dir.Path()).code, 0);
+    EXPECT_FALSE(fs::exists(dir / U8(u8"one/texture/Event/イベント.png")));
+    for (const char* folder : {"texture", "object", "scenario", "sound", "Movie"})
+        EXPECT_TRUE(fs::is_directory(dir / "one" / folder)) << folder;
+}
+
+TEST(Demogen, ListMistakesNameTheirPlaceAndFail) {
+    struct Case {
+        const char* list;
+        const char* where;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"picture Texture/a.png size=2x2", "a.txt:1", "unknown kind"},
+        {"image Texture/a.png size=2x2 colur=ff0000", "a.txt:1", "unknown key \"colur\""},
+        {"image Texture/a.png size=2x2 alfa", "a.txt:1", "unknown flag \"alfa\""},
+        {"image Texture/a.png", "a.txt:1", "needs size=WxH"},
+        {"sheet Texture/a.png size=10x10 cell=5,5,6,5", "a.txt:1", "does not lie inside"},
+        {"sheet Texture/a.png size=10x10", "a.txt:1", "needs cell="},
+        {"image Texture/../a.png size=2x2", "a.txt:1", "\"..\""},
+        {"image /Texture/a.png size=2x2", "a.txt:1", "relative path"},
+        {"image Pictures/a.png size=2x2", "a.txt:1", "first folder"},
+        {"image Texture/a.gif size=2x2", "a.txt:1", ".png, .jpg or .jpeg"},
+        {"image Texture/a.jpg size=2x2 alpha", "a.txt:1", "JPEG"},
+        {"movie Texture/m.dat size=64x36", "a.txt:1", "Movie/"},
+        {"image Movie/m.png size=2x2", "a.txt:1", "only movies"},
+        {"movie Movie/m.dat size=63x36", "a.txt:1", "even"},
+        {"sound Sound/SE/a.ogg seconds=0", "a.txt:1", "lies outside"},
+        {"sound Sound/SE/a.ogg wave=noise", "a.txt:1", "tone or voice"},
+        {"raw Object/a.cobj from=missing.bin", "a.txt:1", "not a file"},
+        {"raw Object/a.cobj from=../outside", "a.txt:1", "\"..\""},
+        {"image Texture/a.png label=\"open", "a.txt:1", "unclosed quote"},
+        {"\n\nimage Texture/A.png size=2x2\nimage texture/a.PNG size=2x2", "a.txt:4", "same file as lists/a.txt:3"},
+    };
+    for (const Case& c : cases) {
+        ScratchDir dir("demogen_mistake");
+        WriteAll(dir / "demo/lists/a.txt", std::string(c.list) + "\n");
+        auto r = RunTool("demogen", {"build", (dir / "demo").string(), (dir / "out").string()}, dir.Path());
+        EXPECT_EQ(r.code, 1) << c.list;
+        EXPECT_NE(r.err.find(c.where), std::string::npos) << c.list << " -> " << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.list << " -> " << r.err;
+    }
+}
+
+TEST(Demogen, RefusesTextCp932CannotHoldAndFoldersItDidNotMake) {
+    ScratchDir dir("demogen_refuse");
+    WriteAll(dir / "demo/scenario/bad.quarn", U8(u8"fine\n\U0001F600\n"));
+    auto r = RunTool("demogen", {"build", (dir / "demo").string(), (dir / "out").string()}, dir.Path());
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("scenario/bad.quarn"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("line 2"), std::string::npos) << r.err;
+
+    fs::remove(dir / "demo/scenario/bad.quarn");
+    WriteAll(dir / "mine/precious.txt", "keep");
+    r = RunTool("demogen", {"build", (dir / "demo").string(), (dir / "mine").string()}, dir.Path());
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(ReadAll(dir / "mine/precious.txt"), "keep");
+}
