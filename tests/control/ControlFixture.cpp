@@ -112,6 +112,8 @@ void ControlTest::Frame(const std::function<void()>& update) {
     // The previous frame's window closes; the input ticker polls again before this update.
     input->Poll();
     input->BeginFrame();
+    if (pendingWheel != 0) platform::input::WheelEvent(pendingWheel);
+    pendingWheel = 0;
     input->Poll();
     cursor->ResetToArrow();
     update();

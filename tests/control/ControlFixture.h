@@ -74,7 +74,8 @@ protected:
     void RightClick();
     void Hold() { platform::input::ButtonEvent(platform::input::Button::Left, true); }
     void Release() { platform::input::ButtonEvent(platform::input::Button::Left, false); }
-    void Wheel(int notches) { platform::input::WheelEvent(notches); }
+    // Wheel movement seen by the next frame (it turns between that frame's snapshot and update).
+    void Wheel(int notches) { pendingWheel += notches; }
     void Frame(const std::function<void()>& update);
     int Cursor() const { return cursor->GetRequestedType(); }
 
@@ -83,6 +84,7 @@ protected:
     std::uint32_t SoundPosition(const std::string& key);
 
     platform::clock::ScopedManualClock clock{1000};
+    int pendingWheel = 0;
     Input::InputManager* input = nullptr;
     Input::MouseDecorater* cursor = nullptr;
     std::unique_ptr<IO::FileManager> files;
