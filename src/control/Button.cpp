@@ -67,10 +67,10 @@ void Button::Update() {
         return;
     }
 
-    ControlInput& input = ControlInput::Get();
-    ControlInput::MouseState mouse = input.GetMouseState();
+    namespace input = ControlInput;
+    ControlInput::MouseState mouse = input::GetMouseState();
     if (HitTest({mouse.x, mouse.y})) {
-        if (enabled && !passive) input.SetCursorType(ControlInput::CursorHand);
+        if (enabled && !passive) input::SetCursorType(ControlInput::CursorHand);
         if (mouse.leftClicked) {
             currentImage = pressedImage;
             state = Pressed;
@@ -90,7 +90,7 @@ void Button::Update() {
     }
 
     if (previous != Pressed) {
-        if (state == Pressed && !passive) input.Disable();
+        if (state == Pressed && !passive) input::Disable();
         // Entering and leaving are reported once each, not on every frame the pointer stays.
         if (previous == Hover && state != Hover) {
             NotifyListeners(PointerLeft);

@@ -1,39 +1,51 @@
 #include "control/ControlInput.h"
 
-namespace Control {
+#include "input/InputManager.h"
+#include "input/MouseDecorater.h"
 
-namespace {
+namespace Control::ControlInput {
 
-// Until the input manager and the cursor decorator are linked in, nothing is pressed and the
-// pointer is nowhere on the picture.
-class DefaultInput : public ControlInput {
-public:
-    MouseState GetMouseState() override {
-        MouseState state;
-        state.leftClicked = false;
-        state.rightClicked = false;
-        return state;
+MouseState GetMouseState() {
+    MouseState state;
+    if (auto* input = Input::InputManager::GetInstance()) {
+        Input::Point at;
+        input->GetMouseState(&at, &state.leftClicked, &state.rightClicked);
+        state.x = at.x;
+        state.y = at.y;
     }
-    bool IsEnabled() override { return enabled_; }
-    void Disable() override { enabled_ = false; }
-    bool IsLeftHeld() override { return false; }
-    int GetWheel() override { return 0; }
-    void ClearWheel() override {}
-    bool IsTriggered(int) override { return false; }
-    void SetCursorType(int) override {}
-    void MovePointerTo(int, int) override {}
+    return state;
+}
 
-private:
-    bool enabled_ = true;
-};
+bool IsEnabled() {
+    auto* input = Input::InputManager::GetInstance();
+    return input && input->enabled != 0;
+}
 
-DefaultInput g_default;
-ControlInput* g_installed = nullptr;
+void Disable() {
+    if (auto* input = Input::InputManager::GetInstance()) input->enabled = 0;
+}
 
-}  // namespace
+bool IsLeftHeld() {
+    auto* input = Input::InputManager::GetInstance();
+    return input && (input->mouseAccumulator.buttons[0] & 0x80) != 0;
+}
 
-ControlInput& ControlInput::Get() { return g_installed ? *g_installed : g_default; }
+int GetWheel() {
+    auto* input = Input::InputManager::GetInstance();
+    return input ? input->wheel : 0;
+}
 
-void ControlInput::Install(ControlInput* source) { g_installed = source; }
+void ClearWheel() {
+    if (auto* input = Input::InputManager::GetInstance()) input->wheel = 0;
+}
 
-}  // namespace Control
+bool IsTriggered(int code) {
+    auto* input = Input::InputManager::GetInstance();
+    return input && input->IsTriggered(code);
+}
+
+void SetCursorType(int type) {
+    if (auto* cursor = Input::MouseDecorater::GetInstance()) cursor->SetCursorType(type);
+}
+
+}  // namespace Control::ControlInput

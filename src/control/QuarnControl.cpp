@@ -9,7 +9,7 @@ namespace Control {
 void QuarnControl::Update() { UpdateHover(); }
 
 bool QuarnControl::UpdateHover() {
-    ControlInput::MouseState mouse = ControlInput::Get().GetMouseState();
+    ControlInput::MouseState mouse = ControlInput::GetMouseState();
     Point at = GetPosition();
     hover = mouse.x >= at.x && mouse.x < at.x + width && mouse.y >= at.y && mouse.y < at.y + height;
     return hover != 0;

@@ -46,19 +46,19 @@ void ScrollBar::SetValueFromY(int pointerY) {
 void ScrollBar::Update() {
     if (!active) return;
     UpdateHover();
-    ControlInput& input = ControlInput::Get();
-    const bool held = input.IsLeftHeld();
-    ControlInput::MouseState mouse = input.GetMouseState();
+    namespace input = ControlInput;
+    const bool held = input::IsLeftHeld();
+    ControlInput::MouseState mouse = input::GetMouseState();
     const Point at = GetPosition();
 
     if (state == Idle) {
         const int trackWidth = Boards::Width(track);
         const bool inTrack = mouse.x >= at.x && mouse.x < at.x + trackWidth && mouse.y >= top && mouse.y < bottom;
         if (inTrack) {
-            input.SetCursorType(ControlInput::CursorHand);
+            input::SetCursorType(ControlInput::CursorHand);
             if (held) SetValueFromY(mouse.y);
         } else {
-            input.SetCursorType(ControlInput::CursorArrow);
+            input::SetCursorType(ControlInput::CursorArrow);
         }
         if (thumb) {
             const int tx = Boards::X(thumb), ty = Boards::Y(thumb);
@@ -68,10 +68,10 @@ void ScrollBar::Update() {
         }
     } else if (state == Dragging) {
         if (held) {
-            input.SetCursorType(ControlInput::CursorHand);
+            input::SetCursorType(ControlInput::CursorHand);
             SetValueFromY(mouse.y);
         } else {
-            input.SetCursorType(ControlInput::CursorArrow);
+            input::SetCursorType(ControlInput::CursorArrow);
             state = Idle;
         }
     }

@@ -1,15 +1,9 @@
 #include "parts/Dialog.h"
 
 #include "parts/BoardOps.h"
+#include "scenes/QuarnESceneManager.h"
 
 namespace Parts {
-
-namespace {
-
-// Until the engine scene manager holds the overlay pointer, it lives here.
-Object* g_overlay = nullptr;
-
-}  // namespace
 
 Dialog::~Dialog() { BoardOps::Destroy(backBoard); }
 
@@ -17,12 +11,10 @@ void Dialog::Draw() {
     if (backBoard) BoardOps::DrawPlain(backBoard);
 }
 
-Object* Dialog::GetModalOverlay() { return g_overlay; }
+Object* Dialog::GetModalOverlay() { return Scenes::QuarnESceneManager::GetModalOverlay(); }
 
-void Dialog::SetModalOverlay(Object* overlay) { g_overlay = overlay; }
+void Dialog::SetModalOverlay(Object* overlay) { Scenes::QuarnESceneManager::SetModalOverlay(overlay); }
 
-void Dialog::ClearModalOverlay(Object* overlay) {
-    if (g_overlay == overlay) g_overlay = nullptr;
-}
+void Dialog::ClearModalOverlay(Object* overlay) { Scenes::QuarnESceneManager::ClearModalOverlay(overlay); }
 
 }  // namespace Parts

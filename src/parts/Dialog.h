@@ -25,7 +25,7 @@ public:
     // The back board, when there is one.
     void Draw() override;
 
-    // The program-wide modal overlay object; null when none is open.
+    // The engine scene manager's modal overlay object; null when none is open.
     static Object* GetModalOverlay();
     static void SetModalOverlay(Object* overlay);
     // Clears it when it is the given object.

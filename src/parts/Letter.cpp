@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "control/Boards.h"
+#include "drawing/Matrix.h"
+#include "drawing/TextureBoard.h"
 #include "parts/BoardOps.h"
 #include "platform/glyph.h"
 #include "variable/Preference.h"
@@ -90,7 +92,11 @@ void Letter::Draw(const Drawing::Matrix* parent) { DrawOffset(0, 0, parent); }
 
 void Letter::DrawOffset(int dx, int dy, const Drawing::Matrix* parent) {
     if (!board) return;
-    BoardOps::DrawAt(board, x + dx, y + dy, parent);
+    // The letter's own translation applies first, then the parent's transform.
+    Drawing::Matrix world;
+    Drawing::MatrixTranslation(&world, static_cast<float>(x + dx), static_cast<float>(y + dy), 0.0f);
+    if (parent) world = world * *parent;
+    board->Draw(&world);
 }
 
 int Letter::GetWidth() const { return board ? Control::Boards::Width(board) : 0; }

@@ -56,12 +56,19 @@ struct Graveyard {
     ~Graveyard() { Empty(); }
 };
 
+MessageBoxDialog::PointerMover& Mover() {
+    static MessageBoxDialog::PointerMover mover = nullptr;
+    return mover;
+}
+
 Graveyard& Dead() {
     static Graveyard graveyard;
     return graveyard;
 }
 
 }  // namespace
+
+void MessageBoxDialog::SetPointerMover(PointerMover mover) { Mover() = mover; }
 
 MessageBoxDialog* MessageBoxDialog::ShowMessageBox(const std::string& text, const std::string& id,
                                                    IMessageBoxListener* listener) {
@@ -87,8 +94,7 @@ MessageBoxDialog::MessageBoxDialog() {
     BuildButton(yesButton, sheet, 413, 301, 96, 456, YES_SOUND, YES_NAME, this);
     auto* preference = Variable::Preference::GetInstance();
     if (preference && preference->CursorAutoMode == 1) {
-        Control::ControlInput::Get().MovePointerTo(yesButton.x + yesButton.width / 2,
-                                                   yesButton.y + yesButton.height / 2);
+        if (PointerMover mover = Mover()) mover(yesButton.x + yesButton.width / 2, yesButton.y + yesButton.height / 2);
     }
     BuildButton(noButton, sheet, 533, 301, 80, 552, NO_SOUND, NO_NAME, this);
 }

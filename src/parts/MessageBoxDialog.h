@@ -32,6 +32,11 @@ public:
     static const char* const YES_NAME;
     static const char* const NO_NAME;
 
+    // Puts the system pointer on a picture point (the window's pointer warp). Until one is set
+    // the cursor setting's move onto the yes button does nothing.
+    using PointerMover = void (*)(int x, int y);
+    static void SetPointerMover(PointerMover mover);
+
     // Makes a new box for the question and makes it the modal overlay. Null (nothing opened) when
     // another box or overlay is open.
     static MessageBoxDialog* ShowMessageBox(const std::string& text, const std::string& id,

@@ -54,14 +54,14 @@ void TipsBox::Update() {
             state = Open;
             break;
         case Open: {
-            Control::ControlInput& input = Control::ControlInput::Get();
-            Control::ControlInput::MouseState mouse = input.GetMouseState();
-            const bool enter = input.IsTriggered(Control::ControlInput::KeyEnter) ||
-                               input.IsTriggered(Control::ControlInput::KeyNumpadEnter);
-            if (mouse.leftClicked || mouse.rightClicked || enter || input.GetWheel() != 0) {
+            namespace input = Control::ControlInput;
+            Control::ControlInput::MouseState mouse = input::GetMouseState();
+            const bool enter = input::IsTriggered(Control::ControlInput::KeyEnter) ||
+                               input::IsTriggered(Control::ControlInput::KeyNumpadEnter);
+            if (mouse.leftClicked || mouse.rightClicked || enter || input::GetWheel() != 0) {
                 state = Closing;
-                input.Disable();
-                input.ClearWheel();
+                input::Disable();
+                input::ClearWheel();
                 Control::SystemSound::Play(CLOSE_SOUND);
             }
             break;

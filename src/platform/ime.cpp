@@ -42,11 +42,8 @@ std::vector<Message> Commit(std::string text) {
     State& s = S();
     std::vector<Message> out;
     if (!s.composing && !s.pendingEnd) out.push_back({kWmImeStartComposition, 0, 0});
-    // The input method's last composition is the text it commits.
-    s.composition = text;
-    s.attributes.assign(text.size(), kAttrConverted);
-    s.cursor = static_cast<int>(text.size());
-    out.push_back({kWmImeComposition, 0, 0});
+    // Readers look at the state while the messages are delivered, after this returns: the one
+    // composition message of a commit shows the committed text as the result.
     s.composition.clear();
     s.attributes.clear();
     s.cursor = 0;

@@ -4,14 +4,14 @@
 // composition the engine reads back (code page 932, characters CP932 cannot hold dropped) and
 // returns the messages to deliver to the main frame's listeners, in order:
 //   - a composition change: WM_IME_COMPOSITION;
-//   - a commit: WM_IME_COMPOSITION with the committed text as the composition, then
-//     WM_IME_COMPOSITION with the composition empty and the committed text as the result, then
-//     WM_IME_ENDCOMPOSITION;
+//   - a commit: WM_IME_COMPOSITION with the composition empty and the committed text as the
+//     result, then WM_IME_ENDCOMPOSITION;
 //   - a composition emptied without a commit (cancelled): WM_IME_COMPOSITION with both strings
 //     empty, then WM_IME_ENDCOMPOSITION;
 //   - a printable character typed with no composition: WM_CHAR with the byte and a scan code in
 //     bits 16..23 of lParam; text that is more than one single-byte character arrives as a commit.
-// Main thread only.
+// Each call returns messages that all see one state: the state the call leaves, which readers
+// query while the messages are delivered. Main thread only.
 #pragma once
 
 #include <cstdint>

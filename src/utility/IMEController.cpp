@@ -52,8 +52,9 @@ void IMEController::DrawComposition() {
     if (composition.empty()) {
         const std::string result = Truncate(platform::ime::ResultString(), MAX_BYTES);
         platform::glyph::DrawPlainText(picture, 0, 0, FACE, FONT_PIXELS, result, 0x000000);
-        // Emptied without a commit (cancelled or erased): there is nothing to take.
-        if (result.empty()) compositionText.clear();
+        // What the owner takes at the end of the composition is what was committed: nothing
+        // when the composition was cancelled or erased.
+        compositionText = result;
         return;
     }
 

@@ -38,8 +38,9 @@ public:
     bool IsOpen() const { return open; }
 
     // Redraws the picture from the input method's current strings: the composition with its
-    // target clause underlined (and kept as compositionText), or, with no composition, the text
-    // just committed. A composition that ended with nothing committed leaves no text to take.
+    // target clause underlined, or, with no composition, the text just committed. The text the
+    // owner takes at the end (compositionText) is the composition shown, replaced by the
+    // committed text once there is no composition: empty when nothing was committed.
     void DrawComposition();
     // Copies the picture into the board's texture: pure white becomes transparent, every other
     // pixel opaque.

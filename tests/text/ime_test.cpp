@@ -36,20 +36,19 @@ TEST_F(Ime, CompositionIsKeptInCodePage932WithItsTargetClause) {
     EXPECT_EQ(CompositionAttributes(), (std::vector<std::uint8_t>(4, 0)));
 }
 
-TEST_F(Ime, CommitShowsTheTextThenTheResultThenEnds) {
+TEST_F(Ime, CommitShowsTheResultThenEnds) {
     Editing(kKanaKanji, 0, 3);
     // The input method empties its composition, then commits.
     EXPECT_TRUE(Editing("", 0, 0).empty());
     std::vector<std::string> compositions, results;
     auto ms = TextInput(kKanji);
-    EXPECT_EQ(Kinds(ms), (std::vector<unsigned>{kWmImeComposition, kWmImeComposition, kWmImeEndComposition}));
+    EXPECT_EQ(Kinds(ms), (std::vector<unsigned>{kWmImeComposition, kWmImeEndComposition}));
     EXPECT_EQ(CompositionString(), "");
     EXPECT_EQ(ResultString(), "漢字");
     EXPECT_TRUE(Flush().empty());
     // Committing with no composition shown (a direct full-width character) is a commit too.
     EXPECT_EQ(Kinds(TextInput("\xEF\xBC\xA1")),
-              (std::vector<unsigned>{kWmImeStartComposition, kWmImeComposition, kWmImeComposition,
-                                     kWmImeEndComposition}));
+              (std::vector<unsigned>{kWmImeStartComposition, kWmImeComposition, kWmImeEndComposition}));
     EXPECT_EQ(ResultString(), "Ａ");
 }
 
