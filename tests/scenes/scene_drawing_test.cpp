@@ -131,7 +131,7 @@ TEST_F(SceneDrawing, FrameDrawsTheSceneThenTheOverlayOnWhite) {
 }
 
 TEST_F(SceneDrawing, LetterboxBandsAreWhiteInTheTallFullScreenMode) {
-    window->SetDisplayModesOverride(std::vector<platform::window::DisplayMode>{{1280, 720, 60, 32}});
+    window->SetDisplayModesOverride(std::vector<platform::window::DisplayMode>{{1280, 720, 60, 0}});
     ASSERT_EQ(graphics->SwitchToFullScreen(), 1);
     ASSERT_EQ(graphics->letterboxOffset, 96);
     QuarnESceneManager engine;
@@ -173,7 +173,7 @@ TEST_F(SceneDrawing, FrameSurvivesALostDeviceAndDrawsAgainAfterTheReset) {
 TEST_F(SceneDrawing, FullScreenSettingAtStartUpAndLosingActivation) {
     Variable::Preference preference;
     preference.FullScreen = 1;
-    window->SetDisplayModesOverride(std::vector<platform::window::DisplayMode>{{1024, 576, 60, 32}});
+    window->SetDisplayModesOverride(std::vector<platform::window::DisplayMode>{{1024, 576, 60, 0}});
     {
         QuarnESceneManager engine;
         engine.Initialize();  // applies the settings last
