@@ -231,8 +231,8 @@ void CMainFrame::OnClose() {
 }
 
 void CMainFrame::AskQuitQuestion() {
-    // Until the in-game yes/no box exists the question answers itself with a yes.
-    OnMessageBoxResult(QuitQuestionId, 1);
+    // The window stays open; the box is the modal overlay and the scene is frozen meanwhile.
+    Parts::MessageBoxDialog::ShowMessageBox(QuitQuestionText, QuitQuestionId, this);
 }
 
 void CMainFrame::OnActivateApp(bool active) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "app/CMainFrame.h"
+#include "control/Button.h"
 #include "parts/BoardImages.h"
+#include "parts/MessageBoxDialog.h"
 #include "parts/ObjectManager.h"
 #include "scenes/SceneFixture.h"
 #include "variable/Preference.h"
@@ -287,4 +290,90 @@ TEST_F(SceneManagerTest, FadeStepDoesNothingWithScreenFadeOff) {
     Scene::FadePrevScene(a);
     EXPECT_TRUE(input.IsEnabled());
     EXPECT_EQ(a->GetObjectManager().CountOnLayer(Scene::PrevSceneLayer), 1u);
+}
+
+namespace {
+
+class FakeControl : public Control::QuarnControl {
+public:
+    void Load() override {}
+    void Unload() override {}
+    void Draw() override {}
+};
+
+class NoAnswers : public Parts::MessageBoxDialog::IMessageBoxListener {
+public:
+    void OnMessageBoxResult(const std::string&, int) override {}
+};
+
+}  // namespace
+
+TEST_F(SceneManagerTest, DefaultButtonHandling) {
+    Parts::ObjectManager boxes;
+    Parts::ObjectManager::SetCurrent(&boxes);
+    CMainFrame frame;
+    NoAnswers listener;
+    RecordingScene* a = Make("A");
+    RecordingScene* b = Make("B");
+    b->SetPrevScene(a);
+    manager.SetCurrentScene(b);
+    Frame();
+    log.clear();
+
+    Control::Button title, end, ret, other;
+    title.commandName = Scene::TitleButtonName;
+    end.commandName = Scene::EndButtonName;
+    ret.commandName = Scene::ReturnButtonName;
+    other.commandName = "OtherButton";
+    FakeControl notAButton;
+    notAButton.commandName = Scene::EndButtonName;
+
+    // Only a clicked button acts.
+    b->OnControlEvent(&title, Control::QuarnControl::PointerEntered, &listener);
+    b->OnControlEvent(&end, Control::QuarnControl::FlashStarted, &listener);
+    b->OnControlEvent(&notAButton, Control::QuarnControl::Clicked, &listener);
+    b->OnControlEvent(&other, Control::QuarnControl::Clicked, &listener);
+    EXPECT_EQ(Parts::MessageBoxDialog::GetModalOverlay(), nullptr);
+    EXPECT_TRUE(frame.GetPostedMessages().empty());
+    EXPECT_TRUE(log.empty());
+
+    b->OnControlEvent(&title, Control::QuarnControl::Clicked, &listener);
+    auto* box = dynamic_cast<Parts::MessageBoxDialog*>(Parts::MessageBoxDialog::GetModalOverlay());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->id, Scene::TitleQuestionId);
+    EXPECT_EQ(box->listener, &listener);
+    box->OnControlEvent(&box->noButton, Control::QuarnControl::Clicked);
+    boxes.UpdateAll();
+
+    b->OnControlEvent(&end, Control::QuarnControl::Clicked, &listener);
+    ASSERT_EQ(frame.GetPostedMessages().size(), 1u);
+    EXPECT_EQ(frame.GetPostedMessages().front().message, App::WM_CLOSE);
+
+    b->OnControlEvent(&ret, Control::QuarnControl::Clicked, &listener);
+    EXPECT_EQ(manager.GetCurrentScene(), a);
+    EXPECT_TRUE(manager.IsScheduledForDeletion(b));
+    EXPECT_EQ(log, (Log{"B.Leave", "A.Enter"}));
+    Parts::ObjectManager::SetCurrent(nullptr);
+}
+
+TEST_F(SceneManagerTest, YesToTheTitleQuestionReplacesTheSceneAtOnce) {
+    g_titleLog = &log;
+    Scene::SetTitleSceneFactory(&MakeTitle);
+    RecordingScene* a = Make("A");
+    manager.SetCurrentScene(a);
+    Frame();
+    log.clear();
+
+    a->OnMessageBoxResult(Scene::TitleQuestionId, 0);
+    a->OnMessageBoxResult("MessageBoxEnd", 1);
+    EXPECT_TRUE(log.empty());
+
+    a->OnMessageBoxResult(Scene::TitleQuestionId, 1);
+    EXPECT_EQ(log, (Log{"A.Leave", "T.Enter", "A.Unload", "A.delete"}));
+    Scene* title = manager.GetCurrentScene();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->GetPrevScene(), nullptr);
+    EXPECT_EQ(manager.GetScenes(), std::vector<Scene*>{title});
+    EXPECT_EQ(Parts::ObjectManager::GetCurrent(), &title->GetObjectManager());
+    EXPECT_FALSE(input.IsEnabled());
 }
