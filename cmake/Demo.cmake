@@ -7,7 +7,7 @@ file(GLOB HLC_DEMOGEN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/demoge
 add_executable(demogen ${HLC_DEMOGEN_SOURCES})
 target_include_directories(demogen PRIVATE ${CMAKE_SOURCE_DIR}/tools)
 target_link_libraries(demogen PRIVATE
-  hlc_platform PkgConfig::VORBISENC PkgConfig::VORBIS PkgConfig::FFMPEG
+  objfiles_lib hlc_platform PkgConfig::VORBISENC PkgConfig::VORBIS PkgConfig::FFMPEG
   PNG::PNG JPEG::JPEG Freetype::Freetype Fontconfig::Fontconfig Threads::Threads)
 
 # Every file of demo/ (lists, scripts, raw sources) re-runs the generator when it changes; the

@@ -3,6 +3,7 @@
 #include "demogen/canvas.h"
 #include "demogen/list.h"
 #include "demogen/movie.h"
+#include "demogen/objects.h"
 #include "demogen/sound.h"
 #include "platform/mbcs.h"
 
@@ -283,6 +284,10 @@ void MakeRaw(const Item& item, const Context& ctx) {
     WriteBytes(item, ctx.Out(item), bytes);
 }
 
+// frm and cobj PATH ...   (the screen objects' description files; see demogen/objects.h)
+void MakeFrm(const Item& item, const Context& ctx) { WriteBytes(item, ctx.Out(item), FrmBytes(item)); }
+void MakeCobj(const Item& item, const Context& ctx) { WriteBytes(item, ctx.Out(item), CobjBytes(item)); }
+
 using Maker = void (*)(const Item&, const Context&);
 
 // The kinds a list line can name. A new kind is one function and one row here.
@@ -290,6 +295,7 @@ const std::map<std::string, Maker>& Kinds() {
     static const std::map<std::string, Maker> kinds = {
         {"image", MakeImage}, {"sheet", MakeSheet}, {"sound", MakeSound},
         {"movie", MakeMovie}, {"text", MakeText},   {"raw", MakeRaw},
+        {"frm", MakeFrm},     {"cobj", MakeCobj},
     };
     return kinds;
 }
@@ -357,7 +363,7 @@ void Build(const BuildOptions& options) {
     // single-byte letters, so they collide case-blind; loose movies are opened by exact name.
     std::map<std::string, const Item*> seen;
     for (const Item& item : items) {
-        if (!Kinds().count(item.kind)) item.Fail("unknown kind (image, sheet, sound, movie, text, raw)");
+        if (!Kinds().count(item.kind)) item.Fail("unknown kind (image, sheet, sound, movie, text, raw, frm, cobj)");
         if (item.kind != "movie" && item.place == Place::Movie) item.Fail("only movies go into the Movie folder");
         if (item.place != Place::Movie && !platform::mbcs::FromUtf8(item.path))
             item.Fail("the name cannot be held in code page 932, so the game could not look it up");

@@ -1,0 +1,55 @@
+// The render view inside the main frame: it creates the device holder and the engine scene
+// manager, owns the two tickers and runs every game frame from the idle pump.
+#pragma once
+
+#include <cstdint>
+
+#include "frame/FrameManager.h"
+
+namespace Scenes {
+class SceneManager;
+}
+
+class CChildView {
+public:
+    static constexpr int InputRate = 300;  // polls a second (one every 3 ms)
+    static constexpr int FrameRate = 60;   // frames a second (one every 16 ms)
+
+    CChildView() = default;
+    CChildView(const CChildView&) = delete;
+    CChildView& operator=(const CChildView&) = delete;
+    // Tears the engine down when OnDestroy has not run.
+    ~CChildView();
+
+    // Device holder, engine scene manager (which builds every other manager and the first
+    // screen), then the input ticker and the frame ticker. 0 on success.
+    int OnCreate();
+    // Engine shutdown, then the device holder. Safe to call twice.
+    void OnDestroy();
+
+    // One pass of the frame loop: an input poll when the input ticker is due, then a frame
+    // (Update, then Draw) when the frame ticker is due. An exception escaping either is caught
+    // here and the rest of the pass is skipped.
+    void OnIdlePump();
+    // Milliseconds until the next ticker is due: how long the message loop may sleep.
+    unsigned MillisUntilNextTick() const;
+
+    Scenes::SceneManager* GetSceneManager() const { return sceneManager_; }
+    Frame::FrameManager& GetFrameTicker() { return frameTicker_; }
+    Frame::FrameManager& GetInputTicker() { return inputTicker_; }
+    // Frames whose Update and Draw both ran to the end.
+    std::uint64_t GetFramesCompleted() const { return framesCompleted_; }
+
+    // Runs the loop on a scene manager made elsewhere (owned from here on) and starts the
+    // tickers, without a device: for tests of the frame loop.
+    void AttachSceneManager(Scenes::SceneManager* manager);
+
+private:
+    void StartTickers();
+
+    Scenes::SceneManager* sceneManager_ = nullptr;  // owned
+    Frame::FrameManager frameTicker_;
+    Frame::FrameManager inputTicker_;
+    std::uint64_t framesCompleted_ = 0;
+    bool ownsDevice_ = false;
+};

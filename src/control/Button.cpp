@@ -1,0 +1,189 @@
+#include "control/Button.h"
+
+#include <algorithm>
+
+#include "control/Boards.h"
+#include "control/ControlInput.h"
+#include "control/SystemSound.h"
+#include "parts/BoardOps.h"
+
+namespace Control {
+
+namespace {
+
+Drawing::TextureBoard* CutCell(const std::string& sheet, int width, int height, int cellX, int cellY,
+                               bool flipHorizontally, bool flipVertically) {
+    if (sheet.empty()) return nullptr;
+    Drawing::TextureBoard* board = Parts::BoardOps::Create(width, height, sheet);
+    if (!board) return nullptr;
+    using Flip = Parts::BoardOps::Flip;
+    Flip flip = flipHorizontally ? Flip::Horizontal : flipVertically ? Flip::Vertical : Flip::None;
+    Parts::BoardOps::SetSource(board, cellX, cellY, flip);
+    Parts::BoardOps::SetAlpha(board, 255);
+    return board;
+}
+
+// Replaces an image slot; a board of the slot is destroyed first.
+void Assign(Drawing::TextureBoard*& slot, Drawing::TextureBoard* board) {
+    if (!board) return;
+    if (slot) Parts::BoardOps::Destroy(slot);
+    slot = board;
+}
+
+}  // namespace
+
+Button::~Button() { Unload(); }
+
+void Button::Unload() {
+    Parts::BoardOps::Destroy(normalImage);
+    Parts::BoardOps::Destroy(hoverImage);
+    Parts::BoardOps::Destroy(pressedImage);
+    Parts::BoardOps::Destroy(disabledImage);
+    Parts::BoardOps::Destroy(flashImage);
+    normalImage = hoverImage = pressedImage = disabledImage = flashImage = nullptr;
+    currentImage = nullptr;
+}
+
+bool Button::HitTest(const Point& point) const {
+    Point at = GetPosition();
+    int left = at.x + offsetX, top = at.y + offsetY;
+    return point.x >= left && point.x < left + width && point.y >= top && point.y < top + height;
+}
+
+void Button::Update() {
+    if (!normalImage || !active) return;
+    UpdateHover();
+    const int previous = state;
+
+    if (previous == Flashing) {
+        if (flashImage) {
+            Boards::SetScale(flashImage, Boards::Scale(flashImage) + FLASH_SCALE_STEP);
+            int alpha = std::max(0, Parts::BoardOps::Alpha(flashImage) - FLASH_ALPHA_STEP);
+            Parts::BoardOps::SetAlpha(flashImage, static_cast<std::uint8_t>(alpha));
+            if (alpha > 0) return;
+        }
+        state = Normal;
+        NotifyListeners(Clicked);
+        return;
+    }
+
+    namespace input = ControlInput;
+    ControlInput::MouseState mouse = input::GetMouseState();
+    if (HitTest({mouse.x, mouse.y})) {
+        if (enabled && !passive) input::SetCursorType(ControlInput::CursorHand);
+        if (mouse.leftClicked) {
+            currentImage = pressedImage;
+            state = Pressed;
+        } else {
+            currentImage = hoverImage;
+            state = Hover;
+        }
+    } else {
+        currentImage = normalImage;
+        state = Normal;
+    }
+
+    if (selected) currentImage = pressedImage;
+    if (!enabled) {
+        currentImage = disabledImage ? disabledImage : normalImage;
+        hover = 1;
+    }
+
+    if (previous != Pressed) {
+        if (state == Pressed && !passive) input::Disable();
+        // Entering and leaving are reported once each, not on every frame the pointer stays.
+        if (previous == Hover && state != Hover) {
+            NotifyListeners(PointerLeft);
+        } else if (state == Hover && previous != Hover) {
+            NotifyListeners(PointerEntered);
+        }
+        return;
+    }
+
+    if (state == Pressed) return;
+    Confirm();
+    if (state == Hover) NotifyListeners(PointerEntered);
+}
+
+void Button::Confirm() {
+    if (flashOnClick && flashImage) {
+        NotifyListeners(FlashStarted);
+        state = Flashing;
+        Parts::BoardOps::SetAlpha(flashImage, 255);
+        Boards::SetScale(flashImage, 1.0f);
+    } else {
+        NotifyListeners(Clicked);
+    }
+    if (!clickSound.empty() && enabled) SystemSound::Restart(clickSound);
+}
+
+void Button::Click() { Confirm(); }
+
+void Button::Draw() {
+    if (!currentImage || !active) return;
+    Point at = GetPosition();
+    int left = at.x + width / 2 + offsetX - Boards::Width(currentImage) / 2;
+    int top = at.y + height / 2 + offsetY - Boards::Height(currentImage) / 2;
+    Parts::BoardOps::SetPosition(currentImage, left, top);
+    Parts::BoardOps::DrawPlain(currentImage);
+    if (state == Flashing && flashImage) {
+        Parts::BoardOps::SetPosition(flashImage, left, top);
+        Parts::BoardOps::DrawPlain(flashImage);
+    }
+}
+
+std::uint8_t Button::GetAlpha() const {
+    if (!currentImage) return 255;
+    return Parts::BoardOps::Alpha(currentImage);
+}
+
+void Button::SetAlpha(std::uint8_t alpha) {
+    if (!currentImage) return;
+    for (Drawing::TextureBoard* image : {normalImage, hoverImage, pressedImage, flashImage}) {
+        if (image) Parts::BoardOps::SetAlpha(image, alpha);
+    }
+}
+
+void Button::SetNormalImage(Button* button, const std::string& sheet, int width, int height, int cellX, int cellY,
+                            bool flipHorizontally, bool flipVertically) {
+    if (!button) return;
+    Drawing::TextureBoard* board = CutCell(sheet, width, height, cellX, cellY, flipHorizontally, flipVertically);
+    if (!board) return;
+    Assign(button->normalImage, board);
+    button->currentImage = board;
+}
+
+void Button::SetHoverImage(Button* button, const std::string& sheet, int width, int height, int cellX, int cellY,
+                           bool flipHorizontally, bool flipVertically) {
+    if (!button) return;
+    Drawing::TextureBoard* board = CutCell(sheet, width, height, cellX, cellY, flipHorizontally, flipVertically);
+    if (!board) return;
+    if (button->hoverImage && button->currentImage == button->hoverImage) button->currentImage = board;
+    Assign(button->hoverImage, board);
+}
+
+void Button::SetPressedImage(Button* button, const std::string& sheet, int width, int height, int cellX, int cellY,
+                             bool flipHorizontally, bool flipVertically) {
+    if (!button) return;
+    Drawing::TextureBoard* board = CutCell(sheet, width, height, cellX, cellY, flipHorizontally, flipVertically);
+    if (!board) return;
+    if (button->pressedImage && button->currentImage == button->pressedImage) button->currentImage = board;
+    Assign(button->pressedImage, board);
+    if (button->flashOnClick) {
+        Drawing::TextureBoard* flash = CutCell(sheet, width, height, cellX, cellY, flipHorizontally, flipVertically);
+        if (flash) {
+            Parts::BoardOps::SetAlpha(flash, 0);
+            Assign(button->flashImage, flash);
+        }
+    }
+}
+
+void Button::SetDisabledImage(Button* button, const std::string& sheet, int cellX, int cellY) {
+    if (!button) return;
+    Drawing::TextureBoard* board = CutCell(sheet, DISABLED_WIDTH, DISABLED_HEIGHT, cellX, cellY, false, false);
+    if (!board) return;
+    if (button->disabledImage && button->currentImage == button->disabledImage) button->currentImage = board;
+    Assign(button->disabledImage, board);
+}
+
+}  // namespace Control

@@ -1,0 +1,53 @@
+#include "control/MultiSelect.h"
+
+namespace Control {
+
+MultiSelect::~MultiSelect() { MultiSelect::Unload(); }
+
+void MultiSelect::Unload() {
+    for (Button* member : members) delete member;
+    members.clear();
+    selection = nullptr;
+}
+
+void MultiSelect::Update() {
+    for (std::size_t i = 0; i < members.size(); ++i) members[i]->Update();
+}
+
+void MultiSelect::Draw() {
+    for (Button* member : members) member->Draw();
+}
+
+void MultiSelect::AddButton(Button* button) {
+    if (!button) return;
+    button->AddListener(this);
+    members.push_back(button);
+}
+
+void MultiSelect::Select(const std::string& name) {
+    for (Button* member : members) {
+        if (member->commandName == name) {
+            member->selected = 1;
+            selection = member;
+        } else {
+            member->selected = 0;
+        }
+    }
+}
+
+std::string MultiSelect::GetSelectedName() const { return selection ? selection->commandName : std::string(); }
+
+void MultiSelect::OnControlEvent(QuarnControl* sender, int event) {
+    if (event != Clicked) return;
+    for (Button* member : members) {
+        if (member == sender) {
+            member->selected = 1;
+            selection = member;
+        } else {
+            member->selected = 0;
+        }
+    }
+    NotifyListeners(Clicked);
+}
+
+}  // namespace Control

@@ -1,0 +1,41 @@
+// A radio group of buttons: clicking a member selects it and deselects the others, and the group
+// reports event 1 (listeners read GetSelectedName). The group owns its members and updates and
+// draws them itself.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "control/Button.h"
+
+namespace Control {
+
+class MultiSelect : public QuarnControl, public QuarnControl::IControlListener {
+public:
+    MultiSelect() = default;
+    // Unload.
+    ~MultiSelect() override;
+
+    void Load() override {}
+    // Deletes every member, empties the list and forgets the selection.
+    void Unload() override;
+    void Update() override;
+    void Draw() override;
+
+    // The group listens to the button and owns it from now on.
+    void AddButton(Button* button);
+    // Members of that command name get selected (the last of them becomes the selection), every
+    // other member is deselected. No event. A name that matches nothing deselects every member
+    // and keeps the previous selection.
+    void Select(const std::string& commandName);
+    // The selection's command name; empty without one.
+    std::string GetSelectedName() const;
+
+    // Event 1 of a member: it becomes the selection, then the group reports event 1.
+    void OnControlEvent(QuarnControl* sender, int event) override;
+
+    Button* selection = nullptr;
+    std::vector<Button*> members;
+};
+
+}  // namespace Control

@@ -1,0 +1,74 @@
+// Base of every interactive element on screen: a screen object with a pointer rectangle, a
+// command name and listeners. A control tests the pointer in its own Update and reports what
+// happened synchronously to its listeners with an event number:
+//   1 clicked (confirmed), 2 pointer entered, 3 pointer left, 4 value changed,
+//   5 click flash started (1 follows when the flash ends).
+// Conventions every control keeps: the pointer and this frame's click come from ControlInput; a
+// control that takes a click disables input for the rest of the frame, so of two overlapping
+// controls the lower (earlier updated) one takes it; pointer shapes are requested per frame;
+// listeners are called from inside Update, and a control is never deleted while it notifies
+// (listeners defer deletions).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "parts/Object.h"
+
+namespace Control {
+
+class QuarnControl : public Parts::Object {
+public:
+    class IControlListener {
+    public:
+        virtual ~IControlListener() = default;
+        virtual void OnControlEvent(QuarnControl* sender, int event) = 0;
+    };
+
+    enum Event { Clicked = 1, PointerEntered = 2, PointerLeft = 3, ValueChanged = 4, FlashStarted = 5 };
+
+    struct Point {
+        int x = 0;
+        int y = 0;
+    };
+
+    QuarnControl() = default;
+    // Listeners are not told.
+    ~QuarnControl() override = default;
+
+    void Load() override = 0;
+    void Unload() override = 0;
+    // The hover flag: the pointer lies inside [x, x + width) x [y, y + height).
+    void Update() override;
+    void Draw() override = 0;
+    virtual void SetPosition(const Point& point);
+    virtual Point GetPosition() const;
+    virtual std::uint8_t GetAlpha() const;
+    virtual void SetAlpha(std::uint8_t alpha);
+
+    // Every registered listener, in registration order; one that an earlier listener removed
+    // during the same notification is not called.
+    void NotifyListeners(int event);
+    // Registers the listener unless it is already registered.
+    void AddListener(IControlListener* listener);
+    void RemoveListener(IControlListener* listener);
+    // The command name (the object name stays Object::GetName's).
+    std::string GetName() const { return commandName; }
+    const std::vector<IControlListener*>& GetListeners() const { return listeners; }
+
+    std::string commandName;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t hover = 0;
+
+protected:
+    // The base Update: stores and returns the hover flag.
+    bool UpdateHover();
+
+    std::vector<IControlListener*> listeners;
+};
+
+}  // namespace Control

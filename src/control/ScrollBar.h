@@ -1,0 +1,51 @@
+// A vertical scroll bar: a track and a draggable thumb whose value runs in whole steps from 0 at
+// the track's top to `steps` at its bottom. Pressing on the track sets the value from the pointer
+// every frame the button is held; a press that starts on the thumb drags it. Reports event 4 when
+// the value changes (and at every frame the pointer is held beyond an end).
+//
+// Owners set the fields directly after construction.
+#pragma once
+
+#include "control/QuarnControl.h"
+
+namespace Drawing {
+class TextureBoard;
+}  // namespace Drawing
+
+namespace Control {
+
+class ScrollBar : public QuarnControl {
+public:
+    enum State { Idle = 0, Dragging = 1, Unloaded = 2 };
+
+    ScrollBar() = default;
+    // Unload.
+    ~ScrollBar() override;
+
+    // Back to idle.
+    void Load() override;
+    // Unless already unloaded: destroys the thumb and the track.
+    void Unload() override;
+    void Update() override;
+    void Draw() override;
+
+    // The value for a pointer at y, within 0..steps; event 4 as described above.
+    void SetValueFromY(int y);
+    // Centres the thumb on the track at the value's place.
+    void PlaceThumb();
+    // Track pixels per step (a steps of 0 counts as one).
+    double Pitch() const;
+
+    std::int32_t state = Idle;
+    std::int32_t active = 1;
+    std::int32_t value = 0;
+    std::int32_t steps = 0;
+    std::int32_t top = 0;
+    std::int32_t bottom = 0;
+    std::int32_t thumbWidth = 0;
+    std::int32_t thumbHeight = 0;
+    Drawing::TextureBoard* track = nullptr;
+    Drawing::TextureBoard* thumb = nullptr;
+};
+
+}  // namespace Control

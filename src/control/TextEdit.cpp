@@ -1,0 +1,171 @@
+#include "control/TextEdit.h"
+
+#include "control/Boards.h"
+#include "control/ControlInput.h"
+#include "drawing/DirectXGraphics.h"
+#include "parts/BoardOps.h"
+#include "parts/Resources.h"
+#include "platform/mbcs.h"
+
+namespace Control {
+
+const char* const TextEdit::FONT = "メイリオ14";
+const char* const TextEdit::FRAME_SHEET = "InputName\\name_00a.png";
+const char* const TextEdit::REPLACEMENT = "・";
+
+namespace {
+
+// The characters of the script syntax a name must not carry: the command mark, the tag
+// delimiters, the path separator, and the quote that delimits a tag's attribute values.
+bool IsRefused(std::string_view character) {
+    return character == "＠" || character == "/" || character == "<" || character == ">" || character == "\"";
+}
+
+constexpr App::MessageId kMessages[] = {App::WM_CHAR, App::WM_IME_COMPOSITION, App::WM_IME_ENDCOMPOSITION};
+
+}  // namespace
+
+TextEdit::~TextEdit() { TextEdit::Unload(); }
+
+std::string TextEdit::Refuse(const std::string& input) {
+    std::string out;
+    out.reserve(input.size());
+    platform::mbcs::ForEachChar(input, [&](std::size_t pos, std::size_t n) {
+        std::string_view character(input.data() + pos, n);
+        if (IsRefused(character)) {
+            out += REPLACEMENT;
+        } else {
+            out.append(character);
+        }
+    });
+    return out;
+}
+
+std::string TextEdit::Limit(const std::string& value) {
+    if (value.size() <= MAX_CHARACTERS) return value;
+    std::size_t end = 0, count = 0;
+    // A lone lead byte at the end is a character of its own: nothing is read past the end.
+    platform::mbcs::ForEachChar(value, [&](std::size_t pos, std::size_t n) {
+        if (count < MAX_CHARACTERS) {
+            end = pos + n;
+            ++count;
+        }
+    });
+    return value.substr(0, end);
+}
+
+void TextEdit::Load() {
+    frameImage = Parts::BoardOps::Create(144, 24, Parts::Resources::TextureFolder() + FRAME_SHEET);
+    if (!frameImage) return;
+    Parts::BoardOps::SetSource(frameImage, 352, 320);
+    Parts::BoardOps::SetAlpha(frameImage, 255);
+
+    compositionImage = Boards::CreateBlank(Utility::IMEController::WIDTH, Utility::IMEController::HEIGHT);
+    Parts::BoardOps::SetAlpha(compositionImage, 255);
+
+    caret = Parts::BoardOps::CreateColor(2, 14);
+    Parts::BoardOps::SetColour(caret, 0x000000);
+    Parts::BoardOps::SetAlpha(caret, 255);
+
+    caretTime = platform::clock::Now();
+    imeController.Open();
+
+    if (CMainFrame* frame = CMainFrame::GetMainWnd()) {
+        for (App::MessageId message : kMessages) frame->AddListener(message, this);
+    }
+}
+
+void TextEdit::Unload() {
+    if (!frameImage) return;
+    Parts::BoardOps::Destroy(frameImage);
+    Parts::BoardOps::Destroy(compositionImage);
+    Parts::BoardOps::Destroy(caret);
+    if (CMainFrame* frame = CMainFrame::GetMainWnd()) {
+        for (App::MessageId message : kMessages) frame->RemoveListener(message, this);
+    }
+    imeController.Close();
+    frameImage = nullptr;
+}
+
+void TextEdit::Update() {
+    if (!frameImage) return;
+    const Point at = GetPosition();
+    text.x = at.x + 2;
+    text.y = at.y + 2;
+    text.FadeStep();
+    text.RevealStep();
+
+    ControlInput::MouseState mouse = ControlInput::GetMouseState();
+    const bool inside = mouse.x >= at.x && mouse.x < at.x + width && mouse.y >= at.y && mouse.y < at.y + height;
+    if (inside) {
+        ControlInput::SetCursorType(active ? ControlInput::CursorIBeam : ControlInput::CursorArrow);
+        if (mouse.leftClicked) NotifyListeners(Clicked);
+    } else {
+        ControlInput::SetCursorType(ControlInput::CursorArrow);
+    }
+
+    const platform::clock::Millis now = platform::clock::Now();
+    if (static_cast<std::uint32_t>(now - caretTime) > CARET_BLINK_MS) {
+        Parts::BoardOps::SetAlpha(caret, Parts::BoardOps::Alpha(caret) == 255 ? 0 : 255);
+        caretTime = now;
+    }
+}
+
+void TextEdit::Draw() {
+    if (!frameImage) return;
+    const Point at = GetPosition();
+    if (active) {
+        Parts::BoardOps::SetPosition(frameImage, at.x, at.y);
+        Parts::BoardOps::DrawPlain(frameImage);
+        Parts::BoardOps::SetPosition(caret, at.x + text.penX + 6, at.y + 4);
+        Parts::BoardOps::DrawPlain(caret);
+        if (imeController.composing == 1) {
+            Parts::BoardOps::SetPosition(compositionImage, at.x + text.penX + 4, at.y + text.penY);
+            Parts::BoardOps::DrawPlain(compositionImage);
+        }
+    }
+    text.Draw(nullptr);
+}
+
+void TextEdit::SetValue(const std::string& value) {
+    text.Clear();
+    text.SetText(value, FONT, 0xFFFFFF, true);
+}
+
+void TextEdit::OnMessage(CMainFrame*, App::MessageId message, App::WParam wParam, App::LParam lParam) {
+    if (!frameImage || !active) return;
+    switch (message) {
+        case App::WM_CHAR: {
+            // Typed text reaches the field only through the end of a composition; a character
+            // without a scan code was not typed.
+            if (imeController.composing == 1 || ((lParam >> 16) & 0xFF) == 0) return;
+            const auto c = static_cast<unsigned char>(wParam & 0xFF);
+            if (c >= 0x21 && c <= 0x7E) {
+                SetValue(Limit(text.text + Refuse(std::string(1, static_cast<char>(c)))));
+            } else if (c == 8) {
+                text.RemoveLastLetter();
+            }
+            break;
+        }
+        case App::WM_IME_COMPOSITION: {
+            imeController.DrawComposition();
+            imeController.composing = 1;
+            imeController.CopyToTexture(compositionImage);
+            // The candidate window goes under the composition picture.
+            const Point at = GetPosition();
+            const auto* graphics = Drawing::DirectXGraphics::GetInstance();
+            const int offset = graphics ? graphics->letterboxOffset : 0;
+            imeController.PlaceCandidateWindow(at.x + text.penX + 4, at.y + text.penY + offset);
+            break;
+        }
+        case App::WM_IME_ENDCOMPOSITION:
+            imeController.composing = 0;
+            SetValue(Limit(text.text + Refuse(imeController.GetCompositionText())));
+            imeController.compositionText.clear();
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace Control

@@ -1,0 +1,76 @@
+// A sprite-sheet animation: one image holds equal cells in rows, drawn one at a time, each for
+// its display time. What the animation is comes from a frame-animation file (.frm) under the
+// texture folder's "Animation\" in the archives.
+// The file's layout is described with its reader in objects_loader/FrameFileReader.h.
+//
+// The creator sets position, offsets, flips, the play mode and the last change to start it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "parts/Object.h"
+#include "platform/clock.h"
+
+namespace Drawing {
+class TextureBoard;
+struct Matrix;
+}  // namespace Drawing
+
+namespace Parts {
+
+class Animator : public Object {
+public:
+    enum PlayMode { Stopped = 0, Looping = 1, Once = 2 };
+
+    Animator() = default;
+    ~Animator() override;
+
+    void Update() override;
+    void Draw() override;
+    void Draw(const Drawing::Matrix* parent);
+
+    // Reads the animation's file and makes its one-cell board from the sheet. False for an empty
+    // name or an invalid file; true when the file is valid, also when the sheet image is missing
+    // (the board then stays null and nothing is drawn).
+    bool LoadAnimation(const std::string& name);
+    // Reads the file of the name into the fields; imagePath receives the sheet image's path.
+    bool ReadFrameFile(const std::string& name, std::string& imagePath);
+    // Parses file bytes into the fields; imageName receives the stored sheet file name. Fields read
+    // before a failure keep their values.
+    bool ParseFrameFile(const std::uint8_t* data, std::size_t size, std::string& imageName);
+
+    // Points the board's source at the cell of frame f; nothing when f is outside the frames.
+    void SelectCell(int f);
+    // Top-left of frame f's cell on the sheet, cells counted row by row; false when f is outside
+    // the frames or the sheet holds no whole column.
+    bool CellOrigin(int f, int& sourceX, int& sourceY) const;
+    // Releases the board and resets every field to its empty state.
+    void Clear();
+
+    std::int32_t sheetWidth = 0;
+    std::int32_t sheetHeight = 0;
+    std::int32_t cellWidth = 0;
+    std::int32_t cellHeight = 0;
+    std::vector<std::int32_t> frameTimes;
+    std::vector<std::int32_t> secondValues;
+    std::int32_t frameCount = 0;
+    std::int32_t frame = 0;
+    std::int32_t playMode = Stopped;
+    platform::clock::Millis lastChange = 0;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t offsetX = 0;
+    std::int32_t offsetY = 0;
+    std::int32_t flipVertically = 0;
+    std::int32_t flipHorizontally = 0;
+    Drawing::TextureBoard* board = nullptr;
+
+private:
+    // Frames the fields really hold (the count and the arrays agree on no more than this).
+    int UsableFrames() const;
+};
+
+}  // namespace Parts

@@ -1,0 +1,4 @@
+// The auto-mode indicator; see Indicators.h.
+#pragma once
+
+#include "parts/Indicators.h"

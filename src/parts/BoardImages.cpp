@@ -1,0 +1,140 @@
+#include "parts/BoardImages.h"
+
+#include <cmath>
+
+#include "parts/BoardOps.h"
+
+namespace Parts {
+
+BoardImages::BoardImages() = default;
+
+BoardImages::~BoardImages() {
+    BoardOps::Destroy(board);
+    for (FrameInfo* f : frames) delete f;
+    frames.clear();
+}
+
+void BoardImages::Unload() { BoardOps::Destroy(board); }
+
+void BoardImages::LoadImage(const std::string& archivePath) {
+    if (archivePath.empty()) return;
+    Unload();
+    board = BoardOps::Create(0, 0, archivePath);
+    fadeMode = NoFade;
+    fadeStep = 0;
+}
+
+void BoardImages::SetBoard(Drawing::TextureBoard* newBoard) {
+    if (newBoard == nullptr) return;
+    if (newBoard != board) Unload();
+    board = newBoard;
+    fadeMode = NoFade;
+    fadeStep = 0;
+}
+
+void BoardImages::AddFrame(int sourceX, int sourceY, int width, int height, int durationMs) {
+    auto* f = new FrameInfo;
+    f->duration = durationMs;
+    f->width = width;
+    f->height = height;
+    f->sourceX = sourceX;
+    f->sourceY = sourceY;
+    frames.push_back(f);
+}
+
+std::uint8_t BoardImages::GetAlpha() const { return BoardOps::Alpha(board); }
+
+void BoardImages::SetAlpha(std::uint8_t alpha) { BoardOps::SetAlpha(board, alpha); }
+
+void BoardImages::Update() {
+    // Fade, whether or not the frames play. A fade with step 0 ends at once.
+    if (fadeMode == FadingIn) {
+        if (fadeStep != 0) {
+            int a = GetAlpha() + fadeStep;
+            SetAlpha(static_cast<std::uint8_t>(a > 254 ? 255 : a));
+        }
+        if (fadeStep == 0 || GetAlpha() == 255) {
+            fadeStep = 0;
+            fadeMode = NoFade;
+        }
+    } else if (fadeMode == FadingOut) {
+        if (fadeStep != 0) {
+            std::uint8_t a = GetAlpha();
+            SetAlpha(a > fadeStep ? static_cast<std::uint8_t>(a - fadeStep) : 0);
+        }
+        if (fadeStep == 0 || GetAlpha() == 0) {
+            fadeStep = 0;
+            fadeMode = NoFade;
+        }
+    } else if (fadeMode != NoFade) {
+        fadeMode = NoFade;
+    }
+
+    if (!playing || frames.empty()) return;
+    const int count = static_cast<int>(frames.size());
+    if (frame < 0 || frame >= count) frame = 0;
+    const FrameInfo* current = frames[static_cast<std::size_t>(frame)];
+    if (current->duration == 0) return;
+    const platform::clock::Millis now = platform::clock::Now();
+    if (platform::clock::Elapsed(now, lastChange) < current->duration) return;
+    int next = frame + 1;
+    if (next >= count) {
+        ++loopsDone;
+        next = 0;
+        if (loopLimit != -1 && loopsDone >= loopLimit) {
+            // The pass that reached the limit ends on the last frame.
+            playing = 0;
+            return;
+        }
+    }
+    frame = next;
+    lastChange = now;
+}
+
+void BoardImages::Draw() { DrawWithParent(nullptr); }
+
+void BoardImages::DrawWithParent(const Drawing::Matrix* parent) {
+    if (board == nullptr || frame < 0 || frame >= static_cast<int>(frames.size())) return;
+    const FrameInfo* f = frames[static_cast<std::size_t>(frame)];
+    BoardOps::SetSize(board, f->width, f->height);
+    BoardOps::SetSource(board, f->sourceX, f->sourceY);
+    BoardOps::DrawAt(board, x + offsetX, y + offsetY, parent);
+}
+
+void BoardImagesMover::Start(Point start, Point end, BoardImages* newTarget) {
+    startX = static_cast<float>(start.x);
+    startY = static_cast<float>(start.y);
+    stepCount = StepCount;
+    stepsDone = 0;
+    target = newTarget;
+    const float dx = static_cast<float>(end.x - start.x);
+    const float dy = static_cast<float>(end.y - start.y);
+    distance = std::sqrt(dx * dx + dy * dy);
+    if (distance == 0.0f) {
+        // Nothing to travel: the target is placed at once and no step remains.
+        directionX = directionY = 0.0f;
+        calculator.Initialize(Utility::IncrementCalculator::Decelerate, 0.0f, stepCount);
+        if (target) {
+            target->x = end.x;
+            target->y = end.y;
+        }
+        stepsDone = stepCount;
+        return;
+    }
+    directionX = dx / distance;
+    directionY = dy / distance;
+    calculator.Initialize(Utility::IncrementCalculator::Decelerate, distance, stepCount);
+}
+
+bool BoardImagesMover::Step() {
+    if (stepsDone >= stepCount) return false;
+    const float v = calculator.GetValue(stepsDone);
+    if (target) {
+        target->x = static_cast<std::int32_t>(startX + directionX * v);
+        target->y = static_cast<std::int32_t>(startY + directionY * v);
+    }
+    ++stepsDone;
+    return true;
+}
+
+}  // namespace Parts

@@ -1,0 +1,263 @@
+#include "parts/Character.h"
+
+#include <vector>
+
+#include "parts/BoardOps.h"
+#include "parts/ObjectManager.h"
+#include "platform/mbcs.h"
+#include "utility/Random.h"
+#include "variable/Preference.h"
+
+namespace Parts {
+
+namespace {
+
+// Where a standing picture of layers 3 to 13 stands; a slide stops there.
+constexpr int kStandingX[] = {0, 1024, 224, 800, 340, 684, 512, 200, 400, 600, 800};
+constexpr int kFirstStandingLayer = 3;
+
+struct AnchorRow {
+    const char* image;
+    int anchorX;
+};
+
+// Horizontal anchors of the standing-picture sheets.
+const AnchorRow kCharacterImages[] = {
+    {"ch01_00.png", 141},    {"ch01_00_02B.png", 259}, {"ch02_00.png", 180},
+    {"ch01_01.png", 141},    {"ch02_01.png", 180},     {"ch03_00.png", 160},
+    {"ch03_01.png", 160},    {"ch04_00.png", 150},     {"ch05_00.png", 170},
+};
+
+// The heroine's own pictures are hidden while the heroine-face setting is off.
+const char* const kHeroineMark = "主人公";
+
+bool HeroineFaceShown() {
+    const auto* pref = Variable::Preference::GetInstance();
+    return pref == nullptr || pref->HeroineFace != 0;
+}
+
+}  // namespace
+
+BodyParts::~BodyParts() {
+    for (auto*& b : boards) BoardOps::Destroy(b);
+    boards.clear();
+}
+
+AnimationParts::~AnimationParts() {
+    for (Piece* p : pieces) {
+        BoardOps::Destroy(p->board);
+        delete p;
+    }
+    pieces.clear();
+    currentBoard = nullptr;
+}
+
+void AnimationParts::Step() {
+    if (!onFlag) return;
+    const int n = static_cast<int>(pieces.size());
+    if (n == 0) return;
+    if (pieceIndex >= n || pieceIndex < 0) pieceIndex = loopFlag ? 0 : n - 1;
+    const Piece* current = pieces[static_cast<std::size_t>(pieceIndex)];
+    ++frameCounter;
+    if (frameCounter > current->hold) {
+        ++pieceIndex;
+        frameCounter = 0;
+    }
+    currentBoard = current->board;
+}
+
+void AnimationParts::Reset() {
+    frameCounter = 0;
+    pieceIndex = 0;
+    loopFlag = 0;
+    onFlag = 0;
+    currentBoard = nullptr;
+}
+
+Character::~Character() {
+    if (auto* sound = Audio::SoundManager::GetInstance()) sound->RemoveGainListener(this);
+    BoardOps::Destroy(bodyBoard);
+    for (auto* list : {&faces, &eyes, &mouths}) {
+        for (BodyParts* p : *list) delete p;
+        list->clear();
+    }
+    for (AnimationParts* a : animationParts) delete a;
+    animationParts.clear();
+}
+
+BodyParts* Character::PartFor(const std::vector<BodyParts*>& list) const {
+    if (list.empty()) return nullptr;
+    if (expression >= 0 && static_cast<std::size_t>(expression) < list.size())
+        return list[static_cast<std::size_t>(expression)];
+    return list.front();
+}
+
+AnimationParts* Character::FindAnimation(const std::string& partName) const {
+    for (AnimationParts* a : animationParts)
+        if (a->name == partName) return a;
+    return nullptr;
+}
+
+int Character::LookUpAnchorX(const std::string& imageFileName) {
+    for (const AnchorRow& row : kCharacterImages)
+        if (imageFileName == row.image) return row.anchorX;
+    return -1;
+}
+
+int Character::StandingX(int layer) {
+    const int i = layer - kFirstStandingLayer;
+    if (i < 0 || i >= static_cast<int>(std::size(kStandingX))) return -1;
+    return kStandingX[i];
+}
+
+void Character::OnGain(unsigned short level, int) {
+    mouthFrame.store(level > 5000 ? 2 : level > 1000 ? 1 : 0, std::memory_order_relaxed);
+}
+
+void Character::Show(int delayMs) {
+    eyeFrame = 0;
+    if (delayMs != 0) {
+        state = WaitingToShow;
+        showDelay = delayMs;
+        delayStart = platform::clock::Now();
+        return;
+    }
+    showDelay = 0;
+    delayStart = 0;
+    state = FadingIn;
+    fadeStep = FadeInStep;
+    FadeOutOthers(layer, false, ObjectManager::GetCurrent());
+}
+
+void Character::FadeOutOthers(int onLayer, bool atOnce, ObjectManager* manager) {
+    if (manager == nullptr) manager = ObjectManager::GetCurrent();
+    if (manager == nullptr) return;
+    std::vector<Object*> snapshot;
+    manager->CopyLayer(onLayer, snapshot);
+    for (Object* object : snapshot) {
+        auto* other = dynamic_cast<Character*>(object);
+        if (other == nullptr || other == this) continue;
+        if (other->state == FadingOut || other->state == WaitingToShow) continue;
+        other->state = FadingOut;
+        other->eyeFrame = 0;
+        if (atOnce) {
+            other->alpha = 0;
+            // The fade ends in this step and queues the character in this manager.
+            other->UpdateOn(manager);
+        } else {
+            other->fadeStep = FadeOutStep;
+        }
+        for (AnimationParts* a : other->animationParts) a->Reset();
+    }
+    manager->FlushDeferred();
+}
+
+void Character::Update() { UpdateOn(ObjectManager::GetCurrent()); }
+
+void Character::UpdateOn(ObjectManager* manager) {
+    switch (state) {
+        case Shown:
+            Blink();
+            for (AnimationParts* a : animationParts) a->Step();
+            break;
+        case FadingIn: {
+            const int a = alpha + FadeInStep;
+            alpha = static_cast<std::uint8_t>(a > 255 ? 255 : a);
+            if (alpha == 255) {
+                state = Shown;
+                eyeFrame = 0;
+            }
+            break;
+        }
+        case FadingOut:
+            if (alpha > FadeOutStep) {
+                alpha = static_cast<std::uint8_t>(alpha - FadeOutStep);
+            } else {
+                alpha = 0;
+                state = Shown;
+                eyeFrame = 0;
+                if (manager) manager->DeferDelete(this);
+            }
+            break;
+        case WaitingToShow:
+            if (platform::clock::Elapsed(platform::clock::Now(), delayStart) >= showDelay) {
+                FadeOutOthers(layer, false, manager);
+                state = FadingIn;
+                eyeFrame = 0;
+                fadeStep = FadeInStep;
+                showDelay = 0;
+                delayStart = 0;
+            }
+            break;
+        case Hiding: {
+            const int a = alpha - fadeStep;
+            alpha = static_cast<std::uint8_t>(a <= 0 ? 0 : a > 255 ? 255 : a);
+            break;
+        }
+        default:
+            break;
+    }
+
+    if (expressionTimer != 0 &&
+        platform::clock::Elapsed(platform::clock::Now(), timerStart) >= expressionTimer) {
+        expression = nextExpression;
+        expressionTimer = 0;
+        timerStart = 0;
+        nextExpression = 0;
+        eyeFrame = 0;
+    }
+
+    Slide();
+}
+
+void Character::Blink() {
+    BodyParts* part = CurrentEyes();
+    if (part == nullptr) return;
+    if (blinkCountdown == 0) {
+        blinkCountdown = Utility::Random::Next() % 600 + 6;
+        return;
+    }
+    --blinkCountdown;
+    const int n = static_cast<int>(part->boards.size());
+    if (n == 0) return;
+    if (blinkCountdown % 2 == 0 && blinkCountdown / 2 < n) {
+        eyeFrame = eyeFrame + 1 >= n ? 0 : eyeFrame + 1;
+    }
+}
+
+void Character::Slide() {
+    if (slideFramesLeft <= 0) return;
+    int next = static_cast<int>(static_cast<float>(x) + slideSpeed);
+    const int stop = StandingX(layer);
+    if (stop >= 0) {
+        if (slideSpeed < 0.0f) {
+            if (next < stop) next = stop;
+        } else if (next > stop) {
+            next = stop;
+        }
+    }
+    x = next;
+    y = 0;
+    --slideFramesLeft;
+}
+
+void Character::Draw() {
+    if (!HeroineFaceShown() && platform::mbcs::Find(name, kHeroineMark) != std::string::npos) return;
+    const int dx = x - anchorX;
+    const int dy = y + yOffset;
+    auto draw = [&](Drawing::TextureBoard* board) {
+        if (board == nullptr) return;
+        BoardOps::SetAlpha(board, alpha);
+        BoardOps::DrawAt(board, dx, dy, nullptr);
+    };
+    draw(bodyBoard);
+    if (BodyParts* e = CurrentEyes(); e && eyeFrame >= 0 && static_cast<std::size_t>(eyeFrame) < e->boards.size())
+        draw(e->boards[static_cast<std::size_t>(eyeFrame)]);
+    if (BodyParts* f = CurrentFace(); f && !f->boards.empty()) draw(f->boards.front());
+    const int mouth = GetMouthFrame();
+    if (BodyParts* m = CurrentMouth(); m && mouth >= 0 && static_cast<std::size_t>(mouth) < m->boards.size())
+        draw(m->boards[static_cast<std::size_t>(mouth)]);
+    for (AnimationParts* a : animationParts) draw(a->currentBoard);
+}
+
+}  // namespace Parts

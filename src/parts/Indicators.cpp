@@ -1,0 +1,78 @@
+#include "parts/Indicators.h"
+
+#include "parts/BoardOps.h"
+#include "parts/Resources.h"
+#include "platform/clock.h"
+
+namespace Parts {
+
+namespace {
+
+const char* const kSheet = "Adv\\ADV_a00.png";
+constexpr int kAnimationX = 965;
+constexpr int kAnimationY = 1;
+constexpr int kFrameMs = 100;
+
+}  // namespace
+
+IndicatorIcon::~IndicatorIcon() {
+    for (auto*& b : stillBoards) BoardOps::Destroy(b);
+    stillBoards.clear();
+}
+
+void IndicatorIcon::LoadPieces(const Piece* pieces, int pieceCount, int cellWidth, int cellHeight,
+                               const Cell* cells, int cellCount) {
+    const std::string sheet = Resources::TextureFolder() + kSheet;
+    for (int i = 0; i < pieceCount; ++i) {
+        const Piece& p = pieces[i];
+        Drawing::TextureBoard* board = BoardOps::Create(p.width, p.height, sheet);
+        if (board == nullptr) continue;
+        BoardOps::SetPosition(board, p.x, p.y);
+        BoardOps::SetSource(board, p.sourceX, p.sourceY);
+        stillBoards.push_back(board);
+    }
+    animation.SetBoard(BoardOps::Create(cellWidth, cellHeight, sheet));
+    animation.x = kAnimationX;
+    animation.y = kAnimationY;
+    for (int i = 0; i < cellCount; ++i)
+        animation.AddFrame(cells[i].sourceX, cells[i].sourceY, cellWidth, cellHeight, kFrameMs);
+    animation.playing = 1;
+    animation.lastChange = platform::clock::Now();
+    animation.loopLimit = -1;
+    animation.loopsDone = 0;
+}
+
+void IndicatorIcon::Unload() {
+    animation.Unload();
+    for (auto*& b : stillBoards) BoardOps::Destroy(b);
+    stillBoards.clear();
+}
+
+void IndicatorIcon::Update() { animation.Update(); }
+
+void IndicatorIcon::Draw() {
+    for (Drawing::TextureBoard* b : stillBoards) BoardOps::DrawPlain(b);
+    animation.DrawWithParent(nullptr);
+}
+
+void AutoIcon::Load() {
+    static const Piece pieces[] = {
+        {128, 20, 896, 12, 888, 608},
+        {132, 16, 895, 4, 888, 724},
+        {64, 32, 903, 16, 940, 560},
+    };
+    static const Cell cells[] = {{888, 740}, {936, 740}, {888, 792}, {936, 792}, {888, 844}, {936, 844}};
+    LoadPieces(pieces, 3, 48, 52, cells, 6);
+}
+
+void SkipIcon::Load() {
+    static const Piece pieces[] = {
+        {128, 20, 896, 12, 888, 608},
+        {132, 16, 895, 4, 888, 592},
+        {52, 32, 911, 16, 888, 560},
+    };
+    static const Cell cells[] = {{888, 628}, {936, 628}, {888, 676}, {936, 676}};
+    LoadPieces(pieces, 3, 48, 48, cells, 4);
+}
+
+}  // namespace Parts

@@ -1,0 +1,51 @@
+// The auto and skip indicators: a label of three still pieces and a small looping animation in
+// the top right corner, all cut from the text-box sheet, shown while the scenario plays itself.
+#pragma once
+
+#include <vector>
+
+#include "parts/BoardImages.h"
+#include "parts/Object.h"
+
+namespace Drawing {
+class TextureBoard;
+}
+
+namespace Parts {
+
+// What both indicators share: everything but which pieces Load cuts from the sheet.
+class IndicatorIcon : public Object {
+public:
+    ~IndicatorIcon() override;
+
+    void Unload() override;
+    // The animation's frame advance (every 100 ms, for ever).
+    void Update() override;
+    // The still pieces at their own positions, then the animation.
+    void Draw() override;
+
+    std::vector<Drawing::TextureBoard*> stillBoards;
+    BoardImages animation;
+
+protected:
+    struct Piece {
+        int width, height, x, y, sourceX, sourceY;
+    };
+    struct Cell {
+        int sourceX, sourceY;
+    };
+    void LoadPieces(const Piece* pieces, int pieceCount, int cellWidth, int cellHeight,
+                    const Cell* cells, int cellCount);
+};
+
+class AutoIcon : public IndicatorIcon {
+public:
+    void Load() override;
+};
+
+class SkipIcon : public IndicatorIcon {
+public:
+    void Load() override;
+};
+
+}  // namespace Parts

@@ -1,0 +1,114 @@
+#include "parts/Letter.h"
+
+#include <cstring>
+
+#include "control/Boards.h"
+#include "drawing/Matrix.h"
+#include "drawing/TextureBoard.h"
+#include "parts/BoardOps.h"
+#include "platform/glyph.h"
+#include "variable/Preference.h"
+
+namespace Parts {
+
+const std::string Letter::FALLBACK_FACE = "ＭＳ ゴシック";
+
+namespace {
+
+// The number the leading decimal digits of two bytes spell; 0 when the first is no digit.
+int ReadTwoDigits(const std::string& key, std::size_t pos) {
+    int value = 0;
+    for (std::size_t i = pos; i < pos + 2 && i < key.size(); ++i) {
+        char c = key[i];
+        if (c < '0' || c > '9') break;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+}  // namespace
+
+Letter::~Letter() {
+    if (board) BoardOps::Destroy(board);
+}
+
+void Letter::SplitFontKey(const std::string& key, std::string& face, int& size) {
+    if (key.size() >= 2) {
+        if (int n = ReadTwoDigits(key, key.size() - 2); n != 0) {
+            size = n;
+            face = key.substr(0, key.size() - 2);
+            return;
+        }
+    }
+    if (key.size() >= 4) {
+        if (int n = ReadTwoDigits(key, key.size() - 4); n != 0) {
+            size = n;
+            face = key.substr(0, key.size() - 4);
+            return;
+        }
+    }
+    // No size to read: nothing outside the key is looked at.
+    face = key;
+    size = DEFAULT_SIZE;
+}
+
+std::string Letter::ApplyFontFallback(const std::string& face) {
+    auto* preference = Variable::Preference::GetInstance();
+    if (preference && !preference->FontInstalled) return FALLBACK_FACE;
+    return face;
+}
+
+Letter::Size Letter::MeasureLetter(int size, const std::string& character, const std::string& face) {
+    platform::glyph::Extent extent = platform::glyph::MeasureText(face, size, character);
+    Size result;
+    result.width = extent.cx + extent.cx / 5;
+    if (character.size() == 1) result.width += extent.cx / 2;
+    result.height = extent.cy + extent.cy / 10;
+    return result;
+}
+
+void Letter::Create(const std::string& fontKey, const std::string& character, std::uint32_t colour) {
+    if (character.empty()) return;
+    std::string face;
+    int size = DEFAULT_SIZE;
+    SplitFontKey(fontKey, face, size);
+    face = ApplyFontFallback(face);
+
+    Size cell = MeasureLetter(size, character, face);
+    board = Control::Boards::CreateBlank(cell.width, cell.height);
+    if (!board) return;
+
+    const bool withShadow = shadow;
+    Control::Boards::WriteTexels(board, [&](std::uint8_t* bits, int width, int height, int pitch) {
+        // The glyph goes onto a fully transparent texture.
+        for (int row = 0; row < height; ++row) std::memset(bits + std::size_t(row) * pitch, 0, std::size_t(width) * 4);
+        platform::glyph::RenderOutlinedText({bits, width, height, pitch}, 0, 0, face, size, character, withShadow);
+    });
+    BoardOps::SetSource(board, 0, 0);
+    BoardOps::SetColour(board, colour & 0xFFFFFF);
+}
+
+void Letter::Draw(const Drawing::Matrix* parent) { DrawOffset(0, 0, parent); }
+
+void Letter::DrawOffset(int dx, int dy, const Drawing::Matrix* parent) {
+    if (!board) return;
+    // The letter's own translation applies first, then the parent's transform.
+    Drawing::Matrix world;
+    Drawing::MatrixTranslation(&world, static_cast<float>(x + dx), static_cast<float>(y + dy), 0.0f);
+    if (parent) world = world * *parent;
+    board->Draw(&world);
+}
+
+int Letter::GetWidth() const { return board ? Control::Boards::Width(board) : 0; }
+
+std::uint8_t Letter::GetAlpha() const { return board ? BoardOps::Alpha(board) : 0; }
+
+void Letter::SetAlpha(std::uint8_t alpha) {
+    if (board) BoardOps::SetAlpha(board, alpha);
+}
+
+void Letter::SetColor(std::uint32_t rgb) {
+    if (board) BoardOps::SetColour(board, rgb);
+}
+
+}  // namespace Parts

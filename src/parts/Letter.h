@@ -1,0 +1,75 @@
+// One displayed character: drawn once, when the letter is made, as a bold outlined path with an
+// optional soft shadow into a texture of its own, and from then on a textured quad that is
+// placed, tinted and faded like any board. Letters are made, placed and deleted by Parts::Text.
+//
+// The font is named by a key: a face name and a two-digit size, optionally followed by one
+// double-byte character with no effect ("メイリオ22", "メイリオ22白", "ＭＳ ゴシック18"). The size
+// is the point size of the font that measures the character and the em size in pixels of the
+// drawn path. When the settings record reports "メイリオ" missing, every key draws in
+// "ＭＳ ゴシック" at its size.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace Drawing {
+class TextureBoard;
+struct Matrix;
+}  // namespace Drawing
+
+namespace Parts {
+
+class Letter {
+public:
+    // The face that stands in when the settings record reports the preferred face missing.
+    static const std::string FALLBACK_FACE;
+    // The size of a key that holds no readable size.
+    static constexpr int DEFAULT_SIZE = 22;
+
+    struct Size {
+        int width = 0;
+        int height = 0;
+    };
+
+    Letter() = default;
+    Letter(const Letter&) = delete;
+    Letter& operator=(const Letter&) = delete;
+    // Destroys the board (through the board manager).
+    virtual ~Letter();
+
+    // Builds the board and its texture for one character (one byte, or two for a double-byte
+    // character) in the colour 0xRRGGBB (the high byte is ignored). An empty character builds
+    // nothing.
+    void Create(const std::string& fontKey, const std::string& character, std::uint32_t colour);
+    // Draws the board at (x, y) under the parent transform when one is given.
+    void Draw(const Drawing::Matrix* parent);
+    // Draws the board at (x + dx, y + dy) under the parent transform: a text's own translation
+    // folded into the letter's.
+    void DrawOffset(int dx, int dy, const Drawing::Matrix* parent);
+
+    // The advance width (the board's width); 0 without a board.
+    int GetWidth() const;
+    // 0 without a board.
+    std::uint8_t GetAlpha() const;
+    void SetAlpha(std::uint8_t alpha);
+    void SetColor(std::uint32_t rgb);
+
+    // Splits a font key into its face and size. The last two bytes are read as a decimal number
+    // (their leading digits); when it is not 0 it is the size and the bytes before it the face.
+    // Otherwise the two bytes before the last two are tried the same way (a key ending in a
+    // double-byte character). A key with no readable size is all face, at DEFAULT_SIZE.
+    static void SplitFontKey(const std::string& key, std::string& face, int& size);
+    // The face a key's face name draws in: FALLBACK_FACE when the settings record reports the
+    // preferred face missing, else the name itself.
+    static std::string ApplyFontFallback(const std::string& face);
+    // The texture size for a character: the measured cell (cx, cy) grown to
+    // cx + cx / 5 (+ cx / 2 more for a one-byte character) by cy + cy / 10.
+    static Size MeasureLetter(int size, const std::string& character, const std::string& face);
+
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    bool shadow = false;
+    Drawing::TextureBoard* board = nullptr;
+};
+
+}  // namespace Parts

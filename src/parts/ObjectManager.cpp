@@ -1,0 +1,216 @@
+#include "parts/ObjectManager.h"
+
+#include <algorithm>
+
+#include "effect/QuarnEffect.h"
+#include "parts/Object.h"
+
+namespace Parts {
+
+namespace {
+
+ObjectManager* g_current = nullptr;
+
+// The script's layer names, by layer number.
+const char* const kLayerNames[ObjectManager::LayerCount] = {
+    "背景",       "背景手前",   "エフェクト１", "立ち絵左外", "立ち絵右外",
+    "立ち絵左",   "立ち絵右",   "立ち絵中左",   "立ち絵中右", "立ち絵中",
+    "立ち絵１",   "立ち絵２",   "立ち絵３",     "立ち絵４",   "イベント下",
+    "イベント上", "エフェクト２", "フェイス",   "UI",         "MostFront",
+};
+
+const std::vector<Object*> kNoObjects;
+
+}  // namespace
+
+ObjectManager::ObjectManager() = default;
+
+ObjectManager::~ObjectManager() {
+    // Effects belong to the effect manager; they only leave the layers here. An object that
+    // stands in two layers is deleted once.
+    for (int layer = 0; layer < LayerCount; ++layer) {
+        while (!layers_[layer].empty()) {
+            Object* object = layers_[layer].front();
+            if (IsEffect(object)) {
+                EraseFromLayer(layer, object);
+                continue;
+            }
+            DestroyObject(object, true);
+        }
+    }
+    deferred_.clear();
+    if (g_current == this) g_current = nullptr;
+}
+
+ObjectManager* ObjectManager::GetCurrent() { return g_current; }
+void ObjectManager::SetCurrent(ObjectManager* manager) { g_current = manager; }
+
+bool ObjectManager::IsEffect(const Object* object) {
+    return dynamic_cast<const Effect::QuarnEffect*>(object) != nullptr;
+}
+
+void ObjectManager::AddObject(int layer, Object* object) {
+    if (object == nullptr || !ValidLayer(layer)) return;
+    auto& list = layers_[layer];
+    if (std::find(list.begin(), list.end(), object) != list.end()) return;
+    list.push_back(object);
+    object->layer = layer;
+}
+
+void ObjectManager::EraseFromLayer(int layer, const Object* object) {
+    auto& list = layers_[layer];
+    for (std::size_t i = 0; i < list.size();) {
+        if (list[i] != object) {
+            ++i;
+            continue;
+        }
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+        // Keep the update walk on the entry that followed the one being updated.
+        if (layer == walkLayer_ && i < walkIndex_) --walkIndex_;
+    }
+}
+
+void ObjectManager::RemoveObject(Object* object, int layer) {
+    if (object == nullptr || !ValidLayer(layer)) return;
+    EraseFromLayer(layer, object);
+    // Off its last layer the caller owns it again: a pending deletion would delete it a second time.
+    if (!StandsOnAnyLayer(object)) {
+        deferred_.erase(std::remove(deferred_.begin(), deferred_.end(), object), deferred_.end());
+    }
+}
+
+void ObjectManager::UpdateAll() {
+    // The walk position lives in the manager, so removals by other objects' updates keep it valid.
+    // Objects appended to the current or a later layer are reached because size() is re-read.
+    const int outerLayer = walkLayer_;
+    const std::size_t outerIndex = walkIndex_;
+    for (int layer = 0; layer < LayerCount; ++layer) {
+        walkLayer_ = layer;
+        for (walkIndex_ = 0; walkIndex_ < layers_[layer].size();) {
+            Object* object = layers_[layer][walkIndex_];
+            ++walkIndex_;
+            object->Update();
+        }
+    }
+    walkLayer_ = outerLayer;
+    walkIndex_ = outerIndex;
+    FlushDeferred();
+}
+
+void ObjectManager::FlushDeferred() {
+    // Destroying takes the object out of the queue, so the queue is walked from its front until
+    // it is empty; objects queued by a destructor are deleted in the same flush.
+    while (!deferred_.empty()) {
+        Object* object = deferred_.front();
+        DestroyObject(object, false);
+    }
+}
+
+void ObjectManager::DestroyObject(Object* object, bool unload) {
+    for (int layer = 0; layer < LayerCount; ++layer) EraseFromLayer(layer, object);
+    deferred_.erase(std::remove(deferred_.begin(), deferred_.end(), object), deferred_.end());
+    if (unload) object->Unload();
+    delete object;
+}
+
+void ObjectManager::DrawAll() {
+    for (int layer = 0; layer < LayerCount; ++layer) {
+        // By index: a draw changes no list, but an index cannot dangle if one did.
+        for (std::size_t i = 0; i < layers_[layer].size(); ++i) layers_[layer][i]->Draw();
+    }
+}
+
+void ObjectManager::DrawTopLayer() {
+    for (std::size_t i = 0; i < layers_[TopLayer].size(); ++i) layers_[TopLayer][i]->Draw();
+}
+
+Object* ObjectManager::FindObject(int layer, const std::string& name) const {
+    if (!ValidLayer(layer)) return nullptr;
+    Object* found = nullptr;
+    for (Object* object : layers_[layer]) {
+        if (object->name == name) found = object;
+    }
+    return found;
+}
+
+Object* ObjectManager::FindObjectInAllLayers(const std::string& name) const {
+    for (int layer = 0; layer < LayerCount; ++layer) {
+        if (Object* object = FindObject(layer, name)) return object;
+    }
+    return nullptr;
+}
+
+void ObjectManager::CopyLayer(int layer, std::list<Object*>& out) const {
+    if (!ValidLayer(layer)) return;
+    out.insert(out.end(), layers_[layer].begin(), layers_[layer].end());
+}
+
+void ObjectManager::CopyLayer(int layer, std::vector<Object*>& out) const {
+    if (!ValidLayer(layer)) return;
+    out.insert(out.end(), layers_[layer].begin(), layers_[layer].end());
+}
+
+void ObjectManager::DeferDelete(Object* object) {
+    if (object == nullptr || IsDeferred(object)) return;
+    deferred_.push_back(object);
+}
+
+bool ObjectManager::IsDeferred(const Object* object) const {
+    return std::find(deferred_.begin(), deferred_.end(), object) != deferred_.end();
+}
+
+void ObjectManager::ClearLayer(int layer) {
+    if (!ValidLayer(layer)) return;
+    // Effects leave the layer without being deleted; the effect manager owns them.
+    while (!layers_[layer].empty()) {
+        Object* object = layers_[layer].front();
+        if (IsEffect(object)) {
+            EraseFromLayer(layer, object);
+            continue;
+        }
+        DestroyObject(object, true);
+    }
+}
+
+void ObjectManager::ClearAllLayers() {
+    for (int layer = 0; layer < LayerCount; ++layer) ClearLayer(layer);
+}
+
+int ObjectManager::GetLayerIndex(const std::string& layerName) {
+    if (layerName.empty()) return TopLayer;
+    for (int layer = 0; layer < LayerCount; ++layer) {
+        if (layerName == kLayerNames[layer]) return layer;
+    }
+    return TopLayer;
+}
+
+const char* ObjectManager::GetLayerName(int layer) {
+    return ValidLayer(layer) ? kLayerNames[layer] : "";
+}
+
+void ObjectManager::MoveToPendingLayer(Object* object) {
+    if (object == nullptr || !ValidLayer(object->layer)) return;
+    auto& from = layers_[object->layer];
+    if (std::find(from.begin(), from.end(), object) == from.end()) return;
+    if (!ValidLayer(object->requestedLayer)) return;
+    EraseFromLayer(object->layer, object);
+    auto& to = layers_[object->requestedLayer];
+    if (std::find(to.begin(), to.end(), object) == to.end()) to.push_back(object);
+    object->layer = object->requestedLayer;
+    object->requestedLayer = 0;
+}
+
+const std::vector<Object*>& ObjectManager::GetLayer(int layer) const {
+    return ValidLayer(layer) ? layers_[layer] : kNoObjects;
+}
+
+std::size_t ObjectManager::CountOnLayer(int layer) const { return GetLayer(layer).size(); }
+
+bool ObjectManager::StandsOnAnyLayer(const Object* object) const {
+    for (const auto& list : layers_) {
+        if (std::find(list.begin(), list.end(), object) != list.end()) return true;
+    }
+    return false;
+}
+
+}  // namespace Parts

@@ -1,0 +1,105 @@
+// The display list of one screen: 20 numbered layers, each an ordered list of objects, updated and
+// drawn from layer 0 (bottom) to 19 (top) and within a layer in insertion order. The manager owns
+// the objects on its layers except effects, which the effect manager owns even while they stand on
+// a layer. Deletions that objects ask for during the update pass are deferred to its end.
+//
+// Deleting an object by any path (clearing a layer, the flush, the destructor) takes it off every
+// layer and out of the deferred queue, so no list keeps a dangling pointer and nothing is deleted
+// twice. A caller that takes an object off its last layer with RemoveObject owns it again, and the
+// object leaves the deferred queue as well.
+//
+// All operations run on the main thread. A layer number outside 0..19 is ignored (or gives null).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <list>
+#include <string>
+#include <vector>
+
+namespace Parts {
+
+class Object;
+
+class ObjectManager {
+public:
+    static constexpr int LayerCount = 20;
+    static constexpr int TopLayer = 19;
+
+    ObjectManager();
+    ObjectManager(const ObjectManager&) = delete;
+    ObjectManager& operator=(const ObjectManager&) = delete;
+    // Unloads and deletes every object on the layers, except effects (the effect manager owns them).
+    virtual ~ObjectManager();
+
+    // The program-wide current object manager: that of the current scene. The engine scene
+    // manager sets it at start-up and the scene framework after every scene update and deletion
+    // pass. Every operation that takes an optional manager uses it when given none.
+    static ObjectManager* GetCurrent();
+    static void SetCurrent(ObjectManager* manager);
+
+    // Appends the object to the layer unless it already stands there; sets its layer field then.
+    void AddObject(int layer, Object* object);
+    // Takes every entry of the object off the layer; the object is neither unloaded nor deleted.
+    void RemoveObject(Object* object, int layer);
+
+    // The update pass: every object's Update, layers 0..19, each front to back; objects added to
+    // the layer being walked or a later one during the pass are updated in it too, and objects
+    // taken off during the pass are not visited. Then FlushDeferred.
+    void UpdateAll();
+    // Deletes the queued objects (destructor only, no Unload), taking them off every layer.
+    void FlushDeferred();
+    // The draw pass, in update order.
+    void DrawAll();
+    // Draws layer 19 again, for screens that draw pictures of their own after DrawAll.
+    void DrawTopLayer();
+
+    // The last object of the layer with exactly that name; null when none.
+    Object* FindObject(int layer, const std::string& name) const;
+    // FindObject on layers 0, 1, ... 19; the first layer with a match wins.
+    Object* FindObjectInAllLayers(const std::string& name) const;
+    // Appends the layer's objects, in order, to out: a snapshot to walk while changing the layers.
+    void CopyLayer(int layer, std::list<Object*>& out) const;
+    void CopyLayer(int layer, std::vector<Object*>& out) const;
+
+    // Queues the object for deletion at the end of the update pass (once). It keeps standing on
+    // its layers, updated and drawn, until the flush.
+    void DeferDelete(Object* object);
+    bool IsDeferred(const Object* object) const;
+
+    // Unloads and deletes every object of the layer but effects, which only leave the layer.
+    void ClearLayer(int layer);
+    void ClearAllLayers();
+
+    // Layer number of a script layer name; an empty or unknown name gives 19.
+    static int GetLayerIndex(const std::string& layerName);
+    // Name of a layer number; empty outside 0..19.
+    static const char* GetLayerName(int layer);
+
+    // Moves the object from its layer to the end of its requested layer, then clears the request.
+    void MoveToPendingLayer(Object* object);
+
+    // Registers every voice-level listener on the named layer for the voice (lip sync).
+    void BindVoiceToLayer(const std::string& layerName, const std::string& voiceKey);
+
+    // Read access for tests and the save block.
+    const std::vector<Object*>& GetLayer(int layer) const;
+    std::size_t CountOnLayer(int layer) const;
+    bool StandsOnAnyLayer(const Object* object) const;
+
+private:
+    static bool ValidLayer(int layer) { return layer >= 0 && layer < LayerCount; }
+    static bool IsEffect(const Object* object);
+    // Takes the object off every layer and out of the queue, then deletes it.
+    void DestroyObject(Object* object, bool unload);
+    void EraseFromLayer(int layer, const Object* object);
+
+    std::array<std::vector<Object*>, LayerCount> layers_;
+    std::vector<Object*> deferred_;
+
+    // Position of the update walk, kept valid while objects are taken off during the pass.
+    int walkLayer_ = -1;
+    std::size_t walkIndex_ = 0;
+};
+
+}  // namespace Parts

@@ -1,0 +1,135 @@
+#include "parts/Place.h"
+
+#include <algorithm>
+
+#include "control/Boards.h"
+#include "parts/BoardOps.h"
+#include "parts/Letter.h"
+#include "parts/ObjectManager.h"
+#include "parts/Resources.h"
+#include "parts/Text.h"
+
+namespace Parts {
+
+const char* const Place::SHEET = "Adv\\ADV_a00.png";
+const char* const Place::FONT = "メイリオ22";
+
+namespace {
+
+Drawing::TextureBoard* Cell(const std::string& sheet, int width, int height, int cellX, int cellY, int x, int y) {
+    Drawing::TextureBoard* board = BoardOps::Create(width, height, sheet);
+    if (!board) return nullptr;
+    BoardOps::SetSource(board, cellX, cellY);
+    BoardOps::SetAlpha(board, 255);
+    BoardOps::SetPosition(board, x, y);
+    return board;
+}
+
+}  // namespace
+
+Place::~Place() { Place::Unload(); }
+
+void Place::Unload() {
+    for (Drawing::TextureBoard*& board : boards) BoardOps::Destroy(board);
+    boards.clear();
+    for (Tile* tile : tiles) {
+        BoardOps::Destroy(tile->board);
+        delete tile;
+    }
+    tiles.clear();
+    delete text;
+    text = nullptr;
+    alpha = 0;
+    startTime = 0;
+}
+
+void Place::Show(const std::string& placeName) {
+    if (placeName.empty()) return;
+    state = Showing;
+    alpha = 255;
+    const std::string sheet = Resources::TextureFolder() + SHEET;
+
+    for (Drawing::TextureBoard* strip : {Cell(sheet, 196, 20, 556, 404, 0, 19), Cell(sheet, 52, 16, 504, 408, 0, 19)}) {
+        if (strip) boards.push_back(strip);
+    }
+
+    // One tile per double-byte character.
+    const int count = static_cast<int>(placeName.size() / 2);
+    for (int i = 0; i < count; ++i) {
+        auto* tile = new Tile();
+        tile->board = Cell(sheet, 28, 28, 920, 200, -32, 5);
+        tile->targetX = 40 + 22 * i;
+        // So that the tile has turned a whole number of times when it lands.
+        tile->angle = 360 - (((tile->targetX + 32) / 4 * 20) % 360);
+        tiles.push_back(tile);
+    }
+
+    text = new Text();
+    text->spacing = -12;
+    text->SetText(placeName, FONT, 0xFFFFFF, true);
+    for (Letter* letter : text->letters) letter->SetAlpha(0);
+    text->fadeStep = 0;
+    text->x = 40;
+    text->y = 4;
+
+    startTime = platform::clock::Now();
+}
+
+void Place::Update() {
+    if (state == Showing) {
+        UpdateShowing();
+    } else if (state == FadingOut) {
+        UpdateFading();
+    }
+}
+
+void Place::UpdateShowing() {
+    bool allArrived = true;
+    for (Tile* tile : tiles) {
+        if (!tile->board) continue;
+        int tx = Control::Boards::X(tile->board);
+        if (tx >= tile->targetX) continue;
+        allArrived = false;
+        tile->angle = (tile->angle + 20) % 360;
+        tx += 4;
+        if (tx >= tile->targetX) {
+            tx = tile->targetX;
+            tile->angle = 0;
+        }
+        BoardOps::SetPosition(tile->board, tx, Control::Boards::Y(tile->board));
+        Control::Boards::SetRotation(tile->board, static_cast<float>(tile->angle) * DEGREE);
+    }
+    if (allArrived && text && !text->letters.empty()) {
+        const int first = text->letters.front()->GetAlpha();
+        if (first < 255) {
+            const auto next = static_cast<std::uint8_t>(std::min(255, first + 16));
+            for (Letter* letter : text->letters) letter->SetAlpha(next);
+        }
+    }
+    if (static_cast<std::uint32_t>(platform::clock::Now() - startTime) > DISPLAY_MS) state = FadingOut;
+}
+
+void Place::UpdateFading() {
+    if (text && !text->letters.empty()) {
+        const auto next = static_cast<std::uint8_t>(std::max(0, text->letters.front()->GetAlpha() - 14));
+        for (Letter* letter : text->letters) letter->SetAlpha(next);
+    }
+    alpha = static_cast<std::uint8_t>(std::max(0, alpha - 8));
+    for (Drawing::TextureBoard* board : boards) BoardOps::SetAlpha(board, alpha);
+    for (Tile* tile : tiles) {
+        if (tile->board) BoardOps::SetAlpha(tile->board, alpha);
+    }
+    if (alpha == 0) {
+        if (ObjectManager* manager = ObjectManager::GetCurrent()) manager->DeferDelete(this);
+    }
+}
+
+void Place::Draw() {
+    for (Drawing::TextureBoard* board : boards) BoardOps::DrawPlain(board);
+    for (Tile* tile : tiles) {
+        if (tile->board) BoardOps::DrawPlain(tile->board);
+    }
+    if (text) text->Draw(nullptr);
+}
+
+}  // namespace Parts

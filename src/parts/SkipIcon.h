@@ -1,0 +1,4 @@
+// The skip- and jump-mode indicator; see Indicators.h.
+#pragma once
+
+#include "parts/Indicators.h"

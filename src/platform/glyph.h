@@ -1,0 +1,67 @@
+// Glyphs for letters: the face behind a family name, the measured cell of a character as a
+// 96 dpi screen font reports it, and the character's outline path filled, shadowed and outlined
+// anti-aliased into a 32-bit bitmap. Built on fontconfig (face lookup by family name, localised
+// names included) and FreeType (outlines, FT_Stroker for the pen, the grey rasteriser).
+//
+// Every string argument is code page 932, as the engine's strings are; the conversion to Unicode
+// happens here. Safe to call from any thread (one lock guards the FreeType state).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform::glyph {
+
+// The face that renders a family: the installed face of that family name when there is one,
+// otherwise the face fontconfig substitutes for Japanese text (so text always renders).
+struct Face {
+    std::string file;     // font file on disk; empty when fontconfig knows no face at all
+    int index = 0;        // face index inside a collection
+    std::string family;   // the face's first family name, UTF-8
+    bool exact = false;   // the face carries the requested family name
+    bool boldFace = false;  // the face itself is of a bold weight (otherwise bold is synthesised)
+};
+Face ResolveFace(const std::string& family, bool bold = false);
+
+// Width and height of a text's cell as a screen font reports them: a regular-weight font whose
+// em height is `pointSize` points on a 96 dpi device (22 points -> 29 pixels), cx the sum of the
+// advance widths, cy the line cell (ascent + descent). Zero for empty or unconvertible text.
+struct Extent {
+    int cx = 0;
+    int cy = 0;
+};
+Extent MeasureText(const std::string& family, int pointSize, std::string_view text);
+
+// The same for a font whose em height is given in pixels.
+Extent MeasureTextPixels(const std::string& family, int emPixels, std::string_view text);
+
+// The pixel em height of a `pointSize` point font on a 96 dpi device, rounded to nearest.
+int PointsToPixels(int pointSize);
+
+// A 32-bit bitmap: bytes blue, green, red, alpha per pixel, not premultiplied; rows `pitch`
+// bytes apart, top row first.
+struct Bitmap {
+    std::uint8_t* bits = nullptr;
+    int width = 0;
+    int height = 0;
+    int pitch = 0;
+};
+
+// Draws `text` as a bold outline path of em size `emSize` pixels laid out from the top-left
+// point (x, y), composited over what the bitmap holds, bottom to top:
+//   - with `shadow`, the path moved by emSize / 10 pixels right and down, filled grey 200 at
+//     alpha 64;
+//   - the path filled opaque white;
+//   - the path outlined by a thin pen of grey 128 at alpha 192.
+// Faces without a bold style are emboldened. Everything outside the bitmap is clipped.
+void RenderOutlinedText(const Bitmap& target, int x, int y, const std::string& family, int emSize,
+                        std::string_view text, bool shadow);
+
+// Draws `text` plainly filled in an opaque colour (0xRRGGBB), anti-aliased, over what the bitmap
+// holds, its cell's top-left at (x, y), with a regular-weight face of `pixelHeight` em pixels.
+// Used for the input method's composition picture.
+void DrawPlainText(const Bitmap& target, int x, int y, const std::string& family, int pixelHeight,
+                   std::string_view text, std::uint32_t rgb);
+
+}  // namespace platform::glyph

@@ -1,0 +1,106 @@
+// Base of every screen. A scene is made by plain construction by whoever opens it; construction
+// registers it with the scene manager, which runs its Load at the start of the next frame. Each
+// scene has its own display list (20 layers of screen objects) and knows the scene to return to.
+//
+// The static helpers are the behaviours the screens share: the "PrevScene" cross-fade that shows
+// the outgoing picture fading out over the incoming screen, going back on a right click, placing
+// an image from a layout record.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "parts/ObjectManager.h"
+
+namespace Parts {
+class BoardImages;
+}
+
+namespace Scenes {
+
+class SceneManager;
+
+class Scene {
+public:
+    // One image of a screen's static layout table: where it goes, which sheet it is cut from,
+    // the cell and its size.
+    struct LayoutRecord {
+        std::int32_t x;
+        std::int32_t y;
+        const char* file;
+        std::int32_t sourceX;
+        std::int32_t sourceY;
+        std::int32_t width;
+        std::int32_t height;
+    };
+
+    // Name of the capture object on layer 19 and its alpha step per frame.
+    static constexpr const char* PrevSceneName = "PrevScene";
+    static constexpr int PrevSceneLayer = 19;
+    static constexpr int PrevSceneFadeStep = 16;
+
+    explicit Scene(SceneManager* manager);
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    // Destroys the display list, which unloads and deletes its objects.
+    virtual ~Scene();
+
+    // Builds the scene's objects; called once, at the start of the first frame after construction.
+    virtual void Load() = 0;
+    // Releases the scene's objects; called before deletion and at shutdown.
+    virtual void Unload() = 0;
+    // Per-frame step, only for the current scene.
+    virtual int Update() = 0;
+    virtual void Draw() = 0;
+    // The scene stops being current.
+    virtual void Leave() = 0;
+    // The scene becomes current (possibly before its Load).
+    virtual void Enter() = 0;
+    // F1 or Ctrl was released this frame.
+    virtual void OnHelpKey() {}
+    virtual void OnControlKey() {}
+
+    SceneManager* GetSceneManager() const { return manager_; }
+    Scene* GetNextScene() const { return next_; }
+    void SetNextScene(Scene* scene) { next_ = scene; }
+    // The scene to return to; null means a new title screen.
+    Scene* GetPrevScene() const { return previous_; }
+    void SetPrevScene(Scene* scene) { previous_ = scene; }
+    Parts::ObjectManager& GetObjectManager() { return objects_; }
+    const Parts::ObjectManager& GetObjectManager() const { return objects_; }
+
+    // With the screen-fade setting on, puts a copy of the picture on screen into the target's own
+    // layer 19 as the image board "PrevScene". Off: nothing.
+    static void CapturePrevScene(Scene* target);
+    // One step of the cross-fade: while "PrevScene" stands on the scene's layer 19, input is
+    // disabled for the frame and its alpha falls by 16; it is removed once it would reach 0.
+    static void FadePrevScene(Scene* scene);
+    // On a right click: captures, switches to the previous scene (or a new title screen) and
+    // schedules this one's deletion. 1 when it switched.
+    static int GoBackOnRightClick(Scene* scene);
+    // An image board of folder + record file with one holding frame of the record's cell, at the
+    // record's position on the current object manager's layer. Null record: null.
+    static Parts::BoardImages* AddImage(int layer, const std::string& folder,
+                                        const LayoutRecord* record);
+
+    // A new title screen with no previous scene: where every road back to the title ends.
+    static Scene* NewTitleScene(SceneManager* manager);
+    using SceneFactory = Scene* (*)(SceneManager* manager);
+    // Replaces the maker of title screens; nullptr restores the default.
+    static void SetTitleSceneFactory(SceneFactory factory);
+    static bool HasTitleSceneFactory();
+
+protected:
+    // The closing half shared by every road back: previous scene or a new title screen with the
+    // capture, the switch, and this scene scheduled for deletion.
+    // False (and nothing changes) when there is neither a previous scene nor a title screen.
+    bool ReturnToPrevious();
+
+private:
+    SceneManager* manager_;
+    Scene* next_ = nullptr;
+    Scene* previous_ = nullptr;
+    Parts::ObjectManager objects_;
+};
+
+}  // namespace Scenes

@@ -1,0 +1,115 @@
+#include "scenes/SceneManager.h"
+
+#include <algorithm>
+
+#include "parts/ObjectManager.h"
+#include "scenes/InputBridge.h"
+#include "scenes/Scene.h"
+
+namespace Scenes {
+
+namespace {
+
+bool Contains(const std::vector<Scene*>& list, const Scene* scene) {
+    return std::find(list.begin(), list.end(), scene) != list.end();
+}
+
+void Erase(std::vector<Scene*>& list, const Scene* scene) {
+    list.erase(std::remove(list.begin(), list.end(), scene), list.end());
+}
+
+}  // namespace
+
+bool SceneManager::IsRegistered(const Scene* scene) const { return Contains(scenes_, scene); }
+
+bool SceneManager::IsScheduledForDeletion(const Scene* scene) const {
+    return Contains(pendingDelete_, scene);
+}
+
+void SceneManager::RegisterScene(Scene* scene) {
+    if (!scene) return;
+    scenes_.push_back(scene);
+    pendingLoad_.push_back(scene);
+}
+
+void SceneManager::ScheduleDelete(Scene* scene) {
+    if (!scene || !IsRegistered(scene) || IsScheduledForDeletion(scene)) return;
+    pendingDelete_.push_back(scene);
+}
+
+void SceneManager::SwitchTo(Scene* from, Scene* to) {
+    if (from) from->Leave();
+    if (to) to->Enter();
+    current_ = to;
+    InputBridge::Get().Disable();
+}
+
+void SceneManager::ProcessDeletions() {
+    // Unload may schedule further scenes; they are deleted in this same pass.
+    for (std::size_t i = 0; i < pendingDelete_.size(); ++i) {
+        Scene* scene = pendingDelete_[i];
+        if (!IsRegistered(scene)) continue;  // already gone
+        scene->Unload();
+        Erase(pendingLoad_, scene);
+        Erase(scenes_, scene);
+        // A scene deleted while current would leave a dangling current scene.
+        if (current_ == scene) current_ = nullptr;
+        delete scene;
+    }
+    pendingDelete_.clear();
+    Parts::ObjectManager::SetCurrent(current_ ? &current_->GetObjectManager() : nullptr);
+}
+
+int SceneManager::Update() {
+    // A Load may register further scenes; they are loaded in the same pass. A Load may also empty
+    // the list (an opener that loads its new scene itself), which ends the pass.
+    for (std::size_t i = 0; i < pendingLoad_.size(); ++i) pendingLoad_[i]->Load();
+    pendingLoad_.clear();
+
+    if (!current_) return 0;
+    int result = current_->Update();
+
+    InputBridge& input = InputBridge::Get();
+    if (current_ && input.IsEnabled()) {
+        if (input.IsTriggered(InputBridge::KeyControl)) {
+            current_->OnControlKey();
+        } else if (input.IsEnabled() && input.IsTriggered(InputBridge::KeyF1)) {
+            current_->OnHelpKey();
+        }
+    }
+
+    ProcessDeletions();
+    return result;
+}
+
+int SceneManager::Draw() {
+    if (!current_) return 0;
+    current_->Draw();
+    return 1;
+}
+
+void SceneManager::Shutdown() {
+    // Work on a snapshot: a scene's teardown must not disturb the walk.
+    std::vector<Scene*> scenes;
+    scenes.swap(scenes_);
+    pendingLoad_.clear();
+    pendingDelete_.clear();
+    for (Scene* scene : scenes) {
+        scene->Leave();
+        scene->Unload();
+        if (current_ == scene) current_ = nullptr;
+        delete scene;
+    }
+    // Scenes made during the teardown are not loaded; they are deleted with the rest.
+    while (!scenes_.empty()) {
+        std::vector<Scene*> late;
+        late.swap(scenes_);
+        pendingLoad_.clear();
+        for (Scene* scene : late) delete scene;
+    }
+    pendingLoad_.clear();
+    pendingDelete_.clear();
+    current_ = nullptr;
+}
+
+}  // namespace Scenes

@@ -1,0 +1,60 @@
+// Keeps every live screen: loads new scenes at the start of the next frame, updates only the
+// current one, switches between scenes and deletes closed scenes at the end of the frame. The
+// engine scene manager is the one instance, derived from it.
+#pragma once
+
+#include <vector>
+
+namespace Scenes {
+
+class Scene;
+
+class SceneManager {
+public:
+    SceneManager() = default;
+    SceneManager(const SceneManager&) = delete;
+    SceneManager& operator=(const SceneManager&) = delete;
+    // Frees the lists; deletes no scene (Shutdown does).
+    virtual ~SceneManager() = default;
+
+    virtual void Initialize() {}
+    // Every registered scene, in registration order: Leave, Unload, deletion.
+    virtual void Shutdown();
+    // Pending Loads, the current scene's Update, the Ctrl or F1 hook, the deletion pass.
+    virtual int Update();
+    // The current scene's Draw and 1; 0 without a current scene.
+    virtual int Draw();
+
+    // Called by the Scene constructor. Null is ignored.
+    void RegisterScene(Scene* scene);
+    // The scene is unloaded and deleted at the end of the frame. Null, a scene that is already
+    // scheduled, and a scene that is not registered here are ignored, so no scene is deleted
+    // twice.
+    void ScheduleDelete(Scene* scene);
+    // from's Leave, to's Enter, to becomes current, and input is disabled for the rest of the
+    // frame. The current object manager follows at the end of the scene update.
+    void SwitchTo(Scene* from, Scene* to);
+    // Unloads and deletes the scheduled scenes, then points the current object manager at the
+    // current scene's.
+    void ProcessDeletions();
+    // For openers that call the new scene's Load themselves.
+    void ClearPendingLoads() { pendingLoad_.clear(); }
+
+    Scene* GetCurrentScene() const { return current_; }
+    // Makes a scene current directly, without Leave or Enter (the first scene).
+    void SetCurrentScene(Scene* scene) { current_ = scene; }
+
+    const std::vector<Scene*>& GetScenes() const { return scenes_; }
+    const std::vector<Scene*>& GetPendingLoads() const { return pendingLoad_; }
+    const std::vector<Scene*>& GetPendingDeletes() const { return pendingDelete_; }
+    bool IsRegistered(const Scene* scene) const;
+    bool IsScheduledForDeletion(const Scene* scene) const;
+
+private:
+    Scene* current_ = nullptr;
+    std::vector<Scene*> scenes_;         // owning, registration order
+    std::vector<Scene*> pendingLoad_;    // Load still due
+    std::vector<Scene*> pendingDelete_;  // deleted at the end of the frame
+};
+
+}  // namespace Scenes

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include "control/ControlFixture.h"
+#include "control/ControlInput.h"
+#include "control/MultiSelect.h"
+#include "control/ScrollBar.h"
+#include "control/VolumeSlider.h"
+#include "parts/BoardOps.h"
+
+using Control::Button;
+using Control::QuarnControl;
+
+namespace {
+
+struct Recorder : QuarnControl::IControlListener {
+    void OnControlEvent(QuarnControl* sender, int event) override {
+        events.push_back(event);
+        if (onEvent) onEvent(sender, event);
+    }
+    std::vector<int> events;
+    std::function<void(QuarnControl*, int)> onEvent;
+};
+
+class CompositeTest : public controltest::ControlTest {
+protected:
+    Button* Member(const std::string& name, int x) {
+        auto* b = new Button();
+        b->SetPosition({x, 100});
+        b->width = 32;
+        b->height = 32;
+        b->commandName = name;
+        Button::SetNormalImage(b, testSheet, 32, 32, 0, 0);
+        Button::SetHoverImage(b, testSheet, 32, 32, 32, 0);
+        Button::SetPressedImage(b, testSheet, 32, 32, 64, 0);
+        return b;
+    }
+
+    // A bar on the track 100..300 at x 50, 10 steps, with a 16 x 200 track and a 16 x 16 thumb.
+    void BuildBar(Control::ScrollBar& bar) {
+        bar.SetPosition({50, 100});
+        bar.top = 100;
+        bar.bottom = 300;
+        bar.steps = 10;
+        bar.thumbWidth = 16;
+        bar.thumbHeight = 16;
+        bar.track = Parts::BoardOps::Create(16, 200, testSheet);
+        bar.thumb = Parts::BoardOps::Create(16, 16, testSheet);
+        bar.PlaceThumb();
+        bar.AddListener(&recorder);
+    }
+
+    Recorder recorder;
+};
+
+}  // namespace
+
+TEST_F(CompositeTest, MultiSelectSelectsTheClickedMemberThenReportsOnce) {
+    Control::MultiSelect group;
+    Button* a = Member("A", 100);
+    Button* b = Member("B", 200);
+    Button* c = Member("B", 300);
+    group.AddButton(a);
+    group.AddButton(b);
+    group.AddButton(c);
+    group.Select("B");
+    EXPECT_EQ(group.selection, c);  // the last member of that name
+    EXPECT_EQ(a->selected + b->selected + c->selected, 2);
+    group.Select("none");
+    EXPECT_EQ(a->selected + b->selected + c->selected, 0);
+    EXPECT_EQ(group.GetSelectedName(), "B");  // the selection pointer stays
+
+    std::vector<int> selectedWhenReported;
+    recorder.onEvent = [&](QuarnControl*, int) {
+        selectedWhenReported = {a->selected, b->selected, c->selected};
+    };
+    group.AddListener(&recorder);
+    PointAt(110, 110);
+    Click();
+    Frame([&] { group.Update(); });
+    Frame([&] { group.Update(); });
+    Frame([&] { group.Update(); });
+    EXPECT_EQ(recorder.events, std::vector<int>{1});
+    EXPECT_EQ(selectedWhenReported, (std::vector<int>{1, 0, 0}));
+    EXPECT_EQ(group.GetSelectedName(), "A");
+    // The selected member shows its pressed image wherever the pointer is.
+    PointAt(0, 0);
+    Frame([&] { group.Update(); });
+    EXPECT_EQ(a->currentImage, a->pressedImage);
+    group.Unload();
+    EXPECT_TRUE(group.members.empty());
+    EXPECT_EQ(group.GetSelectedName(), "");
+}
+
+TEST_F(CompositeTest, ScrollBarValueFromThePointer) {
+    Control::ScrollBar bar;
+    BuildBar(bar);
+    struct Case { int y, value; };
+    // Pitch 20: (y - 100) / 20 + 0.5 rounded down.
+    const Case cases[] = {{100, 0}, {109, 0}, {110, 1}, {129, 1}, {130, 2}, {290, 10}, {300, 10}, {99, 0}, {301, 10}};
+    for (const Case& c : cases) {
+        bar.value = 5;
+        bar.SetValueFromY(c.y);
+        EXPECT_EQ(bar.value, c.value) << c.y;
+    }
+    // Beyond an end every call reports; inside only a change does.
+    recorder.events.clear();
+    bar.SetValueFromY(50);
+    bar.SetValueFromY(50);
+    bar.SetValueFromY(100);
+    bar.SetValueFromY(150);
+    bar.SetValueFromY(150);
+    EXPECT_EQ(recorder.events, (std::vector<int>{4, 4, 4}));
+}
+
+TEST_F(CompositeTest, ScrollBarStaysInRangeOnDegenerateTracks) {
+    Control::ScrollBar flat;
+    flat.top = flat.bottom = 200;
+    flat.steps = 10;
+    flat.value = 3;
+    flat.SetValueFromY(200);
+    EXPECT_EQ(flat.value, 0);  // a track of no height has only the value 0
+    Control::ScrollBar none;
+    none.top = 100;
+    none.bottom = 300;
+    none.steps = 0;
+    none.SetValueFromY(250);
+    EXPECT_EQ(none.value, 0);  // at most steps, even where the pointer lies far down
+    none.SetValueFromY(400);
+    EXPECT_EQ(none.value, 0);
+}
+
+TEST_F(CompositeTest, ScrollBarTrackPressAndThumbDrag) {
+    Control::ScrollBar bar;
+    BuildBar(bar);
+    // Thumb at value 0: x = 50 + 8 - 8, y = 100 + 0 - 8.
+    EXPECT_EQ(bar.thumb->x, 50);
+    EXPECT_EQ(bar.thumb->y, 92);
+
+    // Holding on the track away from the thumb follows the pointer, without dragging.
+    PointAt(55, 200);
+    Hold();
+    Frame([&] { bar.Update(); });
+    EXPECT_EQ(bar.value, 5);
+    EXPECT_EQ(bar.state, Control::ScrollBar::Idle);
+    EXPECT_EQ(Cursor(), Control::ControlInput::CursorHand);
+    EXPECT_EQ(bar.thumb->y, 192);
+    PointAt(55, 250);
+    Frame([&] { bar.Update(); });
+    EXPECT_EQ(bar.value, 8);
+    EXPECT_EQ(bar.state, Control::ScrollBar::Idle);
+    Release();
+    Frame([&] { bar.Update(); });
+
+    // A press that starts on the thumb drags it, also beyond the track's end.
+    PointAt(55, 260);  // the thumb at value 8 spans 252..268
+    Hold();
+    Frame([&] { bar.Update(); });
+    EXPECT_EQ(bar.state, Control::ScrollBar::Dragging);
+    recorder.events.clear();
+    PointAt(300, 301);
+    Frame([&] { bar.Update(); });
+    Frame([&] { bar.Update(); });
+    EXPECT_EQ(bar.value, 10);
+    EXPECT_EQ(recorder.events, (std::vector<int>{4, 4}));
+    // Releasing outside the bar ends the drag and asks for the arrow.
+    Release();
+    Frame([&] { bar.Update(); });
+    EXPECT_EQ(bar.state, Control::ScrollBar::Idle);
+    EXPECT_EQ(Cursor(), Control::ControlInput::CursorArrow);
+    // Idle, y 301 lies outside the track: holding there changes nothing.
+    bar.value = 4;
+    Hold();
+    Frame([&] { bar.Update(); });
+    EXPECT_EQ(bar.value, 4);
+
+    bar.Unload();
+    EXPECT_EQ(bar.state, Control::ScrollBar::Unloaded);
+    EXPECT_EQ(bar.track, nullptr);
+    bar.Unload();
+    bar.Load();
+    EXPECT_EQ(bar.state, Control::ScrollBar::Idle);
+}
+
+TEST_F(CompositeTest, VolumeSliderLevelsAndSteps) {
+    Control::VolumeSlider slider;
+    slider.SetPosition({600, 400});
+    slider.Load();
+    slider.AddListener(&recorder);
+    EXPECT_EQ(slider.stepButtons[3].x, 653);
+    EXPECT_EQ(slider.stepButtons[3].width, 24);
+    EXPECT_EQ(slider.stepButtons[4].y, 404);
+    EXPECT_EQ(slider.stepButtons[4].width, 16);
+    ASSERT_NE(slider.stepButtons[0].normalImage, nullptr);
+    EXPECT_EQ(slider.stepButtons[0].flashImage, nullptr);
+
+    // The third step: level 2, steps 0..2 pressed.
+    PointAt(645, 410);
+    Click();
+    for (int i = 0; i < 3; ++i) Frame([&] { slider.Update(); });
+    EXPECT_EQ(slider.level, 2);
+    EXPECT_EQ(recorder.events, std::vector<int>{1});
+    for (int i = 0; i < 7; ++i) {
+        const Button& step = slider.stepButtons[i];
+        EXPECT_EQ(step.selected, i <= 2 ? 1 : 0) << i;
+        EXPECT_EQ(step.currentImage == step.pressedImage, i <= 2) << i;
+    }
+    // Moving the slider moves its steps; alpha goes to every step.
+    slider.SetPosition({0, 0});
+    EXPECT_EQ(slider.stepButtons[6].x, 108);
+    slider.SetAlpha(90);
+    EXPECT_EQ(slider.GetAlpha(), 90);
+    EXPECT_EQ(Parts::BoardOps::Alpha(slider.stepButtons[5].currentImage), 90);
+    slider.level = 6;
+    slider.RefreshButtons();
+    EXPECT_EQ(slider.stepButtons[6].selected, 1);
+}

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include "control/Button.h"
+#include "drawing/ImageFader.h"
+#include "drawing/TextureBoardMover.h"
+#include "parts/BoardImages.h"
+#include "parts/LogicBoards.h"
+
+using Drawing::ImageFader;
+using Drawing::TextureBoardMover;
+
+namespace {
+
+struct Group {
+    LogicBoards boards;
+    Parts::BoardImages a, b, bare;
+    Control::Button button;
+    Group() {
+        a.SetBoard(boards.Make());
+        b.SetBoard(boards.Make());
+        a.x = 100;
+        a.y = 50;
+        button.normalImage = button.currentImage = boards.Make();
+        button.SetPosition({300, 200});
+    }
+    ~Group() {
+        a.Unload();
+        b.Unload();
+        button.normalImage = button.currentImage = nullptr;
+    }
+};
+
+}  // namespace
+
+TEST(ImageFader, FadesEveryItemOnceInSixtySteps) {
+    Group g;
+    ImageFader fader;
+    fader.AddImage(&g.a);
+    fader.AddImage(&g.b);
+    fader.AddImage(&g.a);
+    fader.AddImage(nullptr);
+    fader.AddControl(&g.button);
+    fader.AddControl(&g.button);
+    EXPECT_EQ(fader.images.size(), 2u);
+    EXPECT_EQ(fader.controls.size(), 1u);
+    fader.Update();  // idle
+    EXPECT_EQ(g.a.GetAlpha(), 255);
+    fader.Start(255);
+    EXPECT_EQ(g.a.GetAlpha(), 0);
+    EXPECT_EQ(g.button.GetAlpha(), 0);
+    int updates = 0;
+    while (!fader.done && updates < 100) {
+        fader.Update();
+        ++updates;
+        if (updates == 1) {
+            EXPECT_EQ(g.b.GetAlpha(), 4);
+        }
+        if (updates == 63) {
+            EXPECT_EQ(g.a.GetAlpha(), 252);
+        }
+    }
+    EXPECT_EQ(updates, 64);
+    EXPECT_EQ(g.a.GetAlpha(), 255);
+    EXPECT_EQ(g.button.GetAlpha(), 255);
+    fader.Update();
+    EXPECT_EQ(g.b.GetAlpha(), 255);
+
+    // Target 200: a step of 3, done on the 67th update.
+    fader.Start(200);
+    updates = 0;
+    while (!fader.done && updates < 100) {
+        fader.Update();
+        ++updates;
+    }
+    EXPECT_EQ(updates, 67);
+    EXPECT_EQ(g.a.GetAlpha(), 200);
+}
+
+TEST(ImageFader, ItemsThatCannotFinishKeepItRunning) {
+    Group g;
+    ImageFader boardless;
+    boardless.AddImage(&g.bare);
+    boardless.Start(255);
+    for (int i = 0; i < 200; ++i) boardless.Update();
+    EXPECT_EQ(boardless.done, 0);
+    // A target below 60 gives a step of 0: nothing moves, the fade never ends.
+    ImageFader dim;
+    dim.AddImage(&g.a);
+    dim.Start(50);
+    for (int i = 0; i < 200; ++i) dim.Update();
+    EXPECT_EQ(g.a.GetAlpha(), 0);
+    EXPECT_EQ(dim.done, 0);
+}
+
+TEST(TextureBoardMover, DeceleratesFromTheRestingPlaceWhileTheAlphaRises) {
+    Group g;
+    TextureBoardMover mover;
+    mover.AddImage(&g.a);
+    mover.AddControl(&g.button);
+    mover.AddImage(&g.a);
+    mover.AddImage(nullptr);
+    EXPECT_EQ(mover.images.size(), 1u);
+    mover.Start({-100, 0}, 0, 60);
+    EXPECT_EQ(g.a.x, 0);
+    EXPECT_EQ(g.a.GetAlpha(), 0);
+    EXPECT_EQ(g.button.GetPosition().x, 200);
+    mover.Update();
+    EXPECT_EQ(g.a.x, 100);  // the first step puts everything at rest
+    EXPECT_EQ(g.a.GetAlpha(), 4);
+    EXPECT_EQ(g.button.GetPosition().x, 300);
+    int updates = 1;
+    while (!mover.done && updates < 100) {
+        mover.Update();
+        ++updates;
+    }
+    EXPECT_EQ(updates, 64);
+    EXPECT_EQ(mover.stepCount, 64);  // the last step used the count 63
+    EXPECT_EQ(g.a.x, 100 + 102);  // truncate(100 x sqrt(63 / 60)), to the right
+    EXPECT_EQ(g.a.y, 50);
+    EXPECT_EQ(g.a.GetAlpha(), 255);
+    EXPECT_EQ(g.button.GetPosition().x, 300 + 102);
+    mover.Update();
+    EXPECT_EQ(g.a.x, 202);
+}
+
+TEST(TextureBoardMover, OddStartsAndEnds) {
+    Group g;
+    // A resting alpha below the start alpha: set at once, finished.
+    g.a.SetAlpha(100);
+    TextureBoardMover down;
+    down.AddImage(&g.a);
+    down.Start({0, 0}, 255, 60);
+    EXPECT_EQ(g.a.GetAlpha(), 255);
+    down.Update();
+    EXPECT_EQ(g.a.GetAlpha(), 100);
+    EXPECT_EQ(down.done, 1);
+    // No offset: only a fade.
+    g.b.SetAlpha(255);
+    TextureBoardMover fade;
+    fade.AddImage(&g.b);
+    fade.Start({0, 0}, 0, 60);
+    for (int i = 0; i < 10; ++i) fade.Update();
+    EXPECT_EQ(g.b.x, 0);
+    EXPECT_EQ(g.b.GetAlpha(), 40);
+    // No frames: the items stay displaced at the start alpha and nothing steps.
+    TextureBoardMover still;
+    still.AddImage(&g.b);
+    still.Start({5, 7}, 9, 0);
+    still.Update();
+    EXPECT_EQ(g.b.x, 5);
+    EXPECT_EQ(g.b.y, 7);
+    EXPECT_EQ(g.b.GetAlpha(), 9);
+}

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include "app/CMainFrame.h"
+#include "control/ControlFixture.h"
+#include "parts/Letter.h"
+#include "parts/MessageBoxDialog.h"
+#include "scenes/QuarnESceneManager.h"
+#include "scenes/SceneFixture.h"
+#include "variable/Preference.h"
+
+using Parts::MessageBoxDialog;
+using Scenes::QuarnESceneManager;
+
+namespace {
+
+struct Answers : MessageBoxDialog::IMessageBoxListener {
+    void OnMessageBoxResult(const std::string& id, int result) override {
+        heard.emplace_back(id, result);
+        if (then) then();
+    }
+    std::vector<std::pair<std::string, int>> heard;
+    std::function<void()> then;
+};
+
+// The main frame's answer handler behind the box's listener interface.
+struct FrameAnswers : MessageBoxDialog::IMessageBoxListener {
+    explicit FrameAnswers(CMainFrame& f) : frame(f) {}
+    void OnMessageBoxResult(const std::string& id, int result) override { frame.OnMessageBoxResult(id, result); }
+    CMainFrame& frame;
+};
+
+class MessageBoxTest : public controltest::ControlTest {
+protected:
+    void SetUp() override {
+        ControlTest::SetUp();
+        if (IsSkipped()) return;
+        engine = std::make_unique<QuarnESceneManager>();
+        scene = MakeScene("scene");
+        engine->ClearPendingLoads();
+        engine->SetCurrentScene(scene);
+        Parts::ObjectManager::SetCurrent(&scene->GetObjectManager());
+    }
+    void TearDown() override {
+        if (engine) engine->Shutdown();
+        engine.reset();
+        Parts::ObjectManager::SetCurrent(nullptr);
+        ControlTest::TearDown();
+    }
+    scenetest::RecordingScene* MakeScene(const std::string& label) {
+        auto* s = new scenetest::RecordingScene(engine.get(), label, &log);
+        s->onUpdate = [s] { s->GetObjectManager().UpdateAll(); };
+        return s;
+    }
+    // One engine frame: the overlay or the scene.
+    void EngineFrame() {
+        Frame([&] { engine->Update(); });
+    }
+    int SceneUpdates() const {
+        int n = 0;
+        for (const std::string& entry : log) n += entry == "scene.Update";
+        return n;
+    }
+    // Clicks the button at (x, y) and runs the frames until its click is confirmed.
+    void Answer(int x, int y) {
+        PointAt(x, y);
+        Click();
+        EngineFrame();
+        EngineFrame();
+    }
+    static constexpr int kYesX = 461, kYesY = 321, kNoX = 573, kNoY = 321;
+
+    std::unique_ptr<QuarnESceneManager> engine;
+    scenetest::RecordingScene* scene = nullptr;
+    scenetest::Log log;
+};
+
+int g_movedX = -1, g_movedY = -1;
+
+}  // namespace
+
+TEST_F(MessageBoxTest, TheQuestionFreezesTheSceneUntilNoIsClicked) {
+    Answers answers;
+    MessageBoxDialog* box = MessageBoxDialog::ShowMessageBox("保存しますか？", "MessageBox", &answers);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(QuarnESceneManager::GetModalOverlay(), box);
+    EXPECT_TRUE(SoundPlaying("Ｓ_se_016"));
+    EXPECT_EQ(box->message.x, 360);
+    EXPECT_EQ(box->message.y, 190);
+    EXPECT_EQ(box->message.letters.size(), 7u);
+    EXPECT_EQ(box->yesButton.commandName, "ButtonYes");
+    EXPECT_EQ(box->yesButton.x, 413);
+    EXPECT_EQ(box->noButton.width, 80);
+    ASSERT_NE(box->noButton.normalImage, nullptr);
+    EXPECT_EQ(box->backBoard->x, 289);
+
+    for (int i = 0; i < 3; ++i) EngineFrame();
+    EXPECT_EQ(SceneUpdates(), 0);
+    Answer(kNoX, kNoY);
+    EXPECT_EQ(answers.heard, (std::vector<std::pair<std::string, int>>{{"MessageBox", 0}}));
+    EXPECT_EQ(QuarnESceneManager::GetModalOverlay(), nullptr);
+    EXPECT_TRUE(SoundPlaying("Ｓ_se_004"));
+    EXPECT_EQ(SceneUpdates(), 0);
+    const std::size_t boardsWithBox = boards->boards.size();
+    // The next frame updates the scene again, whose update pass deletes the box.
+    EngineFrame();
+    EXPECT_EQ(SceneUpdates(), 1);
+    EXPECT_LT(boards->boards.size(), boardsWithBox);
+    EXPECT_EQ(scene->GetObjectManager().CountOnLayer(19), 0u);
+    EngineFrame();
+    EXPECT_EQ(answers.heard.size(), 1u);
+}
+
+TEST_F(MessageBoxTest, YesToTheQuitQuestionClosesTheWindow) {
+    CMainFrame frame;
+    FrameAnswers answers(frame);
+    ASSERT_NE(MessageBoxDialog::ShowMessageBox(CMainFrame::QuitQuestionText, CMainFrame::QuitQuestionId, &answers),
+              nullptr);
+    Answer(kYesX, kYesY);
+    EXPECT_TRUE(SoundPlaying("Ｓ_se_003"));
+    EXPECT_EQ(frame.quitConfirmed, 1);
+    ASSERT_EQ(frame.GetPostedMessages().size(), 1u);
+    EXPECT_EQ(frame.GetPostedMessages().front().message, App::WM_CLOSE);
+}
+
+TEST_F(MessageBoxTest, ASecondQuestionWhileOneIsOpenIsIgnored) {
+    Answers first, second;
+    MessageBoxDialog* box = MessageBoxDialog::ShowMessageBox("一つ目", "first", &first);
+    EXPECT_EQ(MessageBoxDialog::ShowMessageBox("二つ目", "second", &second), nullptr);
+    EXPECT_EQ(QuarnESceneManager::GetModalOverlay(), box);
+    Answer(kYesX, kYesY);
+    EXPECT_EQ(first.heard, (std::vector<std::pair<std::string, int>>{{"first", 1}}));
+    EXPECT_TRUE(second.heard.empty());
+}
+
+TEST_F(MessageBoxTest, AQuestionAskedFromTheAnswerBecomesTheOverlay) {
+    Answers first, second;
+    MessageBoxDialog* next = nullptr;
+    first.then = [&] { next = MessageBoxDialog::ShowMessageBox("設定を保存しますか？", "MessageBoxAskSaveToTitle", &second); };
+    const std::size_t none = boards->boards.size();
+    MessageBoxDialog::ShowMessageBox("タイトルに戻りますか？", "MessageBoxTitle", &first);
+    const std::size_t firstBoards = boards->boards.size() - none;
+    Answer(kYesX, kYesY);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(QuarnESceneManager::GetModalOverlay(), next);
+    // The first box goes at the end of the object manager's next pass, while the second stays.
+    const std::size_t both = boards->boards.size();
+    scene->GetObjectManager().UpdateAll();
+    EXPECT_EQ(boards->boards.size(), both - firstBoards);
+    EXPECT_EQ(QuarnESceneManager::GetModalOverlay(), next);
+    Answer(kNoX, kNoY);
+    EXPECT_EQ(second.heard, (std::vector<std::pair<std::string, int>>{{"MessageBoxAskSaveToTitle", 0}}));
+}
+
+TEST_F(MessageBoxTest, ABoxWhoseAnswerSwitchedScenesIsStillDeleted) {
+    const std::size_t boardsBefore = boards->boards.size();
+    Answers answers;
+    scenetest::RecordingScene* title = MakeScene("title");
+    answers.then = [&] {
+        engine->SwitchTo(scene, title);
+        engine->ScheduleDelete(scene);
+    };
+    MessageBoxDialog::ShowMessageBox("タイトルに戻りますか？", "MessageBoxTitle", &answers);
+    Answer(kYesX, kYesY);
+    EngineFrame();  // the title is loaded and updated, the old scene deleted with its objects
+    EXPECT_EQ(engine->GetCurrentScene(), title);
+    EXPECT_EQ(boards->boards.size(), boardsBefore);
+    scene = title;
+}
+
+TEST_F(MessageBoxTest, OnlyClicksOfItsOwnButtonsAnswer) {
+    Answers answers;
+    MessageBoxDialog* box = MessageBoxDialog::ShowMessageBox("", "silent", &answers);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->message.letters.empty());
+    EXPECT_FALSE(SoundPlaying("Ｓ_se_016"));
+    for (int event : {2, 3, 5}) box->OnControlEvent(&box->yesButton, event);
+    struct Impostor : Control::QuarnControl {
+        void Load() override {}
+        void Unload() override {}
+        void Draw() override {}
+    } impostor;
+    impostor.commandName = "ButtonYes";
+    box->OnControlEvent(&impostor, 1);
+    EXPECT_TRUE(answers.heard.empty());
+    EXPECT_EQ(QuarnESceneManager::GetModalOverlay(), box);
+    // Without a listener the box closes telling no one.
+    box->listener = nullptr;
+    box->OnControlEvent(&box->noButton, 1);
+    EXPECT_EQ(QuarnESceneManager::GetModalOverlay(), nullptr);
+    EXPECT_EQ(box->result, 0);
+}
+
+TEST_F(MessageBoxTest, WithTheCursorSettingThePointerJumpsToYes) {
+    auto preference = std::make_unique<Variable::Preference>();
+    MessageBoxDialog::SetPointerMover([](int x, int y) {
+        g_movedX = x;
+        g_movedY = y;
+    });
+    Answers answers;
+    MessageBoxDialog::ShowMessageBox("a", "a", &answers);
+    EXPECT_EQ(g_movedX, -1);  // setting off
+    QuarnESceneManager::ClearModalOverlay(QuarnESceneManager::GetModalOverlay());
+    preference->CursorAutoMode = 1;
+    MessageBoxDialog* box = MessageBoxDialog::ShowMessageBox("b", "b", &answers);
+    EXPECT_EQ(g_movedX, 413 + 48);
+    EXPECT_EQ(g_movedY, 301 + 20);
+    MessageBoxDialog::SetPointerMover(nullptr);
+    delete box;
+}

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "LogicBoards.h"
+#include "parts/BoardImages.h"
+#include "parts/ColorBoard.h"
+#include "parts/EventImage.h"
+#include "parts/Indicators.h"
+#include "parts/ObjectManager.h"
+#include "platform/clock.h"
+#include "variable/SystemVariableManager.h"
+
+using Parts::BoardImages;
+using Parts::ColorBoard;
+using Parts::EventImage;
+using Parts::ObjectManager;
+
+namespace {
+
+struct CurrentManager {
+    ObjectManager manager;
+    CurrentManager() { ObjectManager::SetCurrent(&manager); }
+    ~CurrentManager() { ObjectManager::SetCurrent(nullptr); }
+};
+
+template <class T>
+std::vector<int> AlphaSteps(T& object, int frames) {
+    std::vector<int> out;
+    for (int i = 0; i < frames; ++i) {
+        object.Update();
+        out.push_back(object.GetAlpha());
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(BoardImagesFade, InAndOutByTheirStep) {
+    LogicBoards boards;
+    BoardImages b;
+    b.SetBoard(boards.Make(16, 16, 0));
+    b.fadeMode = BoardImages::FadingIn;
+    b.fadeStep = 34;
+    EXPECT_EQ(AlphaSteps(b, 8), (std::vector<int>{34, 68, 102, 136, 170, 204, 238, 255}));
+    EXPECT_EQ(b.fadeMode, BoardImages::NoFade);
+    EXPECT_EQ(b.fadeStep, 0);
+
+    b.SetAlpha(40);
+    b.fadeMode = BoardImages::FadingOut;
+    b.fadeStep = 16;
+    EXPECT_EQ(AlphaSteps(b, 3), (std::vector<int>{24, 8, 0}));
+    EXPECT_EQ(b.fadeMode, BoardImages::NoFade);
+
+    // Taking a new board, or keeping the old one on null, stops any fade.
+    b.fadeMode = BoardImages::FadingIn;
+    b.fadeStep = 5;
+    auto* old = b.board;
+    b.SetBoard(nullptr);
+    EXPECT_EQ(b.board, old);
+    EXPECT_EQ(b.fadeMode, BoardImages::FadingIn);
+    b.SetBoard(boards.Make());
+    EXPECT_EQ(b.fadeMode, BoardImages::NoFade);
+    EXPECT_EQ(boards.manager->boards.size(), 1u);  // the old board was released
+}
+
+TEST(ColorBoardFade, InByThirtyTwoAndOutUntilDeleted) {
+    LogicBoards boards;
+    CurrentManager cm;
+    auto* c = new ColorBoard;
+    c->board = boards.Make(1024, 576, 0);
+    c->state = ColorBoard::FadingIn;
+    cm.manager.AddObject(19, c);
+    EXPECT_EQ(AlphaSteps(*c, 8), (std::vector<int>{32, 64, 96, 128, 160, 192, 224, 255}));
+    EXPECT_EQ(c->state, ColorBoard::Shown);
+
+    c->state = ColorBoard::FadingOut;
+    std::vector<int> seen;
+    for (int i = 0; i < 8; ++i) {
+        ASSERT_EQ(cm.manager.CountOnLayer(19), 1u) << i;
+        cm.manager.UpdateAll();
+        if (i < 7) seen.push_back(c->GetAlpha());
+    }
+    EXPECT_EQ(seen, (std::vector<int>{223, 191, 159, 127, 95, 63, 31}));
+    EXPECT_EQ(cm.manager.CountOnLayer(19), 0u);  // deleted in the pass that reached 0
+    EXPECT_TRUE(boards.manager->boards.empty());
+}
+
+TEST(ColorBoardFade, BlackAndBoardless) {
+    LogicBoards boards;
+    ColorBoard c;
+    c.Update();  // no board: nothing
+    c.board = boards.Make();
+    c.SetBlack();
+    EXPECT_EQ(c.board->vertex->colour & 0xFFFFFF, 0);
+    c.Unload();
+    EXPECT_EQ(c.board, nullptr);
+}
+
+TEST(EventImageFade, SixteenAFrameAndDeletedAtZero) {
+    LogicBoards boards;
+    CurrentManager cm;
+    auto* e = new EventImage;
+    e->board = boards.Make(1024, 576, 0);
+    e->state = EventImage::FadingIn;
+    cm.manager.AddObject(14, e);
+    auto in = AlphaSteps(*e, 16);
+    EXPECT_EQ(in[0], 16);
+    EXPECT_EQ(in[14], 240);
+    EXPECT_EQ(in[15], 255);
+    EXPECT_EQ(e->state, EventImage::Shown);
+
+    e->state = EventImage::FadingOut;
+    int frames = 0;
+    while (cm.manager.CountOnLayer(14) == 1 && frames < 100) {
+        cm.manager.UpdateAll();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 16);  // 239, 223, ..., 15, 0
+}
+
+TEST(EventImage, MarkSeenSetsOnlyRegisteredGalleryFlags) {
+    Variable::SystemVariableManager system;
+    system.Ints.AddInt("イベグラ３", 0);
+    EventImage::MarkSeen("pro04_2.png");
+    EXPECT_EQ(system.GetSystemInt("イベグラ３"), 1);
+    EventImage::MarkSeen("pro02_1.png");  // its flag was never registered
+    EXPECT_FALSE(system.Ints.Exists("イベグラ１"));
+    EventImage::MarkSeen("not_an_event.png");
+    EventImage::MarkSeen("");
+    EXPECT_EQ(EventImage::SeenVariableOf("pro11.png"), "イベグラ１０");
+    EXPECT_EQ(EventImage::SeenVariableOf("PRO11.png"), "");
+}
+
+TEST(Indicators, CycleTheirFramesEveryHundredMilliseconds) {
+    platform::clock::ScopedManualClock clock(5000);
+    Parts::AutoIcon autoIcon;
+    Parts::SkipIcon skipIcon;
+    autoIcon.Load();
+    skipIcon.Load();
+    ASSERT_EQ(autoIcon.animation.FrameCount(), 6u);
+    ASSERT_EQ(skipIcon.animation.FrameCount(), 4u);
+    EXPECT_EQ(autoIcon.animation.x, 965);
+    EXPECT_EQ(autoIcon.animation.y, 1);
+    std::vector<int> a, s;
+    for (int i = 0; i < 7; ++i) {
+        clock.Advance(100);
+        autoIcon.Update();
+        skipIcon.Update();
+        a.push_back(autoIcon.animation.frame);
+        s.push_back(skipIcon.animation.frame);
+    }
+    EXPECT_EQ(a, (std::vector<int>{1, 2, 3, 4, 5, 0, 1}));
+    EXPECT_EQ(s, (std::vector<int>{1, 2, 3, 0, 1, 2, 3}));
+    // Not updated for a while: one frame at the first update at least 100 ms after the last.
+    clock.Advance(1000);
+    skipIcon.Update();
+    EXPECT_EQ(skipIcon.animation.frame, 0);
+    skipIcon.Update();
+    EXPECT_EQ(skipIcon.animation.frame, 0);
+    // No sheet: nothing to draw, no fault.
+    EXPECT_TRUE(autoIcon.stillBoards.empty());
+    autoIcon.Draw();
+    autoIcon.Unload();
+}

@@ -1,0 +1,297 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "effect/QuarnEffect.h"
+#include "parts/Object.h"
+#include "parts/ObjectManager.h"
+
+using Parts::Object;
+using Parts::ObjectManager;
+
+namespace {
+
+// Records what happens to it in a shared journal, and runs an optional action in its Update.
+struct Journal {
+    std::vector<std::string> events;
+};
+
+class Probe : public Object {
+public:
+    Probe(Journal& j, std::string n) : journal_(j) { name = std::move(n); }
+    ~Probe() override { journal_.events.push_back("delete " + name); }
+    void Unload() override { journal_.events.push_back("unload " + name); }
+    void Update() override {
+        journal_.events.push_back("update " + name);
+        if (onUpdate) onUpdate();
+    }
+    void Draw() override { journal_.events.push_back("draw " + name); }
+    std::function<void()> onUpdate;
+
+private:
+    Journal& journal_;
+};
+
+class ProbeEffect : public Effect::QuarnEffect {
+public:
+    ProbeEffect(Journal& j, std::string n) : journal_(j) { name = std::move(n); }
+    ~ProbeEffect() override { journal_.events.push_back("delete " + name); }
+    void Unload() override { journal_.events.push_back("unload " + name); }
+
+private:
+    Journal& journal_;
+};
+
+std::vector<std::string> Only(const Journal& j, const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const auto& e : j.events)
+        if (e.rfind(prefix, 0) == 0) out.push_back(e.substr(prefix.size()));
+    return out;
+}
+
+using Names = std::vector<std::string>;
+
+}  // namespace
+
+TEST(ObjectManager, UpdatesAndDrawsLayerByLayerInInsertionOrder) {
+    Journal j;
+    ObjectManager m;
+    m.AddObject(5, new Probe(j, "c"));
+    m.AddObject(0, new Probe(j, "a"));
+    m.AddObject(5, new Probe(j, "d"));
+    m.AddObject(19, new Probe(j, "e"));
+    m.AddObject(0, new Probe(j, "b"));
+    Probe outside(j, "outside");
+    m.AddObject(20, &outside);  // not taken: the caller keeps it
+    m.AddObject(-1, nullptr);
+    m.UpdateAll();
+    m.DrawAll();
+    EXPECT_EQ(Only(j, "update "), (Names{"a", "b", "c", "d", "e"}));
+    EXPECT_EQ(m.GetLayer(20).size(), 0u);
+    EXPECT_EQ(Only(j, "draw "), (Names{"a", "b", "c", "d", "e"}));
+    j.events.clear();
+    m.DrawTopLayer();
+    EXPECT_EQ(Only(j, "draw "), (Names{"e"}));
+}
+
+TEST(ObjectManager, AddTwiceKeepsOneEntryAndSecondLayerFlushesOnce) {
+    Journal j;
+    ObjectManager m;
+    auto* p = new Probe(j, "p");
+    m.AddObject(3, p);
+    m.AddObject(3, p);
+    EXPECT_EQ(m.CountOnLayer(3), 1u);
+    m.AddObject(7, p);
+    EXPECT_EQ(p->layer, 7);
+    EXPECT_EQ(m.CountOnLayer(7), 1u);
+    m.DeferDelete(p);
+    m.DeferDelete(p);
+    m.UpdateAll();
+    // Updated twice (it stands in two layers), then deleted once, from both.
+    EXPECT_EQ(Only(j, "update "), (Names{"p", "p"}));
+    EXPECT_EQ(Only(j, "delete "), (Names{"p"}));
+    EXPECT_TRUE(Only(j, "unload ").empty());  // the flush does not unload
+    EXPECT_EQ(m.CountOnLayer(3), 0u);
+    EXPECT_EQ(m.CountOnLayer(7), 0u);
+}
+
+TEST(ObjectManager, WalkSurvivesSelfDeferralRemovalsAndAdditions) {
+    Journal j;
+    ObjectManager m;
+    auto* a = new Probe(j, "a");
+    auto* b = new Probe(j, "b");
+    auto* c = new Probe(j, "c");
+    auto* d = new Probe(j, "d");
+    auto* later = new Probe(j, "later");
+    auto* same = new Probe(j, "same");
+    m.AddObject(4, a);
+    m.AddObject(4, b);
+    m.AddObject(4, c);
+    m.AddObject(4, d);
+    // b ends itself, takes a (already updated, before it) off and c (not yet updated) off, and
+    // adds objects to its own layer and to a later one: those run in this pass.
+    b->onUpdate = [&] {
+        m.DeferDelete(b);
+        m.RemoveObject(a, 4);
+        m.RemoveObject(c, 4);
+        m.AddObject(4, same);
+        m.AddObject(9, later);
+    };
+    m.UpdateAll();
+    EXPECT_EQ(Only(j, "update "), (Names{"a", "b", "d", "same", "later"}));
+    EXPECT_EQ(Only(j, "delete "), (Names{"b"}));
+    EXPECT_EQ(m.GetLayer(4), (std::vector<Object*>{d, same}));
+    delete a;  // taken off: the caller owns them again
+    delete c;
+}
+
+TEST(ObjectManager, ObjectsAddedToEarlierLayersWaitForTheNextPass) {
+    Journal j;
+    ObjectManager m;
+    auto* top = new Probe(j, "top");
+    auto* low = new Probe(j, "low");
+    m.AddObject(10, top);
+    top->onUpdate = [&] {
+        m.AddObject(2, low);
+        top->onUpdate = nullptr;
+    };
+    m.UpdateAll();
+    EXPECT_EQ(Only(j, "update "), (Names{"top"}));
+    m.UpdateAll();
+    EXPECT_EQ(Only(j, "update "), (Names{"top", "low", "top"}));
+}
+
+TEST(ObjectManager, ClearingDuringTheWalkStopsVisitsAndDropsPendingDeletions) {
+    Journal j;
+    ObjectManager m;
+    auto* a = new Probe(j, "a");
+    auto* b = new Probe(j, "b");
+    auto* c = new Probe(j, "c");
+    m.AddObject(1, a);
+    m.AddObject(1, b);
+    m.AddObject(6, c);
+    m.DeferDelete(b);
+    m.DeferDelete(c);
+    // A listener in a's update clears layer 6, which holds a queued object.
+    a->onUpdate = [&] { m.ClearLayer(6); };
+    m.UpdateAll();
+    EXPECT_EQ(Only(j, "update "), (Names{"a", "b"}));
+    EXPECT_EQ(Only(j, "delete "), (Names{"c", "b"}));  // each once
+    EXPECT_FALSE(m.IsDeferred(c));
+}
+
+TEST(ObjectManager, RemovedObjectLeavesTheQueueOnceOffItsLastLayer) {
+    Journal j;
+    ObjectManager m;
+    auto* p = new Probe(j, "p");
+    m.AddObject(2, p);
+    m.AddObject(3, p);
+    m.DeferDelete(p);
+    m.RemoveObject(p, 2);
+    EXPECT_TRUE(m.IsDeferred(p));  // still stands on layer 3
+    m.RemoveObject(p, 3);
+    EXPECT_FALSE(m.IsDeferred(p));
+    m.FlushDeferred();
+    EXPECT_TRUE(Only(j, "delete ").empty());
+    EXPECT_EQ(p->layer, 3);  // removal leaves the layer field alone
+    delete p;
+}
+
+TEST(ObjectManager, ClearLayerDeletesBoardsButOnlyTakesEffectsOff) {
+    Journal j;
+    auto* effect = new ProbeEffect(j, "fx");
+    {
+        ObjectManager m;
+        m.AddObject(16, new Probe(j, "board"));
+        m.AddObject(16, effect);
+        m.ClearLayer(16);
+        EXPECT_EQ(j.events, (Names{"unload board", "delete board"}));
+        EXPECT_EQ(m.CountOnLayer(16), 0u);
+        EXPECT_EQ(effect->layer, 16);
+
+        // The destructor leaves effects alone as well: the effect manager owns them.
+        j.events.clear();
+        m.AddObject(2, effect);
+        m.AddObject(0, new Probe(j, "bg"));
+        m.ClearLayer(25);  // nothing
+    }
+    EXPECT_EQ(j.events, (Names{"unload bg", "delete bg"}));
+    delete effect;
+}
+
+TEST(ObjectManager, ClearAllLayersAndDestructorDeleteSharedObjectsOnce) {
+    Journal j;
+    {
+        ObjectManager m;
+        auto* p = new Probe(j, "p");
+        m.AddObject(0, p);
+        m.AddObject(19, p);
+        m.AddObject(10, new Probe(j, "q"));
+        m.ClearAllLayers();
+        EXPECT_EQ(Only(j, "delete "), (Names{"p", "q"}));
+        j.events.clear();
+        auto* r = new Probe(j, "r");
+        m.AddObject(1, r);
+        m.AddObject(18, r);
+        m.DeferDelete(r);
+    }
+    EXPECT_EQ(j.events, (Names{"unload r", "delete r"}));
+}
+
+TEST(ObjectManager, FindsByNamePreferringLaterEntriesAndLowerLayers) {
+    Journal j;
+    ObjectManager m;
+    auto* first = new Probe(j, "x");
+    auto* second = new Probe(j, "x");
+    auto* high = new Probe(j, "x");
+    auto* kanji = new Probe(j, "立ち絵");
+    m.AddObject(8, high);
+    m.AddObject(5, first);
+    m.AddObject(5, second);
+    m.AddObject(5, kanji);
+    EXPECT_EQ(m.FindObject(5, "x"), second);
+    EXPECT_EQ(m.FindObject(8, "x"), high);
+    EXPECT_EQ(m.FindObjectInAllLayers("x"), second);
+    EXPECT_EQ(m.FindObjectInAllLayers("立ち絵"), kanji);
+    EXPECT_EQ(m.FindObject(5, "X"), nullptr);
+    EXPECT_EQ(m.FindObject(20, "x"), nullptr);
+    EXPECT_EQ(m.FindObjectInAllLayers("none"), nullptr);
+
+    std::vector<Object*> snapshot;
+    m.CopyLayer(5, snapshot);
+    m.CopyLayer(99, snapshot);
+    EXPECT_EQ(snapshot, (std::vector<Object*>{first, second, kanji}));
+}
+
+TEST(ObjectManager, LayerNamesMapToNumbers) {
+    struct Case {
+        const char* name;
+        int layer;
+    } cases[] = {
+        {"背景", 0},     {"背景手前", 1},   {"エフェクト１", 2}, {"立ち絵左外", 3},
+        {"立ち絵中", 9}, {"立ち絵４", 13},  {"イベント上", 15},  {"エフェクト２", 16},
+        {"フェイス", 17}, {"UI", 18},       {"MostFront", 19},   {"", 19},
+        {"ui", 19},      {"背景 ", 19},      {"no such layer", 19},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ObjectManager::GetLayerIndex(c.name), c.layer) << c.name;
+    for (int layer = 0; layer < ObjectManager::LayerCount; ++layer)
+        EXPECT_EQ(ObjectManager::GetLayerIndex(ObjectManager::GetLayerName(layer)), layer);
+}
+
+TEST(ObjectManager, MovesToThePendingLayer) {
+    Journal j;
+    ObjectManager m;
+    auto* p = new Probe(j, "p");
+    auto* other = new Probe(j, "o");
+    m.AddObject(19, other);
+    m.AddObject(5, p);
+    p->requestedLayer = 19;
+    m.MoveToPendingLayer(p);
+    EXPECT_EQ(m.GetLayer(19), (std::vector<Object*>{other, p}));
+    EXPECT_EQ(m.CountOnLayer(5), 0u);
+    EXPECT_EQ(p->layer, 19);
+    EXPECT_EQ(p->requestedLayer, 0);
+
+    p->requestedLayer = 20;  // out of range: nothing
+    m.MoveToPendingLayer(p);
+    EXPECT_EQ(p->layer, 19);
+    EXPECT_EQ(p->requestedLayer, 20);
+
+    auto* loose = new Probe(j, "loose");  // stands nowhere: nothing
+    loose->layer = 4;
+    loose->requestedLayer = 6;
+    m.MoveToPendingLayer(loose);
+    m.MoveToPendingLayer(nullptr);
+    EXPECT_EQ(m.CountOnLayer(6), 0u);
+    delete loose;
+}
+
+TEST(ObjectManager, CurrentManagerIsClearedWithIt) {
+    auto* m = new ObjectManager;
+    ObjectManager::SetCurrent(m);
+    EXPECT_EQ(ObjectManager::GetCurrent(), m);
+    delete m;
+    EXPECT_EQ(ObjectManager::GetCurrent(), nullptr);
+}

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include "drawing/TextureBoardManager.h"
+#include "input/MouseDecorater.h"
+#include "io/FileManager.h"
+#include "io/PackedFileManager.h"
+#include "parts/Object.h"
+#include "parts/ObjectManager.h"
+#include "scenes/DemoScene.h"
+#include "scenes/QuarnESceneManager.h"
+#include "scenes/SceneFixture.h"
+
+using scenetest::FakeInput;
+using scenetest::Log;
+using scenetest::RecordingScene;
+using Scenes::InputBridge;
+using Scenes::QuarnESceneManager;
+
+namespace {
+
+class Overlay : public Parts::Object {
+public:
+    explicit Overlay(Log* log) : log_(log) {}
+    ~Overlay() override { log_->push_back("overlay.delete"); }
+    void Unload() override { log_->push_back("overlay.Unload"); }
+    void Update() override { log_->push_back("overlay.Update"); }
+    void Draw() override { log_->push_back("overlay.Draw"); }
+
+private:
+    Log* log_;
+};
+
+}  // namespace
+
+TEST(EngineSceneManager, StartUpMakesTheManagersAndTheFirstSceneShutdownDeletesThem) {
+    FakeInput input;
+    Scenes::ScopedInputBridge bridge(input);
+    {
+        QuarnESceneManager engine;
+        engine.Initialize();
+        EXPECT_NE(IO::FileManager::GetInstance(), nullptr);
+        EXPECT_NE(IO::PackedFileManager::GetInstance(), nullptr);
+        EXPECT_NE(Drawing::TextureBoardManager::GetInstance(), nullptr);
+        EXPECT_NE(Input::MouseDecorater::GetInstance(), nullptr);
+        EXPECT_EQ(engine.GetCamera().viewport.width, 1024);
+        EXPECT_EQ(engine.GetCamera().viewport.height, 576);
+
+        auto* first = dynamic_cast<Scenes::DemoScene*>(engine.GetCurrentScene());
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(Parts::ObjectManager::GetCurrent(), &first->GetObjectManager());
+        EXPECT_EQ(engine.GetPendingLoads().size(), 1u);  // loaded in the first frame
+
+        EXPECT_EQ(engine.Update(), 1);
+        EXPECT_TRUE(engine.GetPendingLoads().empty());
+        EXPECT_EQ(first->GetFramesShown(), 1);  // loaded, then updated in the same frame
+        EXPECT_EQ(input.frames, 1);              // the frame ended with the input snapshot
+        EXPECT_EQ(engine.Draw(), 0);             // no device in this test
+
+        engine.Shutdown();
+        EXPECT_EQ(IO::FileManager::GetInstance(), nullptr);
+        EXPECT_EQ(IO::PackedFileManager::GetInstance(), nullptr);
+        EXPECT_EQ(Drawing::TextureBoardManager::GetInstance(), nullptr);
+        EXPECT_EQ(Input::MouseDecorater::GetInstance(), nullptr);
+        EXPECT_TRUE(engine.GetScenes().empty());
+        EXPECT_EQ(Parts::ObjectManager::GetCurrent(), nullptr);
+    }
+    Scenes::Scene::SetTitleSceneFactory(nullptr);
+}
+
+TEST(EngineSceneManager, DemoOpeningHandsOverToTheStillPicture) {
+    FakeInput input;
+    Scenes::ScopedInputBridge bridge(input);
+    QuarnESceneManager engine;
+    engine.Initialize();
+    Scenes::Scene* opening = engine.GetCurrentScene();
+    for (int i = 0; i < Scenes::DemoScene::HandOverFrames; ++i) engine.Update();
+    auto* still = dynamic_cast<Scenes::DemoScene*>(engine.GetCurrentScene());
+    ASSERT_NE(still, nullptr);
+    EXPECT_NE(still, opening);
+    EXPECT_EQ(still->GetStage(), Scenes::DemoScene::Still);
+    EXPECT_EQ(engine.GetScenes().size(), 1u);  // the opening picture is gone
+    for (int i = 0; i < 300; ++i) engine.Update();
+    EXPECT_EQ(engine.GetCurrentScene(), still);
+    engine.Shutdown();
+    Scenes::Scene::SetTitleSceneFactory(nullptr);
+}
+
+TEST(EngineSceneManager, OverlayFreezesTheSceneButNotTheFrame) {
+    FakeInput input;
+    Scenes::ScopedInputBridge bridge(input);
+    Log log;
+    QuarnESceneManager engine;
+    auto* a = new RecordingScene(&engine, "A", &log);
+    engine.SetCurrentScene(a);
+    engine.Update();
+    log.clear();
+
+    new RecordingScene(&engine, "B", &log);  // registered: its Load waits
+    a->onUpdate = [&] { engine.ScheduleDelete(a); };
+    auto* overlay = new Overlay(&log);
+    QuarnESceneManager::SetModalOverlay(overlay);
+    input.triggered = {InputBridge::KeyControl, InputBridge::KeyF1};
+    EXPECT_EQ(engine.Update(), 1);
+    EXPECT_EQ(log, (Log{"overlay.Update"}));
+    EXPECT_EQ(input.frames, 2);  // the snapshot still moves on
+
+    QuarnESceneManager::ClearModalOverlay(nullptr);
+    Overlay other(&log);
+    QuarnESceneManager::ClearModalOverlay(&other);  // not the overlay: nothing
+    EXPECT_EQ(QuarnESceneManager::GetModalOverlay(), overlay);
+    QuarnESceneManager::ClearModalOverlay(overlay);
+    EXPECT_EQ(QuarnESceneManager::GetModalOverlay(), nullptr);
+    delete overlay;
+
+    log.clear();
+    a->onUpdate = nullptr;
+    engine.Update();
+    EXPECT_EQ(log, (Log{"B.Load", "A.Update"}));
+    engine.Shutdown();
+}
+
+TEST(EngineSceneManager, AnOverlayStillOpenAtTheEndIsUnloadedAndDeleted) {
+    Log log;
+    {
+        QuarnESceneManager engine;
+        QuarnESceneManager::SetModalOverlay(new Overlay(&log));
+    }
+    EXPECT_EQ(log, (Log{"overlay.Unload", "overlay.delete"}));
+    EXPECT_EQ(QuarnESceneManager::GetModalOverlay(), nullptr);
+
+    log.clear();
+    QuarnESceneManager engine;
+    QuarnESceneManager::SetModalOverlay(new Overlay(&log));
+    engine.Shutdown();
+    EXPECT_EQ(log, (Log{"overlay.Unload", "overlay.delete"}));
+}

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include "control/ControlFixture.h"
+#include "control/ControlInput.h"
+#include "parts/BoardOps.h"
+#include "parts/Letter.h"
+#include "parts/ObjectManager.h"
+#include "parts/Place.h"
+#include "parts/TipsBox.h"
+
+using Parts::Place;
+using Parts::TipsBox;
+
+namespace {
+
+class BannerTest : public controltest::ControlTest {
+protected:
+    void SetUp() override {
+        ControlTest::SetUp();
+        Parts::ObjectManager::SetCurrent(&objects);
+    }
+    void TearDown() override {
+        Parts::ObjectManager::SetCurrent(nullptr);
+        ControlTest::TearDown();
+    }
+    Parts::ObjectManager objects;
+};
+
+constexpr int kSdlReturn = 40;
+
+}  // namespace
+
+TEST_F(BannerTest, TilesRollInAndLandSquare) {
+    Place place;
+    place.Show("港町夜市");  // four double-byte characters
+    ASSERT_EQ(place.tiles.size(), 4u);
+    ASSERT_EQ(place.boards.size(), 2u);
+    EXPECT_EQ(place.boards[0]->y, 19);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(place.tiles[i]->targetX, 40 + 22 * i);
+        EXPECT_EQ(place.tiles[i]->board->x, -32);
+    }
+    EXPECT_EQ(place.text->letters.front()->GetAlpha(), 0);
+    EXPECT_EQ(place.text->x, 40);
+    // Tile i travels 72 + 22 i pixels at 4 a frame; the last lands on frame 35.
+    std::vector<int> landed(4, -1);
+    for (int frame = 1; frame <= 40; ++frame) {
+        Frame([&] { place.Update(); });
+        for (int i = 0; i < 4; ++i) {
+            if (landed[i] < 0 && place.tiles[i]->board->x == place.tiles[i]->targetX) landed[i] = frame;
+        }
+        if (frame == 10) {
+            EXPECT_NEAR(place.tiles[0]->board->rotationZ, place.tiles[0]->angle * Place::DEGREE, 1e-6);
+        }
+    }
+    EXPECT_EQ(landed, (std::vector<int>{18, 24, 29, 35}));
+    for (Place::Tile* tile : place.tiles) {
+        EXPECT_EQ(tile->angle, 0);
+        EXPECT_EQ(tile->board->rotationZ, 0.0f);
+    }
+    // The name fades in from the frame after the last landing, 16 a frame: 5 steps by frame 40.
+    EXPECT_EQ(place.text->letters.front()->GetAlpha(), 80);
+}
+
+TEST_F(BannerTest, OneByteNameFadesInAtOnceAndTheBannerDeletesItselfAfterItsHold) {
+    auto* place = new Place();
+    place->Show("X");
+    objects.AddObject(18, place);
+    EXPECT_TRUE(place->tiles.empty());
+    objects.UpdateAll();
+    EXPECT_EQ(place->text->letters.front()->GetAlpha(), 16);
+    clock.Advance(10000);
+    objects.UpdateAll();
+    EXPECT_EQ(place->state, Place::Showing);  // exactly 10 s is not more than 10 s
+    clock.Advance(1);
+    objects.UpdateAll();
+    ASSERT_EQ(place->state, Place::FadingOut);
+    int frames = 0;
+    while (objects.CountOnLayer(18) == 1 && frames < 40) {
+        const int alphaBefore = place->alpha;
+        objects.UpdateAll();
+        ++frames;
+        if (objects.CountOnLayer(18) == 1) {
+            EXPECT_EQ(place->alpha, alphaBefore - 8);
+            EXPECT_GT(place->alpha, 0);  // never left standing at alpha 0
+        }
+    }
+    EXPECT_EQ(frames, 32);
+    EXPECT_EQ(objects.CountOnLayer(18), 0u);
+    Place empty;
+    empty.Show("");
+    EXPECT_EQ(empty.state, Place::Idle);
+    EXPECT_EQ(empty.text, nullptr);
+}
+
+TEST_F(BannerTest, GlossaryPopupOpensOnceAndClosesOnAnyClickWheelOrEnter) {
+    TipsBox box;
+    box.Load();
+    ASSERT_EQ(box.boards.size(), 1u);
+    EXPECT_EQ(box.boards[0]->x, 250);
+    EXPECT_EQ(box.title.x, 310);
+    EXPECT_EQ(box.body.y, 104);
+
+    const std::vector<std::function<void()>> closers = {
+        [&] { Click(); },
+        [&] { RightClick(); },
+        [&] { Wheel(-1); },
+        [&] {
+            platform::input::KeyEvent(kSdlReturn, true);
+            platform::input::KeyEvent(kSdlReturn, false);
+        },
+    };
+    for (std::size_t i = 0; i < closers.size(); ++i) {
+        box.Show("灯籠", "港の<br>灯り");
+        EXPECT_EQ(box.state, TipsBox::Opened) << i;
+        EXPECT_EQ(box.title.text, "灯籠");
+        // The click that opened it (still in this frame's input) does not close it.
+        Click();
+        Frame([&] { box.Update(); });
+        EXPECT_EQ(box.state, TipsBox::Open) << i;
+        box.Show("other", "ignored");
+        EXPECT_EQ(box.title.text, "灯籠");
+        closers[i]();
+        Frame([&] {
+            box.Update();
+            EXPECT_FALSE(Control::ControlInput::IsEnabled()) << i;  // the closing input is consumed
+            EXPECT_EQ(Control::ControlInput::GetWheel(), 0);
+        });
+        EXPECT_EQ(box.state, TipsBox::Closing) << i;
+        EXPECT_TRUE(SoundPlaying("Ｓ_se_004"));
+        Frame([&] { box.Update(); });
+        EXPECT_EQ(box.state, TipsBox::Closed) << i;
+        EXPECT_TRUE(box.title.letters.empty());
+    }
+    // Nothing else closes it.
+    box.Show("a", "b");
+    for (int i = 0; i < 5; ++i) Frame([&] { box.Update(); });
+    EXPECT_EQ(box.state, TipsBox::Open);
+
+    // Drawn while open: the panel cut from the sheet at (312, 440).
+    BeginFrame();
+    box.Draw();
+    EndFrame();
+    EXPECT_TRUE(PixelIs(260, 60, controltest::SheetTexel(322, 450) & 0xFFFFFF));
+    box.Unload();
+    EXPECT_TRUE(box.boards.empty());
+}
