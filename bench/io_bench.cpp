@@ -25,27 +25,31 @@ namespace {
 
 constexpr std::size_t kBlock = 16u << 20;
 
+// The 16 MiB block is the target's; 256 KiB shows the speed on a block the cache holds, as an
+// archive entry just read is.
 void BM_Memcpy(benchmark::State& state) {
-    std::vector<std::uint8_t> src(kBlock, 0x5A), dst(kBlock, 0);
+    const auto n = static_cast<std::size_t>(state.range(0));
+    std::vector<std::uint8_t> src(n, 0x5A), dst(n, 0);
     for (auto _ : state) {
-        std::memcpy(dst.data(), src.data(), kBlock);
+        std::memcpy(dst.data(), src.data(), n);
         benchmark::DoNotOptimize(dst.data());
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kBlock);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * n));
 }
-BENCHMARK(BM_Memcpy);
+BENCHMARK(BM_Memcpy)->Arg(kBlock)->Arg(256 << 10);
 
 void BM_InvertBytes(benchmark::State& state) {
-    std::vector<std::uint8_t> block(kBlock, 0x5A);
+    const auto n = static_cast<std::size_t>(state.range(0));
+    std::vector<std::uint8_t> block(n, 0x5A);
     for (auto _ : state) {
         InvertBytes(block.data(), block.size());
         benchmark::DoNotOptimize(block.data());
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kBlock);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * n));
 }
-BENCHMARK(BM_InvertBytes);
+BENCHMARK(BM_InvertBytes)->Arg(kBlock)->Arg(256 << 10);
 
 // ---- The archive set ----
 

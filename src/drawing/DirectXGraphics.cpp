@@ -47,6 +47,9 @@ platform::gfx::PresentParameters DirectXGraphics::FullScreenParameters(
 
 bool DirectXGraphics::Initialize(platform::window::Window* focusWindow) {
     if (focusWindow == nullptr) return false;
+    // The picture needs a true-colour desktop; a driver that does not tell its format passes.
+    const platform::window::DisplayMode desktop = focusWindow->GetDesktopMode();
+    if (desktop.bitsPerPixel != 0 && desktop.bitsPerPixel < 24) return false;
     window = focusWindow;
     presentParameters = WindowedParameters();
     device = platform::gfx::Device::Create(*focusWindow, presentParameters);
@@ -62,8 +65,14 @@ void DirectXGraphics::SwitchToWindowed() {
 
 int DirectXGraphics::SwitchToFullScreen() {
     if (window == nullptr || !device) return 0;
+    // Only the modes of the desktop's format count, when the display tells formats.
+    const int desktopBits = window->GetDesktopMode().bitsPerPixel;
+    std::vector<platform::window::DisplayMode> modes;
+    for (const platform::window::DisplayMode& mode : window->GetDisplayModes()) {
+        if (desktopBits == 0 || mode.bitsPerPixel == 0 || mode.bitsPerPixel == desktopBits) modes.push_back(mode);
+    }
     std::int32_t offset = 0;
-    platform::gfx::PresentParameters full = FullScreenParameters(window->GetDisplayModes(), &offset);
+    platform::gfx::PresentParameters full = FullScreenParameters(modes, &offset);
     presentParameters = full;
     letterboxOffset = offset;
     if (device->Reset(presentParameters) != platform::gfx::Result::Failed) return 1;

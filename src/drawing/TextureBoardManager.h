@@ -9,6 +9,7 @@
 
 #include "drawing/Texture.h"
 #include "drawing/TextureBoard.h"
+#include "drawing/TextureException.h"
 #include "utility/Singleton.h"
 
 namespace Drawing {

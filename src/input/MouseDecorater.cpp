@@ -2,7 +2,10 @@
 
 #include <utility>
 
+#include "drawing/DirectXGraphics.h"
 #include "parts/BoardImages.h"
+#include "platform/input.h"
+#include "platform/window.h"
 #include "parts/Resources.h"
 #include "variable/Preference.h"
 
@@ -15,8 +18,39 @@ const char* const kCursorFiles[MouseDecorater::CursorCount] = {"cursor_a.png", "
 
 MouseDecorater::System g_system;
 
+// The system cursor keeps a display count: visible while it is 0 or more.
 void ShowSystemCursor(bool show) {
-    if (g_system.showCursor) g_system.showCursor(show);
+    if (g_system.showCursor) {
+        g_system.showCursor(show);
+        return;
+    }
+    if (show) {
+        while (platform::window::ShowCursor(true) < 0) {
+        }
+    } else {
+        while (platform::window::ShowCursor(false) >= 0) {
+        }
+    }
+}
+
+void SetSystemShape(int type) {
+    if (g_system.setShape) {
+        g_system.setShape(type);
+        return;
+    }
+    static const platform::window::Cursor shapes[] = {platform::window::Cursor::Arrow, platform::window::Cursor::Hand,
+                                                      platform::window::Cursor::IBeam};
+    if (type >= 0 && type < MouseDecorater::CursorCount) platform::window::SetCursor(shapes[type]);
+}
+
+// The pointer in picture pixels, and whether it lies over the picture.
+bool ReadPointer(int& x, int& y) {
+    if (g_system.pointer) return g_system.pointer(x, y);
+    platform::input::GetPointer(x, y);
+    const Drawing::DirectXGraphics* g = Drawing::DirectXGraphics::GetInstance();
+    if (g && !g->presentParameters.windowed) y -= g->letterboxOffset;
+    return x >= 0 && y >= 0 && x < Drawing::DirectXGraphics::kPictureWidth &&
+           y < Drawing::DirectXGraphics::kPictureHeight;
 }
 
 }  // namespace
@@ -65,7 +99,7 @@ void MouseDecorater::Apply(int type) {
         ShowSystemCursor(false);
     } else {
         currentImage = nullptr;
-        if (g_system.setShape) g_system.setShape(type);
+        SetSystemShape(type);
         ShowSystemCursor(true);
     }
 }
@@ -85,7 +119,7 @@ void MouseDecorater::ResetToArrow() {
 void MouseDecorater::Update() {
     requestedType = Arrow;
     int px = 0, py = 0;
-    const bool inside = g_system.pointer ? g_system.pointer(px, py) : true;
+    const bool inside = ReadPointer(px, py);
     // The hot spot is the image's top-left pixel.
     for (Parts::BoardImages* image : images) {
         image->x = px;
@@ -96,7 +130,7 @@ void MouseDecorater::Update() {
         if (inside) {
             ShowSystemCursor(false);
         } else {
-            if (g_system.setShape) g_system.setShape(requestedType);
+            SetSystemShape(requestedType);
             ShowSystemCursor(true);
         }
     }

@@ -17,14 +17,20 @@ using Words = std::uint64_t __attribute__((vector_size(32)));
 __attribute__((target_clones("avx2", "default"))) void InvertBytes(void* data, std::size_t length) {
     auto* p = static_cast<unsigned char*>(data);
     std::size_t i = 0;
-    for (; i + 2 * sizeof(Words) <= length; i += 2 * sizeof(Words)) {
-        Words a, b;
+    for (; i + 4 * sizeof(Words) <= length; i += 4 * sizeof(Words)) {
+        Words a, b, c, d;
         std::memcpy(&a, p + i, sizeof a);
-        std::memcpy(&b, p + i + sizeof a, sizeof b);
+        std::memcpy(&b, p + i + 32, sizeof b);
+        std::memcpy(&c, p + i + 64, sizeof c);
+        std::memcpy(&d, p + i + 96, sizeof d);
         a = ~a;
         b = ~b;
+        c = ~c;
+        d = ~d;
         std::memcpy(p + i, &a, sizeof a);
-        std::memcpy(p + i + sizeof a, &b, sizeof b);
+        std::memcpy(p + i + 32, &b, sizeof b);
+        std::memcpy(p + i + 64, &c, sizeof c);
+        std::memcpy(p + i + 96, &d, sizeof d);
     }
     for (; i + 8 <= length; i += 8) {
         std::uint64_t w;

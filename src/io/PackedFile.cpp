@@ -63,7 +63,9 @@ bool PackedFile::Open(const std::string& fileName) {
     if (!disk) return false;
     int fd;
     do {
-        fd = ::open(disk->c_str(), O_RDONLY | O_CLOEXEC);
+        // Non-blocking so that a FIFO under an archive name cannot stall the open; it is refused
+        // below, and the flag changes nothing for the reads of a regular file.
+        fd = ::open(disk->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return false;
     struct stat st;

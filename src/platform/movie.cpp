@@ -62,6 +62,10 @@ struct Player::Impl {
         clockStart = clock::Now();
     }
 
+    // The end of the last video frame, from the packets' timestamps; the file is read from the
+    // start again afterwards. 0 when no packet has a timestamp.
+    double ScanVideoEnd();
+
     // Decode-thread helpers (no lock needed for FFmpeg state: only this thread touches it).
     bool ReadAndDecode(std::deque<Frame>& frames);  // false at the end of the file
     void DecodeVideo(const AVPacket* packet, std::deque<Frame>& frames);
@@ -167,6 +171,11 @@ bool Player::Impl::Open(const std::string& path) {
     } else if (vs->duration != AV_NOPTS_VALUE) {
         duration = Seconds(vs->duration, vs->time_base);
     }
+    if (format->duration_estimation_method != AVFMT_DURATION_FROM_STREAM) {
+        // An estimate (from the bit rate, or from timestamps without the last frame's own
+        // length): read through the file's video packets once for their real end.
+        duration = std::max(duration, ScanVideoEnd());
+    }
     duration = std::max(duration, 0.0);
 
     audioIndex = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, videoIndex, nullptr, 0);
@@ -212,6 +221,26 @@ bool Player::Impl::Open(const std::string& path) {
     }
     thread = std::thread([this] { ThreadMain(); });
     return true;
+}
+
+double Player::Impl::ScanVideoEnd() {
+    AVPacket* p = av_packet_alloc();
+    if (!p) return 0.0;
+    AVStream* vs = format->streams[videoIndex];
+    double end = 0.0;
+    while (av_read_frame(format, p) >= 0) {
+        if (p->stream_index == videoIndex && p->pts != AV_NOPTS_VALUE) {
+            double length = p->duration > 0 ? Seconds(p->duration, vs->time_base) : frameDuration;
+            end = std::max(end, Seconds(p->pts, vs->time_base) - startTime + length);
+        }
+        av_packet_unref(p);
+    }
+    av_packet_free(&p);
+    if (!(format->iformat->flags & AVFMT_NO_BYTE_SEEK) && av_seek_frame(format, -1, 0, AVSEEK_FLAG_BYTE) >= 0) {
+        return end;
+    }
+    av_seek_frame(format, videoIndex, vs->start_time != AV_NOPTS_VALUE ? vs->start_time : 0, AVSEEK_FLAG_BACKWARD);
+    return end;
 }
 
 void Player::Impl::Close() {
@@ -270,7 +299,8 @@ void Player::Impl::DecodeVideo(const AVPacket* pkt, std::deque<Frame>& frames) {
         f.width = w;
         f.height = h;
         f.time = std::max(t, 0.0);
-        f.bgra.resize(static_cast<std::size_t>(w) * h * 4);
+        // Padded: the converter's vector code may touch a little past the last row.
+        f.bgra.resize(static_cast<std::size_t>(w) * h * 4 + 64);
         std::uint8_t* dst[4] = {f.bgra.data(), nullptr, nullptr, nullptr};
         int dstStride[4] = {w * 4, 0, 0, 0};
         sws_scale(scaler, decoded->data, decoded->linesize, 0, h, dst, dstStride);
@@ -316,11 +346,21 @@ bool Player::Impl::ReadAndDecode(std::deque<Frame>& frames) {
 
 void Player::Impl::DoSeek(double target, std::deque<Frame>& frames) {
     frames.clear();
-    AVStream* vs = format->streams[videoIndex];
-    std::int64_t ts = static_cast<std::int64_t>((target + startTime) / av_q2d(vs->time_base));
-    if (av_seek_frame(format, videoIndex, ts, AVSEEK_FLAG_BACKWARD) < 0) {
-        av_seek_frame(format, -1, 0, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_BYTE);
+    bool done = false;
+    // Back to the start: from the first byte where the container allows it, so no key frame is
+    // missed at the very beginning.
+    if (target <= 0 && !(format->iformat->flags & AVFMT_NO_BYTE_SEEK)) {
+        done = av_seek_frame(format, -1, 0, AVSEEK_FLAG_BYTE) >= 0;
     }
+    if (!done) {
+        // Some way before the target, to reach a key frame; the frames up to the target are
+        // decoded and left out.
+        AVStream* vs = format->streams[videoIndex];
+        double from = std::max(0.0, target - 1.0);
+        auto ts = static_cast<std::int64_t>((from + startTime) / av_q2d(vs->time_base));
+        done = av_seek_frame(format, videoIndex, ts, AVSEEK_FLAG_BACKWARD) >= 0;
+    }
+    if (!done) av_seek_frame(format, -1, 0, AVSEEK_FLAG_BYTE);
     avcodec_flush_buffers(video);
     if (audio) avcodec_flush_buffers(audio);
     if (sound) sound->Clear();
@@ -382,6 +422,8 @@ void Player::Impl::ThreadMain() {
                 continue;
             }
             endOfStream = true;
+            // The movie lasts at least until its last frame has been shown.
+            duration = std::max(duration, lastEnd);
             progress.notify_all();
         }
         wake.wait(lk);

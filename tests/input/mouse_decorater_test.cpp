@@ -6,6 +6,7 @@
 
 #include "input/MouseDecorater.h"
 #include "parts/BoardImages.h"
+#include "platform/window.h"
 #include "variable/Preference.h"
 
 using Input::MouseDecorater;
@@ -119,4 +120,20 @@ TEST(MouseDecorater, MissingImagesAndUnloadLeaveNothingToDraw) {
     f.cursor->UnloadCursors();
     EXPECT_EQ(f.cursor->GetCurrentImage(), nullptr);
     EXPECT_TRUE(f.cursor->images.empty());
+}
+
+TEST(MouseDecorater, DefaultSystemCursorFollowsTheDisplayCount) {
+    Variable::Preference pref;
+    MouseDecorater cursor;
+    cursor.LoadCursors();
+    auto countNow = [] {
+        platform::window::ShowCursor(true);
+        return platform::window::ShowCursor(false);
+    };
+    pref.DesignCursor = 1;
+    cursor.ResetToArrow();
+    EXPECT_LT(countNow(), 0);  // hidden over the window
+    pref.DesignCursor = 0;
+    cursor.SetCursorType(MouseDecorater::Hand);
+    EXPECT_GE(countNow(), 0);  // the system hand shows
 }

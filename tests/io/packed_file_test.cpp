@@ -1,6 +1,8 @@
 #include "io/PackedFile.h"
 #include "io/PackedFileManager.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -317,6 +319,8 @@ TEST(PackedFile, OpenFailsOnlyWhenTheFileCannotBeOpened) {
     EXPECT_FALSE(file.Open(tmp.Engine() + "/missing.rpd"));
     EXPECT_FALSE(file.IsOpen());
     EXPECT_FALSE(file.Open(tmp.Engine()));  // a folder
+    ASSERT_EQ(::mkfifo((tmp.Disk() + "/pipe.rpd").c_str(), 0600), 0);
+    EXPECT_FALSE(file.Open(tmp.Engine() + "/pipe.rpd"));  // refused at once, not waited on
     tmp.Write("short.rpd", {1, 2});
     EXPECT_TRUE(file.Open(tmp.Engine() + "/short.rpd"));
     EXPECT_EQ(file.GetEntryCount(), 0u);

@@ -22,8 +22,8 @@ protected:
     ~MovieRendererTest() override { delete files; }
 
     // A movie in the movie folder; returns the path an owner opens.
-    std::string Make(const std::string& name, const testsupport::MovieSpec& spec = {}) {
-        EXPECT_TRUE(testsupport::EncodeMovie(dir.Disk() + "/Resource/Movie/" + name + ".dat", spec));
+    std::string Make(const std::string& name, const testsupport::MovieParams& params = {}) {
+        EXPECT_TRUE(testsupport::EncodeMovie(dir.Disk() + "/Resource/Movie/" + name + ".dat", params));
         return files->GetPath(3) + name + ".dat";
     }
 

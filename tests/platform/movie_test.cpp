@@ -31,9 +31,9 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    std::string Make(const std::string& name, const testsupport::MovieSpec& spec) {
+    std::string Make(const std::string& name, const testsupport::MovieParams& params) {
         std::string path = (dir / name).string();
-        EXPECT_TRUE(testsupport::EncodeMovie(path, spec));
+        EXPECT_TRUE(testsupport::EncodeMovie(path, params));
         return path;
     }
     void Watch(Player& p) {
@@ -62,15 +62,16 @@ TEST_F(MoviePlayer, PlaysFramesAtTheirTimesToTheEnd) {
     for (const char* container : {"mpeg", "avi"}) {
         SCOPED_TRACE(container);
         seen.clear();
-        testsupport::MovieSpec spec;
-        spec.container = container;
-        std::string path = Make(std::string("m_") + container + ".dat", spec);
+        testsupport::MovieParams params;
+        params.container = container;
+        std::string path = Make(std::string("m_") + container + ".dat", params);
         Player p;
         ASSERT_TRUE(p.Open(path));
         EXPECT_EQ(p.Width(), 64);
         EXPECT_EQ(p.Height(), 48);
         EXPECT_TRUE(p.HasAudio());
-        EXPECT_NEAR(p.Duration(), 0.4, 0.06);
+        EXPECT_GE(p.Duration(), 0.399);  // to the end of the last frame
+        EXPECT_LT(p.Duration(), 0.46);
         EXPECT_EQ(p.GetState(), Player::Stopped);
         Watch(p);
 
@@ -143,9 +144,9 @@ TEST_F(MoviePlayer, SeekingBackLoopsAndPauseHoldsTheClock) {
 }
 
 TEST_F(MoviePlayer, SoundGoesThroughTheMixerAtItsVolume) {
-    testsupport::MovieSpec spec;
-    spec.frames = 25;
-    std::string path = Make("sound.dat", spec);
+    testsupport::MovieParams params;
+    params.frames = 25;
+    std::string path = Make("sound.dat", params);
     Player p;
     ASSERT_TRUE(p.Open(path));
     EXPECT_EQ(p.GetVolume(), 0);

@@ -49,20 +49,20 @@ struct Output {
 
 }  // namespace
 
-bool EncodeMovie(const std::string& path, const MovieSpec& spec) {
+bool EncodeMovie(const std::string& path, const MovieParams& params) {
     av_log_set_level(AV_LOG_QUIET);
     Output o;
-    const bool mpeg = spec.container == "mpeg";
+    const bool mpeg = params.container == "mpeg";
     if (avformat_alloc_output_context2(&o.format, nullptr, mpeg ? "mpeg" : "avi", path.c_str()) < 0) return false;
 
     const AVCodec* vc = avcodec_find_encoder(mpeg ? AV_CODEC_ID_MPEG1VIDEO : AV_CODEC_ID_MPEG4);
     if (!vc) return false;
     o.vs = avformat_new_stream(o.format, nullptr);
     o.video = avcodec_alloc_context3(vc);
-    o.video->width = spec.width;
-    o.video->height = spec.height;
-    o.video->time_base = AVRational{1, spec.fps};
-    o.video->framerate = AVRational{spec.fps, 1};
+    o.video->width = params.width;
+    o.video->height = params.height;
+    o.video->time_base = AVRational{1, params.fps};
+    o.video->framerate = AVRational{params.fps, 1};
     o.video->pix_fmt = AV_PIX_FMT_YUV420P;
     o.video->gop_size = 5;
     o.video->max_b_frames = 0;
@@ -72,7 +72,7 @@ bool EncodeMovie(const std::string& path, const MovieSpec& spec) {
     avcodec_parameters_from_context(o.vs->codecpar, o.video);
     o.vs->time_base = o.video->time_base;
 
-    if (spec.audio) {
+    if (params.audio) {
         const AVCodec* ac = avcodec_find_encoder(mpeg ? AV_CODEC_ID_MP2 : AV_CODEC_ID_PCM_S16LE);
         if (!ac) return false;
         o.as = avformat_new_stream(o.format, nullptr);
@@ -94,17 +94,18 @@ bool EncodeMovie(const std::string& path, const MovieSpec& spec) {
     o.frame = av_frame_alloc();
     o.packet = av_packet_alloc();
     // Pictures are drawn in RGB and converted.
-    SwsContext* sws = sws_getContext(spec.width, spec.height, AV_PIX_FMT_RGB24, spec.width, spec.height,
+    SwsContext* sws = sws_getContext(params.width, params.height, AV_PIX_FMT_RGB24, params.width, params.height,
                                      AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
-    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(spec.width) * spec.height * 3);
+    // Padded: the converter's vector code reads a little past the last row.
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(params.width) * params.height * 3 + 64);
     std::int64_t audioPts = 0;
     const int audioFrameSize = o.audio && o.audio->frame_size > 0 ? o.audio->frame_size : 1024;
     bool ok = true;
-    for (int i = 0; i < spec.frames && ok; ++i) {
-        for (int y = 0; y < spec.height; ++y) {
-            for (int x = 0; x < spec.width; ++x) {
-                std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * spec.width + x) * 3];
-                bool top = y < spec.height / 2;
+    for (int i = 0; i < params.frames && ok; ++i) {
+        for (int y = 0; y < params.height; ++y) {
+            for (int x = 0; x < params.width; ++x) {
+                std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * params.width + x) * 3];
+                bool top = y < params.height / 2;
                 p[0] = top ? 220 : 0;
                 p[1] = static_cast<std::uint8_t>(std::min(20 * i, 255));
                 p[2] = top ? 0 : 220;
@@ -112,17 +113,17 @@ bool EncodeMovie(const std::string& path, const MovieSpec& spec) {
         }
         av_frame_unref(o.frame);
         o.frame->format = AV_PIX_FMT_YUV420P;
-        o.frame->width = spec.width;
-        o.frame->height = spec.height;
+        o.frame->width = params.width;
+        o.frame->height = params.height;
         av_frame_get_buffer(o.frame, 0);
         const std::uint8_t* src[1] = {rgb.data()};
-        int srcStride[1] = {spec.width * 3};
-        sws_scale(sws, src, srcStride, 0, spec.height, o.frame->data, o.frame->linesize);
+        int srcStride[1] = {params.width * 3};
+        sws_scale(sws, src, srcStride, 0, params.height, o.frame->data, o.frame->linesize);
         o.frame->pts = i;
         ok = o.Write(o.video, o.vs, o.frame);
 
         // Sound up to the end of this frame.
-        while (ok && o.audio && audioPts < static_cast<std::int64_t>(i + 1) * 44100 / spec.fps) {
+        while (ok && o.audio && audioPts < static_cast<std::int64_t>(i + 1) * 44100 / params.fps) {
             av_frame_unref(o.frame);
             o.frame->format = AV_SAMPLE_FMT_S16;
             o.frame->nb_samples = audioFrameSize;

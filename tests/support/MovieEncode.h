@@ -6,7 +6,7 @@
 
 namespace testsupport {
 
-struct MovieSpec {
+struct MovieParams {
     int width = 64;
     int height = 48;
     int frames = 10;
@@ -20,6 +20,6 @@ struct MovieSpec {
 // Each frame is the top half red and the bottom half blue, with a green level of 20 x the frame
 // number across the whole picture, so a test can tell frames and orientation apart. Returns
 // false when the file could not be written. The path is a disk path.
-bool EncodeMovie(const std::string& path, const MovieSpec& spec);
+bool EncodeMovie(const std::string& path, const MovieParams& params);
 
 }  // namespace testsupport

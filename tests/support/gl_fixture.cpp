@@ -52,6 +52,11 @@ void GlFixture::BeginFrame(std::uint32_t clearColour) {
     platform::gfx::Device& device = *graphics->device;
     device.Clear(clearColour);
     ASSERT_TRUE(device.BeginScene());
+    SetCamera();
+}
+
+void GlFixture::SetCamera() {
+    platform::gfx::Device& device = *graphics->device;
     const int width = graphics->presentParameters.backBufferWidth;
     const int height = graphics->presentParameters.backBufferHeight;
     camera.viewport = platform::gfx::Viewport{0, 0, width, height, 0.0f, 1.0f};

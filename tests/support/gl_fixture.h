@@ -47,6 +47,8 @@ protected:
     // and set the camera for the back buffer's size. EndFrame ends the scene and presents.
     void BeginFrame(std::uint32_t clearColour = 0xFFFFFF);
     void EndFrame(bool present = true);
+    // The camera for the back buffer's size, set on the device.
+    void SetCamera();
 
     std::uint32_t Pixel(int x, int y) const { return ReadPixel(x, y); }
     // The pixel is rgb (0xRRGGBB), each channel within tolerance.

@@ -125,22 +125,22 @@ void MakeSheet(const Item& item, const Context& ctx) {
     Size s = item.SizeOf("size", kMaxSide);
     bool alpha = item.Flag("alpha");
     std::vector<Rect> cells;
-    for (const std::string& spec : item.All("cell")) {
+    for (const std::string& text : item.All("cell")) {
         // The label is whatever follows the fourth comma, so it may hold commas itself.
         Rect r;
         std::size_t pos = 0;
         int* fields[4] = {&r.x, &r.y, &r.w, &r.h};
         for (int k = 0; k < 4; ++k) {
-            std::size_t comma = spec.find(',', pos);
-            std::string part = spec.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
+            std::size_t comma = text.find(',', pos);
+            std::string part = text.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
             char* end = nullptr;
             long v = std::strtol(part.c_str(), &end, 10);
-            if (part.empty() || *end != '\0' || v < -kMaxSide || v > kMaxSide) item.Fail("cell=" + spec + " is not X,Y,W,H[,LABEL]");
+            if (part.empty() || *end != '\0' || v < -kMaxSide || v > kMaxSide) item.Fail("cell=" + text + " is not X,Y,W,H[,LABEL]");
             *fields[k] = static_cast<int>(v);
-            if (k < 3 && comma == std::string::npos) item.Fail("cell=" + spec + " is not X,Y,W,H[,LABEL]");
-            pos = comma == std::string::npos ? spec.size() : comma + 1;
+            if (k < 3 && comma == std::string::npos) item.Fail("cell=" + text + " is not X,Y,W,H[,LABEL]");
+            pos = comma == std::string::npos ? text.size() : comma + 1;
         }
-        r.label = pos < spec.size() ? spec.substr(pos) : "#" + std::to_string(cells.size());
+        r.label = pos < text.size() ? text.substr(pos) : "#" + std::to_string(cells.size());
         cells.push_back(r);
     }
     std::string grid = item.Text("grid", "");
@@ -188,21 +188,21 @@ void MakeSheet(const Item& item, const Context& ctx) {
 // sound PATH seconds=S [rate=HZ] [channels=1|2] [tone=HZ[,HZ...]] [note=S] [volume=V] [wave=tone|voice]
 void MakeSound(const Item& item, const Context& ctx) {
     if (Extension(item.path) != ".ogg") item.Fail("a sound's name must end in .ogg");
-    SoundSpec spec;
-    spec.seconds = item.Number("seconds", 1.0, 0.01, 600);
-    spec.rate = item.Integer("rate", 44100, 8000, 192000);
-    spec.channels = item.Integer("channels", 1, 1, 2);
+    SoundParams params;
+    params.seconds = item.Number("seconds", 1.0, 0.01, 600);
+    params.rate = item.Integer("rate", 44100, 8000, 192000);
+    params.channels = item.Integer("channels", 1, 1, 2);
     std::string wave = item.Text("wave", "tone");
     if (wave != "tone" && wave != "voice") item.Fail("wave=" + wave + ": tone or voice");
-    spec.voice = wave == "voice";
-    spec.tones = item.Numbers("tone", {spec.voice ? 220.0 : 440.0});
-    for (double f : spec.tones)
-        if (f < 20 || f > spec.rate / 2.0) item.Fail("tone=" + std::to_string(f) + " lies outside 20 Hz to half the rate");
-    spec.note = item.Number("note", 0, 0, 600);
-    spec.volume = item.Number("volume", 0.5, 0, 1);
-    spec.seed = Hash(item.path);
+    params.voice = wave == "voice";
+    params.tones = item.Numbers("tone", {params.voice ? 220.0 : 440.0});
+    for (double f : params.tones)
+        if (f < 20 || f > params.rate / 2.0) item.Fail("tone=" + std::to_string(f) + " lies outside 20 Hz to half the rate");
+    params.note = item.Number("note", 0, 0, 600);
+    params.volume = item.Number("volume", 0.5, 0, 1);
+    params.seed = Hash(item.path);
     item.CheckAllUsed();
-    WriteOgg(ctx.Out(item).string(), Synthesize(spec), spec.rate, spec.channels, Hash(item.path));
+    WriteOgg(ctx.Out(item).string(), Synthesize(params), params.rate, params.channels, Hash(item.path));
 }
 
 // movie PATH size=WxH [seconds=S] [fps=N] [rate=HZ] [channels=1|2]
@@ -211,25 +211,25 @@ void MakeMovie(const Item& item, const Context& ctx) {
     if (Extension(item.path) != ".dat") item.Fail("a movie's name must end in .dat");
     Size s = item.SizeOf("size", kMaxSide);
     if (s.w % 2 || s.h % 2) item.Fail("a movie's width and height must be even");
-    MovieSpec spec;
-    spec.width = s.w;
-    spec.height = s.h;
+    MovieParams params;
+    params.width = s.w;
+    params.height = s.h;
     double seconds = item.Number("seconds", 2, 0.1, 600);
-    spec.fps = item.Integer("fps", 30, 1, 60);
-    spec.rate = item.Integer("rate", 44100, 8000, 48000);
-    spec.channels = item.Integer("channels", 2, 1, 2);
+    params.fps = item.Integer("fps", 30, 1, 60);
+    params.rate = item.Integer("rate", 44100, 8000, 48000);
+    params.channels = item.Integer("channels", 2, 1, 2);
     item.CheckAllUsed();
-    spec.frames = std::max(1, static_cast<int>(std::lround(seconds * spec.fps)));
+    params.frames = std::max(1, static_cast<int>(std::lround(seconds * params.fps)));
 
     Font& font = ctx.font();
     const std::string name = FileName(item.path);
     const Rgba base = DistinctColour(Hash(item.path) % 97, 0.45, 0.7);
-    const std::string widest = "frame " + std::to_string(spec.frames) + " / " + std::to_string(spec.frames);
+    const std::string widest = "frame " + std::to_string(params.frames) + " / " + std::to_string(params.frames);
     const int bigPx = font.FitSize(widest, std::max(8, s.h / 6), 6, s.w * 8 / 10, s.h / 3);
     const int smallPx = std::max(6, bigPx / 2);
     const int barW = std::max(2, s.w / 16), barH = std::max(2, s.h / 20);
-    WriteMovie(ctx.Out(item).string(), spec, [&](int f, Canvas& c) {
-        double t = static_cast<double>(f) / spec.fps;
+    WriteMovie(ctx.Out(item).string(), params, [&](int f, Canvas& c) {
+        double t = static_cast<double>(f) / params.fps;
         // The picture flashes with the beep at every whole second, so sound and picture can be
         // checked for sync by eye and ear.
         bool flash = t - std::floor(t) < 0.1;
@@ -240,17 +240,17 @@ void MakeMovie(const Item& item, const Context& ctx) {
         // The top-left corner is marked, so a picture drawn upside down or mirrored shows.
         c.FillRect(0, 0, barH * 2, barH * 2, Rgba{255, 0, 0, 255});
         font.Draw(c, barH * 2 + 4, 2, "top left", smallPx, ink, c.Whole());
-        std::string counter = "frame " + std::to_string(f + 1) + " / " + std::to_string(spec.frames);
-        char seconds[32];
-        std::snprintf(seconds, sizeof seconds, "%.2f s", t);
+        std::string counter = "frame " + std::to_string(f + 1) + " / " + std::to_string(params.frames);
+        char when[32];
+        std::snprintf(when, sizeof when, "%.2f s", t);
         int y = s.h / 2 - font.LineHeight(bigPx);
         font.Draw(c, (s.w - font.Width(counter, bigPx)) / 2, y, counter, bigPx, ink, c.Whole());
         y += font.LineHeight(bigPx);
-        font.Draw(c, (s.w - font.Width(seconds, smallPx)) / 2, y, seconds, smallPx, ink, c.Whole());
+        font.Draw(c, (s.w - font.Width(when, smallPx)) / 2, y, when, smallPx, ink, c.Whole());
         y += font.LineHeight(smallPx);
         font.Draw(c, (s.w - font.Width(name, smallPx)) / 2, y, name, smallPx, ink, c.Whole());
         int travel = s.w - barW;
-        int bx = spec.frames > 1 ? travel * f / (spec.frames - 1) : 0;
+        int bx = params.frames > 1 ? travel * f / (params.frames - 1) : 0;
         c.FillRect(bx, s.h - barH - 2, barW, barH, ink);
     });
 }

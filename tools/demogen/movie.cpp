@@ -72,7 +72,7 @@ struct Writer {
 
 }  // namespace
 
-void WriteMovie(const std::string& path, const MovieSpec& spec, const std::function<void(int, Canvas&)>& draw) {
+void WriteMovie(const std::string& path, const MovieParams& params, const std::function<void(int, Canvas&)>& draw) {
     Writer w{path};
     if (avformat_alloc_output_context2(&w.oc, nullptr, "matroska", path.c_str()) < 0 || !w.oc) w.Fail("no Matroska muxer", 0);
     std::unique_ptr<AVFormatContext, OutputFree> ocGuard(w.oc);
@@ -85,12 +85,12 @@ void WriteMovie(const std::string& path, const MovieSpec& spec, const std::funct
     AVStream* vs = avformat_new_stream(w.oc, nullptr);
     CodecPtr vc(avcodec_alloc_context3(vcodec));
     if (!vs || !vc) w.Fail("out of memory", 0);
-    vc->width = spec.width;
-    vc->height = spec.height;
-    vc->time_base = AVRational{1, spec.fps};
-    vc->framerate = AVRational{spec.fps, 1};
+    vc->width = params.width;
+    vc->height = params.height;
+    vc->time_base = AVRational{1, params.fps};
+    vc->framerate = AVRational{params.fps, 1};
     vc->pix_fmt = AV_PIX_FMT_YUV420P;
-    vc->gop_size = spec.fps;  // a key frame every second, so seeking and looping stay cheap
+    vc->gop_size = params.fps;  // a key frame every second, so seeking and looping stay cheap
     vc->max_b_frames = 0;
     vc->flags |= AV_CODEC_FLAG_QSCALE | AV_CODEC_FLAG_BITEXACT;
     vc->global_quality = FF_QP2LAMBDA * 6;
@@ -105,10 +105,10 @@ void WriteMovie(const std::string& path, const MovieSpec& spec, const std::funct
     CodecPtr ac(avcodec_alloc_context3(acodec));
     if (!as || !ac) w.Fail("out of memory", 0);
     ac->sample_fmt = AV_SAMPLE_FMT_S16;
-    ac->sample_rate = spec.rate;
-    av_channel_layout_default(&ac->ch_layout, spec.channels);
-    ac->bit_rate = 64000 * spec.channels;
-    ac->time_base = AVRational{1, spec.rate};
+    ac->sample_rate = params.rate;
+    av_channel_layout_default(&ac->ch_layout, params.channels);
+    ac->bit_rate = 64000 * params.channels;
+    ac->time_base = AVRational{1, params.rate};
     ac->flags |= AV_CODEC_FLAG_BITEXACT;
     ac->thread_count = 1;
     if (w.oc->oformat->flags & AVFMT_GLOBALHEADER) ac->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -122,7 +122,7 @@ void WriteMovie(const std::string& path, const MovieSpec& spec, const std::funct
     err = avformat_write_header(w.oc, nullptr);
     if (err < 0) w.Fail("writing the header", err);
 
-    SwsContext* sws = sws_getContext(spec.width, spec.height, AV_PIX_FMT_RGBA, spec.width, spec.height,
+    SwsContext* sws = sws_getContext(params.width, params.height, AV_PIX_FMT_RGBA, params.width, params.height,
                                      AV_PIX_FMT_YUV420P, SWS_BILINEAR | SWS_ACCURATE_RND | SWS_BITEXACT, nullptr,
                                      nullptr, nullptr);
     if (!sws) w.Fail("no colour converter", 0);
@@ -132,8 +132,8 @@ void WriteMovie(const std::string& path, const MovieSpec& spec, const std::funct
     PacketPtr pkt(av_packet_alloc());
     if (!vf || !af || !pkt) w.Fail("out of memory", 0);
     vf->format = vc->pix_fmt;
-    vf->width = spec.width;
-    vf->height = spec.height;
+    vf->width = params.width;
+    vf->height = params.height;
     if ((err = av_frame_get_buffer(vf.get(), 0)) < 0) w.Fail("frame buffer", err);
     af->format = ac->sample_fmt;
     af->nb_samples = ac->frame_size;
@@ -141,21 +141,21 @@ void WriteMovie(const std::string& path, const MovieSpec& spec, const std::funct
     av_channel_layout_copy(&af->ch_layout, &ac->ch_layout);
     if ((err = av_frame_get_buffer(af.get(), 0)) < 0) w.Fail("frame buffer", err);
 
-    const double seconds = static_cast<double>(spec.frames) / spec.fps;
-    const std::vector<std::int16_t> track = MovieTrack(seconds, spec.rate, spec.channels);
-    const std::int64_t trackFrames = static_cast<std::int64_t>(track.size() / spec.channels);
+    const double seconds = static_cast<double>(params.frames) / params.fps;
+    const std::vector<std::int16_t> track = MovieTrack(seconds, params.rate, params.channels);
+    const std::int64_t trackFrames = static_cast<std::int64_t>(track.size() / params.channels);
 
-    Canvas canvas(spec.width, spec.height, Rgba{});
+    Canvas canvas(params.width, params.height, Rgba{});
     std::int64_t v = 0, a = 0;
-    while (v < spec.frames || a < trackFrames) {
-        bool video = v < spec.frames &&
+    while (v < params.frames || a < trackFrames) {
+        bool video = v < params.frames &&
                      (a >= trackFrames || av_compare_ts(v, vc->time_base, a, ac->time_base) <= 0);
         if (video) {
             if ((err = av_frame_make_writable(vf.get())) < 0) w.Fail("frame buffer", err);
             draw(static_cast<int>(v), canvas);
             const std::uint8_t* src[1] = {canvas.Pixels().data()};
-            int stride[1] = {spec.width * 4};
-            sws_scale(sws, src, stride, 0, spec.height, vf->data, vf->linesize);
+            int stride[1] = {params.width * 4};
+            sws_scale(sws, src, stride, 0, params.height, vf->data, vf->linesize);
             vf->pts = v++;
             w.Encode(vc.get(), vs, vf.get(), pkt.get());
         } else {
@@ -163,9 +163,9 @@ void WriteMovie(const std::string& path, const MovieSpec& spec, const std::funct
             // The encoder takes whole frames only; the last one is padded with silence.
             std::int64_t n = std::min<std::int64_t>(af->nb_samples, trackFrames - a);
             auto* dst = reinterpret_cast<std::int16_t*>(af->data[0]);
-            std::memset(dst, 0, static_cast<std::size_t>(af->nb_samples) * spec.channels * 2);
-            std::memcpy(dst, &track[static_cast<std::size_t>(a) * spec.channels],
-                        static_cast<std::size_t>(n) * spec.channels * 2);
+            std::memset(dst, 0, static_cast<std::size_t>(af->nb_samples) * params.channels * 2);
+            std::memcpy(dst, &track[static_cast<std::size_t>(a) * params.channels],
+                        static_cast<std::size_t>(n) * params.channels * 2);
             af->pts = a;
             a += af->nb_samples;
             w.Encode(ac.get(), as, af.get(), pkt.get());

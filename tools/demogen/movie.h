@@ -1,4 +1,4 @@
-// Placeholder movies: MPEG-4 Part 2 video and MP2 sound in a Matroska container, written with
+// Placeholder movies: MPEG-4 Visual video and MP2 sound in a Matroska container, written with
 // FFmpeg's libraries. The game's player probes the content, so the file keeps the game's ".dat".
 #pragma once
 
@@ -11,7 +11,7 @@
 
 namespace demogen {
 
-struct MovieSpec {
+struct MovieParams {
     int width = 320;
     int height = 180;
     int frames = 30;
@@ -21,8 +21,8 @@ struct MovieSpec {
 };
 
 // draw(frame, canvas) paints each frame; the sound track is MovieTrack(). Throws
-// std::runtime_error. The output is bit-exact: the same spec gives the same bytes.
-void WriteMovie(const std::string& path, const MovieSpec& spec, const std::function<void(int, Canvas&)>& draw);
+// std::runtime_error. The output is bit-exact: the same params gives the same bytes.
+void WriteMovie(const std::string& path, const MovieParams& params, const std::function<void(int, Canvas&)>& draw);
 
 struct MovieInfo {
     std::string format;

@@ -35,11 +35,11 @@ struct Syllable {
     double start, length, peak, pitch;
 };
 
-std::vector<Syllable> VoiceRhythm(const SoundSpec& spec) {
-    Lcg rng{spec.seed ? spec.seed : 1};
+std::vector<Syllable> VoiceRhythm(const SoundParams& params) {
+    Lcg rng{params.seed ? params.seed : 1};
     std::vector<Syllable> out;
-    double t = std::min(0.08, spec.seconds / 10);
-    double end = spec.seconds - std::min(0.08, spec.seconds / 10);
+    double t = std::min(0.08, params.seconds / 10);
+    double end = params.seconds - std::min(0.08, params.seconds / 10);
     while (t < end) {
         int count = 2 + static_cast<int>(rng.Next() * 4);  // a word of 2 to 5 syllables
         for (int i = 0; i < count && t < end; ++i) {
@@ -54,41 +54,41 @@ std::vector<Syllable> VoiceRhythm(const SoundSpec& spec) {
 
 }  // namespace
 
-std::vector<std::int16_t> Synthesize(const SoundSpec& spec) {
-    const std::size_t frames = static_cast<std::size_t>(std::llround(spec.seconds * spec.rate));
-    std::vector<std::int16_t> out(frames * spec.channels);
+std::vector<std::int16_t> Synthesize(const SoundParams& params) {
+    const std::size_t frames = static_cast<std::size_t>(std::llround(params.seconds * params.rate));
+    std::vector<std::int16_t> out(frames * params.channels);
     std::vector<double> mono(frames, 0.0);
-    if (spec.voice) {
-        const double f0 = spec.tones.empty() ? 220.0 : spec.tones[0];
-        for (const Syllable& s : VoiceRhythm(spec)) {
-            std::size_t a = static_cast<std::size_t>(s.start * spec.rate);
-            std::size_t b = std::min(frames, static_cast<std::size_t>((s.start + s.length) * spec.rate));
+    if (params.voice) {
+        const double f0 = params.tones.empty() ? 220.0 : params.tones[0];
+        for (const Syllable& s : VoiceRhythm(params)) {
+            std::size_t a = static_cast<std::size_t>(s.start * params.rate);
+            std::size_t b = std::min(frames, static_cast<std::size_t>((s.start + s.length) * params.rate));
             double phase = 0;
             for (std::size_t i = a; i < b; ++i) {
                 double u = static_cast<double>(i - a) / std::max<std::size_t>(1, b - a);  // 0..1 across it
                 double env = std::sin(u * kTwoPi / 2);
                 env *= env;
                 double f = f0 * s.pitch * (1.0 + 0.06 * (0.5 - u));  // falling a little, as speech does
-                phase += kTwoPi * f / spec.rate;
+                phase += kTwoPi * f / params.rate;
                 double v = std::sin(phase) + 0.6 * std::sin(2 * phase) + 0.35 * std::sin(3 * phase) + 0.2 * std::sin(4 * phase);
-                mono[i] = spec.volume * s.peak * env * v / 2.15;
+                mono[i] = params.volume * s.peak * env * v / 2.15;
             }
         }
-    } else if (!spec.tones.empty()) {
-        const std::size_t n = spec.tones.size();
-        const double noteLen = spec.note > 0 ? spec.note : spec.seconds / n;
+    } else if (!params.tones.empty()) {
+        const std::size_t n = params.tones.size();
+        const double noteLen = params.note > 0 ? params.note : params.seconds / n;
         const double attack = std::min(0.005, noteLen / 4), release = std::min(0.03, noteLen / 4);
         for (std::size_t i = 0; i < frames; ++i) {
-            double t = static_cast<double>(i) / spec.rate;
+            double t = static_cast<double>(i) / params.rate;
             double k = std::floor(t / noteLen);
             double local = t - k * noteLen;
-            double f = spec.tones[static_cast<std::size_t>(k) % n];
+            double f = params.tones[static_cast<std::size_t>(k) % n];
             double env = std::min({1.0, local / attack, (noteLen - local) / release});
-            mono[i] = spec.volume * std::max(0.0, env) * std::sin(kTwoPi * f * local);
+            mono[i] = params.volume * std::max(0.0, env) * std::sin(kTwoPi * f * local);
         }
     }
     for (std::size_t i = 0; i < frames; ++i)
-        for (int c = 0; c < spec.channels; ++c) out[i * spec.channels + c] = ToSample(mono[i]);
+        for (int c = 0; c < params.channels; ++c) out[i * params.channels + c] = ToSample(mono[i]);
     return out;
 }
 

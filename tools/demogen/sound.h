@@ -7,7 +7,7 @@
 
 namespace demogen {
 
-struct SoundSpec {
+struct SoundParams {
     double seconds = 1.0;
     int rate = 44100;
     int channels = 1;
@@ -19,7 +19,7 @@ struct SoundSpec {
 };
 
 // Interleaved 16-bit samples.
-std::vector<std::int16_t> Synthesize(const SoundSpec& spec);
+std::vector<std::int16_t> Synthesize(const SoundParams& params);
 
 // A beep of the given length every whole second, over a quiet hum: the movie's sound track.
 std::vector<std::int16_t> MovieTrack(double seconds, int rate, int channels);

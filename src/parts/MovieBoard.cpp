@@ -1,0 +1,68 @@
+#include "parts/MovieBoard.h"
+
+#include "drawing/DirectXGraphics.h"
+#include "drawing/TextureBoard.h"
+#include "drawing/TextureBoardManager.h"
+#include "parts/BoardOps.h"
+#include "parts/Resources.h"
+#include "platform/audio.h"
+
+namespace Parts {
+
+namespace {
+constexpr int kWidth = 1024;
+constexpr int kHeight = 576;
+}  // namespace
+
+MovieBoard::~MovieBoard() { Unload(); }
+
+void MovieBoard::Unload() {
+    // The decode thread stops before the texture it writes goes away.
+    renderer.CloseMovie();
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    BoardOps::Destroy(board);
+}
+
+void MovieBoard::Open(const std::string& pathWithoutExtension) {
+    if (pathWithoutExtension.empty()) return;
+    renderer.lock = &lock;
+    auto* graphics = Drawing::DirectXGraphics::GetInstance();
+    platform::gfx::Device* device = graphics ? graphics->GetDevice() : nullptr;
+    if (!renderer.OpenMovie(device, pathWithoutExtension + Extension)) return;
+    auto* manager = Drawing::TextureBoardManager::GetInstance();
+    platform::gfx::Texture* texture = renderer.writerFilter ? renderer.writerFilter->texture : nullptr;
+    if (manager != nullptr && texture != nullptr) {
+        std::lock_guard<std::recursive_mutex> guard(lock);
+        board = manager->CreateBoardFromTexture(kWidth, kHeight, kWidth, kHeight, texture);
+    }
+    if (board == nullptr) {
+        // Nothing to show it on: the movie is closed again, and the texture no board took over
+        // goes with it.
+        renderer.CloseMovie();
+        delete texture;
+        return;
+    }
+    BoardOps::SetSize(board, kWidth, kHeight);
+    BoardOps::SetAlpha(board, 255);
+    if (renderer.basicAudio) renderer.basicAudio->SetVolume(platform::audio::kVolumeSilent);
+}
+
+void MovieBoard::OpenNamed(const std::string& name) {
+    if (!Movie::MovieRenderer::IsPlainName(name)) return;
+    Open(Resources::MovieFolder() + name);
+}
+
+void MovieBoard::Update() {
+    if (board == nullptr || renderer.mediaPosition == nullptr) return;
+    const double position = renderer.mediaPosition->GetCurrentPosition();
+    const double stop = renderer.mediaPosition->GetStopTime();
+    if (stop <= position) renderer.mediaPosition->SetCurrentPosition(0.0);
+}
+
+void MovieBoard::Draw() {
+    if (board == nullptr) return;
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    BoardOps::DrawPlain(board);
+}
+
+}  // namespace Parts

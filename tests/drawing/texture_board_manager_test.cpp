@@ -1,0 +1,199 @@
+// Textures shared by name, the board factories and what happens when an image is missing.
+#include <memory>
+
+#include "io/PackedFileManager.h"
+#include "io/io_test_support.h"
+#include "platform/image.h"
+#include "rpdpack/rpdpack.h"
+#include "support/gl_fixture.h"
+
+namespace {
+
+using Drawing::TextureBoard;
+using Drawing::TextureBoardManager;
+using Drawing::TextureException;
+
+// A PNG of a single colour (0xAARRGGBB).
+std::vector<std::uint8_t> SolidPng(int width, int height, std::uint32_t argb) {
+    std::vector<std::uint8_t> texels(static_cast<std::size_t>(width) * height * 4);
+    for (std::size_t i = 0; i < texels.size(); i += 4) {
+        texels[i] = static_cast<std::uint8_t>(argb);
+        texels[i + 1] = static_cast<std::uint8_t>(argb >> 8);
+        texels[i + 2] = static_cast<std::uint8_t>(argb >> 16);
+        texels[i + 3] = static_cast<std::uint8_t>(argb >> 24);
+    }
+    return *platform::image::EncodePng(texels.data(), width, height, width * 4);
+}
+
+class BoardManager : public gltest::GlFixture {
+protected:
+    void SetUp() override {
+        GlFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        tmp.Write("Resource/texture.rpd", rpdpack::Build({
+                                              {"texture/red.png", SolidPng(4, 3, 0xFFFF0000)},
+                                              {"texture/blue.png", SolidPng(5, 7, 0xFF0000FF)},
+                                              {"texture/broken.png", {0x89, 'P', 'N', 'G', 1, 2, 3}},
+                                          }));
+        thumbnail = tmp.Engine() + "/thumb.png";
+        tmp.Write("thumb.png", SolidPng(156, 88, 0xFF00FF00));
+        archives = std::make_unique<IO::PackedFileManager>();
+        archives->Load(tmp.Engine() + "/Resource\\");
+    }
+
+    iotest::TempDir tmp;
+    std::unique_ptr<IO::PackedFileManager> archives;
+    std::string thumbnail;
+};
+
+TEST_F(BoardManager, BoardsOfOnePathShareOneTexture) {
+    TextureBoard* a = boards->CreateBoard(4, 3, "Texture\\red.png");
+    TextureBoard* b = boards->CreateBoard(2, 2, "Texture\\red.png");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(a->texture, b->texture);
+    EXPECT_EQ(a->texture->name, "Texture\\red.png");
+    EXPECT_EQ(a->texture->width, 4);
+    EXPECT_EQ(a->texture->height, 3);
+    EXPECT_EQ(a->texture->imageInfo.format, platform::image::FileFormat::Png);
+    EXPECT_EQ(boards->GetBoards().size(), 2u);
+
+    // The name is compared byte for byte: another spelling loads the image again.
+    TextureBoard* c = boards->CreateBoard(4, 3, "texture\\red.png");
+    ASSERT_NE(c, nullptr);
+    EXPECT_NE(c->texture, a->texture);
+
+    std::weak_ptr<Drawing::Texture> shared = a->texture;
+    boards->DestroyBoard(a);
+    ASSERT_FALSE(shared.expired());
+    BeginFrame(0x000000);
+    b->Draw();
+    EndFrame();
+    EXPECT_TRUE(PixelIs(1, 1, 0xFF0000, 0));
+    boards->DestroyBoard(b);
+    EXPECT_TRUE(shared.expired());
+    EXPECT_EQ(boards->GetBoards().size(), 1u);
+}
+
+TEST_F(BoardManager, AMissingOrBrokenImageGivesNoBoard) {
+    for (const char* path : {"Texture\\missing.png", "Texture\\broken.png", "Nothing\\red.png", ""}) {
+        EXPECT_EQ(boards->CreateBoard(4, 4, path), nullptr) << path;
+    }
+    EXPECT_TRUE(boards->GetBoards().empty());
+    try {
+        boards->GetArchiveTexture("Texture\\missing.png");
+        ADD_FAILURE() << "no exception";
+    } catch (TextureException* e) {
+        EXPECT_EQ(e->message, "TextureException: load texture failed.");
+        EXPECT_EQ(e->fileName, "Texture\\missing.png");
+        delete e;
+    }
+}
+
+TEST_F(BoardManager, ABoardKeepsTheTextureItHas) {
+    TextureBoard* board = boards->CreateBoard(4, 3, "Texture\\red.png");
+    std::shared_ptr<Drawing::Texture> before = board->texture;
+    EXPECT_TRUE(board->SetTextureFromArchive("Texture\\blue.png"));
+    EXPECT_EQ(board->texture, before);
+    EXPECT_TRUE(board->SetTextureFromBackBuffer());
+    EXPECT_EQ(board->texture, before);
+    // A blank texture replaces it.
+    EXPECT_TRUE(board->CreateBlankTexture(8, 8));
+    EXPECT_NE(board->texture, before);
+    EXPECT_FALSE(board->CreateBlankTexture(0, 8));
+}
+
+TEST_F(BoardManager, CreateQuadKeepsAnExistingQuad) {
+    TextureBoard* board = boards->CreateColorBoard(10, 20);
+    Drawing::Vertex* vertex = board->vertex;
+    board->vertex->alpha = 3;
+    EXPECT_TRUE(board->CreateQuad(30, 40));
+    EXPECT_EQ(board->vertex, vertex);
+    EXPECT_EQ(board->vertex->width, 10);
+    EXPECT_EQ(board->vertex->alpha, 3);
+    EXPECT_EQ(static_cast<std::uint32_t>(board->vertex->colour), 0xFFFFFFFFu);
+}
+
+TEST_F(BoardManager, BlankBoardsNeedEveryDimension) {
+    const int sizes[][4] = {{0, 1, 1, 1}, {1, 0, 1, 1}, {1, 1, 0, 1}, {1, 1, 1, 0}};
+    for (const auto& s : sizes) EXPECT_EQ(boards->CreateBlankBoard(s[0], s[1], s[2], s[3]), nullptr);
+    EXPECT_TRUE(boards->GetBoards().empty());
+    TextureBoard* board = boards->CreateBlankBoard(10, 12, 16, 32);
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->vertex->width, 10);
+    EXPECT_EQ(board->texture->width, 16);
+    EXPECT_EQ(board->texture->height, 32);
+    EXPECT_TRUE(board->texture->name.empty());
+}
+
+TEST_F(BoardManager, ABoardTakesOverADeviceTexture) {
+    EXPECT_EQ(boards->CreateBoardFromTexture(4, 4, 4, 4, nullptr), nullptr);
+    std::unique_ptr<platform::gfx::Texture> frame = graphics->device->CreateTexture(64, 32);
+    TextureBoard* board = boards->CreateBoardFromTexture(40, 30, 48, 36, frame.release());
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->texture->width, 48);
+    EXPECT_EQ(board->texture->height, 36);
+    EXPECT_EQ(board->texture->texture->Width(), 64);
+    try {
+        boards->WrapTexture(nullptr);
+        ADD_FAILURE() << "no exception";
+    } catch (TextureException* e) {
+        EXPECT_TRUE(e->fileName.empty());
+        delete e;
+    }
+    boards->DestroyBoard(board);  // frees the device texture with it (the leak checker watches)
+}
+
+TEST_F(BoardManager, ASourceRectangleNeedsATextureSize) {
+    // A wrapped texture records no size until its creator sets one; a rectangle would divide by
+    // zero, so the whole texture stays shown.
+    TextureBoard* board = boards->CreateColorBoard(4, 4);
+    ASSERT_TRUE(board->SetTextureFromD3DTexture(graphics->device->CreateTexture(8, 8).release()));
+    board->SetSourceRect(2, 2);
+    EXPECT_EQ(board->vertex->vertices[0].u, 1.0f);
+    EXPECT_EQ(board->vertex->vertices[3].v, 1.0f);
+    board->texture->width = 8;
+    board->texture->height = 8;
+    board->SetSourceRect(2, 2);
+    EXPECT_EQ(board->vertex->vertices[0].u, 0.75f);
+    EXPECT_EQ(board->vertex->vertices[3].v, 0.75f);
+}
+
+TEST_F(BoardManager, ThumbnailsComeFromDisk) {
+    TextureBoard* board = boards->CreateThumbnailBoard(thumbnail);
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->vertex->width, 156);
+    EXPECT_EQ(board->vertex->height, 88);
+    EXPECT_EQ(board->texture->name, thumbnail);
+    // Disk and archive textures share one name space.
+    EXPECT_EQ(boards->GetArchiveTexture(thumbnail), board->texture);
+    EXPECT_EQ(boards->CreateThumbnailBoard(tmp.Engine() + "/none.png"), nullptr);
+    EXPECT_EQ(boards->GetBoards().size(), 1u);
+}
+
+TEST_F(BoardManager, DeletingTheManagerDeletesItsBoards) {
+    std::weak_ptr<Drawing::Texture> texture = boards->CreateBoard(4, 3, "Texture\\red.png")->texture;
+    boards->CreateColorBoard(1, 1);
+    delete boards;
+    boards = nullptr;
+    EXPECT_TRUE(texture.expired());
+    EXPECT_EQ(TextureBoardManager::GetInstance(), nullptr);
+}
+
+TEST(BoardManagerNoDevice, FactoriesGiveNothingWithoutADevice) {
+    TextureBoardManager boards;
+    EXPECT_EQ(boards.CreateColorBoard(4, 4), nullptr);
+    EXPECT_EQ(boards.CreateBoard(4, 4, "Texture\\red.png"), nullptr);
+    EXPECT_EQ(boards.CreateCaptureBoard(), nullptr);
+    EXPECT_EQ(boards.CreateBlankBoard(4, 4, 4, 4), nullptr);
+    EXPECT_TRUE(boards.GetBoards().empty());
+    try {
+        boards.CreateBackBufferTexture();
+        ADD_FAILURE() << "no exception";
+    } catch (TextureException* e) {
+        EXPECT_EQ(e->message, "TextureException: load backbuffer texture failed.");
+        delete e;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "ObjectsGlFixture.h"
+#include "parts/MovieBoard.h"
+#include "platform/audio.h"
+#include "platform/clock.h"
+#include "support/MovieEncode.h"
+
+namespace {
+
+class MovieBoardTest : public objectstest::ObjectsGlTest {
+protected:
+    void SetUp() override {
+        ObjectsGlTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        std::filesystem::create_directories(dir.Disk() + "/Resource/Movie");
+        testsupport::MovieParams spec;
+        spec.frames = 5;
+        ASSERT_TRUE(testsupport::EncodeMovie(dir.Disk() + "/Resource/Movie/bg.dat", spec));
+    }
+    platform::clock::ScopedManualClock clock{100};
+    platform::audio::ScopedManualDevice audio{44100};
+};
+
+}  // namespace
+
+TEST_F(MovieBoardTest, ShowsTheMovieSilentlyAndLoops) {
+    Parts::MovieBoard m;
+    m.OpenNamed("bg");
+    ASSERT_NE(m.board, nullptr);
+    ASSERT_NE(m.renderer.basicAudio, nullptr);
+    EXPECT_EQ(m.renderer.basicAudio->GetVolume(), platform::audio::kVolumeSilent);
+    m.renderer.mediaControl->Run();
+    clock.Advance(50);
+    // Bounded wait for the decode thread to hand over the first frame.
+    for (int i = 0; i < 20000 && m.renderer.writerFilter->framesWritten == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_GT(m.renderer.writerFilter->framesWritten, 0u);
+    BeginFrame(0xFFFFFF);
+    m.Draw();
+    EndFrame();
+    // The frame fills the screen: red above, blue below (plus a little green per frame).
+    EXPECT_GT(Pixel(512, 100) >> 16 & 0xFF, 200u);
+    EXPECT_GT(Pixel(512, 500) & 0xFF, 200u);
+
+    clock.Advance(5000);
+    for (int i = 0; i < 20000 && !m.renderer.writerFilter->IsEndOfStreamDelivered(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(m.renderer.writerFilter->IsEndOfStreamDelivered());
+    m.Update();  // at its stop time: back to the start
+    EXPECT_LT(m.renderer.mediaPosition->GetCurrentPosition(), m.renderer.mediaPosition->GetStopTime());
+    m.Unload();
+    EXPECT_EQ(m.board, nullptr);
+    EXPECT_EQ(m.renderer.mediaControl, nullptr);
+}
+
+TEST_F(MovieBoardTest, MissingOrUnsafeNamesGiveNoBoard) {
+    for (const char* name : {"missing", "..\\bg", "sub\\bg", "c:bg", ""}) {
+        Parts::MovieBoard m;
+        m.OpenNamed(name);
+        EXPECT_EQ(m.board, nullptr) << name;
+        EXPECT_EQ(m.renderer.mediaControl, nullptr) << name;
+        m.Update();
+        m.Draw();
+    }
+    Parts::MovieBoard empty;
+    empty.Open("");
+    EXPECT_EQ(empty.board, nullptr);
+}

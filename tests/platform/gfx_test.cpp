@@ -1,0 +1,145 @@
+// The drawing device below the engine: matrices, textures filled from other threads, clears,
+// the persistent back buffer and its read-back.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <numbers>
+#include <thread>
+
+#include "support/gl_fixture.h"
+
+namespace {
+
+using namespace platform::gfx;
+
+// (x, y) times m, as a row vector with z 0 and w 1.
+std::pair<float, float> Apply(const Matrix4& m, float x, float y) {
+    return {x * m.m[0][0] + y * m.m[1][0] + m.m[3][0], x * m.m[0][1] + y * m.m[1][1] + m.m[3][1]};
+}
+
+TEST(GfxMatrix, RowVectorsAndProductOrder) {
+    const Matrix4 ortho = MatrixOrthoOffCenterLH(0, 1024, 576, 0, 0, 1000);
+    auto [x0, y0] = Apply(ortho, 0, 0);
+    auto [x1, y1] = Apply(ortho, 1024, 576);
+    EXPECT_FLOAT_EQ(x0, -1.0f);
+    EXPECT_FLOAT_EQ(y0, 1.0f);
+    EXPECT_FLOAT_EQ(x1, 1.0f);
+    EXPECT_FLOAT_EQ(y1, -1.0f);
+    EXPECT_FLOAT_EQ(ortho.m[2][2], 1.0f / 1000.0f);
+
+    // Translate then scale: (1, 0) -> (11, 0) -> (22, 0).
+    const Matrix4 ts = MatrixMultiply(MatrixTranslation(10, 0, 0), MatrixScaling(2, 2, 1));
+    auto [tx, ty] = Apply(ts, 1, 0);
+    EXPECT_FLOAT_EQ(tx, 22.0f);
+    EXPECT_FLOAT_EQ(ty, 0.0f);
+    // A quarter turn takes x toward y.
+    auto [rx, ry] = Apply(MatrixRotationZ(static_cast<float>(std::numbers::pi / 2)), 1, 0);
+    EXPECT_NEAR(rx, 0.0f, 1e-6);
+    EXPECT_NEAR(ry, 1.0f, 1e-6);
+}
+
+class GfxDevice : public gltest::GlFixture {
+protected:
+    Device& device() { return *graphics->device; }
+
+    Quad TexturedQuad(Texture* texture, int w, int h) {
+        Quad q;
+        const float x[4] = {w - 0.5f, w - 0.5f, -0.5f, -0.5f};
+        const float y[4] = {-0.5f, h - 0.5f, -0.5f, h - 0.5f};
+        const float u[4] = {1, 1, 0, 0};
+        const float v[4] = {0, 1, 0, 1};
+        for (int i = 0; i < 4; ++i) q.vertices[i] = Vertex{x[i], y[i], 0.0f, 0xFFFFFFFF, u[i], v[i]};
+        q.texture = texture;
+        return q;
+    }
+};
+
+TEST_F(GfxDevice, TexturesOfAnySizeWithinTheLimit) {
+    EXPECT_EQ(device().CreateTexture(0, 4), nullptr);
+    EXPECT_EQ(device().CreateTexture(4, -1), nullptr);
+    EXPECT_EQ(device().CreateTexture(device().MaxTextureSize() + 1, 1), nullptr);
+    std::unique_ptr<Texture> odd = device().CreateTexture(3, 5);
+    ASSERT_NE(odd, nullptr);
+    EXPECT_EQ(odd->Width(), 3);
+    EXPECT_EQ(odd->Pitch(), 12);
+    std::vector<std::uint8_t> texels = odd->ReadTexels();
+    EXPECT_EQ(texels.size(), 60u);
+    EXPECT_EQ(std::count(texels.begin(), texels.end(), 0), 60);
+}
+
+TEST_F(GfxDevice, TexelsWrittenOnAnotherThreadShowAtTheNextDraw) {
+    std::unique_ptr<Texture> texture = device().CreateTexture(2, 2);
+    std::thread writer([&] {
+        int pitch = 0;
+        std::uint8_t* bits = texture->Lock(&pitch);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x) {
+                std::uint8_t* p = bits + y * pitch + x * 4;
+                p[0] = 0x40, p[1] = 0x80, p[2] = 0xC0, p[3] = 0xFF;  // B, G, R, A
+            }
+        texture->Unlock();
+    });
+    writer.join();
+    BeginFrame(0x000000);
+    device().DrawQuad(TexturedQuad(texture.get(), 2, 2));
+    EndFrame();
+    EXPECT_TRUE(PixelIs(1, 1, 0xC08040, 0));
+
+    // A texture deleted on another thread gives its name back later without harm.
+    std::thread deleter([&] { texture.reset(); });
+    deleter.join();
+    BeginFrame(0x000000);
+    EndFrame();
+}
+
+TEST_F(GfxDevice, ClearsAreClippedToTheBackBuffer) {
+    BeginFrame(0x000000);
+    device().ClearRect(-10, -10, 5, 3, 0xFF0000);
+    device().ClearRect(1020, 570, 2000, 2000, 0x00FF00);
+    device().ClearRect(50, 50, 40, 60, 0x0000FF);  // empty
+    EndFrame();
+    EXPECT_TRUE(PixelIs(4, 2, 0xFF0000, 0));
+    EXPECT_TRUE(PixelIs(5, 2, 0x000000, 0));
+    EXPECT_TRUE(PixelIs(4, 3, 0x000000, 0));
+    EXPECT_TRUE(PixelIs(1023, 575, 0x00FF00, 0));
+    EXPECT_TRUE(PixelIs(1019, 575, 0x000000, 0));
+    EXPECT_TRUE(PixelIs(45, 55, 0x000000, 0));
+}
+
+TEST_F(GfxDevice, TheBackBufferKeepsItsPictureAfterPresent) {
+    BeginFrame(0x123456);
+    EndFrame();
+    EXPECT_EQ(device().PresentCount(), 1u);
+    EXPECT_TRUE(PixelIs(500, 300, 0x123456, 0));
+    EXPECT_EQ(device().Present(), Result::Ok);
+    EXPECT_TRUE(PixelIs(500, 300, 0x123456, 0));
+
+    std::vector<std::uint8_t> rect(3 * 2 * 4 + 4);
+    EXPECT_TRUE(device().ReadBackBuffer(1021, 574, 3, 2, rect.data(), 3 * 4));
+    EXPECT_EQ(rect[0], 0x56);
+    EXPECT_EQ(rect[3], 255);
+    EXPECT_FALSE(device().ReadBackBuffer(1022, 574, 3, 2, rect.data(), 12));
+    EXPECT_FALSE(device().ReadBackBuffer(-1, 0, 1, 1, rect.data(), 4));
+    EXPECT_FALSE(device().ReadBackBuffer(0, 0, 2, 1, rect.data(), 4));  // pitch too short
+}
+
+TEST_F(GfxDevice, AResetToAnImpossibleSizeFails) {
+    PresentParameters p = device().Parameters();
+    p.backBufferWidth = 0;
+    EXPECT_EQ(device().Reset(p), Result::Failed);
+    EXPECT_EQ(device().Parameters().backBufferWidth, 1024);
+}
+
+TEST_F(GfxDevice, MirroredQuadsAreCulled) {
+    std::unique_ptr<Texture> texture = device().CreateTexture(1, 1);
+    Quad q = TexturedQuad(texture.get(), 10, 10);
+    q.texture = nullptr;
+    for (Vertex& v : q.vertices) v.colour = 0xFFFF0000;
+    q.world = MatrixMultiply(MatrixScaling(-1, 1, 1), MatrixTranslation(20, 0, 0));
+    BeginFrame(0xFFFFFF);
+    device().DrawQuad(q);
+    EndFrame();
+    EXPECT_TRUE(PixelIs(15, 5, 0xFFFFFF, 0));
+}
+
+}  // namespace
