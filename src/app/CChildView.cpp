@@ -6,6 +6,7 @@
 #include "app/TestHooks.h"
 #include "drawing/DirectXGraphics.h"
 #include "drawing/TextureException.h"
+#include "input/InputManager.h"
 #include "input/MouseDecorater.h"
 #include "platform/window.h"
 #include "scenes/InputBridge.h"
@@ -54,7 +55,9 @@ int CChildView::OnCreate() {
     ownsDevice_ = true;
     graphics->Initialize(win::Window::Main());
 
-    // The input manager joins here (the input bridge stands in for it until then).
+    // The input manager: keyboard and mouse polled by the input ticker.
+    inputManager_ = new Input::InputManager();
+    inputManager_->Initialize();
 
     ConnectCursor();
     auto* engine = new Scenes::QuarnESceneManager();
@@ -81,7 +84,10 @@ void CChildView::OnDestroy() {
         delete sceneManager_;
         sceneManager_ = nullptr;
     }
-    // The input manager is deleted here once it exists.
+    if (inputManager_) {
+        if (inputManager_ == Input::InputManager::GetInstance()) delete inputManager_;
+        inputManager_ = nullptr;
+    }
     if (ownsDevice_) {
         ownsDevice_ = false;
         if (Drawing::DirectXGraphics* graphics = Drawing::DirectXGraphics::GetInstance()) {

@@ -6,6 +6,9 @@
 
 #include "frame/FrameManager.h"
 
+namespace Input {
+class InputManager;
+}
 namespace Scenes {
 class SceneManager;
 }
@@ -48,6 +51,7 @@ private:
     void StartTickers();
 
     Scenes::SceneManager* sceneManager_ = nullptr;  // owned
+    Input::InputManager* inputManager_ = nullptr;   // owned
     Frame::FrameManager frameTicker_;
     Frame::FrameManager inputTicker_;
     std::uint64_t framesCompleted_ = 0;

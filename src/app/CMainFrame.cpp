@@ -5,6 +5,7 @@
 #include "drawing/DirectXGraphics.h"
 #include "parts/ObjectManager.h"
 #include "platform/ime.h"
+#include "platform/input.h"
 #include "platform/window.h"
 #include "variable/Preference.h"
 
@@ -155,6 +156,8 @@ void CMainFrame::DeliverPosted() {
 }
 
 void CMainFrame::HandleEvent(const platform::window::Event& event) {
+    // The input devices read keys, buttons, the wheel and the focus from the same events.
+    platform::input::ProcessEvent(event);
     if (eventSink_) eventSink_(event);
     auto deliverAll = [this](const std::vector<platform::ime::Message>& messages) {
         for (const platform::ime::Message& m : messages) {
@@ -228,8 +231,8 @@ void CMainFrame::OnClose() {
 }
 
 void CMainFrame::AskQuitQuestion() {
-    // Until the in-game yes/no box exists the question answers itself with a yes.
-    OnMessageBoxResult(QuitQuestionId, 1);
+    // The window stays open; the box is the modal overlay and the scene is frozen meanwhile.
+    Parts::MessageBoxDialog::ShowMessageBox(QuitQuestionText, QuitQuestionId, this);
 }
 
 void CMainFrame::OnActivateApp(bool active) {

@@ -16,12 +16,13 @@
 
 #include "app/CChildView.h"
 #include "app/WindowMessages.h"
+#include "parts/MessageBoxDialog.h"
 
 namespace platform::window {
 struct Event;
 }
 
-class CMainFrame {
+class CMainFrame : public Parts::MessageBoxDialog::IMessageBoxListener {
 public:
     // A window-message listener (the name field registers for characters and composition).
     class IMessageListener {
@@ -41,7 +42,7 @@ public:
     CMainFrame(const CMainFrame&) = delete;
     CMainFrame& operator=(const CMainFrame&) = delete;
     // Deletes every listener list still held; destroys the window when it still exists.
-    ~CMainFrame();
+    ~CMainFrame() override;
 
     // The application's main window; null when there is none.
     static CMainFrame* GetMainWnd();
@@ -79,7 +80,7 @@ public:
     void WaitForEvents(unsigned timeoutMs);
     // Turns one platform window event into the messages it stands for and delivers them.
     void HandleEvent(const platform::window::Event& event);
-    // Sees every platform window event before the frame does (the input devices' feed).
+    // Sees every platform window event after the input devices and before the frame.
     void SetEventSink(std::function<void(const platform::window::Event&)> sink);
 
     // Close box, Alt+F4 or a posted WM_CLOSE: asks the quit question; once it is confirmed,
@@ -90,7 +91,7 @@ public:
     // turns the full-screen setting off.
     void OnActivateApp(bool active);
     // The answer to a yes/no question: a yes to the quit question closes the window.
-    void OnMessageBoxResult(const std::string& id, int result);
+    void OnMessageBoxResult(const std::string& id, int result) override;
 
     CChildView& GetView() { return view_; }
     // Messages posted and not yet delivered.

@@ -1,17 +1,34 @@
 #include "scenes/InputBridge.h"
 
+#include "input/InputManager.h"
+
 namespace Scenes {
 
 namespace {
 
-// Until the input manager is wired in: the enabled flag alone, and no hits.
+// The input manager when it exists; without one (tests, start-up) only the enabled flag, and no
+// hits.
 class DefaultInput : public InputBridge {
 public:
-    bool IsEnabled() override { return enabled_; }
-    void Disable() override { enabled_ = false; }
-    bool IsTriggered(int) override { return false; }
-    void Poll() override {}
-    void BeginFrame() override { enabled_ = true; }
+    bool IsEnabled() override {
+        Input::InputManager* input = Input::InputManager::GetInstance();
+        return input ? input->enabled != 0 : enabled_;
+    }
+    void Disable() override {
+        if (Input::InputManager* input = Input::InputManager::GetInstance()) input->enabled = 0;
+        enabled_ = false;
+    }
+    bool IsTriggered(int code) override {
+        Input::InputManager* input = Input::InputManager::GetInstance();
+        return input ? input->IsTriggered(code) : false;
+    }
+    void Poll() override {
+        if (Input::InputManager* input = Input::InputManager::GetInstance()) input->Poll();
+    }
+    void BeginFrame() override {
+        if (Input::InputManager* input = Input::InputManager::GetInstance()) input->BeginFrame();
+        enabled_ = true;
+    }
 
 private:
     bool enabled_ = true;

@@ -1,7 +1,7 @@
 // What the scene framework and the engine scene manager need of the frame's input: the
 // input-enabled flag that a switch or a fade clears for the rest of the frame, release-edge key and
-// button hits, the input poll and the end-of-frame snapshot. The default bridge keeps the enabled
-// flag itself and reports no hits until the input manager is wired behind it; tests install their
+// button hits, the input poll and the end-of-frame snapshot. The default bridge is the input
+// manager (without one it keeps only the enabled flag and reports no hits); tests install their
 // own bridge to drive hits frame by frame.
 #pragma once
 

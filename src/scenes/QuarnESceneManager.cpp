@@ -176,6 +176,7 @@ void QuarnESceneManager::Shutdown() {
     DeleteOwned(archives_);
     DeleteOwned(files_);
     Parts::ObjectManager::SetCurrent(nullptr);
+    if (Scene::GetTitleSceneFactory() == &DemoScene::Make) Scene::SetTitleSceneFactory(nullptr);
 }
 
 }  // namespace Scenes

@@ -1,5 +1,9 @@
 #include "scenes/Scene.h"
 
+#include "app/CMainFrame.h"
+#include "app/WindowMessages.h"
+#include "constants/SystemSounds.h"
+#include "control/Button.h"
 #include "drawing/TextureBoardManager.h"
 #include "drawing/TextureException.h"
 #include "parts/BoardImages.h"
@@ -47,7 +51,7 @@ Scene* Scene::NewTitleScene(SceneManager* manager) {
 
 void Scene::SetTitleSceneFactory(SceneFactory factory) { g_titleFactory = factory; }
 
-bool Scene::HasTitleSceneFactory() { return g_titleFactory != nullptr; }
+Scene::SceneFactory Scene::GetTitleSceneFactory() { return g_titleFactory; }
 
 bool Scene::ReturnToPrevious() {
     Scene* target = previous_ ? previous_ : NewTitleScene(manager_);
@@ -94,6 +98,78 @@ void Scene::FadePrevScene(Scene* scene) {
         delete capture;
     } else {
         capture->SetAlpha(static_cast<std::uint8_t>(alpha - PrevSceneFadeStep));
+    }
+}
+
+void Scene::OnControlEvent(Control::QuarnControl* sender, int event,
+                           Parts::MessageBoxDialog::IMessageBoxListener* listener) {
+    if (!dynamic_cast<Control::Button*>(sender)) return;
+    const std::string name = sender->GetName();
+    if (event != Control::QuarnControl::Clicked) return;
+    if (name == TitleButtonName) {
+        Parts::MessageBoxDialog::ShowMessageBox(TitleQuestionText, TitleQuestionId, listener);
+    } else if (name == ReturnButtonName) {
+        ReturnToPrevious();
+    } else if (name == EndButtonName) {
+        if (CMainFrame* frame = CMainFrame::GetMainWnd()) frame->PostMessage(App::WM_CLOSE, 0, 0);
+    }
+}
+
+void Scene::OnMessageBoxResult(const std::string& id, int result) {
+    if (result != 1 || id != TitleQuestionId) return;
+    Scene* title = NewTitleScene(manager_);
+    if (!title) return;
+    CapturePrevScene(title);
+    title->SetPrevScene(nullptr);
+    Leave();
+    title->Enter();
+    manager_->SetCurrentScene(title);
+    InputBridge::Get().Disable();
+    SceneManager* manager = manager_;
+    manager->ScheduleDelete(this);
+    manager->ProcessDeletions();  // this scene is gone from here on
+}
+
+void Scene::AddExtrasFrame(const std::string& sheet, int baseX,
+                           Control::QuarnControl::IControlListener* listener,
+                           const SourceRect images[3], const CellOrigin cells[3]) {
+    Parts::ObjectManager* objects = Parts::ObjectManager::GetCurrent();
+    if (!objects || !images || !cells) return;
+
+    const int imageX[3] = {baseX + 6, baseX - 1, baseX + 14};
+    const int imageY[3] = {538, 551, 555};
+    for (int i = 0; i < 3; ++i) {
+        auto* image = new Parts::BoardImages();
+        image->LoadImage(sheet);
+        image->x = imageX[i];
+        image->y = imageY[i];
+        image->AddFrame(images[i].x, images[i].y, images[i].width, images[i].height, 0);
+        objects->AddObject(0, image);
+    }
+
+    struct Place {
+        const char* name;
+        int x;
+        int y;
+    };
+    const Place places[3] = {{ReturnButtonName, 940, 484}, {TitleButtonName, 874, 7}, {EndButtonName, 939, 7}};
+    const int size = ExtrasButtonSize;
+    for (int i = 0; i < 3; ++i) {
+        auto* button = new Control::Button();
+        button->commandName = places[i].name;
+        button->x = places[i].x;
+        button->y = places[i].y;
+        button->width = size;
+        button->height = size;
+        button->flashOnClick = 1;
+        button->clickSound = Constants::SE_003;
+        const CellOrigin& c = cells[i];
+        Control::Button::SetNormalImage(button, sheet, size, size, c.x, c.y);
+        Control::Button::SetHoverImage(button, sheet, size, size, c.x + size, c.y);
+        // The cuts come at alpha 255; the flash copy of the pressed cell at 0.
+        Control::Button::SetPressedImage(button, sheet, size, size, c.x + 2 * size, c.y);
+        button->AddListener(listener);
+        objects->AddObject(18, button);
     }
 }
 

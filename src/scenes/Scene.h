@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "control/QuarnControl.h"
+#include "parts/MessageBoxDialog.h"
 #include "parts/ObjectManager.h"
 
 namespace Parts {
@@ -33,6 +35,27 @@ public:
         std::int32_t width;
         std::int32_t height;
     };
+
+    // A rectangle of a sheet, and the top-left of a button's cell row (normal, hover, pressed
+    // side by side).
+    struct SourceRect {
+        std::int32_t x;
+        std::int32_t y;
+        std::int32_t width;
+        std::int32_t height;
+    };
+    struct CellOrigin {
+        std::int32_t x;
+        std::int32_t y;
+    };
+
+    // The buttons and the question every screen handles alike.
+    static constexpr const char* ReturnButtonName = "ReturnButton";
+    static constexpr const char* TitleButtonName = "TitleButton";
+    static constexpr const char* EndButtonName = "EndButton";
+    static constexpr const char* TitleQuestionId = "MessageBoxTitle";
+    static constexpr const char* TitleQuestionText = "タイトルに戻りますか？";
+    static constexpr int ExtrasButtonSize = 56;
 
     // Name of the capture object on layer 19 and its alpha step per frame.
     static constexpr const char* PrevSceneName = "PrevScene";
@@ -59,6 +82,14 @@ public:
     // F1 or Ctrl was released this frame.
     virtual void OnHelpKey() {}
     virtual void OnControlKey() {}
+    // Default handling of a clicked "TitleButton" (asks whether to return to the title, with the
+    // given listener), "ReturnButton" (goes back, as a right click does) and "EndButton" (asks
+    // the quit question through the main window). Screens call it from their control listener.
+    virtual void OnControlEvent(Control::QuarnControl* sender, int event,
+                                Parts::MessageBoxDialog::IMessageBoxListener* listener);
+    // Default handling of a yes to "MessageBoxTitle": a new title screen replaces this one, which
+    // is unloaded and deleted before this returns. Nothing may use the scene afterwards.
+    virtual void OnMessageBoxResult(const std::string& id, int result);
 
     SceneManager* GetSceneManager() const { return manager_; }
     Scene* GetNextScene() const { return next_; }
@@ -83,12 +114,20 @@ public:
     static Parts::BoardImages* AddImage(int layer, const std::string& folder,
                                         const LayoutRecord* record);
 
+    // The common frame of the extras pages on the current object manager: three images cut from
+    // the sheet along the bottom edge at baseX, and the return, title and end buttons (in that
+    // order of cells), 56 x 56, flashing on click, reporting to the listener.
+    static void AddExtrasFrame(const std::string& sheet, int baseX,
+                               Control::QuarnControl::IControlListener* listener,
+                               const SourceRect images[3], const CellOrigin cells[3]);
+
     // A new title screen with no previous scene: where every road back to the title ends.
     static Scene* NewTitleScene(SceneManager* manager);
     using SceneFactory = Scene* (*)(SceneManager* manager);
     // Replaces the maker of title screens; nullptr restores the default.
     static void SetTitleSceneFactory(SceneFactory factory);
-    static bool HasTitleSceneFactory();
+    static bool HasTitleSceneFactory() { return GetTitleSceneFactory() != nullptr; }
+    static SceneFactory GetTitleSceneFactory();
 
 protected:
     // The closing half shared by every road back: previous scene or a new title screen with the

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "app/CMainFrame.h"
+#include "control/QuarnControl.h"
+#include "parts/MessageBoxDialog.h"
 #include "parts/Object.h"
 #include "parts/ObjectManager.h"
 #include "variable/Preference.h"
@@ -150,4 +152,34 @@ TEST(MainFrame, DeactivationInFullScreenTurnsTheSettingOff) {
     frame.quitConfirmed = 0;
     frame.OnActivateApp(false);
     EXPECT_EQ(preference.FullScreen, 0);
+}
+
+TEST(MainFrame, CloseAsksTheQuitQuestionAndOnlyAYesCloses) {
+    Parts::ObjectManager objects;  // where an answered box goes to be deleted
+    Parts::ObjectManager::SetCurrent(&objects);
+    CMainFrame frame;
+    frame.DispatchMessage({App::WM_CLOSE, 0, 0});
+    auto* box = dynamic_cast<Parts::MessageBoxDialog*>(Parts::MessageBoxDialog::GetModalOverlay());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->id, CMainFrame::QuitQuestionId);
+    EXPECT_EQ(box->listener, &frame);
+
+    frame.DispatchMessage({App::WM_CLOSE, 0, 0});  // asked again while open: the same box stays
+    EXPECT_EQ(Parts::MessageBoxDialog::GetModalOverlay(), box);
+
+    box->OnControlEvent(&box->noButton, Control::QuarnControl::Clicked);
+    EXPECT_EQ(frame.quitConfirmed, 0);
+    EXPECT_TRUE(frame.GetPostedMessages().empty());
+    EXPECT_EQ(Parts::MessageBoxDialog::GetModalOverlay(), nullptr);
+    objects.UpdateAll();  // the answered box is deleted here
+
+    frame.DispatchMessage({App::WM_CLOSE, 0, 0});  // a later close asks again
+    box = dynamic_cast<Parts::MessageBoxDialog*>(Parts::MessageBoxDialog::GetModalOverlay());
+    ASSERT_NE(box, nullptr);
+    box->OnControlEvent(&box->yesButton, Control::QuarnControl::Clicked);
+    EXPECT_EQ(frame.quitConfirmed, 1);
+    ASSERT_EQ(frame.GetPostedMessages().size(), 1u);
+    EXPECT_EQ(frame.GetPostedMessages().front().message, App::WM_CLOSE);
+    objects.UpdateAll();
+    Parts::ObjectManager::SetCurrent(nullptr);
 }

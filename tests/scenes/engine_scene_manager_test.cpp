@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "drawing/TextureBoardManager.h"
+#include "input/InputManager.h"
 #include "input/MouseDecorater.h"
+#include "platform/input.h"
 #include "io/FileManager.h"
 #include "io/PackedFileManager.h"
 #include "parts/Object.h"
@@ -133,4 +135,38 @@ TEST(EngineSceneManager, AnOverlayStillOpenAtTheEndIsUnloadedAndDeleted) {
     QuarnESceneManager::SetModalOverlay(new Overlay(&log));
     engine.Shutdown();
     EXPECT_EQ(log, (Log{"overlay.Unload", "overlay.delete"}));
+}
+
+TEST(EngineSceneManager, HooksAndSwitchesGoThroughTheInputManager) {
+    platform::input::Reset();
+    Input::InputManager input;
+    input.Initialize();
+    Log log;
+    QuarnESceneManager engine;
+    auto* a = new RecordingScene(&engine, "A", &log);
+    engine.SetCurrentScene(a);
+    engine.Update();
+    log.clear();
+
+    // Ctrl held during one frame window and released: the next frame's hook sees it once.
+    constexpr int kSdlLeftControl = 224;
+    platform::input::KeyEvent(kSdlLeftControl, true);
+    input.Poll();
+    engine.Update();
+    platform::input::KeyEvent(kSdlLeftControl, false);
+    input.Poll();
+    engine.Update();
+    engine.Update();
+    EXPECT_EQ(log, (Log{"A.Update", "A.Update", "A.Control", "A.Update"}));
+
+    // A switch clears the manager's enabled flag for the rest of the frame.
+    auto* b = new RecordingScene(&engine, "B", &log);
+    a->onUpdate = [&] {
+        engine.SwitchTo(a, b);
+        EXPECT_EQ(input.enabled, 0);
+    };
+    engine.Update();
+    EXPECT_EQ(input.enabled, 1);  // enabled again by the end of the frame
+    engine.Shutdown();
+    platform::input::Reset();
 }

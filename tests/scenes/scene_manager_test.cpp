@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "app/CMainFrame.h"
+#include "control/Button.h"
 #include "parts/BoardImages.h"
+#include "parts/MessageBoxDialog.h"
 #include "parts/ObjectManager.h"
 #include "scenes/SceneFixture.h"
 #include "variable/Preference.h"
@@ -287,4 +290,151 @@ TEST_F(SceneManagerTest, FadeStepDoesNothingWithScreenFadeOff) {
     Scene::FadePrevScene(a);
     EXPECT_TRUE(input.IsEnabled());
     EXPECT_EQ(a->GetObjectManager().CountOnLayer(Scene::PrevSceneLayer), 1u);
+}
+
+namespace {
+
+class FakeControl : public Control::QuarnControl {
+public:
+    void Load() override {}
+    void Unload() override {}
+    void Draw() override {}
+};
+
+class NoAnswers : public Parts::MessageBoxDialog::IMessageBoxListener {
+public:
+    void OnMessageBoxResult(const std::string&, int) override {}
+};
+
+}  // namespace
+
+TEST_F(SceneManagerTest, DefaultButtonHandling) {
+    Parts::ObjectManager boxes;
+    Parts::ObjectManager::SetCurrent(&boxes);
+    CMainFrame frame;
+    NoAnswers listener;
+    RecordingScene* a = Make("A");
+    RecordingScene* b = Make("B");
+    b->SetPrevScene(a);
+    manager.SetCurrentScene(b);
+    Frame();
+    log.clear();
+
+    Control::Button title, end, ret, other;
+    title.commandName = Scene::TitleButtonName;
+    end.commandName = Scene::EndButtonName;
+    ret.commandName = Scene::ReturnButtonName;
+    other.commandName = "OtherButton";
+    FakeControl notAButton;
+    notAButton.commandName = Scene::EndButtonName;
+
+    // Only a clicked button acts.
+    b->OnControlEvent(&title, Control::QuarnControl::PointerEntered, &listener);
+    b->OnControlEvent(&end, Control::QuarnControl::FlashStarted, &listener);
+    b->OnControlEvent(&notAButton, Control::QuarnControl::Clicked, &listener);
+    b->OnControlEvent(&other, Control::QuarnControl::Clicked, &listener);
+    EXPECT_EQ(Parts::MessageBoxDialog::GetModalOverlay(), nullptr);
+    EXPECT_TRUE(frame.GetPostedMessages().empty());
+    EXPECT_TRUE(log.empty());
+
+    b->OnControlEvent(&title, Control::QuarnControl::Clicked, &listener);
+    auto* box = dynamic_cast<Parts::MessageBoxDialog*>(Parts::MessageBoxDialog::GetModalOverlay());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->id, Scene::TitleQuestionId);
+    EXPECT_EQ(box->listener, &listener);
+    box->OnControlEvent(&box->noButton, Control::QuarnControl::Clicked);
+    boxes.UpdateAll();
+
+    b->OnControlEvent(&end, Control::QuarnControl::Clicked, &listener);
+    ASSERT_EQ(frame.GetPostedMessages().size(), 1u);
+    EXPECT_EQ(frame.GetPostedMessages().front().message, App::WM_CLOSE);
+
+    b->OnControlEvent(&ret, Control::QuarnControl::Clicked, &listener);
+    EXPECT_EQ(manager.GetCurrentScene(), a);
+    EXPECT_TRUE(manager.IsScheduledForDeletion(b));
+    EXPECT_EQ(log, (Log{"B.Leave", "A.Enter"}));
+    Parts::ObjectManager::SetCurrent(nullptr);
+}
+
+TEST_F(SceneManagerTest, YesToTheTitleQuestionReplacesTheSceneAtOnce) {
+    g_titleLog = &log;
+    Scene::SetTitleSceneFactory(&MakeTitle);
+    RecordingScene* a = Make("A");
+    manager.SetCurrentScene(a);
+    Frame();
+    log.clear();
+
+    a->OnMessageBoxResult(Scene::TitleQuestionId, 0);
+    a->OnMessageBoxResult("MessageBoxEnd", 1);
+    EXPECT_TRUE(log.empty());
+
+    a->OnMessageBoxResult(Scene::TitleQuestionId, 1);
+    EXPECT_EQ(log, (Log{"A.Leave", "T.Enter", "A.Unload", "A.delete"}));
+    Scene* title = manager.GetCurrentScene();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->GetPrevScene(), nullptr);
+    EXPECT_EQ(manager.GetScenes(), std::vector<Scene*>{title});
+    EXPECT_EQ(Parts::ObjectManager::GetCurrent(), &title->GetObjectManager());
+    EXPECT_FALSE(input.IsEnabled());
+}
+
+namespace {
+
+class CountingListener : public Control::QuarnControl::IControlListener {
+public:
+    void OnControlEvent(Control::QuarnControl*, int) override {}
+};
+
+}  // namespace
+
+TEST_F(SceneManagerTest, LayoutImagesAndTheExtrasFrameGoOnTheCurrentObjectManager) {
+    Parts::ObjectManager objects;
+    Parts::ObjectManager::SetCurrent(&objects);
+    EXPECT_EQ(Scene::AddImage(3, "Texture\\", nullptr), nullptr);
+    const Scene::LayoutRecord record{12, 34, "menu.png", 5, 6, 70, 80};
+    Parts::BoardImages* image = Scene::AddImage(3, "Texture\\", &record);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(objects.GetLayer(3), std::vector<Parts::Object*>{image});
+    EXPECT_EQ(image->x, 12);
+    EXPECT_EQ(image->y, 34);
+    ASSERT_EQ(image->FrameCount(), 1u);
+    EXPECT_EQ(image->frames[0]->sourceX, 5);
+    EXPECT_EQ(image->frames[0]->sourceY, 6);
+    EXPECT_EQ(image->frames[0]->width, 70);
+    EXPECT_EQ(image->frames[0]->height, 80);
+    EXPECT_EQ(image->frames[0]->duration, 0);
+
+    CountingListener listener;
+    const Scene::SourceRect images[3] = {{0, 0, 10, 10}, {0, 10, 20, 5}, {0, 20, 30, 4}};
+    const Scene::CellOrigin cells[3] = {{0, 100}, {0, 156}, {0, 212}};
+    Scene::AddExtrasFrame("Texture\\Extra\\sheet.png", 300, &listener, images, cells);
+    ASSERT_EQ(objects.CountOnLayer(0), 3u);
+    const int expectedX[3] = {306, 299, 314};
+    const int expectedY[3] = {538, 551, 555};
+    for (int i = 0; i < 3; ++i) {
+        auto* piece = dynamic_cast<Parts::BoardImages*>(objects.GetLayer(0)[i]);
+        ASSERT_NE(piece, nullptr);
+        EXPECT_EQ(piece->x, expectedX[i]);
+        EXPECT_EQ(piece->y, expectedY[i]);
+        EXPECT_EQ(piece->frames[0]->width, images[i].width);
+    }
+    ASSERT_EQ(objects.CountOnLayer(18), 3u);
+    struct Expected {
+        const char* name;
+        int x, y;
+    };
+    const Expected buttons[3] = {{"ReturnButton", 940, 484}, {"TitleButton", 874, 7}, {"EndButton", 939, 7}};
+    for (int i = 0; i < 3; ++i) {
+        auto* button = dynamic_cast<Control::Button*>(objects.GetLayer(18)[i]);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->GetName(), buttons[i].name);
+        EXPECT_EQ(button->x, buttons[i].x);
+        EXPECT_EQ(button->y, buttons[i].y);
+        EXPECT_EQ(button->width, 56);
+        EXPECT_EQ(button->height, 56);
+        EXPECT_EQ(button->flashOnClick, 1);
+        EXPECT_EQ(button->clickSound, "Ｓ_se_003");
+        EXPECT_EQ(button->GetListeners(), std::vector<Control::QuarnControl::IControlListener*>{&listener});
+    }
+    Parts::ObjectManager::SetCurrent(nullptr);
 }
