@@ -1,7 +1,5 @@
 #include "parts/Letter.h"
 
-#include <cstring>
-
 #include "control/Boards.h"
 #include "drawing/Matrix.h"
 #include "drawing/TextureBoard.h"
@@ -79,9 +77,8 @@ void Letter::Create(const std::string& fontKey, const std::string& character, st
     if (!board) return;
 
     const bool withShadow = shadow;
+    // A blank texture starts fully transparent.
     Control::Boards::WriteTexels(board, [&](std::uint8_t* bits, int width, int height, int pitch) {
-        // The glyph goes onto a fully transparent texture.
-        for (int row = 0; row < height; ++row) std::memset(bits + std::size_t(row) * pitch, 0, std::size_t(width) * 4);
         platform::glyph::RenderOutlinedText({bits, width, height, pitch}, 0, 0, face, size, character, withShadow);
     });
     BoardOps::SetSource(board, 0, 0);

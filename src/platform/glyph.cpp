@@ -6,12 +6,16 @@
 #include FT_ADVANCES_H
 #include FT_GLYPH_H
 #include FT_OUTLINE_H
-#include FT_STROKER_H
+#include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
+#include <list>
 #include <map>
+#include <unordered_map>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -30,13 +34,31 @@ constexpr double kLeadingPadding = 1.0 / 6.0;
 constexpr int kShadowAlpha = 64, kShadowGrey = 200;
 constexpr int kOutlineAlpha = 192, kOutlineGrey = 128;
 
-// The outline pen is a hairline; narrow pens draw one device pixel wide, so its half-width is
-// half a pixel (26.6 units).
-constexpr FT_Fixed kPenRadius = 32;
+// The outline pen is a hairline; narrow pens draw one device pixel wide: the pen covers what
+// lies within half a pixel of the path's edge (26.6 units: a whole pixel across).
+constexpr FT_Pos kPenWidth = 64;
 
 struct LoadedFace {
     FT_Face face = nullptr;
     bool boldStyle = false;
+    // One size object per pixel size: changing a face's size anew resets its scaled state, which
+    // costs far more than switching to a size made before.
+    std::map<int, FT_Size> sizes;
+
+    bool UseSize(int pixels) {
+        auto it = sizes.find(pixels);
+        if (it == sizes.end()) {
+            FT_Size size = nullptr;
+            if (FT_New_Size(face, &size) != 0) return false;
+            if (FT_Activate_Size(size) != 0 || FT_Set_Pixel_Sizes(face, 0, pixels) != 0) {
+                FT_Done_Size(size);
+                return false;
+            }
+            sizes.emplace(pixels, size);
+            return true;
+        }
+        return FT_Activate_Size(it->second) == 0;
+    }
 };
 
 class GlyphEngine {
@@ -45,7 +67,6 @@ public:
         for (auto& [key, loaded] : faces_) {
             if (loaded.face) FT_Done_Face(loaded.face);
         }
-        if (stroker_) FT_Stroker_Done(stroker_);
         if (library_) FT_Done_FreeType(library_);
     }
 
@@ -54,11 +75,6 @@ public:
     FT_Library Library() {
         if (!library_ && FT_Init_FreeType(&library_) != 0) library_ = nullptr;
         return library_;
-    }
-
-    FT_Stroker Stroker() {
-        if (!stroker_ && Library() && FT_Stroker_New(library_, &stroker_) != 0) stroker_ = nullptr;
-        return stroker_;
     }
 
     Face Resolve(const std::string& family, bool bold) {
@@ -149,7 +165,6 @@ private:
     }
 
     FT_Library library_ = nullptr;
-    FT_Stroker stroker_ = nullptr;
     std::map<std::pair<std::string, bool>, Face> resolved_;
     std::map<std::pair<std::string, int>, LoadedFace> faces_;
 };
@@ -178,18 +193,101 @@ std::pair<int, int> CellMetrics(FT_Face face) {
     return {face->ascender, -face->descender};
 }
 
-// Grey coverage, 0..255, top row first.
+// Grey coverage, 0..255, top row first. Reset keeps the storage, so the buffers of one engine
+// serve every letter without allocating.
 struct Coverage {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> values;
 
-    Coverage(int w, int h) : width(std::max(w, 0)), height(std::max(h, 0)), values(std::size_t(width) * height) {}
+    void Reset(int w, int h) {
+        width = std::max(w, 0);
+        height = std::max(h, 0);
+        values.assign(std::size_t(width) * height, 0);
+    }
     std::uint8_t At(int x, int y) const {
         if (x < 0 || y < 0 || x >= width || y >= height) return 0;
         return values[std::size_t(y) * width + x];
     }
 };
+
+// The three coverages of an outlined text. Rasterising the outline is most of a letter's cost
+// and a page repeats its characters, so the coverages of recent texts are kept (least recently
+// used first out); the compositing onto the target runs every time.
+struct Layers {
+    Coverage fill, outer, inner;
+    // The layers composited onto a fully transparent bitmap (rows width * 4 bytes); empty until
+    // that has happened once.
+    std::vector<std::uint8_t> onTransparent;
+};
+
+// The three grey layers (alphas 0..255, already scaled by coverage) over a transparent pixel, in
+// integers: premultiplied grey and alpha, both scaled by 255.
+inline void OverTransparent(std::uint8_t* px, int shadowAlpha, int fillAlpha, int penAlpha) {
+    int grey = kShadowGrey * shadowAlpha;
+    int alpha = shadowAlpha * 255;
+    grey = 255 * fillAlpha + grey * (255 - fillAlpha) / 255;
+    alpha = 255 * fillAlpha + alpha * (255 - fillAlpha) / 255;
+    grey = kOutlineGrey * penAlpha + grey * (255 - penAlpha) / 255;
+    alpha = 255 * penAlpha + alpha * (255 - penAlpha) / 255;
+    if (alpha <= 0) {
+        px[0] = px[1] = px[2] = px[3] = 0;
+        return;
+    }
+    const auto g = static_cast<std::uint8_t>(std::min(255, (grey * 255 + alpha / 2) / alpha));
+    px[0] = px[1] = px[2] = g;
+    px[3] = static_cast<std::uint8_t>(std::min(255, (alpha + 127) / 255));
+}
+
+bool IsTransparent(const Bitmap& target) {
+    static std::vector<std::uint8_t> zeros;
+    const std::size_t rowBytes = std::size_t(target.width) * 4;
+    if (zeros.size() < rowBytes) zeros.resize(rowBytes, 0);
+    for (int py = 0; py < target.height; ++py) {
+        if (std::memcmp(target.bits + std::size_t(py) * target.pitch, zeros.data(), rowBytes) != 0) return false;
+    }
+    return true;
+}
+
+class LayerCache {
+public:
+    static constexpr std::size_t kCapacity = 1024;
+
+    // The layers of the key, and whether they were found (else they are to be filled).
+    std::pair<Layers*, bool> Get(const std::string& key) {
+        auto it = index_.find(key);
+        if (it != index_.end()) {
+            entries_.splice(entries_.begin(), entries_, it->second);
+            return {&it->second->second, true};
+        }
+        if (entries_.size() >= kCapacity) {
+            // The oldest entry is reused, keeping its buffers.
+            index_.erase(entries_.back().first);
+            entries_.splice(entries_.begin(), entries_, std::prev(entries_.end()));
+            entries_.front().first = key;
+            entries_.front().second.onTransparent.clear();
+        } else {
+            entries_.emplace_front(key, Layers());
+        }
+        index_[key] = entries_.begin();
+        return {&entries_.front().second, false};
+    }
+
+private:
+    std::list<std::pair<std::string, Layers>> entries_;
+    std::unordered_map<std::string, std::list<std::pair<std::string, Layers>>::iterator> index_;
+};
+
+// Used under the engine's lock.
+LayerCache& Cache() {
+    static LayerCache cache;
+    return cache;
+}
+
+Coverage& PlainScratch() {
+    static Coverage coverage;
+    return coverage;
+}
 
 void SpanToCoverage(int y, int count, const FT_Span* spans, void* user) {
     auto* cov = static_cast<Coverage*>(user);
@@ -218,44 +316,88 @@ void Rasterise(FT_Library library, FT_Outline* outline, Coverage& cov) {
     FT_Outline_Render(library, outline, &params);
 }
 
-// Source-over of an opaque colour at `alpha` (0..255, already scaled by coverage) onto a
-// non-premultiplied B, G, R, A pixel.
-void Over(std::uint8_t* px, int r, int g, int b, int alpha) {
-    if (alpha <= 0) return;
-    float sa = alpha / 255.0f;
-    float da = px[3] / 255.0f;
-    float oa = sa + da * (1.0f - sa);
-    auto mix = [&](int src, int dst) {
-        float v = (src * sa + dst * da * (1.0f - sa)) / oa;
-        return static_cast<std::uint8_t>(std::clamp(static_cast<int>(v + 0.5f), 0, 255));
-    };
-    px[0] = mix(b, px[0]);
-    px[1] = mix(g, px[1]);
-    px[2] = mix(r, px[2]);
-    px[3] = static_cast<std::uint8_t>(std::clamp(static_cast<int>(oa * 255.0f + 0.5f), 0, 255));
+// Source-over compositing of opaque grey layers onto one non-premultiplied B, G, R, A pixel,
+// in premultiplied form while the layers go on.
+struct Pixel {
+    float b = 0, g = 0, r = 0, a = 0;
+
+    explicit Pixel(const std::uint8_t* px) {
+        if (px[3] == 0) return;
+        a = px[3] / 255.0f;
+        b = px[0] * a;
+        g = px[1] * a;
+        r = px[2] * a;
+    }
+    // A layer of colour (r, g, b) at alpha 0..255 (already scaled by coverage).
+    void Over(float lr, float lg, float lb, int alpha) {
+        if (alpha <= 0) return;
+        const float sa = alpha / 255.0f, keep = 1.0f - sa;
+        r = lr * sa + r * keep;
+        g = lg * sa + g * keep;
+        b = lb * sa + b * keep;
+        a = sa + a * keep;
+    }
+    void Store(std::uint8_t* px) const {
+        if (a <= 0.0f) {
+            px[0] = px[1] = px[2] = px[3] = 0;
+            return;
+        }
+        auto channel = [&](float premultiplied) {
+            return static_cast<std::uint8_t>(std::clamp(static_cast<int>(premultiplied / a + 0.5f), 0, 255));
+        };
+        px[0] = channel(b);
+        px[1] = channel(g);
+        px[2] = channel(r);
+        px[3] = static_cast<std::uint8_t>(std::clamp(static_cast<int>(a * 255.0f + 0.5f), 0, 255));
+    }
+};
+
+// Grows (positive) or shrinks (negative) an outline by `amount` across, about its own middle.
+void Grow(FT_Outline* outline, FT_Pos amount) {
+    FT_Outline_EmboldenXY(outline, amount, amount);
+    FT_Outline_Translate(outline, -amount / 2, -amount / 2);
 }
 
-// Lays out a text's glyph outlines from a pen origin (26.6, y up) and hands each one, already
-// placed, to `sink` (FT_Glyph, owned by the caller of the sink only for the call).
-template <class Sink>
-void ForEachPlacedGlyph(FT_Face face, std::string_view text, FT_Pos penX, FT_Pos baselineY,
-                        FT_Pos embolden, Sink&& sink) {
+// Rasterises the fill (grown by the shadow offset on the top and left) and the pen's outer and
+// inner edges of an outlined text laid out from (x, y).
+void RasteriseLayers(FT_Library library, LoadedFace* loaded, int emSize, int x, int y, std::string_view text,
+                     int offset, int w, int h, Layers& layers) {
+    FT_Face face = loaded->face;
+    Coverage& fill = layers.fill;
+    Coverage& outer = layers.outer;
+    Coverage& inner = layers.inner;
+    fill.Reset(w + offset, h + offset);
+    outer.Reset(w, h);
+    inner.Reset(w, h);
+    auto [ascent, descent] = CellMetrics(face);
+    (void)descent;
+    const double ascentPx = static_cast<double>(ascent) * emSize / face->units_per_EM;
+    const double originX = x + emSize * kLeadingPadding;
+    const double baseline = y + ascentPx;  // from the top
+    const FT_Pos embolden = loaded->boldStyle ? 0 : static_cast<FT_Pos>(std::lround(emSize * 64.0 / 24.0));
+
+    // 26.6, y up from the bottom edge (which the top margin of the fill coverage does not move).
+    FT_Pos penX = static_cast<FT_Pos>(std::lround((originX + offset) * 64.0));
+    const FT_Pos baseY = static_cast<FT_Pos>(std::lround((h - baseline) * 64.0));
     for (char32_t cp : CodePoints(text)) {
-        FT_UInt index = FT_Get_Char_Index(face, cp);
-        if (FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) continue;
+        if (FT_Load_Glyph(face, FT_Get_Char_Index(face, cp), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) continue;
         FT_GlyphSlot slot = face->glyph;
-        FT_Pos advance = (slot->linearHoriAdvance + 512) >> 10;  // 16.16 -> 26.6
+        const FT_Pos advance = (slot->linearHoriAdvance + 512) >> 10;  // 16.16 -> 26.6
         if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
-            if (embolden > 0) FT_Outline_EmboldenXY(&slot->outline, embolden, embolden);
-            FT_Outline_Translate(&slot->outline, penX, baselineY);
-            FT_Glyph glyph = nullptr;
-            if (FT_Get_Glyph(slot, &glyph) == 0) {
-                sink(glyph);
-                FT_Done_Glyph(glyph);
-            }
+            FT_Outline* outline = &slot->outline;
+            if (embolden > 0) FT_Outline_EmboldenXY(outline, embolden, embolden);
+            FT_Outline_Translate(outline, penX, baseY);
+            Rasterise(library, outline, fill);
+            // The pen in the target's own frame.
+            FT_Outline_Translate(outline, -offset * 64, 0);
+            Grow(outline, kPenWidth);
+            Rasterise(library, outline, outer);
+            Grow(outline, -2 * kPenWidth);
+            Rasterise(library, outline, inner);
         }
         penX += advance + embolden;
     }
+
 }
 
 }  // namespace
@@ -279,7 +421,7 @@ Extent MeasureTextPixels(const std::string& family, int emPixels, std::string_vi
     LoadedFace* loaded = engine.Open(family, false);
     if (!loaded) return extent;
     FT_Face face = loaded->face;
-    if (FT_Set_Pixel_Sizes(face, 0, emPixels) != 0) return extent;
+    if (!loaded->UseSize(emPixels)) return extent;
     std::u32string cps = CodePoints(text);
     if (cps.empty()) return extent;
     for (char32_t cp : cps) {
@@ -305,54 +447,65 @@ void RenderOutlinedText(const Bitmap& target, int x, int y, const std::string& f
     std::lock_guard lock(engine.mutex);
     LoadedFace* loaded = engine.Open(family, true);
     FT_Library library = engine.Library();
-    FT_Stroker stroker = engine.Stroker();
-    if (!loaded || !library || !stroker) return;
+    if (!loaded || !library) return;
     FT_Face face = loaded->face;
-    if (FT_Set_Pixel_Sizes(face, 0, emSize) != 0) return;
+    if (!loaded->UseSize(emSize)) return;
 
     const int offset = shadow ? emSize / 10 : 0;
     const int w = target.width, h = target.height;
     // The fill is rasterised once into a coverage grown by the shadow offset on the top and left:
     // the fill at (px, py) is fill(px + offset, py + offset), the shadow at (px, py) is fill(px, py).
-    Coverage fill(w + offset, h + offset);
-    Coverage pen(w, h);
-
-    auto [ascent, descent] = CellMetrics(face);
-    (void)descent;
-    double ascentPx = static_cast<double>(ascent) * emSize / face->units_per_EM;
-    double originX = x + emSize * kLeadingPadding;
-    double originY = y + ascentPx;  // baseline, from the top
-    FT_Pos embolden = loaded->boldStyle ? 0 : static_cast<FT_Pos>(std::lround(emSize * 64.0 / 24.0));
-
-    FT_Stroker_Set(stroker, kPenRadius, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
-    ForEachPlacedGlyph(face, text, static_cast<FT_Pos>(std::lround((originX + offset) * 64.0)),
-                       static_cast<FT_Pos>(std::lround((fill.height - (originY + offset)) * 64.0)), embolden,
-                       [&](FT_Glyph glyph) {
-                           auto* outline = &reinterpret_cast<FT_OutlineGlyph>(glyph)->outline;
-                           Rasterise(library, outline, fill);
-                           // The pen follows the same path in the target's own frame.
-                           FT_Glyph stroked = nullptr;
-                           if (FT_Glyph_Copy(glyph, &stroked) != 0) return;
-                           if (FT_Glyph_Stroke(&stroked, stroker, 1) == 0 &&
-                               stroked->format == FT_GLYPH_FORMAT_OUTLINE) {
-                               auto* strokedOutline = &reinterpret_cast<FT_OutlineGlyph>(stroked)->outline;
-                               FT_Outline_Translate(strokedOutline, -offset * 64, 0);
-                               Rasterise(library, strokedOutline, pen);
-                           }
-                           FT_Done_Glyph(stroked);
-                       });
+    // The pen is what lies between the path grown and shrunk by half a pixel on every side.
+    // Faces stay open for the program's life, so the face's address names it in the key.
+    std::string key = std::to_string(reinterpret_cast<std::uintptr_t>(face)) + ':' + std::to_string(emSize) + ':' +
+                      std::to_string(w) + 'x' + std::to_string(h) + '@' + std::to_string(x) + ',' +
+                      std::to_string(y) + (shadow ? "s:" : ":");
+    key.append(text);
+    auto [layers, cached] = Cache().Get(key);
+    Coverage& fill = layers->fill;
+    Coverage& outer = layers->outer;
+    Coverage& inner = layers->inner;
+    if (!cached) RasteriseLayers(library, loaded, emSize, x, y, text, offset, w, h, *layers);
+    // A letter's texture starts transparent: its picture is the same every time.
+    const bool transparent = IsTransparent(target);
+    if (transparent && !layers->onTransparent.empty()) {
+        for (int py = 0; py < h; ++py) {
+            std::copy_n(&layers->onTransparent[std::size_t(py) * w * 4], std::size_t(w) * 4,
+                        target.bits + std::size_t(py) * target.pitch);
+        }
+        return;
+    }
 
     for (int py = 0; py < h; ++py) {
         std::uint8_t* row = target.bits + std::size_t(py) * target.pitch;
+        // Rows of the three coverages for this target row; the fill row is `offset` further down
+        // and right in its grown coverage, the shadow row is the fill coverage's own row.
+        const std::uint8_t* fillRow = &fill.values[std::size_t(py + offset) * fill.width + offset];
+        const std::uint8_t* shadowRow = &fill.values[std::size_t(py) * fill.width];
+        const std::uint8_t* outerRow = &outer.values[std::size_t(py) * w];
+        const std::uint8_t* innerRow = &inner.values[std::size_t(py) * w];
         for (int px = 0; px < w; ++px) {
-            int shadowCov = shadow ? fill.At(px, py) : 0;
-            int fillCov = fill.At(px + offset, py + offset);
-            int penCov = pen.At(px, py);
+            const int shadowCov = shadow ? shadowRow[px] : 0;
+            const int fillCov = fillRow[px];
+            const int penCov = std::max(0, outerRow[px] - innerRow[px]);
             if ((shadowCov | fillCov | penCov) == 0) continue;
             std::uint8_t* p = row + px * 4;
-            Over(p, kShadowGrey, kShadowGrey, kShadowGrey, shadowCov * kShadowAlpha / 255);
-            Over(p, 255, 255, 255, fillCov);
-            Over(p, kOutlineGrey, kOutlineGrey, kOutlineGrey, penCov * kOutlineAlpha / 255);
+            if (transparent) {
+                OverTransparent(p, shadowCov * kShadowAlpha / 255, fillCov, penCov * kOutlineAlpha / 255);
+                continue;
+            }
+            Pixel pixel(p);
+            pixel.Over(kShadowGrey, kShadowGrey, kShadowGrey, shadowCov * kShadowAlpha / 255);
+            pixel.Over(255, 255, 255, fillCov);
+            pixel.Over(kOutlineGrey, kOutlineGrey, kOutlineGrey, penCov * kOutlineAlpha / 255);
+            pixel.Store(p);
+        }
+    }
+    if (transparent) {
+        layers->onTransparent.resize(std::size_t(w) * h * 4);
+        for (int py = 0; py < h; ++py) {
+            std::copy_n(target.bits + std::size_t(py) * target.pitch, std::size_t(w) * 4,
+                        &layers->onTransparent[std::size_t(py) * w * 4]);
         }
     }
 }
@@ -366,8 +519,9 @@ void DrawPlainText(const Bitmap& target, int x, int y, const std::string& family
     FT_Library library = engine.Library();
     if (!loaded || !library) return;
     FT_Face face = loaded->face;
-    if (FT_Set_Pixel_Sizes(face, 0, pixelHeight) != 0) return;
-    Coverage cov(target.width, target.height);
+    if (!loaded->UseSize(pixelHeight)) return;
+    Coverage& cov = PlainScratch();
+    cov.Reset(target.width, target.height);
     auto [ascent, descent] = CellMetrics(face);
     (void)descent;
     double baseline = y + static_cast<double>(ascent) * pixelHeight / face->units_per_EM;
@@ -388,7 +542,11 @@ void DrawPlainText(const Bitmap& target, int x, int y, const std::string& family
     for (int py = 0; py < target.height; ++py) {
         std::uint8_t* row = target.bits + std::size_t(py) * target.pitch;
         for (int px = 0; px < target.width; ++px) {
-            if (int c = cov.At(px, py)) Over(row + px * 4, r, g, b, c);
+            if (int c = cov.At(px, py)) {
+                Pixel pixel(row + px * 4);
+                pixel.Over(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b), c);
+                pixel.Store(row + px * 4);
+            }
         }
     }
 }

@@ -140,3 +140,18 @@ TEST(Glyph, PlainTextIsOpaqueInItsColour) {
     EXPECT_GT(opaque, 0);
     EXPECT_LT(Drawn(c).right, 18);  // two half-em letters of 8 pixels
 }
+
+TEST(Glyph, RepeatedLettersDrawTheSameAndLayersCompositeOverWhatIsThere) {
+    Canvas first(34, 35), again(34, 35), twice(34, 35);
+    RenderOutlinedText(first.View(), 0, 0, "IPAゴシック", 22, "港", true);
+    RenderOutlinedText(again.View(), 0, 0, "IPAゴシック", 22, "港", true);
+    EXPECT_EQ(first.bits, again.bits);
+    RenderOutlinedText(twice.View(), 0, 0, "IPAゴシック", 22, "港", true);
+    RenderOutlinedText(twice.View(), 0, 0, "IPAゴシック", 22, "港", true);
+    int denser = 0;
+    for (std::size_t i = 3; i < first.bits.size(); i += 4) {
+        EXPECT_GE(twice.bits[i], first.bits[i]);
+        denser += twice.bits[i] > first.bits[i];
+    }
+    EXPECT_GT(denser, 10);  // the faint shadow and rim pixels gain alpha
+}

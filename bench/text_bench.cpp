@@ -1,0 +1,115 @@
+// The cost of one text page: 200 letters laid out one by one as a text box fills its page, each
+// measured, rendered as an outlined path into its own new texture, then the page drawn once (the
+// textures uploaded). Reported as time per page; a page must fit well inside one 16 ms frame.
+//
+// Headless: SDL's offscreen video driver on Mesa.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "drawing/Camera.h"
+#include "drawing/DirectXGraphics.h"
+#include "drawing/TextureBoardManager.h"
+#include "parts/Text.h"
+#include "platform/mbcs.h"
+#include "platform/window.h"
+
+namespace {
+
+struct Device {
+    std::unique_ptr<platform::window::Window> window;
+    std::unique_ptr<Drawing::DirectXGraphics> graphics;
+    std::unique_ptr<Drawing::TextureBoardManager> boards;
+    Drawing::Camera camera;
+
+    Device() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        platform::window::WindowOptions options;
+        options.title = "text bench";
+        options.visible = false;
+        window = platform::window::Window::Create(options);
+        if (!window) return;
+        graphics = std::make_unique<Drawing::DirectXGraphics>();
+        if (!graphics->Initialize(window.get())) graphics.reset();
+        boards = std::make_unique<Drawing::TextureBoardManager>();
+    }
+    bool Ready() const { return graphics && graphics->GetDevice(); }
+};
+
+Device& SharedDevice() {
+    static Device device;
+    return device;
+}
+
+// 200 characters of a dialogue page, mostly kana and kanji with some punctuation and Latin.
+std::vector<std::string> PageCharacters() {
+    const std::string line = "港の灯りが揺れている。「今夜も来たの？」と彼女は笑った。ABCの看板、夜市の声。";
+    std::vector<std::string> chars;
+    while (chars.size() < 200) {
+        platform::mbcs::ForEachChar(line, [&](std::size_t pos, std::size_t n) {
+            if (chars.size() < 200) chars.push_back(line.substr(pos, n));
+        });
+    }
+    return chars;
+}
+
+// Level-1 kanji of code page 932, more than the glyph cache holds: a page of them never finds
+// a letter it has drawn before.
+std::vector<std::string> ManyCharacters() {
+    std::vector<std::string> chars;
+    for (int lead = 0x88; lead <= 0x97; ++lead) {
+        for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            if (trail == 0x7F || (lead == 0x88 && trail < 0x9F)) continue;
+            chars.push_back(std::string{static_cast<char>(lead), static_cast<char>(trail)});
+        }
+    }
+    return chars;
+}
+
+void BM_TextPage(benchmark::State& state) {
+    Device& device = SharedDevice();
+    if (!device.Ready()) {
+        state.SkipWithError("no drawing device");
+        return;
+    }
+    const bool draw = state.range(0) != 0;
+    const bool fresh = state.range(1) != 0;
+    const std::vector<std::string> pool = fresh ? ManyCharacters() : PageCharacters();
+    std::size_t next = 0;
+    std::vector<std::string> chars(200);
+    Parts::Text text;
+    text.x = 100;
+    text.y = 400;
+    platform::gfx::Device& gfx = *device.graphics->device;
+    for (auto _ : state) {
+        for (std::string& c : chars) c = pool[next++ % pool.size()];
+        if (!fresh) next = 0;
+        text.Clear();
+        for (std::size_t i = 0; i < chars.size(); ++i) {
+            if (i > 0 && i % 40 == 0) text.AppendLetter("<br>", "メイリオ22白", 0xFFFFFF);
+            text.AppendLetter(chars[i], "メイリオ22白", 0xFFFFFF);
+        }
+        text.SetAlpha(255);
+        if (draw) {
+            gfx.Clear(0x000000);
+            gfx.BeginScene();
+            device.camera.SetProjection(1024, 576);
+            device.camera.Apply(gfx);
+            text.Draw(nullptr);
+            gfx.EndScene();
+            gfx.Present();
+        }
+        benchmark::DoNotOptimize(text.letters.data());
+    }
+    text.Clear();
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(chars.size()));
+    std::string label = draw ? "layout, glyph textures and one drawn frame" : "layout and glyph textures";
+    state.SetLabel(label + (fresh ? ", every letter new" : ", a page of repeated characters"));
+}
+// {draw, fresh}
+BENCHMARK(BM_TextPage)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);
+
+}  // namespace
