@@ -185,6 +185,12 @@ void CMainFrame::HandleEvent(const platform::window::Event& event) {
         case win::EventType::KeyDown:
             if (int c = ControlCharacterOf(event.scancode)) deliverAll(platform::ime::ControlKey(c));
             break;
+        case win::EventType::Exposed:
+            // A still picture is not presented again unless the window lost it.
+            if (Drawing::DirectXGraphics* graphics = Drawing::DirectXGraphics::GetInstance()) {
+                if (platform::gfx::Device* device = graphics->GetDevice()) device->InvalidateWindow();
+            }
+            break;
         default:
             break;
     }

@@ -155,7 +155,12 @@ std::uint8_t* Texture::Lock(int* pitch) {
 }
 
 void Texture::Unlock() {
+    if (device_ != nullptr && device_->OnDrawingThread()) {
+        // Quads recorded earlier in this frame still show the old texels.
+        device_->FlushPending();
+    }
     dirty_ = true;
+    ++version_;
     if (device_ != nullptr && device_->OnDrawingThread() && glName_ != 0) {
         glBindTexture(GL_TEXTURE_2D, glName_);
         device_->gl_->boundTexture = glName_;
@@ -167,12 +172,12 @@ void Texture::Unlock() {
 }
 
 std::vector<std::uint8_t> Texture::ReadTexels() const {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     return texels_;
 }
 
 void Texture::UploadIfDirty() {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     if (!dirty_ || glName_ == 0) return;
     glBindTexture(GL_TEXTURE_2D, glName_);
     device_->gl_->boundTexture = glName_;
@@ -262,8 +267,17 @@ Device::~Device() {
 bool Device::OnDrawingThread() const { return std::this_thread::get_id() == gl_->thread; }
 
 void Device::ForgetTexture(Texture* texture) {
+    // Recorded quads that show it are drawn before it goes.
+    if (OnDrawingThread()) FlushPending();
     std::lock_guard<std::mutex> lock(texturesMutex_);
     textures_.erase(std::remove(textures_.begin(), textures_.end(), texture), textures_.end());
+    if (!OnDrawingThread()) {
+        // Deleted elsewhere: what the drawing thread has recorded must not reach it.
+        for (std::size_t i = executed_; i < frame_.size(); ++i) {
+            if (frame_[i].texture == texture) frame_[i].texture = nullptr;
+        }
+        lastValid_ = false;
+    }
     if (texture->glName_ == 0) return;
     if (OnDrawingThread()) {
         if (gl_->boundTexture == texture->glName_) gl_->boundTexture = 0;
@@ -290,6 +304,7 @@ std::unique_ptr<Texture> Device::CreateTexture(int width, int height) {
     if (glGetError() != GL_NO_ERROR) return nullptr;
     texture->dirty_ = false;
     std::lock_guard<std::mutex> lock(texturesMutex_);
+    texture->serial_ = nextTextureSerial_++;
     textures_.push_back(texture.get());
     return texture;
 }
@@ -309,6 +324,14 @@ void Device::EndScene() { inScene_ = false; }
 
 void Device::SetViewport(const Viewport& viewport) {
     viewport_ = viewport;
+    Command c;
+    c.kind = Command::SetViewport;
+    c.viewport = viewport;
+    std::lock_guard<std::mutex> lock(texturesMutex_);
+    frame_.push_back(c);
+}
+
+void Device::ApplyViewport(const Viewport& viewport) {
     glViewport(viewport.x, params_.backBufferHeight - viewport.y - viewport.height, viewport.width, viewport.height);
 }
 
@@ -328,12 +351,15 @@ void Device::ClearRect(int x0, int y0, int x1, int y1, std::uint32_t colour) {
     y0 = std::clamp(y0, 0, params_.backBufferHeight);
     y1 = std::clamp(y1, 0, params_.backBufferHeight);
     if (x1 <= x0 || y1 <= y0) return;
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(x0, params_.backBufferHeight - y1, x1 - x0, y1 - y0);
-    glClearColor(static_cast<float>((colour >> 16) & 0xFF) / 255.0f, static_cast<float>((colour >> 8) & 0xFF) / 255.0f,
-                 static_cast<float>(colour & 0xFF) / 255.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
+    Command c;
+    c.kind = Command::ClearRect;
+    c.x0 = x0;
+    c.y0 = y0;
+    c.x1 = x1;
+    c.y1 = y1;
+    c.colour = colour & 0xFFFFFFu;
+    std::lock_guard<std::mutex> lock(texturesMutex_);
+    frame_.push_back(c);
 }
 
 void Device::ApplyBlend(Blend blend) {
@@ -346,37 +372,86 @@ void Device::ApplyBlend(Blend blend) {
 
 void Device::DrawQuad(const Quad& quad) {
     if (lost_) return;
-    // Textures freed on another thread give their names back here.
-    if (!gl_->orphanedTextures.empty()) {
-        std::lock_guard<std::mutex> lock(texturesMutex_);
-        glDeleteTextures(static_cast<GLsizei>(gl_->orphanedTextures.size()), gl_->orphanedTextures.data());
-        gl_->orphanedTextures.clear();
-    }
-    ApplyBlend(quad.blend);
-    const Matrix4 transform = MatrixMultiply(MatrixMultiply(quad.world, view_), projection_);
-    glUniformMatrix4fv(gl_->transform, 1, GL_FALSE, &transform.m[0][0]);
+    Command c;
+    c.kind = Command::DrawQuad;
+    c.blend = quad.blend;
+    c.transform = MatrixMultiply(MatrixMultiply(quad.world, view_), projection_);
     const float vw = viewport_.width > 0 ? static_cast<float>(viewport_.width) : 1.0f;
     const float vh = viewport_.height > 0 ? static_cast<float>(viewport_.height) : 1.0f;
-    glUniform2f(gl_->halfPixel, 1.0f / vw, -1.0f / vh);
-    float corners[12 * 4];
+    c.halfPixel[0] = 1.0f / vw;
+    c.halfPixel[1] = -1.0f / vh;
     for (int i = 0; i < 4; ++i) {
         const Vertex& v = quad.vertices[i];
-        float* c = corners + i * 12;
-        c[0] = v.x;
-        c[1] = v.y;
-        c[2] = v.z;
-        c[3] = 1.0f;
-        c[4] = v.u;
-        c[5] = v.v;
-        c[6] = 0.0f;
-        c[7] = 0.0f;
-        c[8] = static_cast<float>((v.colour >> 16) & 0xFF) / 255.0f;
-        c[9] = static_cast<float>((v.colour >> 8) & 0xFF) / 255.0f;
-        c[10] = static_cast<float>(v.colour & 0xFF) / 255.0f;
-        c[11] = static_cast<float>((v.colour >> 24) & 0xFF) / 255.0f;
+        float* corner = c.corners + i * 12;
+        corner[0] = v.x;
+        corner[1] = v.y;
+        corner[2] = v.z;
+        corner[3] = 1.0f;
+        corner[4] = v.u;
+        corner[5] = v.v;
+        corner[6] = 0.0f;
+        corner[7] = 0.0f;
+        corner[8] = static_cast<float>((v.colour >> 16) & 0xFF) / 255.0f;
+        corner[9] = static_cast<float>((v.colour >> 8) & 0xFF) / 255.0f;
+        corner[10] = static_cast<float>(v.colour & 0xFF) / 255.0f;
+        corner[11] = static_cast<float>((v.colour >> 24) & 0xFF) / 255.0f;
     }
-    glUniform4fv(gl_->corners, 12, corners);
-    Texture* texture = quad.texture;
+    if (Texture* texture = quad.texture) {
+        c.texture = texture;
+        c.textureSerial = texture->serial_;
+        c.textureVersion = texture->version_.load();
+    }
+    std::lock_guard<std::mutex> lock(texturesMutex_);
+    frame_.push_back(c);
+    ++drawCalls_;
+}
+
+bool Device::Command::operator==(const Command& o) const {
+    if (kind != o.kind) return false;
+    switch (kind) {
+        case ClearRect:
+            return x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1 && colour == o.colour;
+        case SetViewport:
+            return std::memcmp(&viewport, &o.viewport, sizeof viewport) == 0;
+        case DrawQuad:
+            return blend == o.blend && textureSerial == o.textureSerial && textureVersion == o.textureVersion &&
+                   (texture == nullptr) == (o.texture == nullptr) &&
+                   std::memcmp(&transform, &o.transform, sizeof transform) == 0 &&
+                   std::memcmp(halfPixel, o.halfPixel, sizeof halfPixel) == 0 &&
+                   std::memcmp(corners, o.corners, sizeof corners) == 0;
+    }
+    return false;
+}
+
+bool Device::CoversWholeTarget(const Command& c, const PresentParameters& params) {
+    return c.kind == Command::ClearRect && c.x0 == 0 && c.y0 == 0 && c.x1 == params.backBufferWidth &&
+           c.y1 == params.backBufferHeight;
+}
+
+void Device::Execute(const Command& c) {
+    switch (c.kind) {
+        case Command::ClearRect:
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(c.x0, params_.backBufferHeight - c.y1, c.x1 - c.x0, c.y1 - c.y0);
+            glClearColor(static_cast<float>((c.colour >> 16) & 0xFF) / 255.0f,
+                         static_cast<float>((c.colour >> 8) & 0xFF) / 255.0f, static_cast<float>(c.colour & 0xFF) / 255.0f,
+                         1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glDisable(GL_SCISSOR_TEST);
+            return;
+        case Command::SetViewport:
+            ApplyViewport(c.viewport);
+            return;
+        case Command::DrawQuad:
+            break;
+    }
+    // A texture deleted on another thread after this quad was recorded: nothing to show.
+    if (c.textureSerial != 0 && c.texture == nullptr) return;
+    ApplyBlend(c.blend);
+    glUniformMatrix4fv(gl_->transform, 1, GL_FALSE, &c.transform.m[0][0]);
+    glUniform2f(gl_->halfPixel, c.halfPixel[0], c.halfPixel[1]);
+    glUniform4fv(gl_->corners, 12, c.corners);
+    Texture* texture = c.texture;
     const int textured = texture != nullptr && texture->glName_ != 0 ? 1 : 0;
     if (textured) {
         texture->UploadIfDirty();
@@ -390,10 +465,38 @@ void Device::DrawQuad(const Quad& quad) {
         gl_->texturedFlag = textured;
     }
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    ++drawCalls_;
+}
+
+void Device::FlushPending() {
+    std::lock_guard<std::mutex> lock(texturesMutex_);
+    for (; executed_ < frame_.size(); ++executed_) Execute(frame_[executed_]);
+    // Textures freed on another thread give their names back here.
+    if (!gl_->orphanedTextures.empty()) {
+        glDeleteTextures(static_cast<GLsizei>(gl_->orphanedTextures.size()), gl_->orphanedTextures.data());
+        gl_->orphanedTextures.clear();
+    }
 }
 
 Result Device::Present() {
+    // The same frame as the last, drawn over a back buffer that still holds it, changes nothing.
+    bool unchanged;
+    {
+        std::lock_guard<std::mutex> lock(texturesMutex_);
+        unchanged = !lost_ && executed_ == 0 && lastValid_ && frame_ == last_;
+    }
+    if (unchanged) {
+        std::lock_guard<std::mutex> lock(texturesMutex_);
+        executed_ = frame_.size();
+    } else {
+        FlushPending();
+    }
+    {
+        std::lock_guard<std::mutex> lock(texturesMutex_);
+        lastValid_ = !lost_ && !frame_.empty() && CoversWholeTarget(frame_.front(), params_);
+        last_.swap(frame_);
+        frame_.clear();
+        executed_ = 0;
+    }
     if (lost_) return Result::DeviceLost;
     int x = 0;
     int y = 0;
@@ -403,6 +506,14 @@ Result Device::Present() {
     int dw = 0;
     int dh = 0;
     window_->GetDrawableSize(dw, dh);
+    if (unchanged && !showNeeded_ && dw == shownDrawableWidth_ && dh == shownDrawableHeight_) {
+        ++unchangedFrames_;
+        ++presents_;
+        return Result::Ok;
+    }
+    showNeeded_ = false;
+    shownDrawableWidth_ = dw;
+    shownDrawableHeight_ = dh;
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, gl_->fbo);
     if (w != dw || h != dh) {
@@ -415,7 +526,7 @@ Result Device::Present() {
                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
     window_->SwapBuffers();
     BindTarget();
-    SetViewport(viewport_);
+    ApplyViewport(viewport_);
     ++presents_;
     return Result::Ok;
 }
@@ -458,13 +569,22 @@ Result Device::Reset(const PresentParameters& params) {
     window_->SetLogicalSize(params.backBufferWidth, params.backBufferHeight);
     ResizeBackBuffer(params.backBufferWidth, params.backBufferHeight);
     viewport_ = Viewport{0, 0, params.backBufferWidth, params.backBufferHeight, 0.0f, 1.0f};
-    SetViewport(viewport_);
+    ApplyViewport(viewport_);
+    {
+        // Whatever was recorded was meant for the old back buffer, which is gone.
+        std::lock_guard<std::mutex> lock(texturesMutex_);
+        frame_.clear();
+        executed_ = 0;
+        lastValid_ = false;
+    }
+    showNeeded_ = true;
     if (wasLost) {
         // Every texture comes back from its texels, as a managed resource would.
         std::lock_guard<std::mutex> lock(texturesMutex_);
         for (Texture* t : textures_) {
-            std::lock_guard<std::mutex> texelLock(t->mutex_);
+            std::lock_guard<std::recursive_mutex> texelLock(t->mutex_);
             t->dirty_ = true;
+            ++t->version_;
         }
     }
     gl_->blend = -1;
@@ -472,6 +592,8 @@ Result Device::Reset(const PresentParameters& params) {
 }
 
 bool Device::ReadBackBuffer(int x, int y, int width, int height, std::uint8_t* out, int pitch) const {
+    // Reading sees everything drawn so far.
+    const_cast<Device*>(this)->FlushPending();
     if (out == nullptr || width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > params_.backBufferWidth ||
         y + height > params_.backBufferHeight || pitch < width * 4) {
         return false;
@@ -492,6 +614,7 @@ bool Device::ReadBackBuffer(int x, int y, int width, int height, std::uint8_t* o
 
 void Device::SimulateDeviceLoss(int failedResets) {
     lost_ = true;
+    lastValid_ = false;
     failedResetsLeft_ = std::max(0, failedResets);
     inScene_ = false;
 }

@@ -16,6 +16,7 @@
 // except Texture::Lock and Texture::Unlock, which any thread may call (see Texture).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -124,10 +125,15 @@ private:
     Device* device_;
     int width_;
     int height_;
-    mutable std::mutex mutex_;
+    // Recursive: drawing recorded earlier in the frame is carried out from inside Unlock.
+    mutable std::recursive_mutex mutex_;
     std::vector<std::uint8_t> texels_;
     bool dirty_ = true;
     unsigned glName_ = 0;
+    // Identity and content version, so a frame can tell whether it shows the same picture as
+    // the last one (addresses are reused; serials are not).
+    std::uint64_t serial_ = 0;
+    std::atomic<std::uint64_t> version_{0};
 };
 
 // A quad: four corners drawn as a triangle strip (0, 1, 2, 3), under a world matrix.
@@ -174,7 +180,17 @@ public:
 
     // Shows the back buffer in the window (scaled to fit the drawable, centred); the back buffer
     // keeps its picture until it is drawn over. DeviceLost while the device is lost.
+    //
+    // Drawing is recorded and carried out at the latest when the picture is needed (Present,
+    // ReadBackBuffer). A frame that starts by clearing the whole back buffer and records exactly
+    // what the last one did, over the same texture contents, leaves the picture as it is: it is
+    // neither drawn again nor shown again, so a still screen costs next to nothing, even on a
+    // software renderer. The window is shown again when it asks for it (InvalidateWindow).
     Result Present();
+    // The window's picture was lost (exposed): the next Present shows it even when unchanged.
+    void InvalidateWindow() { showNeeded_ = true; }
+    // Frames whose drawing was skipped because they matched the last one (tests, benchmarks).
+    std::uint64_t UnchangedFrameCount() const { return unchangedFrames_; }
     // New parameters: the back buffer takes their size (its picture is cleared), and the window
     // goes to full screen in the back buffer's size or back to a window. Failed when the
     // display refuses the mode: the window then stays in a window and the parameters are not
@@ -204,6 +220,27 @@ private:
     bool OnDrawingThread() const;
     void ApplyBlend(Blend blend);
     void BindTarget();
+    void ApplyViewport(const Viewport& viewport);
+
+    // One recorded drawing operation.
+    struct Command {
+        enum Kind { ClearRect, SetViewport, DrawQuad } kind = ClearRect;
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // ClearRect, clipped
+        std::uint32_t colour = 0;
+        Viewport viewport;  // SetViewport
+        Matrix4 transform;  // DrawQuad: world x view x projection
+        float halfPixel[2] = {0.0f, 0.0f};
+        float corners[48] = {};
+        Texture* texture = nullptr;
+        std::uint64_t textureSerial = 0;
+        std::uint64_t textureVersion = 0;
+        Blend blend = Blend::Normal;
+        bool operator==(const Command& other) const;
+    };
+    // Carries out what has been recorded and not yet done.
+    void FlushPending();
+    void Execute(const Command& command);
+    static bool CoversWholeTarget(const Command& command, const PresentParameters& params);
 
     window::Window* window_ = nullptr;
     PresentParameters params_;
@@ -216,6 +253,15 @@ private:
     Matrix4 view_ = MatrixIdentity();
     std::uint64_t drawCalls_ = 0;
     std::uint64_t presents_ = 0;
+    std::uint64_t unchangedFrames_ = 0;
+    std::uint64_t nextTextureSerial_ = 1;
+    std::vector<Command> frame_;     // recorded since the last Present
+    std::size_t executed_ = 0;       // how many of them have been carried out
+    std::vector<Command> last_;      // the last presented frame's commands
+    bool lastValid_ = false;         // the back buffer holds exactly what last_ draws
+    bool showNeeded_ = true;         // the window must be shown again
+    int shownDrawableWidth_ = 0;
+    int shownDrawableHeight_ = 0;
     struct GlState;
     std::unique_ptr<GlState> gl_;
     std::mutex texturesMutex_;

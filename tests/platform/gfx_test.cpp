@@ -142,4 +142,76 @@ TEST_F(GfxDevice, MirroredQuadsAreCulled) {
     EXPECT_TRUE(PixelIs(15, 5, 0xFFFFFF, 0));
 }
 
+namespace {
+void Fill(Texture& texture, std::uint32_t rgb) {
+    int pitch = 0;
+    std::uint8_t* bits = texture.Lock(&pitch);
+    for (int y = 0; y < texture.Height(); ++y)
+        for (int x = 0; x < texture.Width(); ++x) {
+            std::uint8_t* p = bits + y * pitch + x * 4;
+            p[0] = rgb & 0xFF, p[1] = (rgb >> 8) & 0xFF, p[2] = (rgb >> 16) & 0xFF, p[3] = 0xFF;
+        }
+    texture.Unlock();
+}
+}  // namespace
+
+TEST_F(GfxDevice, AStillFrameIsNeitherDrawnNorShownAgain) {
+    std::unique_ptr<Texture> texture = device().CreateTexture(4, 4);
+    Fill(*texture, 0x00FF00);
+    auto frame = [&] {
+        BeginFrame(0x000000);
+        device().DrawQuad(TexturedQuad(texture.get(), 4, 4));
+        EndFrame();
+    };
+    frame();
+    frame();
+    EXPECT_EQ(device().UnchangedFrameCount(), 1u);
+    EXPECT_TRUE(PixelIs(2, 2, 0x00FF00, 0));
+    EXPECT_TRUE(PixelIs(6, 2, 0x000000, 0));
+
+    // New texels make the same commands a new picture.
+    Fill(*texture, 0xFF0000);
+    frame();
+    EXPECT_EQ(device().UnchangedFrameCount(), 1u);
+    EXPECT_TRUE(PixelIs(2, 2, 0xFF0000, 0));
+
+    // The window asking to be shown again does not need a redraw either.
+    device().InvalidateWindow();
+    frame();
+    EXPECT_EQ(device().UnchangedFrameCount(), 1u);  // shown, so not counted as skipped
+    EXPECT_TRUE(PixelIs(2, 2, 0xFF0000, 0));
+
+    // A frame that does not clear the whole back buffer first depends on the picture under it.
+    auto partial = [&] {
+        device().BeginScene();
+        device().ClearRect(0, 0, 2, 2, 0x0000FF);
+        device().EndScene();
+        device().Present();
+    };
+    partial();
+    partial();
+    EXPECT_EQ(device().UnchangedFrameCount(), 1u);
+}
+
+TEST_F(GfxDevice, TexelsChangedDuringAFrameLeaveEarlierQuadsAsTheyWere) {
+    std::unique_ptr<Texture> texture = device().CreateTexture(4, 4);
+    Fill(*texture, 0x00FF00);
+    BeginFrame(0x000000);
+    device().DrawQuad(TexturedQuad(texture.get(), 4, 4));
+    Fill(*texture, 0x0000FF);
+    Quad second = TexturedQuad(texture.get(), 4, 4);
+    second.world = MatrixTranslation(10, 0, 0);
+    device().DrawQuad(second);
+    EndFrame();
+    EXPECT_TRUE(PixelIs(2, 2, 0x00FF00, 0));
+    EXPECT_TRUE(PixelIs(12, 2, 0x0000FF, 0));
+
+    // A texture deleted after its quad was recorded is drawn before it goes.
+    BeginFrame(0x000000);
+    device().DrawQuad(TexturedQuad(texture.get(), 4, 4));
+    texture.reset();
+    EndFrame();
+    EXPECT_TRUE(PixelIs(2, 2, 0x0000FF, 0));
+}
+
 }  // namespace
