@@ -195,9 +195,9 @@ TEST_F(MessageBoxTest, WithTheCursorSettingThePointerJumpsToYes) {
         g_movedY = y;
     });
     Answers answers;
-    MessageBoxDialog::ShowMessageBox("a", "a", &answers);
+    delete MessageBoxDialog::ShowMessageBox("a", "a", &answers);  // the destructor clears the overlay
     EXPECT_EQ(g_movedX, -1);  // setting off
-    QuarnESceneManager::ClearModalOverlay(QuarnESceneManager::GetModalOverlay());
+    EXPECT_EQ(QuarnESceneManager::GetModalOverlay(), nullptr);
     preference->CursorAutoMode = 1;
     MessageBoxDialog* box = MessageBoxDialog::ShowMessageBox("b", "b", &answers);
     EXPECT_EQ(g_movedX, 413 + 48);
