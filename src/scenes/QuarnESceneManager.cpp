@@ -1,16 +1,26 @@
 #include "scenes/QuarnESceneManager.h"
 
+#include "audio/SoundManager.h"
 #include "drawing/DirectXGraphics.h"
 #include "drawing/TextureBoardManager.h"
 #include "input/MouseDecorater.h"
+#include "history/BackLogger.h"
 #include "io/FileManager.h"
+#include "io/MemStdioFile.h"
 #include "io/PackedFileManager.h"
+#include "parts/BoardOps.h"
 #include "parts/Object.h"
 #include "parts/ObjectManager.h"
 #include "scenes/DemoScene.h"
 #include "scenes/InputBridge.h"
 #include "scenes/Scene.h"
+#include "platform/image.h"
+#include "scenario/AlreadyReadTextManager.h"
+#include "tips/TipsManager.h"
+#include "variable/AchievementManager.h"
 #include "variable/Preference.h"
+#include "variable/SystemVariableManager.h"
+#include "variable/VariableManager.h"
 
 namespace Scenes {
 
@@ -29,6 +39,49 @@ void SwitchToWindowed() {
     if (Drawing::DirectXGraphics* graphics = Drawing::DirectXGraphics::GetInstance()) {
         graphics->SwitchToWindowed();
     }
+}
+
+// An unlock banner's picture: a board of the picture's own size.
+class BannerBoard : public Variable::AchievementManager::BannerBoard {
+public:
+    explicit BannerBoard(Drawing::TextureBoard* board) : board_(board) {}
+    ~BannerBoard() override { Parts::BoardOps::Destroy(board_); }
+    void SetPosition(float x, float y) override {
+        Parts::BoardOps::SetPosition(board_, static_cast<int>(x), static_cast<int>(y));
+    }
+    void SetAlpha(int alpha) override {
+        Parts::BoardOps::SetAlpha(board_, static_cast<std::uint8_t>(alpha < 0 ? 0 : alpha > 255 ? 255 : alpha));
+    }
+    void Draw() override { Parts::BoardOps::DrawPlain(board_); }
+
+private:
+    Drawing::TextureBoard* board_;
+};
+
+std::unique_ptr<Variable::AchievementManager::BannerBoard> MakeBannerBoard(const std::string& texturePath) {
+    IO::FileManager* files = IO::FileManager::GetInstance();
+    IO::PackedFileManager* archives = IO::PackedFileManager::GetInstance();
+    if (!files || !archives) return nullptr;
+    std::string path = files->GetPath(7) + texturePath;
+    std::vector<std::uint8_t> bytes;
+    if (!archives->ReadFile(path, bytes)) return nullptr;
+    auto info = platform::image::GetInfo(bytes.data(), bytes.size());
+    if (!info) return nullptr;
+    Drawing::TextureBoard* board = Parts::BoardOps::Create(info->width, info->height, path);
+    if (!board) return nullptr;
+    return std::make_unique<BannerBoard>(board);
+}
+
+// The already-read record counts a script's lines as the scenario parser reads them.
+bool ReadScriptLines(const std::string& scenario, std::vector<std::string>& lines) {
+    IO::FileManager* files = IO::FileManager::GetInstance();
+    if (!files) return false;
+    IO::MemStdioFile reader;
+    if (!reader.Open(files->GetPath(5) + scenario + ".quarn")) return false;
+    std::string line;
+    while (reader.ReadString(line)) lines.push_back(line);
+    reader.Close();
+    return true;
 }
 
 template <class T>
@@ -62,26 +115,44 @@ void QuarnESceneManager::Initialize() {
     camera_.viewport = {0, 0, ScreenWidth, ScreenHeight, 0.0f, 1.0f};
     camera_.SetProjection(ScreenWidth, ScreenHeight);
 
-    // 2. The settings record joins here with the game-state managers; until then every reader
-    //    uses the settings' defaults.
+    // 2. The settings record; its construction runs the font-presence check. A record made
+    //    before start-up (a test's, with its own settings) is used as it is and left to its owner.
+    if (!Variable::Preference::GetInstance()) preference_ = new Variable::Preference();
 
     // 3, 4. The folder table and the archives of the resource folder.
     files_ = new IO::FileManager();
     archives_ = new IO::PackedFileManager();
     archives_->Load(files_->GetPath(2));
 
-    // 5. The sound manager joins here.
+    // 5. The sound manager: the audio device and its 50 ms timer.
+    sound_ = new Audio::SoundManager();
+    sound_->Initialize();
 
     // 6. The board manager.
     boards_ = new Drawing::TextureBoardManager();
 
-    // 7-11. The variables, the already-read record, the system file and the backlog join here.
+    // 7, 8. The system-wide and per-playthrough variables, each registered at its defaults.
+    systemVariables_ = new Variable::SystemVariableManager();
+    systemVariables_->ResetSystemVariables();
+    variables_ = new Variable::VariableManager();
+    variables_->InitVariables();
+
+    // 9. The already-read record.
+    Scenario::AlreadyReadTextManager::SetScriptReader(&ReadScriptLines);
+    alreadyRead_ = new Scenario::AlreadyReadTextManager();
+
+    // 10. The system file is read here once the save manager exists.
+
+    // 11. The backlog, empty.
+    backlog_ = new History::BackLogger();
 
     // 12. The cursor manager and its three images.
     cursor_ = new Input::MouseDecorater();
     cursor_->LoadCursors();
 
-    // 13. The unlock notices join here.
+    // 13. The unlock notices.
+    Variable::AchievementManager::SetBoardFactory(&MakeBannerBoard);
+    achievements_ = new Variable::AchievementManager();
 
     // 14. The first screen becomes current directly: no Enter; its Load runs in the first frame.
     Scene* first = new DemoScene(this);
@@ -89,7 +160,10 @@ void QuarnESceneManager::Initialize() {
     Parts::ObjectManager::SetCurrent(&first->GetObjectManager());
     if (!Scene::HasTitleSceneFactory()) Scene::SetTitleSceneFactory(&DemoScene::Make);
 
-    // 15, 16. The effect manager and the glossary join here.
+    // 15. The effect manager joins here once it exists.
+
+    // 16. The glossary.
+    tips_ = new Tips::TipsManager();
 
     // 17. The settings applied: volumes, then full screen or window.
     Variable::Preference::SetDisplayMode({&SwitchToFullScreen, &SwitchToWindowed});
@@ -166,15 +240,24 @@ void QuarnESceneManager::Shutdown() {
     SceneManager::Shutdown();
 
     // 4. The managers, in the fixed order; each only when it exists.
+    DeleteOwned(achievements_);
     DeleteOwned(cursor_);
+    DeleteOwned(tips_);
+    // The effect manager goes here once it exists.
     if (Parts::Object* overlay = g_modalOverlay) {
         g_modalOverlay = nullptr;
         overlay->Unload();
         delete overlay;
     }
+    DeleteOwned(backlog_);
+    DeleteOwned(alreadyRead_);
+    DeleteOwned(variables_);
+    DeleteOwned(systemVariables_);
     DeleteOwned(boards_);
+    DeleteOwned(sound_);
     DeleteOwned(archives_);
     DeleteOwned(files_);
+    DeleteOwned(preference_);
     Parts::ObjectManager::SetCurrent(nullptr);
     if (Scene::GetTitleSceneFactory() == &DemoScene::Make) Scene::SetTitleSceneFactory(nullptr);
 }

@@ -12,8 +12,14 @@
 #include "drawing/Camera.h"
 #include "scenes/SceneManager.h"
 
+namespace Audio {
+class SoundManager;
+}
 namespace Drawing {
 class TextureBoardManager;
+}
+namespace History {
+class BackLogger;
 }
 namespace Input {
 class MouseDecorater;
@@ -24,6 +30,18 @@ class PackedFileManager;
 }
 namespace Parts {
 class Object;
+}
+namespace Scenario {
+class AlreadyReadTextManager;
+}
+namespace Tips {
+class TipsManager;
+}
+namespace Variable {
+class AchievementManager;
+class Preference;
+class SystemVariableManager;
+class VariableManager;
 }
 
 namespace Scenes {
@@ -67,6 +85,14 @@ private:
     IO::PackedFileManager* archives_ = nullptr;
     Drawing::TextureBoardManager* boards_ = nullptr;
     Input::MouseDecorater* cursor_ = nullptr;
+    Variable::Preference* preference_ = nullptr;
+    Audio::SoundManager* sound_ = nullptr;
+    Variable::SystemVariableManager* systemVariables_ = nullptr;
+    Variable::VariableManager* variables_ = nullptr;
+    Scenario::AlreadyReadTextManager* alreadyRead_ = nullptr;
+    History::BackLogger* backlog_ = nullptr;
+    Variable::AchievementManager* achievements_ = nullptr;
+    Tips::TipsManager* tips_ = nullptr;
 };
 
 }  // namespace Scenes

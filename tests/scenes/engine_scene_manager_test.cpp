@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "audio/SoundManager.h"
 #include "drawing/TextureBoardManager.h"
+#include "history/BackLogger.h"
+#include "scenario/AlreadyReadTextManager.h"
+#include "tips/TipsManager.h"
+#include "variable/AchievementManager.h"
+#include "variable/Preference.h"
+#include "variable/SystemVariableManager.h"
+#include "variable/VariableManager.h"
 #include "input/InputManager.h"
 #include "input/MouseDecorater.h"
 #include "platform/input.h"
@@ -19,6 +27,24 @@ using Scenes::InputBridge;
 using Scenes::QuarnESceneManager;
 
 namespace {
+
+// Every program-wide manager the composition root owns, as (name, instance) pairs.
+std::vector<std::pair<const char*, const void*>> OwnedManagers() {
+    return {
+        {"settings", Variable::Preference::GetInstance()},
+        {"folders", IO::FileManager::GetInstance()},
+        {"archives", IO::PackedFileManager::GetInstance()},
+        {"sound", Audio::SoundManager::GetInstance()},
+        {"boards", Drawing::TextureBoardManager::GetInstance()},
+        {"system variables", Variable::SystemVariableManager::GetInstance()},
+        {"variables", Variable::VariableManager::GetInstance()},
+        {"already-read record", Scenario::AlreadyReadTextManager::GetInstance()},
+        {"backlog", History::BackLogger::GetInstance()},
+        {"cursor", Input::MouseDecorater::GetInstance()},
+        {"unlock notices", Variable::AchievementManager::GetInstance()},
+        {"glossary", Tips::TipsManager::GetInstance()},
+    };
+}
 
 class Overlay : public Parts::Object {
 public:
@@ -40,10 +66,10 @@ TEST(EngineSceneManager, StartUpMakesTheManagersAndTheFirstSceneShutdownDeletesT
     {
         QuarnESceneManager engine;
         engine.Initialize();
-        EXPECT_NE(IO::FileManager::GetInstance(), nullptr);
-        EXPECT_NE(IO::PackedFileManager::GetInstance(), nullptr);
-        EXPECT_NE(Drawing::TextureBoardManager::GetInstance(), nullptr);
-        EXPECT_NE(Input::MouseDecorater::GetInstance(), nullptr);
+        for (auto [name, instance] : OwnedManagers()) EXPECT_NE(instance, nullptr) << name;
+        // The stores are registered at their defaults.
+        EXPECT_EQ(Variable::SystemVariableManager::GetInstance()->Ints.Size(),
+                  Variable::SystemVariableManager::RegisteredNames().size());
         EXPECT_EQ(engine.GetCamera().viewport.width, 1024);
         EXPECT_EQ(engine.GetCamera().viewport.height, 576);
 
@@ -59,10 +85,7 @@ TEST(EngineSceneManager, StartUpMakesTheManagersAndTheFirstSceneShutdownDeletesT
         EXPECT_EQ(engine.Draw(), 0);             // no device in this test
 
         engine.Shutdown();
-        EXPECT_EQ(IO::FileManager::GetInstance(), nullptr);
-        EXPECT_EQ(IO::PackedFileManager::GetInstance(), nullptr);
-        EXPECT_EQ(Drawing::TextureBoardManager::GetInstance(), nullptr);
-        EXPECT_EQ(Input::MouseDecorater::GetInstance(), nullptr);
+        for (auto [name, instance] : OwnedManagers()) EXPECT_EQ(instance, nullptr) << name;
         EXPECT_TRUE(engine.GetScenes().empty());
         EXPECT_EQ(Parts::ObjectManager::GetCurrent(), nullptr);
     }

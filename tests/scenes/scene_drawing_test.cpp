@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "app/CMainFrame.h"
+#include "io/FileManager.h"
+#include "io/PackedFileManager.h"
 #include "parts/BoardImages.h"
+#include "scenes/DemoScene.h"
 #include "parts/Object.h"
 #include "parts/ObjectManager.h"
 #include "scenes/QuarnESceneManager.h"
@@ -203,5 +206,36 @@ TEST_F(SceneDrawing, RefusedFullScreenAtStartUpLeavesAWindowWithTheSettingOff) {
     // The program goes on drawing in its window.
     engine.Update();
     EXPECT_EQ(engine.Draw(), 1);
+    engine.Shutdown();
+}
+
+TEST_F(SceneDrawing, DemoScreensShowTheirPicturesFromTheDemoArchives) {
+    IO::FileManager files(std::string(HLC_GAME_DIR) + "/bin/HLC");
+    IO::PackedFileManager archives;
+    archives.Load(files.GetPath(2));
+    QuarnESceneManager engine;
+    auto* opening = new Scenes::DemoScene(&engine);
+    engine.SetCurrentScene(opening);
+    Parts::ObjectManager::SetCurrent(&opening->GetObjectManager());
+
+    auto frame = [&] {
+        engine.Update();
+        ASSERT_EQ(engine.Draw(), 1);
+    };
+    frame();
+    const std::uint32_t openingPixel = Pixel(512, 300);
+    EXPECT_NE(openingPixel, 0xFFFFFFu) << "the opening picture is missing";
+    for (int i = 1; i < Scenes::DemoScene::HandOverFrames; ++i) frame();
+    // Handed over: the still picture shows under the fading capture of the opening one.
+    auto* still = dynamic_cast<Scenes::DemoScene*>(engine.GetCurrentScene());
+    ASSERT_NE(still, nullptr);
+    ASSERT_EQ(still->GetStage(), Scenes::DemoScene::Still);
+    frame();
+    EXPECT_NE(still->GetObjectManager().FindObject(Scene::PrevSceneLayer, Scene::PrevSceneName), nullptr);
+    for (int i = 0; i < 20; ++i) frame();
+    EXPECT_EQ(still->GetObjectManager().CountOnLayer(Scene::PrevSceneLayer), 0u);
+    const std::uint32_t stillPixel = Pixel(512, 300);
+    EXPECT_NE(stillPixel, 0xFFFFFFu);
+    EXPECT_NE(stillPixel, openingPixel);
     engine.Shutdown();
 }
