@@ -1,16 +1,18 @@
 // A radio group of buttons: clicking a member selects it and deselects the others, and the group
 // reports event 1 (listeners read GetSelectedName). The group owns its members and updates and
-// draws them itself.
+// draws them itself. It is also a window-message listener that ignores every message (it never
+// registers for any).
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "app/CMainFrame.h"
 #include "control/Button.h"
 
 namespace Control {
 
-class MultiSelect : public QuarnControl, public QuarnControl::IControlListener {
+class MultiSelect : public QuarnControl, public QuarnControl::IControlListener, public CMainFrame::IMessageListener {
 public:
     MultiSelect() = default;
     // Unload.
@@ -33,6 +35,7 @@ public:
 
     // Event 1 of a member: it becomes the selection, then the group reports event 1.
     void OnControlEvent(QuarnControl* sender, int event) override;
+    void OnMessage(CMainFrame*, App::MessageId, App::WParam, App::LParam) override {}
 
     Button* selection = nullptr;
     std::vector<Button*> members;

@@ -22,13 +22,6 @@ struct Answers : MessageBoxDialog::IMessageBoxListener {
     std::function<void()> then;
 };
 
-// The main frame's answer handler behind the box's listener interface.
-struct FrameAnswers : MessageBoxDialog::IMessageBoxListener {
-    explicit FrameAnswers(CMainFrame& f) : frame(f) {}
-    void OnMessageBoxResult(const std::string& id, int result) override { frame.OnMessageBoxResult(id, result); }
-    CMainFrame& frame;
-};
-
 class MessageBoxTest : public controltest::ControlTest {
 protected:
     void SetUp() override {
@@ -110,11 +103,16 @@ TEST_F(MessageBoxTest, TheQuestionFreezesTheSceneUntilNoIsClicked) {
     EXPECT_EQ(answers.heard.size(), 1u);
 }
 
-TEST_F(MessageBoxTest, YesToTheQuitQuestionClosesTheWindow) {
+TEST_F(MessageBoxTest, ClosingTheWindowAsksOnceAndYesConfirmsTheClose) {
     CMainFrame frame;
-    FrameAnswers answers(frame);
-    ASSERT_NE(MessageBoxDialog::ShowMessageBox(CMainFrame::QuitQuestionText, CMainFrame::QuitQuestionId, &answers),
-              nullptr);
+    frame.OnClose();
+    auto* box = dynamic_cast<MessageBoxDialog*>(QuarnESceneManager::GetModalOverlay());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->id, CMainFrame::QuitQuestionId);
+    EXPECT_EQ(box->message.text, CMainFrame::QuitQuestionText);
+    // A second close while the question is open does nothing.
+    frame.OnClose();
+    EXPECT_EQ(QuarnESceneManager::GetModalOverlay(), box);
     Answer(kYesX, kYesY);
     EXPECT_TRUE(SoundPlaying("Ｓ_se_003"));
     EXPECT_EQ(frame.quitConfirmed, 1);
@@ -197,9 +195,9 @@ TEST_F(MessageBoxTest, WithTheCursorSettingThePointerJumpsToYes) {
         g_movedY = y;
     });
     Answers answers;
-    MessageBoxDialog::ShowMessageBox("a", "a", &answers);
+    delete MessageBoxDialog::ShowMessageBox("a", "a", &answers);  // the destructor clears the overlay
     EXPECT_EQ(g_movedX, -1);  // setting off
-    QuarnESceneManager::ClearModalOverlay(QuarnESceneManager::GetModalOverlay());
+    EXPECT_EQ(QuarnESceneManager::GetModalOverlay(), nullptr);
     preference->CursorAutoMode = 1;
     MessageBoxDialog* box = MessageBoxDialog::ShowMessageBox("b", "b", &answers);
     EXPECT_EQ(g_movedX, 413 + 48);

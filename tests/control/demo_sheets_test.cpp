@@ -1,0 +1,59 @@
+// The demo game's sheets hold every cell the yes/no box, the volume slider and the name field cut.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "control/TextEdit.h"
+#include "control/VolumeSlider.h"
+#include "io/FileManager.h"
+#include "io/PackedFileManager.h"
+#include "parts/MessageBoxDialog.h"
+#include "platform/mbcs.h"
+#include "scenes/QuarnESceneManager.h"
+#include "support/gl_fixture.h"
+
+namespace {
+
+class DemoSheets : public gltest::GlFixture {
+protected:
+    void SetUp() override {
+        GlFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_TRUE(std::filesystem::exists(std::string(HLC_GAME_DIR) + "/Resource/texture.rpd"));
+        files = std::make_unique<IO::FileManager>(*platform::mbcs::FromUtf8(std::string(HLC_GAME_DIR) + "/bin/HLC"));
+        archives = std::make_unique<IO::PackedFileManager>();
+        archives->Load(files->GetPath(2));
+    }
+    void TearDown() override {
+        archives.reset();
+        files.reset();
+        GlFixture::TearDown();
+    }
+    std::unique_ptr<IO::FileManager> files;
+    std::unique_ptr<IO::PackedFileManager> archives;
+};
+
+}  // namespace
+
+TEST_F(DemoSheets, EveryCellOfTheBoxTheSliderAndTheFieldIsThere) {
+    Parts::MessageBoxDialog box;
+    EXPECT_NE(box.backBoard, nullptr);
+    EXPECT_NE(box.titleBoard, nullptr);
+    for (Control::Button* b : {&box.yesButton, &box.noButton}) {
+        EXPECT_NE(b->normalImage, nullptr);
+        EXPECT_NE(b->hoverImage, nullptr);
+        EXPECT_NE(b->pressedImage, nullptr);
+    }
+    Control::VolumeSlider slider;
+    slider.Load();
+    for (const Control::Button& step : slider.stepButtons) {
+        EXPECT_NE(step.normalImage, nullptr);
+        EXPECT_NE(step.pressedImage, nullptr);
+    }
+    Control::TextEdit field;
+    field.Load();
+    EXPECT_TRUE(field.IsLoaded());
+    field.Unload();
+    Scenes::QuarnESceneManager::ClearModalOverlay(&box);
+}
