@@ -306,6 +306,25 @@ void Window::GetPictureRect(int& x, int& y, int& width, int& height) const {
     y = (dh - height) / 2;
 }
 
+void Window::WarpPointer(int x, int y) {
+    if (impl_->pointerOverride) {
+        impl_->pointerOverride = std::make_pair(x, y);
+        return;
+    }
+    int cw = 0;
+    int ch = 0;
+    SDL_GetWindowSize(impl_->window, &cw, &ch);
+    double scale = 1.0, ox = 0.0, oy = 0.0;
+    if (impl_->logicalWidth > 0 && impl_->logicalHeight > 0 && cw > 0 && ch > 0) {
+        scale = std::min(static_cast<double>(cw) / impl_->logicalWidth, static_cast<double>(ch) / impl_->logicalHeight);
+        ox = (cw - impl_->logicalWidth * scale) / 2.0;
+        oy = (ch - impl_->logicalHeight * scale) / 2.0;
+    }
+    // The middle of the pixel, so that reading the pointer back gives the same pixel.
+    SDL_WarpMouseInWindow(impl_->window, static_cast<int>(ox + (x + 0.5) * scale),
+                          static_cast<int>(oy + (y + 0.5) * scale));
+}
+
 bool Window::GetPointerPosition(int& x, int& y) const {
     if (impl_->pointerOverride) {
         x = impl_->pointerOverride->first;

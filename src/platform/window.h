@@ -110,6 +110,9 @@ public:
     // The pointer's position in logical pixels (it may lie outside the picture); false when it
     // cannot be read.
     bool GetPointerPosition(int& x, int& y) const;
+    // Moves the system pointer onto a point of the back buffer (the same pixels
+    // GetPointerPosition reports). With a pointer override set (tests) the override moves.
+    void WarpPointer(int x, int y);
     // Replaces the pointer position that GetPointerPosition reports (tests); nullopt restores it.
     void SetPointerOverride(std::optional<std::pair<int, int>> position);
 

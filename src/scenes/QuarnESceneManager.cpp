@@ -9,12 +9,14 @@
 #include "io/MemStdioFile.h"
 #include "io/PackedFileManager.h"
 #include "parts/BoardOps.h"
+#include "parts/MessageBoxDialog.h"
 #include "parts/Object.h"
 #include "parts/ObjectManager.h"
 #include "scenes/DemoScene.h"
 #include "scenes/InputBridge.h"
 #include "scenes/Scene.h"
 #include "platform/image.h"
+#include "platform/window.h"
 #include "scenario/AlreadyReadTextManager.h"
 #include "tips/TipsManager.h"
 #include "variable/AchievementManager.h"
@@ -39,6 +41,14 @@ void SwitchToWindowed() {
     if (Drawing::DirectXGraphics* graphics = Drawing::DirectXGraphics::GetInstance()) {
         graphics->SwitchToWindowed();
     }
+}
+
+// The yes/no box puts the pointer on its default button (a picture point) when the cursor
+// setting asks for it.
+void MovePointer(int x, int y) {
+    Drawing::DirectXGraphics* graphics = Drawing::DirectXGraphics::GetInstance();
+    platform::gfx::Device* device = graphics ? graphics->GetDevice() : nullptr;
+    if (device) device->GetWindow().WarpPointer(x, y + graphics->letterboxOffset);
 }
 
 // An unlock banner's picture: a board of the picture's own size.
@@ -164,6 +174,8 @@ void QuarnESceneManager::Initialize() {
 
     // 16. The glossary.
     tips_ = new Tips::TipsManager();
+
+    Parts::MessageBoxDialog::SetPointerMover(&MovePointer);
 
     // 17. The settings applied: volumes, then full screen or window.
     Variable::Preference::SetDisplayMode({&SwitchToFullScreen, &SwitchToWindowed});

@@ -170,6 +170,10 @@ TEST_F(WindowTest, PointerPositionsAreInPicturePixels) {
     ASSERT_TRUE(window->GetPointerPosition(x, y));
     EXPECT_EQ(x, -5);
     EXPECT_EQ(y, 700);
+    window->WarpPointer(300, 400);
+    ASSERT_TRUE(window->GetPointerPosition(x, y));
+    EXPECT_EQ(x, 300);
+    EXPECT_EQ(y, 400);
     window->SetPointerOverride(std::nullopt);
     EXPECT_TRUE(window->GetPointerPosition(x, y));
 }
