@@ -17,9 +17,9 @@ protected:
         ObjectsGlTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         std::filesystem::create_directories(dir.Disk() + "/Resource/Movie");
-        testsupport::MovieParams spec;
-        spec.frames = 5;
-        ASSERT_TRUE(testsupport::EncodeMovie(dir.Disk() + "/Resource/Movie/bg.dat", spec));
+        testsupport::MovieParams params;
+        params.frames = 5;
+        ASSERT_TRUE(testsupport::EncodeMovie(dir.Disk() + "/Resource/Movie/bg.dat", params));
     }
     platform::clock::ScopedManualClock clock{100};
     platform::audio::ScopedManualDevice audio{44100};

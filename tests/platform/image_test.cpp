@@ -55,7 +55,7 @@ TEST(Image, PngRoundTripKeepsEveryTexel) {
 TEST(Image, EveryPngLayoutExpandsToColourWithAlpha) {
     struct Case {
         const char* name;
-        PngSpec spec;
+        PngSpec layout;
         std::vector<std::uint32_t> expected;  // the first row
         bool hasAlpha;
     };
@@ -73,14 +73,14 @@ TEST(Image, EveryPngLayoutExpandsToColourWithAlpha) {
         {"rgba interlaced", Png(2, 1, 6, 8, true, {1, 2, 3, 4, 5, 6, 7, 8}), {0x04010203, 0x08050607}, true},
     };
     for (const Case& c : cases) {
-        std::vector<std::uint8_t> png = imagetest::EncodePng(c.spec);
+        std::vector<std::uint8_t> png = imagetest::EncodePng(c.layout);
         std::optional<platform::image::Info> info = platform::image::GetInfo(png.data(), png.size());
         ASSERT_TRUE(info) << c.name;
         EXPECT_EQ(info->hasAlpha, c.hasAlpha) << c.name;
         std::optional<platform::image::Image> image = platform::image::Decode(png.data(), png.size());
         ASSERT_TRUE(image) << c.name;
-        ASSERT_EQ(image->width, c.spec.width) << c.name;
-        for (int x = 0; x < c.spec.width; ++x) EXPECT_EQ(At(*image, x, 0), c.expected[x]) << c.name << " x " << x;
+        ASSERT_EQ(image->width, c.layout.width) << c.name;
+        for (int x = 0; x < c.layout.width; ++x) EXPECT_EQ(At(*image, x, 0), c.expected[x]) << c.name << " x " << x;
     }
 }
 
@@ -125,8 +125,8 @@ void PatchPngHeader(std::vector<std::uint8_t>& png, std::uint32_t width, std::ui
 }
 
 TEST(Image, MalformedDataFailsCleanly) {
-    PngSpec spec = Png(16, 16, 6, 8, false, std::vector<std::uint8_t>(16 * 16 * 4, 0x55));
-    const std::vector<std::uint8_t> png = imagetest::EncodePng(spec);
+    PngSpec layout = Png(16, 16, 6, 8, false, std::vector<std::uint8_t>(16 * 16 * 4, 0x55));
+    const std::vector<std::uint8_t> png = imagetest::EncodePng(layout);
     std::vector<std::uint8_t> rgb(32 * 32 * 3, 100);
     const std::vector<std::uint8_t> jpeg = imagetest::EncodeJpeg(32, 32, 3, rgb);
 

@@ -20,7 +20,7 @@ void Flush(png_structp) {}
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodePng(const PngSpec& spec) {
+std::vector<std::uint8_t> EncodePng(const PngSpec& layout) {
     std::vector<std::uint8_t> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -29,23 +29,23 @@ std::vector<std::uint8_t> EncodePng(const PngSpec& spec) {
         throw std::runtime_error("png encoding failed");
     }
     png_set_write_fn(png, &out, Write, Flush);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colourType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, layout.width, layout.height, layout.bitDepth, layout.colourType,
+                 layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     std::vector<png_color> palette;
-    for (std::size_t i = 0; i + 2 < spec.palette.size(); i += 3) {
-        palette.push_back(png_color{spec.palette[i], spec.palette[i + 1], spec.palette[i + 2]});
+    for (std::size_t i = 0; i + 2 < layout.palette.size(); i += 3) {
+        palette.push_back(png_color{layout.palette[i], layout.palette[i + 1], layout.palette[i + 2]});
     }
     if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
-    if (!spec.trns.empty()) {
-        if (spec.colourType == PNG_COLOR_TYPE_PALETTE) {
-            png_set_tRNS(png, info, spec.trns.data(), static_cast<int>(spec.trns.size()), nullptr);
+    if (!layout.trns.empty()) {
+        if (layout.colourType == PNG_COLOR_TYPE_PALETTE) {
+            png_set_tRNS(png, info, layout.trns.data(), static_cast<int>(layout.trns.size()), nullptr);
         } else {
             png_color_16 value{};
             auto at = [&](std::size_t i) {
-                return static_cast<png_uint_16>(spec.trns[i] << 8 | spec.trns[i + 1]);
+                return static_cast<png_uint_16>(layout.trns[i] << 8 | layout.trns[i + 1]);
             };
-            if (spec.colourType == PNG_COLOR_TYPE_GRAY) {
+            if (layout.colourType == PNG_COLOR_TYPE_GRAY) {
                 value.gray = at(0);
             } else {
                 value.red = at(0);
@@ -56,9 +56,9 @@ std::vector<std::uint8_t> EncodePng(const PngSpec& spec) {
         }
     }
     png_write_info(png, info);
-    const std::size_t rowBytes = spec.rows.size() / static_cast<std::size_t>(spec.height);
+    const std::size_t rowBytes = layout.rows.size() / static_cast<std::size_t>(layout.height);
     std::vector<png_bytep> rows;
-    for (int y = 0; y < spec.height; ++y) rows.push_back(const_cast<png_bytep>(spec.rows.data() + y * rowBytes));
+    for (int y = 0; y < layout.height; ++y) rows.push_back(const_cast<png_bytep>(layout.rows.data() + y * rowBytes));
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);

@@ -18,7 +18,7 @@ struct PngSpec {
     std::vector<std::uint8_t> trns;     // palette alphas, or one grey / RGB value (16-bit big-endian)
 };
 
-std::vector<std::uint8_t> EncodePng(const PngSpec& spec);
+std::vector<std::uint8_t> EncodePng(const PngSpec& layout);
 
 // components 1 (grey) or 3 (R, G, B).
 std::vector<std::uint8_t> EncodeJpeg(int width, int height, int components, const std::vector<std::uint8_t>& pixels,

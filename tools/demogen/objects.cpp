@@ -42,24 +42,24 @@ objfiles::Rect RectOf(const Item& item, const std::string& what, const std::stri
 }
 
 // NAME@X,Y:REST -> name, x, y, REST
-void Head(const Item& item, const std::string& key, const std::string& spec, std::string& name, int& x, int& y,
+void Head(const Item& item, const std::string& key, const std::string& text, std::string& name, int& x, int& y,
           std::string& rest) {
-    std::size_t at = spec.find('@');
-    std::size_t colon = at == std::string::npos ? std::string::npos : spec.find(':', at);
-    if (at == std::string::npos || colon == std::string::npos) item.Fail(key + "=" + spec + " is not NAME@X,Y:...");
-    name = spec.substr(0, at);
-    std::vector<int> xy = Ints(item, key, spec.substr(at + 1, colon - at - 1), 2);
+    std::size_t at = text.find('@');
+    std::size_t colon = at == std::string::npos ? std::string::npos : text.find(':', at);
+    if (at == std::string::npos || colon == std::string::npos) item.Fail(key + "=" + text + " is not NAME@X,Y:...");
+    name = text.substr(0, at);
+    std::vector<int> xy = Ints(item, key, text.substr(at + 1, colon - at - 1), 2);
     x = xy[0];
     y = xy[1];
-    rest = spec.substr(colon + 1);
+    rest = text.substr(colon + 1);
 }
 
 std::vector<objfiles::Part> PartsOf(const Item& item, const std::string& key) {
     std::vector<objfiles::Part> out;
-    for (const std::string& spec : item.All(key)) {
+    for (const std::string& text : item.All(key)) {
         objfiles::Part part;
         std::string rest;
-        Head(item, key, spec, part.name, part.x, part.y, rest);
+        Head(item, key, text, part.name, part.x, part.y, rest);
         for (const std::string& r : Split(rest, '/')) part.frames.push_back(RectOf(item, key, r));
         out.push_back(std::move(part));
     }
@@ -108,13 +108,13 @@ std::string CobjBytes(const Item& item) {
     f.faces = PartsOf(item, "face");
     f.eyes = PartsOf(item, "eyes");
     f.mouths = PartsOf(item, "mouth");
-    for (const std::string& spec : item.All("anim")) {
+    for (const std::string& text : item.All("anim")) {
         objfiles::Animation a;
         std::string rest;
-        Head(item, "anim", spec, a.name, a.x, a.y, rest);
+        Head(item, "anim", text, a.name, a.x, a.y, rest);
         for (const std::string& p : Split(rest, '/')) {
             std::size_t colon = p.find(':');
-            if (colon == std::string::npos) item.Fail("anim=" + spec + ": a piece is HOLD:X,Y,W,H");
+            if (colon == std::string::npos) item.Fail("anim=" + text + ": a piece is HOLD:X,Y,W,H");
             objfiles::Piece piece;
             piece.hold = ToInt(item, "anim", p.substr(0, colon));
             piece.rect = RectOf(item, "anim", p.substr(colon + 1));
