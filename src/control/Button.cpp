@@ -13,14 +13,9 @@ namespace {
 
 Drawing::TextureBoard* CutCell(const std::string& sheet, int width, int height, int cellX, int cellY,
                                bool flipHorizontally, bool flipVertically) {
-    if (sheet.empty()) return nullptr;
-    Drawing::TextureBoard* board = Parts::BoardOps::Create(width, height, sheet);
-    if (!board) return nullptr;
     using Flip = Parts::BoardOps::Flip;
     Flip flip = flipHorizontally ? Flip::Horizontal : flipVertically ? Flip::Vertical : Flip::None;
-    Parts::BoardOps::SetSource(board, cellX, cellY, flip);
-    Parts::BoardOps::SetAlpha(board, 255);
-    return board;
+    return Parts::BoardOps::CreateCell(sheet, width, height, cellX, cellY, 0, 0, flip);
 }
 
 // Replaces an image slot; a board of the slot is destroyed first.

@@ -49,6 +49,17 @@ void SetPosition(Drawing::TextureBoard* board, int x, int y) {
     board->y = y;
 }
 
+Drawing::TextureBoard* CreateCell(const std::string& sheet, int width, int height, int cellX, int cellY, int x, int y,
+                                  Flip flip) {
+    if (sheet.empty()) return nullptr;
+    Drawing::TextureBoard* board = Create(width, height, sheet);
+    if (!board) return nullptr;
+    SetSource(board, cellX, cellY, flip);
+    SetAlpha(board, 255);
+    SetPosition(board, x, y);
+    return board;
+}
+
 void SetSource(Drawing::TextureBoard* board, int sourceX, int sourceY, Flip flip) {
     if (board == nullptr) return;
     switch (flip) {

@@ -29,6 +29,11 @@ void SetPosition(Drawing::TextureBoard* board, int x, int y);
 enum class Flip { None, Vertical, Horizontal };
 void SetSource(Drawing::TextureBoard* board, int sourceX, int sourceY, Flip flip = Flip::None);
 
+// A board of width x height showing the sheet's cell at (cellX, cellY), opaque, placed at (x, y);
+// null for an empty sheet or when the board cannot be made.
+Drawing::TextureBoard* CreateCell(const std::string& sheet, int width, int height, int cellX, int cellY, int x = 0,
+                                  int y = 0, Flip flip = Flip::None);
+
 // Draws the board translated by (x, y), under the parent transform when one is given.
 void DrawAt(Drawing::TextureBoard* board, int x, int y, const Drawing::Matrix* parent);
 // Draws the board at its own position, with no transform.

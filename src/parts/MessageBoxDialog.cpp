@@ -19,15 +19,6 @@ const char* const MessageBoxDialog::NO_NAME = "ButtonNo";
 
 namespace {
 
-Drawing::TextureBoard* Plate(const std::string& sheet, int width, int height, int cellX, int cellY, int x, int y) {
-    Drawing::TextureBoard* board = BoardOps::Create(width, height, sheet);
-    if (!board) return nullptr;
-    BoardOps::SetSource(board, cellX, cellY);
-    BoardOps::SetAlpha(board, 255);
-    BoardOps::SetPosition(board, x, y);
-    return board;
-}
-
 void BuildButton(Control::Button& button, const std::string& sheet, int x, int y, int width, int cellX,
                  const char* sound, const char* name, Control::QuarnControl::IControlListener* listener) {
     button.SetPosition({x, y});
@@ -89,8 +80,8 @@ MessageBoxDialog* MessageBoxDialog::ShowMessageBox(const std::string& text, cons
 
 MessageBoxDialog::MessageBoxDialog() {
     const std::string sheet = Resources::TextureFolder() + SHEET;
-    backBoard = Plate(sheet, 456, 352, 0, 0, 289, 84);
-    titleBoard = Plate(sheet, 224, 32, 456, 0, 370, 140);
+    backBoard = BoardOps::CreateCell(sheet, 456, 352, 0, 0, 289, 84);
+    titleBoard = BoardOps::CreateCell(sheet, 224, 32, 456, 0, 370, 140);
     BuildButton(yesButton, sheet, 413, 301, 96, 456, YES_SOUND, YES_NAME, this);
     auto* preference = Variable::Preference::GetInstance();
     if (preference && preference->CursorAutoMode == 1) {

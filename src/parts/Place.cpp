@@ -14,19 +14,6 @@ namespace Parts {
 const char* const Place::SHEET = "Adv\\ADV_a00.png";
 const char* const Place::FONT = "メイリオ22";
 
-namespace {
-
-Drawing::TextureBoard* Cell(const std::string& sheet, int width, int height, int cellX, int cellY, int x, int y) {
-    Drawing::TextureBoard* board = BoardOps::Create(width, height, sheet);
-    if (!board) return nullptr;
-    BoardOps::SetSource(board, cellX, cellY);
-    BoardOps::SetAlpha(board, 255);
-    BoardOps::SetPosition(board, x, y);
-    return board;
-}
-
-}  // namespace
-
 Place::~Place() { Place::Unload(); }
 
 void Place::Unload() {
@@ -49,7 +36,7 @@ void Place::Show(const std::string& placeName) {
     alpha = 255;
     const std::string sheet = Resources::TextureFolder() + SHEET;
 
-    for (Drawing::TextureBoard* strip : {Cell(sheet, 196, 20, 556, 404, 0, 19), Cell(sheet, 52, 16, 504, 408, 0, 19)}) {
+    for (Drawing::TextureBoard* strip : {BoardOps::CreateCell(sheet, 196, 20, 556, 404, 0, 19), BoardOps::CreateCell(sheet, 52, 16, 504, 408, 0, 19)}) {
         if (strip) boards.push_back(strip);
     }
 
@@ -57,7 +44,7 @@ void Place::Show(const std::string& placeName) {
     const int count = static_cast<int>(placeName.size() / 2);
     for (int i = 0; i < count; ++i) {
         auto* tile = new Tile();
-        tile->board = Cell(sheet, 28, 28, 920, 200, -32, 5);
+        tile->board = BoardOps::CreateCell(sheet, 28, 28, 920, 200, -32, 5);
         tile->targetX = 40 + 22 * i;
         // So that the tile has turned a whole number of times when it lands.
         tile->angle = 360 - (((tile->targetX + 32) / 4 * 20) % 360);
