@@ -18,7 +18,7 @@ TEST(TipsTable, CountsAndEnds) {
     std::map<std::string, int> perLabel;
     std::set<std::string> readings;
     for (std::size_t i = 0; i < TipsManager::TableSize(); ++i) {
-        char id[16];
+        char id[24];
         std::snprintf(id, sizeof id, "%03zu", i + 1);
         EXPECT_EQ(std::string(t[i].id), std::string("D辞書") + id);
         ASSERT_GE(t[i].category, 0);
