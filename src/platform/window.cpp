@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -17,7 +18,6 @@ namespace {
 
 std::string lastError;
 Window* mainWindow = nullptr;
-std::uint32_t wakeEventType = 0;
 
 std::string ToUtf8OrEmpty(std::string_view cp932) {
     std::optional<std::string> utf8 = mbcs::ToUtf8(cp932);
@@ -37,6 +37,7 @@ struct Window::Impl {
     std::optional<std::vector<DisplayMode>> modesOverride;
     std::optional<std::pair<int, int>> pointerOverride;
     std::mutex queueMutex;
+    std::condition_variable queued;  // PushEvent wakes a WaitEvent in progress
     std::deque<Event> queue;
 
     // Logical picture coordinates of a point given in window coordinates.
@@ -170,7 +171,6 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
         lastError = SDL_GetError();
         return nullptr;
     }
-    if (wakeEventType == 0) wakeEventType = SDL_RegisterEvents(1);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -229,17 +229,22 @@ bool Window::PollEvent(Event& event) {
 }
 
 bool Window::WaitEvent(Event& event, int timeoutMs) {
-    if (PollEvent(event)) return true;
-    if (timeoutMs <= 0) return false;
-    const Uint64 deadline = SDL_GetTicks64() + static_cast<Uint64>(timeoutMs);
+    if (impl_->PopQueued(event)) return true;
+    if (timeoutMs <= 0) return PollEvent(event);
+    // Our own sleep rather than SDL's wait, which polls every millisecond on some video drivers
+    // and so keeps an idle program busy. Events from other threads wake it at once; the
+    // system's events are gathered at least every few milliseconds (the input ticker's waits are
+    // shorter than that anyway).
+    constexpr auto kSlice = std::chrono::milliseconds(4);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
-        const Uint64 now = SDL_GetTicks64();
-        if (now >= deadline) return false;
-        SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, static_cast<int>(deadline - now)) == 0) return impl_->PopQueued(event);
-        std::deque<Event> events;
-        if (impl_->Translate(e, events)) impl_->Enqueue(events);
+        {
+            std::unique_lock<std::mutex> lock(impl_->queueMutex);
+            const auto until = std::min(deadline, std::chrono::steady_clock::now() + kSlice);
+            impl_->queued.wait_until(lock, until, [this] { return !impl_->queue.empty(); });
+        }
         if (PollEvent(event)) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
     }
 }
 
@@ -248,10 +253,7 @@ void Window::PushEvent(const Event& event) {
         std::lock_guard<std::mutex> lock(impl_->queueMutex);
         impl_->queue.push_back(event);
     }
-    // Wakes a WaitEvent in progress.
-    SDL_Event wake{};
-    wake.type = wakeEventType;
-    SDL_PushEvent(&wake);
+    impl_->queued.notify_all();
 }
 
 void Window::PostCloseRequest() {
