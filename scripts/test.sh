@@ -15,7 +15,7 @@ if [ "${HLC_SKIP_FUZZ:-0}" != "1" ]; then
     -DHLC_FUZZ=ON -DHLC_TESTS=OFF -DHLC_BENCH=OFF >/dev/null
   cmake --build build/fuzz --target hlc_fuzz
   mkdir -p build/fuzz/artifacts
-  for target in fuzz_variables fuzz_preference fuzz_already_read fuzz_frm fuzz_cobj; do
+  for target in fuzz_variables fuzz_preference fuzz_already_read fuzz_frm fuzz_cobj fuzz_archive; do
     # The checked-in seeds are copied so that the corpus the run grows stays in the build dir.
     rm -rf "build/fuzz/corpus/$target"
     mkdir -p "build/fuzz/corpus/$target"

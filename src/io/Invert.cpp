@@ -11,10 +11,18 @@ namespace {
 using Words = std::uint64_t __attribute__((vector_size(32)));
 }  // namespace
 
+// Load-time selection (an ifunc) is a g++ build feature here: clang's fuzz builds and
+// ThreadSanitizer runs cannot take it, and get the plain build.
+#if defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
+#define HLC_INVERT_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define HLC_INVERT_CLONES
+#endif
+
 // The complement is taken 64-bit word by word, several words per step, then byte by byte for
 // the last length % 8 bytes. memcpy keeps unaligned access well defined and compiles to plain
 // vector loads and stores. Built twice, for AVX2 and for plain x86-64, and picked at load time.
-__attribute__((target_clones("avx2", "default"))) void InvertBytes(void* data, std::size_t length) {
+HLC_INVERT_CLONES void InvertBytes(void* data, std::size_t length) {
     auto* p = static_cast<unsigned char*>(data);
     std::size_t i = 0;
     for (; i + 4 * sizeof(Words) <= length; i += 4 * sizeof(Words)) {

@@ -52,6 +52,11 @@ public:
 
     // Number of usable entries.
     std::size_t GetEntryCount() const { return elements_.size(); }
+    // Calls f(element) for every usable entry, in name order.
+    template <class F>
+    void ForEachEntry(F&& f) const {
+        for (const auto& [name, element] : elements_) f(element);
+    }
     // The entry's size, 0 when absent.
     int GetEntrySize(const std::string& name) const;
     // Reads up to size bytes of the entry (never more than the entry holds) into buffer, still
