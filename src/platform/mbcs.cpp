@@ -60,11 +60,34 @@ std::size_t FindLastChar(std::string_view s, char c) {
 
 namespace {
 
+// One descriptor per direction and thread: opening iconv costs far more than a short conversion,
+// and paths and letters are converted all the time.
+struct Descriptor {
+    iconv_t cd = reinterpret_cast<iconv_t>(-1);
+    Descriptor(const char* to, const char* from) : cd(iconv_open(to, from)) {}
+    ~Descriptor() {
+        if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+    }
+};
+
+enum class Direction { Cp932ToUtf8, Utf8ToCp932, Cp932ToUtf32 };
+
+iconv_t Open(Direction direction) {
+    thread_local Descriptor toUtf8("UTF-8", "CP932");
+    thread_local Descriptor fromUtf8("CP932", "UTF-8");
+    thread_local Descriptor toUtf32("UTF-32LE", "CP932");
+    iconv_t cd = direction == Direction::Cp932ToUtf8   ? toUtf8.cd
+                 : direction == Direction::Utf8ToCp932 ? fromUtf8.cd
+                                                       : toUtf32.cd;
+    if (cd != reinterpret_cast<iconv_t>(-1)) iconv(cd, nullptr, nullptr, nullptr, nullptr);  // initial state
+    return cd;
+}
+
 // Converts with iconv; on an unmappable or invalid sequence either fails (replacement == nullptr)
 // or emits the replacement and skips one input character.
-bool Convert(const char* to, const char* from, std::string_view in, std::string& out,
+bool Convert(Direction direction, std::string_view in, std::string& out,
              const std::string_view* replacement, std::size_t inputCharLength(std::string_view, std::size_t)) {
-    iconv_t cd = iconv_open(to, from);
+    iconv_t cd = Open(direction);
     if (cd == reinterpret_cast<iconv_t>(-1)) return false;
     out.clear();
     std::vector<char> buf(in.size() * 4 + 16);
@@ -91,7 +114,6 @@ bool Convert(const char* to, const char* from, std::string_view in, std::string&
         iconv(cd, nullptr, nullptr, &dst, &dstLeft);
         out.append(buf.data(), dst - buf.data());
     }
-    iconv_close(cd);
     return ok;
 }
 
@@ -108,19 +130,19 @@ std::size_t Utf8CharLength(std::string_view s, std::size_t pos) {
 
 std::optional<std::string> ToUtf8(std::string_view cp932) {
     std::string out;
-    if (!Convert("UTF-8", "CP932", cp932, out, nullptr, CharLength)) return std::nullopt;
+    if (!Convert(Direction::Cp932ToUtf8, cp932, out, nullptr, CharLength)) return std::nullopt;
     return out;
 }
 
 std::optional<std::string> FromUtf8(std::string_view utf8) {
     std::string out;
-    if (!Convert("CP932", "UTF-8", utf8, out, nullptr, Utf8CharLength)) return std::nullopt;
+    if (!Convert(Direction::Utf8ToCp932, utf8, out, nullptr, Utf8CharLength)) return std::nullopt;
     return out;
 }
 
 std::optional<std::u32string> ToUtf32(std::string_view cp932) {
     std::string bytes;
-    if (!Convert("UTF-32LE", "CP932", cp932, bytes, nullptr, CharLength)) return std::nullopt;
+    if (!Convert(Direction::Cp932ToUtf32, cp932, bytes, nullptr, CharLength)) return std::nullopt;
     std::u32string out(bytes.size() / 4, U'\0');
     std::memcpy(out.data(), bytes.data(), out.size() * 4);
     return out;
@@ -128,7 +150,7 @@ std::optional<std::u32string> ToUtf32(std::string_view cp932) {
 
 std::string FromUtf8Replacing(std::string_view utf8, std::string_view replacement) {
     std::string out;
-    Convert("CP932", "UTF-8", utf8, out, &replacement, Utf8CharLength);
+    Convert(Direction::Utf8ToCp932, utf8, out, &replacement, Utf8CharLength);
     return out;
 }
 
