@@ -6,16 +6,14 @@
 #include "input/MouseDecorater.h"
 #include "history/BackLogger.h"
 #include "io/FileManager.h"
-#include "io/MemStdioFile.h"
 #include "io/PackedFileManager.h"
-#include "parts/BoardOps.h"
 #include "parts/MessageBoxDialog.h"
 #include "parts/Object.h"
 #include "parts/ObjectManager.h"
 #include "scenes/DemoScene.h"
+#include "scenes/GameStateWiring.h"
 #include "scenes/InputBridge.h"
 #include "scenes/Scene.h"
-#include "platform/image.h"
 #include "platform/window.h"
 #include "scenario/AlreadyReadTextManager.h"
 #include "tips/TipsManager.h"
@@ -49,49 +47,6 @@ void MovePointer(int x, int y) {
     Drawing::DirectXGraphics* graphics = Drawing::DirectXGraphics::GetInstance();
     platform::gfx::Device* device = graphics ? graphics->GetDevice() : nullptr;
     if (device) device->GetWindow().WarpPointer(x, y + graphics->letterboxOffset);
-}
-
-// An unlock banner's picture: a board of the picture's own size.
-class BannerBoard : public Variable::AchievementManager::BannerBoard {
-public:
-    explicit BannerBoard(Drawing::TextureBoard* board) : board_(board) {}
-    ~BannerBoard() override { Parts::BoardOps::Destroy(board_); }
-    void SetPosition(float x, float y) override {
-        Parts::BoardOps::SetPosition(board_, static_cast<int>(x), static_cast<int>(y));
-    }
-    void SetAlpha(int alpha) override {
-        Parts::BoardOps::SetAlpha(board_, static_cast<std::uint8_t>(alpha < 0 ? 0 : alpha > 255 ? 255 : alpha));
-    }
-    void Draw() override { Parts::BoardOps::DrawPlain(board_); }
-
-private:
-    Drawing::TextureBoard* board_;
-};
-
-std::unique_ptr<Variable::AchievementManager::BannerBoard> MakeBannerBoard(const std::string& texturePath) {
-    IO::FileManager* files = IO::FileManager::GetInstance();
-    IO::PackedFileManager* archives = IO::PackedFileManager::GetInstance();
-    if (!files || !archives) return nullptr;
-    std::string path = files->GetPath(7) + texturePath;
-    std::vector<std::uint8_t> bytes;
-    if (!archives->ReadFile(path, bytes)) return nullptr;
-    auto info = platform::image::GetInfo(bytes.data(), bytes.size());
-    if (!info) return nullptr;
-    Drawing::TextureBoard* board = Parts::BoardOps::Create(info->width, info->height, path);
-    if (!board) return nullptr;
-    return std::make_unique<BannerBoard>(board);
-}
-
-// The already-read record counts a script's lines as the scenario parser reads them.
-bool ReadScriptLines(const std::string& scenario, std::vector<std::string>& lines) {
-    IO::FileManager* files = IO::FileManager::GetInstance();
-    if (!files) return false;
-    IO::MemStdioFile reader;
-    if (!reader.Open(files->GetPath(5) + scenario + ".quarn")) return false;
-    std::string line;
-    while (reader.ReadString(line)) lines.push_back(line);
-    reader.Close();
-    return true;
 }
 
 template <class T>
@@ -148,7 +103,7 @@ void QuarnESceneManager::Initialize() {
     variables_->InitVariables();
 
     // 9. The already-read record.
-    Scenario::AlreadyReadTextManager::SetScriptReader(&ReadScriptLines);
+    Scenario::AlreadyReadTextManager::SetScriptReader(&GameStateWiring::ReadScriptLines);
     alreadyRead_ = new Scenario::AlreadyReadTextManager();
 
     // 10. The system file is read here once the save manager exists.
@@ -161,7 +116,7 @@ void QuarnESceneManager::Initialize() {
     cursor_->LoadCursors();
 
     // 13. The unlock notices.
-    Variable::AchievementManager::SetBoardFactory(&MakeBannerBoard);
+    Variable::AchievementManager::SetBoardFactory(&GameStateWiring::MakeBannerBoard);
     achievements_ = new Variable::AchievementManager();
 
     // 14. The first screen becomes current directly: no Enter; its Load runs in the first frame.
