@@ -24,9 +24,9 @@ void MultiSelect::AddButton(Button* button) {
     members.push_back(button);
 }
 
-void MultiSelect::Select(const std::string& name) {
+void MultiSelect::Select(const std::string& wanted) {
     for (Button* member : members) {
-        if (member->commandName == name) {
+        if (member->commandName == wanted) {
             member->selected = 1;
             selection = member;
         } else {

@@ -10,7 +10,7 @@ namespace Drawing {
 struct Matrix : platform::gfx::Matrix4 {
     // The identity.
     Matrix() : platform::gfx::Matrix4(platform::gfx::MatrixIdentity()) {}
-    Matrix(const platform::gfx::Matrix4& m) : platform::gfx::Matrix4(m) {}  // NOLINT: implicit
+    Matrix(const platform::gfx::Matrix4& value) : platform::gfx::Matrix4(value) {}  // NOLINT: implicit
 
     // this x other: this applies first.
     Matrix operator*(const Matrix& other) const {

@@ -11,8 +11,8 @@ public:
     static constexpr const char* kLoadFailed = "TextureException: load texture failed.";
     static constexpr const char* kBackBufferFailed = "TextureException: load backbuffer texture failed.";
 
-    TextureException(std::string message, std::string fileName)
-        : message(std::move(message)), fileName(std::move(fileName)) {}
+    TextureException(std::string what, std::string path)
+        : message(std::move(what)), fileName(std::move(path)) {}
     virtual ~TextureException() = default;
 
     std::string message;

@@ -26,20 +26,20 @@ void Animator::Clear() {
     lastChange = 0;
 }
 
-bool Animator::LoadAnimation(const std::string& name) {
-    if (name.empty()) return false;
+bool Animator::LoadAnimation(const std::string& fileName) {
+    if (fileName.empty()) return false;
     std::string imagePath;
-    if (!ReadFrameFile(name, imagePath)) return false;
+    if (!ReadFrameFile(fileName, imagePath)) return false;
     if (cellWidth <= 0 || cellHeight <= 0) return false;
     board = BoardOps::Create(cellWidth, cellHeight, imagePath);
     return true;
 }
 
-bool Animator::ReadFrameFile(const std::string& name, std::string& imagePath) {
+bool Animator::ReadFrameFile(const std::string& fileName, std::string& imagePath) {
     const std::string folder = Resources::TextureFolder() + kAnimationFolder;
     std::vector<std::uint8_t> bytes;
     // A missing entry reads as empty, which fails at the first value.
-    Resources::ReadResource(folder + name + kFrameFileExtension, bytes);
+    Resources::ReadResource(folder + fileName + kFrameFileExtension, bytes);
     std::string imageName;
     const bool ok = ParseFrameFile(bytes.data(), bytes.size(), imageName);
     imagePath = folder + imageName;

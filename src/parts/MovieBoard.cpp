@@ -47,9 +47,9 @@ void MovieBoard::Open(const std::string& pathWithoutExtension) {
     if (renderer.basicAudio) renderer.basicAudio->SetVolume(platform::audio::kVolumeSilent);
 }
 
-void MovieBoard::OpenNamed(const std::string& name) {
-    if (!Movie::MovieRenderer::IsPlainName(name)) return;
-    Open(Resources::MovieFolder() + name);
+void MovieBoard::OpenNamed(const std::string& fileName) {
+    if (!Movie::MovieRenderer::IsPlainName(fileName)) return;
+    Open(Resources::MovieFolder() + fileName);
 }
 
 void MovieBoard::Update() {

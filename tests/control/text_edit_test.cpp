@@ -51,8 +51,8 @@ protected:
         });
     }
     void Backspace() { Deliver(platform::ime::ControlKey(8)); }
-    void Compose(const std::string& cp932, int cursor = 0, int selection = 0) {
-        Deliver(platform::ime::Editing(Utf8(cp932), cursor, selection));
+    void Compose(const std::string& cp932, int caret = 0, int selection = 0) {
+        Deliver(platform::ime::Editing(Utf8(cp932), caret, selection));
     }
     void Commit(const std::string& cp932) { Deliver(platform::ime::TextInput(Utf8(cp932))); }
     // What the pump does once its queue is drained.
