@@ -34,8 +34,7 @@ protected:
     ~SoundManagerTest() override { m.reset(); }
 
     Audio::Sound* Find(int ch, const std::string& key) {
-        std::lock_guard<std::recursive_mutex> g(m->channelLock);
-        return m->FindSound(ch, key);
+        return m->Lock().FindSound(ch, key);
     }
     bool Loaded(int ch, const std::string& key) { return Find(ch, key) != nullptr; }
     int Volume(int ch, const std::string& key) {
@@ -105,7 +104,7 @@ TEST_F(SoundManagerTest, LoadingPlayingAndRefusals) {
     active = true;
     EXPECT_EQ(m->LoadSound(SoundManager::Se, "S_wj_246", "S_wj_246"), 1);
 
-    EXPECT_THROW(m->FindSound(3, "click"), std::invalid_argument);
+    EXPECT_THROW(m->Lock().FindSound(3, "click"), std::invalid_argument);
     EXPECT_THROW(m->PauseChannel(3), std::invalid_argument);
     EXPECT_THROW(m->LoadSound(-2, "x", "x"), std::invalid_argument);
     m->ClearChannel(7);  // ignored
