@@ -382,6 +382,32 @@ TEST_F(SoundManagerTest, SaveRecordHoldsTheMusicKeys) {
     EXPECT_THROW(m->Serialize(shortIn), platform::EndOfData);
 }
 
+TEST_F(SoundManagerTest, ASoundHeldThroughTheAccessorOutlivesTheTimersWork) {
+    ASSERT_EQ(m->LoadSound(SoundManager::Se, "click", "click"), 1);
+    m->PlaySound(SoundManager::Se, "click");
+    device.RenderMs(250);  // finished: the next tick removes it
+    std::atomic<bool> ticked{false};
+    std::thread timerThread;
+    {
+        SoundManager::Locked held = m->Lock(SoundManager::Locked::kListeners | SoundManager::Locked::kFades);
+        Audio::Sound* click = held.FindSound(SoundManager::Se, "click");
+        ASSERT_NE(click, nullptr);
+        timerThread = std::thread([&] {
+            timers->Tick();
+            ticked = true;
+        });
+        for (int i = 0; i < 1000; ++i) std::this_thread::yield();
+        // The tick waits for the accessor: the sound is still there to be read.
+        EXPECT_FALSE(ticked);
+        EXPECT_FALSE(click->GetBuffer()->IsPlaying());
+        EXPECT_EQ(held.SoundCount(SoundManager::Se), 1u);
+        EXPECT_EQ(held.SoundCount(3), 0u);
+    }
+    timerThread.join();
+    EXPECT_TRUE(ticked);
+    EXPECT_FALSE(Loaded(SoundManager::Se, "click"));
+}
+
 // Runs the real timer thread against the main thread's calls; meant for the thread sanitizer.
 class SoundManagerThreads : public soundtest::SoundTest {
 protected:
