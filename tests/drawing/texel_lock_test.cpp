@@ -1,6 +1,9 @@
 // Texels written under the scoped texture lock: a writer that throws gives the texels back, so
 // another thread (the movie decoder's, in the program) can still lock them, and what it writes
 // is what the next frame shows.
+#include <cstdio>
+#include <cstdlib>
+#include <future>
 #include <stdexcept>
 #include <thread>
 
@@ -30,13 +33,16 @@ TEST_F(TexelLockTest, AWriterThatThrowsLeavesTheTextureFreeForAnotherThread) {
                  std::runtime_error);
 
     // Were the lock still held by this thread, the writer below would wait for ever.
-    bool written = false;
-    std::thread other([&] {
-        written = Control::Boards::WriteTexels(
+    std::future<bool> written = std::async(std::launch::async, [board] {
+        return Control::Boards::WriteTexels(
             board, [](std::uint8_t* bits, int w, int h, int pitch) { FillRgb(bits, w, h, pitch, 0x00FF00); });
     });
-    other.join();
-    EXPECT_TRUE(written);
+    if (written.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        // A bound for the failure only: the blocked thread cannot be joined, so the run ends here.
+        std::fputs("TexelLockTest: the texture stayed locked after the writer threw\n", stderr);
+        std::_Exit(1);
+    }
+    EXPECT_TRUE(written.get());
 
     board->x = 20;
     board->y = 30;
