@@ -70,16 +70,15 @@ TextureBoard* TextureBoardManager::CreateCaptureBoard() {
 
 void TextureBoardManager::DestroyBoard(TextureBoard* board) {
     if (board == nullptr) return;
-    std::unique_ptr<TextureBoard> owned;
-    for (auto it = boards.begin(); it != boards.end();) {
-        if (it->get() == board) {
-            owned = std::move(*it);
-            it = boards.erase(it);
-        } else {
-            ++it;
-        }
+    auto listed = std::find_if(boards.begin(), boards.end(),
+                               [board](const std::unique_ptr<TextureBoard>& b) { return b.get() == board; });
+    if (listed == boards.end()) {
+        delete board;
+        return;
     }
-    if (owned == nullptr) delete board;
+    // Off the list before it is deleted, so nothing finds it half-deleted.
+    std::unique_ptr<TextureBoard> owned = std::move(*listed);
+    boards.erase(listed);
 }
 
 std::shared_ptr<Texture> TextureBoardManager::FindShared(const std::string& name) const {

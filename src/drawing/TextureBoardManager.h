@@ -35,8 +35,8 @@ public:
                                          platform::gfx::Texture* texture);
     // A 1024 x 576 board holding the picture now on screen.
     TextureBoard* CreateCaptureBoard();
-    // Removes every list entry of the board and deletes it; null does nothing. A board that is
-    // not listed is deleted all the same: the caller hands its only handle back.
+    // Takes the board off the list and deletes it; null does nothing. A board that is not listed
+    // is deleted all the same: the caller hands its only handle back.
     void DestroyBoard(TextureBoard* board);
     // Lists a board made elsewhere (boards without a device, in tests), taking it over.
     TextureBoard* Adopt(std::unique_ptr<TextureBoard> board);
@@ -56,7 +56,8 @@ public:
 
 private:
     // The one creation path: a new board that build sets up, listed when build answers true;
-    // otherwise (or when build throws) the half-made board is deleted, and the answer is null.
+    // otherwise the half-made board is deleted and the answer is null (deleted too when build
+    // throws, the exception going on).
     template <class Build>
     TextureBoard* Make(Build&& build);
     std::shared_ptr<Texture> FindShared(const std::string& name) const;
