@@ -1,9 +1,9 @@
 #include "control/TextEdit.h"
 
-#include "control/Boards.h"
 #include "control/ControlInput.h"
 #include "drawing/DirectXGraphics.h"
 #include "parts/BoardOps.h"
+#include "parts/Boards.h"
 #include "parts/Resources.h"
 #include "platform/mbcs.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "control/Boards.h"
+#include "parts/Boards.h"
 #include "platform/glyph.h"
 #include "platform/ime.h"
 #include "platform/mbcs.h"
