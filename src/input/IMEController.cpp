@@ -1,4 +1,4 @@
-#include "utility/IMEController.h"
+#include "input/IMEController.h"
 
 #include <algorithm>
 
