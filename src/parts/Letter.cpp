@@ -1,6 +1,6 @@
 #include "parts/Letter.h"
 
-#include "control/Boards.h"
+#include "parts/Boards.h"
 #include "drawing/Matrix.h"
 #include "drawing/TextureBoard.h"
 #include "parts/BoardOps.h"

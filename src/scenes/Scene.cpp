@@ -1,11 +1,10 @@
 #include "scenes/Scene.h"
 
-#include "app/CMainFrame.h"
-#include "app/WindowMessages.h"
 #include "constants/SystemSounds.h"
 #include "control/Button.h"
 #include "drawing/TextureBoardManager.h"
 #include "drawing/TextureException.h"
+#include "input/MessageHub.h"
 #include "parts/BoardImages.h"
 #include "scenes/InputBridge.h"
 #include "scenes/SceneManager.h"
@@ -111,7 +110,7 @@ void Scene::OnControlEvent(Control::QuarnControl* sender, int event,
     } else if (name == ReturnButtonName) {
         ReturnToPrevious();
     } else if (name == EndButtonName) {
-        if (CMainFrame* frame = CMainFrame::GetMainWnd()) frame->PostMessage(App::WM_CLOSE, 0, 0);
+        if (App::IMessageHub* hub = App::IMessageHub::Current()) hub->PostMessage(App::WM_CLOSE, 0, 0);
     }
 }
 

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "control/MessageBoxDialog.h"
 #include "control/QuarnControl.h"
-#include "parts/MessageBoxDialog.h"
 #include "parts/ObjectManager.h"
 
 namespace Parts {
