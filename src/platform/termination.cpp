@@ -12,6 +12,9 @@ const int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 volatile std::sig_atomic_t g_requestedBy = 0;
 volatile std::sig_atomic_t g_atOnce = 0;
+// The actions before Install, put back by Uninstall.
+struct sigaction g_previous[3];
+bool g_installed = false;
 
 void SetAction(int signal, void (*handler)(int)) {
     struct sigaction action {};
@@ -42,11 +45,18 @@ void OnSignal(int signal) {
 void Install() {
     g_requestedBy = 0;
     g_atOnce = 0;
-    for (int signal : kSignals) SetAction(signal, &OnSignal);
+    for (int i = 0; i < 3; ++i) {
+        if (!g_installed) sigaction(kSignals[i], nullptr, &g_previous[i]);
+        SetAction(kSignals[i], &OnSignal);
+    }
+    g_installed = true;
 }
 
 void Uninstall() {
-    for (int signal : kSignals) SetAction(signal, SIG_DFL);
+    if (g_installed) {
+        for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &g_previous[i], nullptr);
+    }
+    g_installed = false;
     g_requestedBy = 0;
     g_atOnce = 0;
 }

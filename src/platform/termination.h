@@ -13,7 +13,7 @@ namespace platform::termination {
 
 // Installs the handlers for SIGTERM, SIGINT and SIGHUP, and forgets an earlier request.
 void Install();
-// Restores the default actions (tests).
+// Puts back the actions that were set before Install (tests).
 void Uninstall();
 // The signal that asked the program to end; 0 while none has.
 int RequestedBy();
