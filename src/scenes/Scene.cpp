@@ -83,11 +83,23 @@ void Scene::CapturePrevScene(Scene* target) {
     target->GetObjectManager().AddObject(PrevSceneLayer, capture);
 }
 
+namespace {
+
+Parts::BoardImages* FindCapture(const Parts::ObjectManager& objects) {
+    return dynamic_cast<Parts::BoardImages*>(
+        objects.FindObject(Scene::PrevSceneLayer, Scene::PrevSceneName));
+}
+
+}  // namespace
+
+bool Scene::IsPrevSceneFading(const Scene* scene) {
+    return scene && ScreenFadeOn() && FindCapture(scene->GetObjectManager()) != nullptr;
+}
+
 void Scene::FadePrevScene(Scene* scene) {
     if (!scene || !ScreenFadeOn()) return;
     Parts::ObjectManager& objects = scene->GetObjectManager();
-    auto* capture =
-        dynamic_cast<Parts::BoardImages*>(objects.FindObject(PrevSceneLayer, PrevSceneName));
+    Parts::BoardImages* capture = FindCapture(objects);
     if (!capture) return;
     // Nothing under the fading picture can be clicked.
     InputBridge::Get().Disable();
