@@ -1,8 +1,10 @@
 #include "objects_loader/FrameFileReader.h"
 
-#include "objects_loader/ByteReader.h"
+#include "platform/bytes.h"
 
 namespace ObjectsLoader {
+
+using platform::ByteReader;
 
 bool ReadFrameFileBytes(const std::uint8_t* data, std::size_t size, FrameFileData& out) {
     ByteReader r(data, size);

@@ -59,16 +59,13 @@ protected:
     }
 
     std::optional<std::vector<std::uint8_t>> Read(const std::string& path) {
-        std::uint8_t* data = nullptr;
-        int size = -7;
-        archives.ReadFile(path, data, size);
-        if (!data) {
-            EXPECT_EQ(size, -7) << "size changed for " << path;
-            return std::nullopt;
+        std::vector<std::uint8_t> untouched{7};
+        std::optional<std::vector<std::uint8_t>> got = archives.ReadFile(path);
+        if (!archives.ReadFile(path, untouched)) {
+            EXPECT_EQ(untouched, std::vector<std::uint8_t>{7}) << "out changed for " << path;
+            EXPECT_FALSE(got) << path;
         }
-        std::vector<std::uint8_t> out(data, data + size);
-        delete[] data;
-        return out;
+        return got;
     }
 
     iotest::TempDir tmp;
@@ -150,14 +147,9 @@ TEST_F(ArchiveSet, LoadStartsAgainAndCloseAllEmpties) {
 TEST(PackedFileManager, NothingIsFoundBeforeLoadOrInAMissingFolder) {
     PackedFileManager archives;
     EXPECT_EQ(PackedFileManager::GetInstance(), &archives);
-    std::uint8_t* data = nullptr;
-    int size = 3;
-    archives.ReadFile("texture\\x.png", data, size);
-    EXPECT_EQ(data, nullptr);
+    EXPECT_FALSE(archives.ReadFile("texture\\x.png"));
     archives.Load("/nonexistent/hlc/Resource\\");
-    archives.ReadFile("texture\\x.png", data, size);
-    EXPECT_EQ(data, nullptr);
-    EXPECT_EQ(size, 3);
+    EXPECT_FALSE(archives.ReadFile("texture\\x.png"));
 }
 
 // ---- Malformed archives ----
@@ -188,13 +180,10 @@ protected:
         EXPECT_TRUE(file.Open(tmp.Engine() + "/t.rpd"));
         std::set<std::string> found;
         for (const auto& e : entries) {
-            std::uint8_t* data = nullptr;
-            int size = 0;
-            file.ReadEntry(e.name, data, size);
+            std::optional<std::vector<std::uint8_t>> data = file.ReadEntry(e.name);
             if (!data) continue;
             found.insert(e.name);
-            EXPECT_TRUE(std::vector<std::uint8_t>(data, data + size) == e.data) << e.name;
-            delete[] data;
+            EXPECT_TRUE(*data == e.data) << e.name;
         }
         EXPECT_EQ(file.GetEntryCount(), found.size());
         return found;

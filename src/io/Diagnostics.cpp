@@ -1,0 +1,68 @@
+#include "io/Diagnostics.h"
+
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <set>
+#include <utility>
+
+#include "platform/mbcs.h"
+
+namespace IO::Diagnostics {
+
+namespace {
+
+struct State {
+    std::mutex mutex;
+    std::set<std::pair<std::string, std::string>> said;
+    std::map<std::string, int> lines;
+    std::function<void(const std::string&)> sink;
+};
+
+State& Get() {
+    static State state;
+    return state;
+}
+
+// Bytes that do not convert (a damaged name) are shown as \xNN rather than passed on broken.
+std::string Printable(const std::string& cp932) {
+    if (auto utf8 = platform::mbcs::ToUtf8(cp932)) return *utf8;
+    std::string out;
+    for (unsigned char c : cp932) {
+        if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+void Report(const std::string& source, const std::string& message) {
+    State& s = Get();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    int& used = s.lines[source];
+    if (used > kLinesPerSource) return;
+    if (!s.said.emplace(source, message).second) return;
+    std::string line = "HLC: " + Printable(source) + ": ";
+    line += ++used > kLinesPerSource ? std::string("further problems are not shown") : Printable(message);
+    if (s.sink) {
+        s.sink(line);
+    } else {
+        std::fprintf(stderr, "%s\n", line.c_str());
+    }
+}
+
+void SetSink(std::function<void(const std::string&)> sink) {
+    State& s = Get();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.sink = std::move(sink);
+    s.said.clear();
+    s.lines.clear();
+}
+
+}  // namespace IO::Diagnostics
