@@ -1,7 +1,10 @@
 #include "app/CQuarnEngineApp.h"
 
+#include <cstdio>
+
 #include "app/CMainFrame.h"
 #include "app/TestHooks.h"
+#include "io/FileManager.h"
 #include "platform/window.h"
 
 CQuarnEngineApp::CQuarnEngineApp() = default;
@@ -11,8 +14,19 @@ CQuarnEngineApp::~CQuarnEngineApp() { mainFrame_.reset(); }
 bool CQuarnEngineApp::InitInstance() {
     App::TestHooks::Configure();
 
-    // One running copy: a second instance ends at once and shows nothing.
-    if (!instance_.Acquire(InstanceName)) return false;
+    // One running copy per user folder: a second instance ends at once and shows nothing but a
+    // line on standard error; a lock that cannot be taken at all ends the program with a failure.
+    switch (instance_.Acquire(IO::FileManager::GetUserFolder(), InstanceName)) {
+        case platform::InstanceGuard::Result::Held:
+            break;
+        case platform::InstanceGuard::Result::AlreadyRunning:
+            std::fprintf(stderr, "HLC: %s\n", instance_.Error().c_str());
+            return false;
+        case platform::InstanceGuard::Result::Failed:
+            std::fprintf(stderr, "HLC: cannot start: %s\n", instance_.Error().c_str());
+            exitCode_ = 1;
+            return false;
+    }
 
     // The frame and its view; the view's creation builds the whole engine. A program without a
     // window would run on invisibly, so a failure here ends it with the start-up failure text.
@@ -49,5 +63,5 @@ int CQuarnEngineApp::ExitInstance() {
         mainFrame_.reset();
     }
     instance_.Release();
-    return 0;
+    return exitCode_;
 }

@@ -22,14 +22,15 @@ public:
     CQuarnEngineApp(const CQuarnEngineApp&) = delete;
     CQuarnEngineApp& operator=(const CQuarnEngineApp&) = delete;
 
-    // Start-up. False ends the program at once (a second instance ends silently).
+    // Start-up. False ends the program at once (a second instance says so on standard error).
     bool InitInstance();
     // The message loop: window events, then one idle pass, then a sleep until the next ticker is
     // due or an event arrives; until the main window is gone. Returns ExitInstance's result.
     int Run();
     // Runs the view's idle pump while the main window exists; always asks for more idle time.
     bool OnIdle(long count);
-    // Releases the single-instance lock.
+    // Releases the single-instance lock; the program's exit status (non-zero when it could not
+    // start for a failure).
     int ExitInstance();
 
     CMainFrame* GetMainWnd() const { return mainFrame_.get(); }
@@ -37,4 +38,5 @@ public:
 private:
     platform::InstanceGuard instance_;
     std::unique_ptr<CMainFrame> mainFrame_;
+    int exitCode_ = 0;
 };

@@ -105,7 +105,7 @@ std::string FileManager::GetModuleFolder() const {
     return TrimTrailing(FolderOf(programPath_)) + SeparatorOf(programPath_);
 }
 
-std::string FileManager::GetUserFolder() const {
+std::string FileManager::GetUserFolder() {
     std::string base = platform::shell::UserDataFolder();
     // Without a usable data folder the saves go below the temporary folder rather than being
     // written relative to wherever the program was started.

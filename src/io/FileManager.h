@@ -33,8 +33,9 @@ public:
     std::string GetRootPath() const { return root_; }
     std::string GetModuleFolder() const;
     // The save-data folder, each missing level created on the way (failures are left to the
-    // callers' file operations to notice).
-    std::string GetUserFolder() const;
+    // callers' file operations to notice). Needs no instance: the single-instance lock lives
+    // there and is taken before the engine exists.
+    static std::string GetUserFolder();
     std::string GetTempFolder() const;
 
 private:
