@@ -51,17 +51,20 @@ std::size_t ReadAt(int fd, void* dest, std::size_t size, std::uint64_t offset) {
 }
 
 // Opens a regular file for reading without ever waiting on it: non-blocking, so that a FIFO
-// under an archive name cannot stall the open (it is refused by the caller's fstat), and the flag
-// changes nothing for the reads of a regular file.
-int OpenForReading(const std::string& diskPath, struct stat& st) {
+// under an archive name cannot stall the open (it is refused once open), and the flag changes
+// nothing for the reads of a regular file. -1 with why set when it cannot be had.
+int OpenForReading(const std::string& diskPath, struct stat& st, std::string& why) {
     int fd;
     do {
         fd = ::open(diskPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return -1;
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return -1;
+    }
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        errno = EINVAL;
+        why = "not a regular file";
         return -1;
     }
     return fd;
@@ -134,10 +137,11 @@ bool PackedFile::Open(const std::string& fileName, bool keepOpen) {
     auto disk = platform::files::ToDiskPath(fileName);
     if (!disk) return false;
     struct stat st;
-    int fd = OpenForReading(*disk, st);
+    std::string why;
+    int fd = OpenForReading(*disk, st, why);
     name_ = FileNameOf(fileName);
     if (fd < 0) {
-        Diagnostics::Report(name_, std::string("cannot be opened: ") + std::strerror(errno));
+        Diagnostics::Report(name_, "cannot be opened: " + why);
         return false;
     }
     open_ = true;
@@ -240,9 +244,10 @@ int PackedFile::ReadDescriptor(bool& temporary) const {
     temporary = false;
     if (fd_ >= 0) return fd_;
     struct stat st;
-    int fd = OpenForReading(diskPath_, st);
+    std::string why;
+    int fd = OpenForReading(diskPath_, st, why);
     if (fd < 0) {
-        Diagnostics::Report(name_, std::string("cannot be opened again: ") + std::strerror(errno));
+        Diagnostics::Report(name_, "cannot be opened again: " + why);
         return -1;
     }
     if (st.st_dev != device_ || st.st_ino != inode_) {
