@@ -84,6 +84,7 @@ bool PackedFileManager::ReadFile(const std::string& path, std::vector<std::uint8
 }
 
 void PackedFileManager::Report(const std::string& path, const std::string& problem) const {
+    if (path.empty()) return;  // no resource was named
     std::string entry;
     const PackedFile* archive = Resolve(path, entry);
     if (archive && !archive->GetName().empty()) {

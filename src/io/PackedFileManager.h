@@ -44,7 +44,7 @@ public:
     bool ReadFile(const std::string& path, std::vector<std::uint8_t>& out) const;
 
     // Says once on standard error, under the archive's name (or the path when it names none),
-    // what is wrong with the resource at path.
+    // what is wrong with the resource at path. Nothing for an empty path.
     void Report(const std::string& path, const std::string& problem) const;
 
     void CloseAll();

@@ -1,6 +1,7 @@
 // Textures shared by name, the board factories and what happens when an image is missing.
 #include <memory>
 
+#include "io/Diagnostics.h"
 #include "io/PackedFileManager.h"
 #include "io/io_test_support.h"
 #include "platform/image.h"
@@ -75,10 +76,18 @@ TEST_F(BoardManager, BoardsOfOnePathShareOneTexture) {
     EXPECT_EQ(boards->GetBoards().size(), 1u);
 }
 
-TEST_F(BoardManager, AMissingOrBrokenImageGivesNoBoard) {
-    for (const char* path : {"Texture\\missing.png", "Texture\\broken.png", "Nothing\\red.png", ""}) {
-        EXPECT_EQ(boards->CreateBoard(4, 4, path), nullptr) << path;
+TEST_F(BoardManager, AMissingOrBrokenImageGivesNoBoardAndSaysSoOnce) {
+    std::vector<std::string> said;
+    IO::Diagnostics::SetSink([&](const std::string& line) { said.push_back(line); });
+    for (int frame = 0; frame < 3; ++frame) {
+        for (const char* path : {"Texture\\missing.png", "Texture\\broken.png", "Nothing\\red.png", ""}) {
+            EXPECT_EQ(boards->CreateBoard(4, 4, path), nullptr) << path;
+        }
     }
+    IO::Diagnostics::SetSink(nullptr);
+    EXPECT_EQ(said, (std::vector<std::string>{"HLC: texture.rpd: texture/missing.png: picture not found",
+                                              "HLC: texture.rpd: texture/broken.png: picture cannot be decoded",
+                                              "HLC: Nothing\\red.png: picture not found"}));
     EXPECT_TRUE(boards->GetBoards().empty());
     try {
         boards->GetArchiveTexture("Texture\\missing.png");
