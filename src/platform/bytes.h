@@ -19,8 +19,6 @@ public:
     std::size_t Size() const { return size_; }
     std::size_t Position() const { return pos_; }
     std::size_t BytesLeft() const { return size_ - pos_; }
-    // The bytes at the read position; null when none are left.
-    const std::uint8_t* Here() const { return pos_ < size_ ? data_ + pos_ : nullptr; }
 
     // An unsigned value of width bytes (1 to 8), least significant byte first.
     bool ReadUInt(int width, std::uint64_t& out) {

@@ -15,6 +15,7 @@
 
 #include "io_test_support.h"
 #include "platform/mbcs.h"
+#include "platform/packed_layout.h"
 #include "rpdpack/rpdpack.h"
 
 namespace {
@@ -411,6 +412,16 @@ TEST(PackedFileDamage, IndexLengthsThePackerCannotWriteCostNothing) {
         EXPECT_NE(said.All().find("big.rpd"), std::string::npos) << said.All();
         std::filesystem::remove(disk);
     }
+}
+
+TEST(PackedFileDamage, TheLongestNameThePackerWritesIsRead) {
+    iotest::TempDir tmp;
+    const std::string longest = "k/" + std::string(platform::packed::kMaxNameLength - 2, 'n');
+    tmp.Write("k.rpd", rpdpack::Build({{longest, Bytes("long")}, {"k/after", Bytes("after")}}));
+    PackedFile file;
+    ASSERT_TRUE(file.Open(tmp.Engine() + "/k.rpd"));
+    EXPECT_EQ(file.ReadEntry(longest), Bytes("long"));
+    EXPECT_EQ(file.ReadEntry("k/after"), Bytes("after"));
 }
 
 TEST(PackedFileDamage, AnEntryThatCannotBeHeldIsNotFoundAndSaidOnce) {
