@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -24,17 +25,23 @@ State& Get() {
     return state;
 }
 
-// Bytes that do not convert (a damaged name) are shown as \xNN rather than passed on broken.
+void PutHex(std::string& out, unsigned char c) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "\\x%02X", c);
+    out += hex;
+}
+
+// Bytes that do not convert (a damaged name) and control characters (an escape sequence must not
+// reach the terminal) are shown as \xNN rather than passed on.
 std::string Printable(const std::string& cp932) {
-    if (auto utf8 = platform::mbcs::ToUtf8(cp932)) return *utf8;
+    std::optional<std::string> utf8 = platform::mbcs::ToUtf8(cp932);
     std::string out;
-    for (unsigned char c : cp932) {
-        if (c >= 0x20 && c < 0x7F) {
-            out += static_cast<char>(c);
+    for (unsigned char c : utf8 ? *utf8 : cp932) {
+        bool control = c < 0x20 || c == 0x7F;
+        if (control || (!utf8 && c >= 0x80)) {
+            PutHex(out, c);
         } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
+            out += static_cast<char>(c);
         }
     }
     return out;

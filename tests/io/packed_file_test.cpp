@@ -468,6 +468,14 @@ TEST(PackedFileDamage, EachArchiveSaysALimitedNumberOfLines) {
     EXPECT_EQ(said.lines[perArchive], "HLC: b.rpd: t/100: data past the end of the file; the entry is not used");
 }
 
+TEST(PackedFileDamage, WhatIsSaidNeverCarriesControlOrBrokenBytes) {
+    SaidLines said;
+    IO::Diagnostics::Report("x\x1B[2J.rpd", "t/表: bad");
+    IO::Diagnostics::Report("y.rpd", "t/\x81\x1B\n: bad");  // a lead byte without its trail
+    EXPECT_EQ(said.lines, (std::vector<std::string>{"HLC: x\\x1B[2J.rpd: t/\xE8\xA1\xA8: bad",
+                                                    "HLC: y.rpd: t/\\x81\\x1B\\x0A: bad"}));
+}
+
 TEST(PackedFileDescriptors, CoreArchivesHoldTheirFilesAndExtrasOpenPerRead) {
     iotest::TempDir tmp;
     const int kExtras = 200;
