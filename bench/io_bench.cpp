@@ -136,12 +136,9 @@ void BM_ReadFileEveryEntry(benchmark::State& state) {
     for (auto _ : state) {
         for (const auto& file : set.entries) {
             for (const Located& e : file) {
-                std::uint8_t* data = nullptr;
-                int size = 0;
-                archives.ReadFile(root + e.path, data, size);
-                if (!data || size != static_cast<int>(e.size)) state.SkipWithError("entry not found");
+                std::optional<std::vector<std::uint8_t>> data = archives.ReadFile(root + e.path);
+                if (!data || data->size() != e.size) state.SkipWithError("entry not found");
                 benchmark::DoNotOptimize(data);
-                delete[] data;
             }
         }
     }

@@ -1,5 +1,7 @@
 #include "app/CQuarnEngineApp.h"
 
+#include <cstdio>
+
 #include "app/CMainFrame.h"
 #include "app/TestHooks.h"
 #include "io/FileManager.h"
@@ -63,14 +65,25 @@ bool CQuarnEngineApp::InitInstance() {
     platform::termination::Install();
     App::TestHooks::Configure();
 
-    // One running copy: a second instance ends at once and shows nothing.
-    if (!instance_.Acquire(InstanceName)) return false;
+    // One running copy per user folder: a second instance ends at once and shows nothing but a
+    // line on standard error; a lock that cannot be taken at all ends the program with a failure.
+    switch (instance_.Acquire(IO::FileManager::GetUserFolder(), InstanceName)) {
+        case platform::InstanceGuard::Result::Held:
+            break;
+        case platform::InstanceGuard::Result::AlreadyRunning:
+            std::fprintf(stderr, "HLC: %s\n", instance_.Error().c_str());
+            return false;
+        case platform::InstanceGuard::Result::Failed:
+            std::fprintf(stderr, "HLC: cannot start: %s\n", instance_.Error().c_str());
+            exitStatus_ = FailureStatus;
+            return false;
+    }
 
     // The data, before any window opens: without it the player would get a screen that cannot
     // even be closed.
     {
         IO::FileManager folders;
-        std::string problem = CheckResources(folders.GetPath(2));
+        std::string problem = CheckResources(folders.GetPath(IO::FolderKind::Resource));
         if (!problem.empty()) return Fail(problem);
     }
 

@@ -29,8 +29,9 @@ public:
     CQuarnEngineApp(const CQuarnEngineApp&) = delete;
     CQuarnEngineApp& operator=(const CQuarnEngineApp&) = delete;
 
-    // Start-up. False ends the program at once: a second instance silently (status 0); missing
-    // data or a window that cannot be opened after a message naming the cause (FailureStatus).
+    // Start-up. False ends the program at once: a second instance with a line on standard error
+    // (status 0); a lock that cannot be taken, missing data or a window that cannot be opened
+    // after a message naming the cause (FailureStatus).
     bool InitInstance();
     // The message loop: window events, then one idle pass, then a sleep until the next ticker is
     // due or an event arrives; until the main window is gone. A termination signal is answered
@@ -38,7 +39,8 @@ public:
     int Run();
     // Runs the view's idle pump while the main window exists; always asks for more idle time.
     bool OnIdle(long count);
-    // Releases the single-instance lock; returns the program's exit status.
+    // Releases the single-instance lock; the program's exit status (non-zero when it could not
+    // start for a failure).
     int ExitInstance();
 
     CMainFrame* GetMainWnd() const { return mainFrame_.get(); }

@@ -20,7 +20,7 @@ bool ReadResource(const std::string& path, std::vector<std::uint8_t>& out) {
 
 std::string SoundFolder() {
     IO::FileManager* files = IO::FileManager::GetInstance();
-    return files ? files->GetPath(6) : std::string();
+    return files ? files->GetPath(IO::FolderKind::Sound) : std::string();
 }
 
 int VoiceSwitch(int speakerIndex) {

@@ -55,13 +55,16 @@ bool Texture::LoadFromArchive(const std::string& archivePath) {
     if (CurrentDevice() == nullptr) return false;
     IO::PackedFileManager* archives = IO::PackedFileManager::GetInstance();
     if (archives == nullptr) return false;
-    std::uint8_t* data = nullptr;
-    int size = 0;
-    archives->ReadFile(archivePath, data, size);
-    if (data == nullptr) return false;
-    bool ok = size > 0 && LoadFromImage(data, static_cast<std::size_t>(size), archivePath);
-    delete[] data;
-    return ok;
+    std::optional<std::vector<std::uint8_t>> bytes = archives->ReadFile(archivePath);
+    if (!bytes) {
+        archives->Report(archivePath, "picture not found");
+        return false;
+    }
+    if (bytes->empty() || !LoadFromImage(bytes->data(), bytes->size(), archivePath)) {
+        archives->Report(archivePath, "picture cannot be decoded");
+        return false;
+    }
+    return true;
 }
 
 bool Texture::CreateBlank(int w, int h) {

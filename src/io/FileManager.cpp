@@ -89,11 +89,12 @@ FileManager::FileManager(std::string programPath) : programPath_(std::move(progr
 
 FileManager::~FileManager() = default;
 
-std::string FileManager::GetPath(int kind) const {
+std::string FileManager::GetPath(FolderKind folderKind) const {
+    const int kind = static_cast<int>(folderKind);
     if (kind < 0 || kind > 10) throw std::invalid_argument("IO::FileManager::GetPath: folder kind out of range");
-    if (kind == 8) return GetModuleFolder();
-    if (kind == 9) return GetUserFolder();
-    if (kind == 10) return GetTempFolder();
+    if (folderKind == FolderKind::Program) return GetModuleFolder();
+    if (folderKind == FolderKind::User) return GetUserFolder();
+    if (folderKind == FolderKind::Temp) return GetTempFolder();
     // The root keeps its own form (an absolute "/..." root, or one that begins with "\\\\", must
     // survive); only the sub-path is trimmed of separators before the single trailing one.
     std::string sub = TrimLeadingBackslashes(TrimTrailing(kSubPaths[kind]));
@@ -105,7 +106,7 @@ std::string FileManager::GetModuleFolder() const {
     return TrimTrailing(FolderOf(programPath_)) + SeparatorOf(programPath_);
 }
 
-std::string FileManager::GetUserFolder() const {
+std::string FileManager::GetUserFolder() {
     std::string base = platform::shell::UserDataFolder();
     // Without a usable data folder the saves go below the temporary folder rather than being
     // written relative to wherever the program was started.

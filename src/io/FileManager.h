@@ -8,7 +8,7 @@
 //   5 Resource\Scenario
 //
 // Each folder comes back with exactly one trailing separator, so callers append file names
-// directly: GetPath(9) + "system.hlc". Folders that come from the system (root, program folder,
+// directly: GetPath(FolderKind::User) + "system.hlc". Folders that come from the system (root, program folder,
 // temporary folder) keep the system's "/" separators, e.g. "/home/u/game/"; the levels the engine
 // adds are written with "\\" as everywhere in the engine ("/home/u/game/Resource\\Movie\\"); the
 // file layer turns them into "/" when it touches the disk.
@@ -20,6 +20,21 @@
 
 namespace IO {
 
+// The folder table's kinds, numbered as the table numbers them.
+enum class FolderKind {
+    Root = 0,      // the parent of the program's folder
+    Module = 1,    // Module
+    Resource = 2,  // Resource
+    Movie = 3,     // Resource\Movie
+    Object = 4,    // Resource\Object
+    Scenario = 5,  // Resource\Scenario
+    Sound = 6,     // Resource\Sound
+    Texture = 7,   // Resource\Texture
+    Program = 8,   // the program's own folder
+    User = 9,      // the user folder for save data
+    Temp = 10,     // the temporary folder
+};
+
 class FileManager : public Utility::Singleton<FileManager> {
 public:
     // Folders of the running program.
@@ -28,13 +43,14 @@ public:
     explicit FileManager(std::string programPath);
     ~FileManager() override;
 
-    // The folder of that kind; kinds outside 0..10 throw std::invalid_argument.
-    std::string GetPath(int kind) const;
+    // The folder of that kind; a value outside the table throws std::invalid_argument.
+    std::string GetPath(FolderKind kind) const;
     std::string GetRootPath() const { return root_; }
     std::string GetModuleFolder() const;
     // The save-data folder, each missing level created on the way (failures are left to the
-    // callers' file operations to notice).
-    std::string GetUserFolder() const;
+    // callers' file operations to notice). Needs no instance: the single-instance lock lives
+    // there and is taken before the engine exists.
+    static std::string GetUserFolder();
     std::string GetTempFolder() const;
 
 private:

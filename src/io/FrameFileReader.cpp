@@ -1,8 +1,10 @@
 #include "io/FrameFileReader.h"
 
-#include "io/ByteReader.h"
+#include "platform/bytes.h"
 
 namespace ObjectsLoader {
+
+using platform::ByteReader;
 
 bool ReadFrameFileBytes(const std::uint8_t* data, std::size_t size, FrameFileData& out) {
     ByteReader r(data, size);

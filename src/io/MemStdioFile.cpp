@@ -10,12 +10,9 @@ bool MemStdioFile::Open(const std::string& path) {
     Close();
     PackedFileManager* archives = PackedFileManager::GetInstance();
     if (!archives) return false;
-    std::uint8_t* data = nullptr;
-    int size = 0;
-    archives->ReadFile(path, data, size);
-    if (!data) return false;
-    data_.reset(data);
-    size_ = static_cast<std::size_t>(size);
+    std::optional<std::vector<std::uint8_t>> bytes = archives->ReadFile(path);
+    if (!bytes) return false;
+    data_ = std::move(*bytes);
     pos_ = 0;
     state_ = 0;
     return true;
@@ -23,21 +20,22 @@ bool MemStdioFile::Open(const std::string& path) {
 
 void MemStdioFile::Close() {
     if (state_ != 0) return;
-    data_.reset();
-    size_ = pos_ = 0;
+    data_.clear();
+    data_.shrink_to_fit();
+    pos_ = 0;
     state_ = -1;
 }
 
 bool MemStdioFile::ReadString(std::string& line) {
-    if (state_ != 0 || pos_ + 2 > size_) return false;
+    if (state_ != 0 || pos_ + 2 > data_.size()) return false;
     line = ReadLine();
     return true;
 }
 
 std::string MemStdioFile::ReadLine() {
-    if (state_ != 0 || pos_ + 2 > size_) return {};
-    const std::uint8_t* start = data_.get() + pos_;
-    const std::size_t left = size_ - pos_;
+    if (state_ != 0 || pos_ + 2 > data_.size()) return {};
+    const std::uint8_t* start = data_.data() + pos_;
+    const std::size_t left = data_.size() - pos_;
     const void* lf = std::memchr(start, '\n', left);
     const std::size_t lineLength = lf ? static_cast<const std::uint8_t*>(lf) - start + 1 : left;
     pos_ += lineLength;

@@ -5,8 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
+#include <vector>
 
 namespace IO {
 
@@ -34,8 +34,7 @@ public:
 
 private:
     int state_ = -1;
-    std::unique_ptr<std::uint8_t[]> data_;
-    std::size_t size_ = 0;
+    std::vector<std::uint8_t> data_;
     std::size_t pos_ = 0;
 };
 

@@ -5,22 +5,36 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <memory>
+#include <new>
 
+#include "io/Diagnostics.h"
 #include "io/Invert.h"
 #include "platform/files.h"
+#include "platform/mbcs.h"
+#include "platform/packed_layout.h"
 
 namespace IO {
 
+namespace packed = platform::packed;
+
 namespace {
 
-constexpr std::uint32_t kMaxEntrySize = 0x7FFFFFFFu;  // sizes must fit the int the callers get
+std::atomic<std::size_t> g_allocationLimit{0};
+
+// Sizes a block for bytes from the file; throws std::bad_alloc when it cannot be held.
+void Allocate(std::vector<std::uint8_t>& block, std::size_t size) {
+    std::size_t limit = g_allocationLimit.load();
+    if (limit != 0 && size > limit) throw std::bad_alloc();
+    block.resize(size);
+}
 
 std::uint32_t Load32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+    std::uint32_t v = 0;
+    platform::ByteReader(p, 4).ReadUInt32(v);
+    return v;
 }
 
 // pread until size bytes or the end of the file; the number of bytes read.
@@ -36,81 +50,214 @@ std::size_t ReadAt(int fd, void* dest, std::size_t size, std::uint64_t offset) {
     return done;
 }
 
+// Opens a regular file for reading without ever waiting on it: non-blocking, so that a FIFO
+// under an archive name cannot stall the open (it is refused once open), and the flag changes
+// nothing for the reads of a regular file. -1 with why set when it cannot be had.
+int OpenForReading(const std::string& diskPath, struct stat& st, std::string& why) {
+    int fd;
+    do {
+        fd = ::open(diskPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return -1;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        why = "not a regular file";
+        return -1;
+    }
+    return fd;
+}
+
+// The last part of an engine path.
+std::string FileNameOf(const std::string& path) {
+    std::size_t start = 0;
+    platform::mbcs::ForEachChar(path, [&](std::size_t pos, std::size_t len) {
+        if (len == 1 && (path[pos] == '\\' || path[pos] == '/')) start = pos + 1;
+    });
+    return path.substr(start);
+}
+
+// The index, inverted back, read from the file only as far as the records need it: a damaged
+// length costs no more than the records that really are there.
+class IndexBuffer {
+public:
+    IndexBuffer(int fd, std::uint32_t length) : fd_(fd), length_(length) {}
+
+    // Makes the first n bytes available; false when n is past the index or the file came up
+    // short. Throws std::bad_alloc when the bytes cannot be held.
+    bool Need(std::size_t n) {
+        if (n > length_) return false;
+        if (n <= bytes_.size()) return true;
+        const std::size_t have = bytes_.size();
+        const std::size_t want = std::min<std::size_t>(length_, std::max({n, have * 2, kChunk}));
+        Allocate(bytes_, want);
+        std::size_t got = ReadAt(fd_, bytes_.data() + have, want - have, 4 + have);
+        InvertBytes(bytes_.data() + have, got);
+        bytes_.resize(have + got);
+        return n <= bytes_.size();
+    }
+    const std::uint8_t* Data() const { return bytes_.data(); }
+    std::size_t Size() const { return bytes_.size(); }
+
+private:
+    static constexpr std::size_t kChunk = 64 * 1024;
+    int fd_;
+    std::uint32_t length_;
+    std::vector<std::uint8_t> bytes_;
+};
+
+std::string Number(std::uint64_t n) { return std::to_string(n); }
+
 }  // namespace
 
-bool PackedFile::FileElement::ReadRecord(const std::uint8_t*& cursor, const std::uint8_t* end) {
-    if (end - cursor < 4) return false;
-    std::uint32_t length = Load32(cursor);
-    // Name and the three values after it must all lie before end.
-    if (static_cast<std::uint64_t>(end - cursor - 4) < static_cast<std::uint64_t>(length) + 12) return false;
-    const std::uint8_t* name = cursor + 4;
-    const void* zero = std::memchr(name, 0, length);
-    std::size_t nameLength = zero ? static_cast<const std::uint8_t*>(zero) - name : length;
-    name_.assign(reinterpret_cast<const char*>(name), nameLength);
-    const std::uint8_t* values = name + length;
-    size_ = Load32(values);
-    offsetLow_ = Load32(values + 4);
-    offsetHigh_ = Load32(values + 8);
-    cursor = values + 12;
+void PackedFile::SetAllocationLimitForTests(std::size_t limit) { g_allocationLimit.store(limit); }
+
+bool PackedFile::FileElement::ReadRecord(platform::ByteReader& reader) {
+    platform::ByteReader r = reader;
+    std::uint32_t length = 0, size = 0, low = 0, high = 0;
+    std::string name;
+    if (!r.ReadUInt32(length) || !r.ReadText(length, name) || !r.ReadUInt32(size) || !r.ReadUInt32(low) ||
+        !r.ReadUInt32(high)) {
+        return false;
+    }
+    name_ = std::move(name);
+    size_ = size;
+    offsetLow_ = low;
+    offsetHigh_ = high;
+    reader = r;
     return true;
 }
 
 PackedFile::~PackedFile() { Close(); }
 
-bool PackedFile::Open(const std::string& fileName) {
+bool PackedFile::Open(const std::string& fileName, bool keepOpen) {
     Close();
     auto disk = platform::files::ToDiskPath(fileName);
     if (!disk) return false;
-    int fd;
-    do {
-        // Non-blocking so that a FIFO under an archive name cannot stall the open; it is refused
-        // below, and the flag changes nothing for the reads of a regular file.
-        fd = ::open(disk->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return false;
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
+    std::string why;
+    int fd = OpenForReading(*disk, st, why);
+    name_ = FileNameOf(fileName);
+    if (fd < 0) {
+        Diagnostics::Report(name_, "cannot be opened: " + why);
         return false;
     }
-    fd_ = fd;
-    const std::uint64_t fileSize = static_cast<std::uint64_t>(st.st_size);
-
-    std::uint8_t head[4];
-    if (ReadAt(fd_, head, 4, 0) != 4) return true;
-    const std::uint32_t indexLength = Load32(head);
-    if (indexLength > fileSize - 4) return true;  // fileSize >= 4 here
-    std::unique_ptr<std::uint8_t[]> index(new std::uint8_t[indexLength]);
-    if (ReadAt(fd_, index.get(), indexLength, 4) != indexLength) return true;
-    InvertBytes(index.get(), indexLength);
-    if (indexLength < 4) return true;
-
-    std::uint32_t count = Load32(index.get());
-    const std::uint8_t* cursor = index.get() + 4;
-    const std::uint8_t* end = index.get() + indexLength;
-    // The count is never trusted for an allocation; the index bytes bound the loop.
-    for (std::uint32_t i = 0; i < count; ++i) {
-        FileElement element;
-        if (!element.ReadRecord(cursor, end)) break;
-        if (element.GetSize() > kMaxEntrySize) continue;
-        if (element.GetOffset() > fileSize || element.GetSize() > fileSize - element.GetOffset()) continue;
-        std::string name = element.GetName();
-        elements_.try_emplace(std::move(name), std::move(element));  // the first record of a name stays
+    open_ = true;
+    diskPath_ = *disk;
+    device_ = st.st_dev;
+    inode_ = st.st_ino;
+    try {
+        ReadIndex(fd, static_cast<std::uint64_t>(st.st_size));
+    } catch (const std::bad_alloc&) {
+        elements_.clear();
+        Diagnostics::Report(name_, "the index cannot be held in memory; the archive is not used");
+    }
+    if (keepOpen) {
+        fd_ = fd;
+    } else {
+        ::close(fd);
     }
     return true;
 }
 
+void PackedFile::ReadIndex(int fd, std::uint64_t fileSize) {
+    std::uint8_t head[4];
+    if (ReadAt(fd, head, 4, 0) != 4) {
+        Diagnostics::Report(name_, "too short to hold an index; the archive is not used");
+        return;
+    }
+    const std::uint32_t indexLength = Load32(head);
+    if (indexLength < packed::kMinIndexLength) {
+        Diagnostics::Report(name_, "index length " + Number(indexLength) +
+                                       " cannot hold a record count; the archive is not used");
+        return;
+    }
+    if (indexLength > packed::kMaxIndexLength) {
+        Diagnostics::Report(name_, "index length " + Number(indexLength) +
+                                       " is more than an archive can hold; the archive is not used");
+        return;
+    }
+    if (indexLength > fileSize - 4) {  // fileSize >= 4 here
+        Diagnostics::Report(name_, "index length " + Number(indexLength) + " runs past the end of the file (" +
+                                       Number(fileSize) + " bytes); the archive is not used");
+        return;
+    }
+
+    IndexBuffer index(fd, indexLength);
+    if (!index.Need(4)) return;
+    const std::uint32_t count = Load32(index.Data());
+    std::size_t pos = 4;
+    // The count is never trusted for an allocation; the index bytes bound the loop.
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (pos == indexLength) {
+            Diagnostics::Report(name_, "the index ends after " + Number(i) + " of its " + Number(count) + " records");
+            break;
+        }
+        std::uint32_t nameLength = 0;
+        bool fits = index.Need(pos + 4);
+        if (fits) nameLength = Load32(index.Data() + pos);
+        if (fits && nameLength > packed::kMaxNameLength) {
+            Diagnostics::Report(name_, "record " + Number(i) + " has a name of " + Number(nameLength) +
+                                           " bytes; the index ends there");
+            break;
+        }
+        fits = fits && index.Need(pos + 4 + nameLength + 12);
+        FileElement element;
+        platform::ByteReader reader(index.Data(), fits ? index.Size() : 0, pos);
+        if (!fits || !element.ReadRecord(reader)) {
+            Diagnostics::Report(name_, "record " + Number(i) + " runs past the index; the index ends there");
+            break;
+        }
+        pos = reader.Position();
+        if (element.GetSize() > packed::kMaxEntrySize) {
+            Diagnostics::Report(name_, element.GetName() + ": size " + Number(element.GetSize()) +
+                                           " is more than an entry can hold; the entry is not used");
+            continue;
+        }
+        if (element.GetOffset() > fileSize || element.GetSize() > fileSize - element.GetOffset()) {
+            Diagnostics::Report(name_, element.GetName() + ": data past the end of the file; the entry is not used");
+            continue;
+        }
+        std::string name = element.GetName();
+        elements_.try_emplace(std::move(name), std::move(element));  // the first record of a name stays
+    }
+}
+
 void PackedFile::Close() {
-    if (fd_ < 0) return;
     elements_.clear();
+    open_ = false;
+    diskPath_.clear();
+    if (fd_ < 0) return;
     ::close(fd_);
     fd_ = -1;
 }
 
 const PackedFile::FileElement* PackedFile::Find(const std::string& name) const {
-    if (fd_ < 0) return nullptr;
+    if (!open_) return nullptr;
     auto it = elements_.find(name);
     return it == elements_.end() ? nullptr : &it->second;
+}
+
+int PackedFile::ReadDescriptor(bool& temporary) const {
+    temporary = false;
+    if (fd_ >= 0) return fd_;
+    struct stat st;
+    std::string why;
+    int fd = OpenForReading(diskPath_, st, why);
+    if (fd < 0) {
+        Diagnostics::Report(name_, "cannot be opened again: " + why);
+        return -1;
+    }
+    if (st.st_dev != device_ || st.st_ino != inode_) {
+        // Another file took the archive's name: its bytes do not belong to this index.
+        ::close(fd);
+        Diagnostics::Report(name_, "was replaced while the game ran; its entries are not read");
+        return -1;
+    }
+    temporary = true;
+    return fd;
 }
 
 int PackedFile::GetEntrySize(const std::string& name) const {
@@ -121,36 +268,46 @@ int PackedFile::GetEntrySize(const std::string& name) const {
 bool PackedFile::ReadBytes(const std::string& name, std::uint8_t* buffer, int size) const {
     const FileElement* e = Find(name);
     if (!e || size < 0) return false;
+    bool temporary = false;
+    int fd = ReadDescriptor(temporary);
+    if (fd < 0) return false;
     std::size_t want = std::min<std::size_t>(static_cast<std::size_t>(size), e->GetSize());
-    return ReadAt(fd_, buffer, want, e->GetOffset()) == want;
+    bool ok = ReadAt(fd, buffer, want, e->GetOffset()) == want;
+    if (temporary) ::close(fd);
+    return ok;
 }
 
-void PackedFile::ReadInto(const FileElement& element, std::uint8_t* dest) const {
+std::optional<std::vector<std::uint8_t>> PackedFile::ReadEntry(const std::string& name) const {
+    const FileElement* e = Find(name);
+    if (!e) return std::nullopt;
+    const std::size_t total = e->GetSize();
+    std::vector<std::uint8_t> bytes;
+    try {
+        Allocate(bytes, total);
+    } catch (const std::bad_alloc&) {
+        // Reported and answered as "not found": the caller goes on without the entry rather than
+        // failing (and retrying) for ever.
+        Diagnostics::Report(name_, name + ": " + Number(total) + " bytes cannot be held in memory; not read");
+        return std::nullopt;
+    }
+    if (total == 0) return bytes;
+    bool temporary = false;
+    int fd = ReadDescriptor(temporary);
+    if (fd < 0) return std::nullopt;
     // One read for the whole entry, then one inversion pass while the block is still warm in the
     // cache (entries are mostly no larger than it).
-    const std::size_t total = element.GetSize();
-    if (total == 0) return;  // dest may be null then
-    std::size_t got = ReadAt(fd_, dest, total, element.GetOffset());
+    std::size_t got = ReadAt(fd, bytes.data(), total, e->GetOffset());
+    if (temporary) ::close(fd);
     // Bytes that could not be read come back as 255, as zero bytes inverted.
-    std::memset(dest + got, 0, total - got);
-    InvertBytes(dest, total);
-}
-
-void PackedFile::ReadEntry(const std::string& name, std::uint8_t*& data, int& size) const {
-    const FileElement* e = Find(name);
-    if (!e) return;
-    auto* block = new std::uint8_t[e->GetSize()];
-    ReadInto(*e, block);
-    data = block;
-    size = static_cast<int>(e->GetSize());
+    std::memset(bytes.data() + got, 0, total - got);
+    InvertBytes(bytes.data(), total);
+    return bytes;
 }
 
 bool PackedFile::ReadEntry(const std::string& name, std::vector<std::uint8_t>& out) const {
-    const FileElement* e = Find(name);
-    if (!e) return false;
-    std::vector<std::uint8_t> bytes(e->GetSize());
-    ReadInto(*e, bytes.data());
-    out = std::move(bytes);
+    std::optional<std::vector<std::uint8_t>> bytes = ReadEntry(name);
+    if (!bytes) return false;
+    out = std::move(*bytes);
     return true;
 }
 

@@ -1,20 +1,32 @@
-// One resource archive (.rpd) held open for reading.
+// One resource archive (.rpd) for reading.
 //
 // Layout (all integers unsigned 32-bit little-endian): the index length N, stored plain; the
 // index, N bytes stored inverted: a record count, then per record the name length L, L bytes of
 // name (CP932, ends early at a zero byte), the entry size and the entry's absolute file offset as
 // a low and a high half; the entries' bytes, stored inverted, wherever the offsets say.
 //
-// Archives come from outside, so the index is checked against what the file holds: an index
-// longer than the file makes the archive contribute nothing; a record that runs past the index
-// ends the index there; a record whose size is 2^31 or more, or whose data run past the end of
-// the file, contributes nothing. No allocation is sized from a length before that check.
+// Archives come from outside, so the index is checked against what the file holds and against
+// what the packer can write (platform/packed_layout.h): an index longer than the file or than an
+// archive can hold makes the archive contribute nothing; a record that runs past the index (or
+// whose name is longer than a packed name can be) ends the index there; a record whose size is
+// 2^31 or more, or whose data run past the end of the file, contributes nothing. The index is
+// read only as far as its records reach, and nothing is sized from a length before those checks.
+// What is dropped is said once on standard error (IO::Diagnostics).
+//
+// Descriptors: an archive opened with keepOpen holds its file open until Close; otherwise the
+// file is opened for each read (and must still be the file whose index was read), so any number
+// of archives costs no descriptors.
 #pragma once
+
+#include <sys/types.h>
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/bytes.h"
 
 namespace IO {
 
@@ -23,9 +35,9 @@ public:
     // One index record.
     class FileElement {
     public:
-        // Parses the record at cursor, which may not run past end; on success moves cursor past
-        // the record. False (cursor unchanged) when the record does not fit before end.
-        bool ReadRecord(const std::uint8_t*& cursor, const std::uint8_t* end);
+        // Parses the record at the reader's position; on success moves the reader past the
+        // record. False (reader unchanged) when the record does not fit in the bytes left.
+        bool ReadRecord(platform::ByteReader& reader);
         void SetName(const std::string& name) { name_ = name; }
 
         const std::string& GetName() const { return name_; }
@@ -45,10 +57,15 @@ public:
     PackedFile& operator=(const PackedFile&) = delete;
 
     // Closes what is open, opens fileName (an engine path) and reads its index. False only when
-    // the file cannot be opened; a malformed index leaves the archive open with fewer entries.
-    bool Open(const std::string& fileName);
+    // the file cannot be opened (or is not a regular file); a malformed index leaves the archive
+    // open with fewer entries. keepOpen: hold the descriptor until Close instead of opening the
+    // file for each read.
+    bool Open(const std::string& fileName, bool keepOpen = true);
     void Close();
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return open_; }
+    // The archive's file name (without its folder), as messages name it.
+    const std::string& GetName() const { return name_; }
+    bool HoldsDescriptor() const { return fd_ >= 0; }
 
     // Number of usable entries.
     std::size_t GetEntryCount() const { return elements_.size(); }
@@ -63,19 +80,30 @@ public:
     // inverted. False when closed, absent, or the read came up short (the bytes not read are
     // left as they were).
     bool ReadBytes(const std::string& name, std::uint8_t* buffer, int size) const;
-    // Absent name: data and size untouched. Otherwise size = the entry's size and data = a new[]
-    // block of exactly that many bytes (the caller delete[]s it) holding the entry inverted back.
-    // Bytes that could not be read come back as 255.
-    void ReadEntry(const std::string& name, std::uint8_t*& data, int& size) const;
-    // The same into a vector; false when absent.
+    // The entry's bytes, inverted back; bytes that could not be read come back as 255. Nothing
+    // when the entry is absent, when its file cannot be opened again, or when its size cannot be
+    // held in memory -- the last two said once on standard error.
+    std::optional<std::vector<std::uint8_t>> ReadEntry(const std::string& name) const;
+    // The same into out; false (out untouched) when there is nothing.
     bool ReadEntry(const std::string& name, std::vector<std::uint8_t>& out) const;
+
+    // Test hook: entries (and index reads) larger than limit behave as an allocation that fails;
+    // 0 removes the limit.
+    static void SetAllocationLimitForTests(std::size_t limit);
 
 private:
     const FileElement* Find(const std::string& name) const;
-    // Reads the entry's bytes into dest and inverts them back; bytes past a short read become 255.
-    void ReadInto(const FileElement& element, std::uint8_t* dest) const;
+    // The descriptor for a read: the held one, or the file opened again (temporary set, the
+    // caller closes it); -1 when it cannot be had.
+    int ReadDescriptor(bool& temporary) const;
+    void ReadIndex(int fd, std::uint64_t fileSize);
 
     int fd_ = -1;
+    bool open_ = false;
+    std::string diskPath_;
+    std::string name_;
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
     std::map<std::string, FileElement> elements_;
 };
 

@@ -1,5 +1,8 @@
 #include "io/PackedFileManager.h"
 
+#include <utility>
+
+#include "io/Diagnostics.h"
 #include "platform/files.h"
 #include "platform/mbcs.h"
 
@@ -21,18 +24,27 @@ bool EndsWithSeparator(const std::string& s) {
 
 PackedFileManager::~PackedFileManager() { CloseAll(); }
 
+bool PackedFileManager::IsCoreKey(const std::string& key) {
+    return key == "texture" || key == "scenario" || key == "sound" || key == "object";
+}
+
 void PackedFileManager::Load(const std::string& root) {
     root_ = root;
     CloseAll();
     // The archives are opened by full path; the process's current folder is never changed.
     const std::string folder = EndsWithSeparator(root) || root.empty() ? root : root + "\\";
+    std::vector<std::pair<std::string, std::string>> chosen;  // key, file name
     for (const std::string& name : platform::files::ListBySuffix(root, kSuffix)) {
         std::string key = platform::mbcs::ToLowerAscii(name);
         key.resize(key.size() - kSuffix.size());
         if (key.empty() || archives_.count(key)) continue;
-        auto archive = std::make_unique<PackedFile>();
-        archive->Open(folder + name);
-        archives_.emplace(std::move(key), std::move(archive));
+        archives_.emplace(key, std::make_unique<PackedFile>());
+        chosen.emplace_back(std::move(key), name);
+    }
+    for (bool core : {true, false}) {
+        for (const auto& [key, name] : chosen) {
+            if (IsCoreKey(key) == core) archives_[key]->Open(folder + name, core);
+        }
     }
 }
 
@@ -57,15 +69,29 @@ const PackedFile* PackedFileManager::Resolve(const std::string& path, std::strin
     return FindArchive(entry.substr(0, slash));
 }
 
-void PackedFileManager::ReadFile(const std::string& path, std::uint8_t*& data, int& size) const {
+std::optional<std::vector<std::uint8_t>> PackedFileManager::ReadFile(const std::string& path) const {
     std::string entry;
-    if (const PackedFile* archive = Resolve(path, entry)) archive->ReadEntry(entry, data, size);
+    const PackedFile* archive = Resolve(path, entry);
+    if (!archive) return std::nullopt;
+    return archive->ReadEntry(entry);
 }
 
 bool PackedFileManager::ReadFile(const std::string& path, std::vector<std::uint8_t>& out) const {
+    std::optional<std::vector<std::uint8_t>> bytes = ReadFile(path);
+    if (!bytes) return false;
+    out = std::move(*bytes);
+    return true;
+}
+
+void PackedFileManager::Report(const std::string& path, const std::string& problem) const {
+    if (path.empty()) return;  // no resource was named
     std::string entry;
     const PackedFile* archive = Resolve(path, entry);
-    return archive && archive->ReadEntry(entry, out);
+    if (archive && !archive->GetName().empty()) {
+        Diagnostics::Report(archive->GetName(), entry + ": " + problem);
+    } else {
+        Diagnostics::Report(path, problem);
+    }
 }
 
 }  // namespace IO

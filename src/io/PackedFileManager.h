@@ -5,11 +5,16 @@
 // "Texture\\X.PNG" both name the entry "texture/x.png" (single-byte letters lowered, double-byte
 // characters untouched, "/" between folders) of the archive whose key is "texture", the key being
 // an archive's file name lower-cased without ".rpd".
+//
+// Descriptors: the core archives (texture, scenario, sound, object) are opened first and keep
+// their files open; every other archive opens its file for each read. However many extra archives
+// lie in the folder, they never take the descriptors the core ones need.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,18 +28,24 @@ public:
     PackedFileManager() = default;
     ~PackedFileManager() override;
 
+    // The keys whose archives are opened first and hold their descriptors.
+    static bool IsCoreKey(const std::string& key);
+
     // Remembers root (the resource folder, an engine path), closes every archive and opens each
-    // file of root whose name ends in ".rpd", in sorted name order, by its real name. Of two
-    // names with one key the first in that order is kept. An archive that cannot be opened keeps
-    // its key with no entries.
+    // file of root whose name ends in ".rpd" by its real name: the core archives first, then the
+    // rest in sorted name order. Of two names with one key the first in sorted name order is
+    // kept. An archive that cannot be opened keeps its key with no entries.
     void Load(const std::string& root);
 
-    // Found: data = a new[] block of exactly size bytes with the entry's contents (the caller
-    // delete[]s it), size = the entry's size. Not found, no root or an empty path: data and size
-    // are left untouched, so callers pass data as null and test it afterwards.
-    void ReadFile(const std::string& path, std::uint8_t*& data, int& size) const;
-    // The same into a vector; false when not found.
+    // The entry's bytes. Nothing when not found, with no root or an empty path, or when the entry
+    // cannot be read (said on standard error).
+    std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path) const;
+    // The same into out; false (out untouched) when there is nothing.
     bool ReadFile(const std::string& path, std::vector<std::uint8_t>& out) const;
+
+    // Says once on standard error, under the archive's name (or the path when it names none),
+    // what is wrong with the resource at path. Nothing for an empty path.
+    void Report(const std::string& path, const std::string& problem) const;
 
     void CloseAll();
 

@@ -41,7 +41,7 @@ bool MovieRenderer::IsAllowedPath(const std::string& path) {
     if (path.empty() || HasParentStep(path)) return false;
     IO::FileManager* files = IO::FileManager::GetInstance();
     if (!files) return true;
-    const std::string folder = files->GetPath(3);
+    const std::string folder = files->GetPath(IO::FolderKind::Movie);
     return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
            IsPlainName(path.substr(folder.size()));
 }

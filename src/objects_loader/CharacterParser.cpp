@@ -3,10 +3,12 @@
 #include <memory>
 #include <vector>
 
-#include "io/ByteReader.h"
+#include "platform/bytes.h"
 #include "platform/mbcs.h"
 
 namespace ObjectsLoader {
+
+using platform::ByteReader;
 
 namespace {
 

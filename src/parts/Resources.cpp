@@ -11,17 +11,17 @@ namespace {
 
 Overrides g_overrides;
 
-std::string Folder(int kind) {
-    if (g_overrides.folder) return g_overrides.folder(kind);
+std::string Folder(IO::FolderKind kind) {
+    if (g_overrides.folder) return g_overrides.folder(static_cast<int>(kind));
     const auto* files = IO::FileManager::GetInstance();
     return files ? files->GetPath(kind) : std::string();
 }
 
 }  // namespace
 
-std::string TextureFolder() { return Folder(7); }
-std::string ObjectFolder() { return Folder(4); }
-std::string MovieFolder() { return Folder(3); }
+std::string TextureFolder() { return Folder(IO::FolderKind::Texture); }
+std::string ObjectFolder() { return Folder(IO::FolderKind::Object); }
+std::string MovieFolder() { return Folder(IO::FolderKind::Movie); }
 
 bool ReadResource(const std::string& path, std::vector<std::uint8_t>& out) {
     if (g_overrides.readResource) return g_overrides.readResource(path, out);

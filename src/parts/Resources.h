@@ -9,11 +9,11 @@
 
 namespace Parts::Resources {
 
-// The texture folder (folder kind 7), ending in a backslash.
+// The texture folder (FolderKind::Texture), ending in a backslash.
 std::string TextureFolder();
-// The object folder (folder kind 4), ending in a backslash.
+// The object folder (FolderKind::Object), ending in a backslash.
 std::string ObjectFolder();
-// The movie folder (folder kind 3), ending in a backslash.
+// The movie folder (FolderKind::Movie), ending in a backslash.
 std::string MovieFolder();
 
 // The bytes of an archive entry; false when there is none.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/bytes.h"
 #include "platform/files.h"
 
 namespace platform {
@@ -37,8 +38,9 @@ void Archive::Write(const void* data, std::size_t size) {
 
 void Archive::Read(void* data, std::size_t size) {
     RequireLoading(size);
-    if (size) std::memcpy(data, bytes_.data() + pos_, size);
-    pos_ += size;
+    ByteReader r(bytes_.data(), bytes_.size(), pos_);
+    r.Read(data, size);
+    pos_ = r.Position();
 }
 
 Archive& Archive::PutInt(std::uint64_t v, int width) {
@@ -49,9 +51,10 @@ Archive& Archive::PutInt(std::uint64_t v, int width) {
 
 std::uint64_t Archive::GetInt(int width) {
     RequireLoading(static_cast<std::size_t>(width));
+    ByteReader r(bytes_.data(), bytes_.size(), pos_);
     std::uint64_t v = 0;
-    for (int i = 0; i < width; ++i) v |= static_cast<std::uint64_t>(bytes_[pos_ + i]) << (8 * i);
-    pos_ += static_cast<std::size_t>(width);
+    if (!r.ReadUInt(width, v)) throw EndOfData();
+    pos_ = r.Position();
     return v;
 }
 
@@ -121,8 +124,10 @@ std::size_t Archive::ReadStringLength() {
 
 std::string Archive::ReadString() {
     std::size_t n = ReadStringLength();
-    std::string s(reinterpret_cast<const char*>(bytes_.data() + pos_), n);
-    pos_ += n;
+    ByteReader r(bytes_.data(), bytes_.size(), pos_);
+    std::string s;
+    if (!r.ReadString(n, s)) throw EndOfData();
+    pos_ = r.Position();
     return s;
 }
 

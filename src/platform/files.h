@@ -21,9 +21,15 @@ bool IsDirectory(const std::string& path);
 std::optional<std::uint64_t> FileSize(const std::string& path);
 
 bool ReadFile(const std::string& path, std::vector<std::uint8_t>& out);
-// Replaces the file atomically: a temporary file in the same folder is written, flushed and
-// renamed over the target, so a crash never leaves a half-written file behind.
+// Replaces the file atomically: a temporary file "<name>.tmp-XXXXXX" in the same folder is
+// created exclusively (close-on-exec, held under flock while written), flushed and renamed over
+// the target, and the folder is synced, so a crash never leaves a half-written file behind. A new
+// file takes the mode the umask gives (0666 & ~umask); a file replaced keeps its permission bits.
+// Temporary files of this pattern that a killed writer left in the folder (unlocked, regular,
+// this user's) are removed first.
 bool WriteFile(const std::string& path, const void* data, std::size_t size);
+// The same for a UTF-8 disk path; on failure, error (when given) says why.
+bool WriteDiskFile(const std::string& diskPath, const void* data, std::size_t size, std::string* error = nullptr);
 bool CopyFile(const std::string& from, const std::string& to);
 bool DeleteFile(const std::string& path);
 // Creates one folder level; true when it exists afterwards.

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
+#include <cstring>
+
+#include "platform/files.h"
 
 namespace platform {
 
@@ -24,49 +26,63 @@ std::string SafeName(const std::string& name) {
     return out;
 }
 
-// An environment variable naming an absolute path to an existing folder, else null. A stale
-// runtime folder (left in the environment by su, for one) must not keep the game from starting.
-const char* FolderEnv(const char* var) {
-    const char* v = std::getenv(var);
-    struct stat st;
-    return (v && v[0] == '/' && ::stat(v, &st) == 0 && S_ISDIR(st.st_mode)) ? v : nullptr;
-}
-
 }  // namespace
 
-std::string InstanceGuard::LockPath(const std::string& name) {
-    std::string safe = SafeName(name);
-    if (const char* runtime = FolderEnv("XDG_RUNTIME_DIR")) {
-        return std::string(runtime) + "/" + safe + ".lock";
-    }
-    const char* tmp = FolderEnv("TMPDIR");
-    return std::string(tmp ? tmp : "/tmp") + "/" + safe + "-" + std::to_string(::getuid()) + ".lock";
+std::string InstanceGuard::LockPath(const std::string& folder, const std::string& name) {
+    std::optional<std::string> disk = files::ToDiskPath(folder);
+    if (!disk) return {};
+    while (disk->size() > 1 && disk->back() == '/') disk->pop_back();
+    return *disk + "/" + SafeName(name) + ".lock";
 }
 
-bool InstanceGuard::Acquire(const std::string& name) {
+InstanceGuard::Result InstanceGuard::Acquire(const std::string& folder, const std::string& name) {
     Release();
-    std::string path = LockPath(name);
+    error_.clear();
+    const std::string path = LockPath(folder, name);
+    if (path.empty()) {
+        error_ = "the user folder's name cannot be used as a path";
+        return Result::Failed;
+    }
     int fd;
     do {
-        // O_NOFOLLOW: in a shared folder a planted symbolic link must not make us open another file.
-        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        // O_NOFOLLOW: a symbolic link at the lock path must not make us open another file;
+        // O_NONBLOCK: a FIFO there must not stall the start.
+        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        const int err = errno;
+        if (err == ELOOP) {
+            error_ = "the lock file " + path + " is a symbolic link";
+        } else if (err == EISDIR) {
+            error_ = "the lock file " + path + " is a folder";
+        } else {
+            error_ = "cannot create the lock file " + path + ": " + std::strerror(err);
+        }
+        return Result::Failed;
+    }
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+        error_ = "the lock file " + path + " is not a plain file of this user";
         ::close(fd);
-        return false;
+        return Result::Failed;
     }
+    if ((st.st_mode & 077) != 0) ::fchmod(fd, 0600);  // nobody else has business with it
     int r;
     do {
         r = ::flock(fd, LOCK_EX | LOCK_NB);
     } while (r != 0 && errno == EINTR);
     if (r != 0) {
+        const int err = errno;
         ::close(fd);
-        return false;
+        if (err == EWOULDBLOCK) {
+            error_ = "already running (the lock " + path + " is held)";
+            return Result::AlreadyRunning;
+        }
+        error_ = "cannot lock " + path + ": " + std::strerror(err);
+        return Result::Failed;
     }
     fd_ = fd;
-    return true;
+    return Result::Held;
 }
 
 void InstanceGuard::Release() {

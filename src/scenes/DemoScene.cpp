@@ -11,7 +11,7 @@ DemoScene::DemoScene(SceneManager* manager, Stage stage) : Scene(manager), stage
 
 std::string DemoScene::PicturePath(Stage stage) {
     const IO::FileManager* files = IO::FileManager::GetInstance();
-    std::string folder = files ? files->GetPath(7) : std::string();
+    std::string folder = files ? files->GetPath(IO::FolderKind::Texture) : std::string();
     return folder + (stage == Opening ? "Background\\bg_test_01.png" : "Background\\bg_test_02.jpg");
 }
 

@@ -34,7 +34,7 @@ std::unique_ptr<Variable::AchievementManager::BannerBoard> MakeBannerBoard(const
     IO::FileManager* files = IO::FileManager::GetInstance();
     if (!files) return nullptr;
     // The picture is read once: the board takes the size of the image its texture holds.
-    Drawing::TextureBoard* board = Parts::BoardOps::Create(0, 0, files->GetPath(7) + texturePath);
+    Drawing::TextureBoard* board = Parts::BoardOps::Create(0, 0, files->GetPath(IO::FolderKind::Texture) + texturePath);
     if (!board) return nullptr;
     Parts::BoardOps::SetSize(board, board->texture->imageInfo.width, board->texture->imageInfo.height);
     return std::make_unique<BannerBoard>(board);
@@ -45,7 +45,7 @@ bool ReadScriptLines(const std::string& scenario, std::vector<std::string>& line
     IO::FileManager* files = IO::FileManager::GetInstance();
     if (!files) return false;
     IO::MemStdioFile reader;
-    if (!reader.Open(files->GetPath(5) + scenario + ".quarn")) return false;
+    if (!reader.Open(files->GetPath(IO::FolderKind::Scenario) + scenario + ".quarn")) return false;
     std::string line;
     while (reader.ReadString(line)) lines.push_back(line);
     reader.Close();

@@ -92,7 +92,7 @@ void QuarnESceneManager::Initialize() {
     // 3, 4. The folder table and the archives of the resource folder.
     files_ = new IO::FileManager();
     archives_ = new IO::PackedFileManager();
-    archives_->Load(files_->GetPath(2));
+    archives_->Load(files_->GetPath(IO::FolderKind::Resource));
 
     // 5. The sound manager: the audio device and its 50 ms timer.
     sound_ = new Audio::SoundManager();

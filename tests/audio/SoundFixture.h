@@ -72,7 +72,7 @@ protected:
         std::vector<rpdpack::Entry> list;
         for (auto& [n, data] : entries) list.push_back({n, data});
         dir.Write("Resource/sound.rpd", rpdpack::Build(list));
-        packs->Load(files->GetPath(2));
+        packs->Load(files->GetPath(IO::FolderKind::Resource));
     }
     // Music, effects and voices under their channel folders.
     void AddSound(int channel, const std::string& name, int ms, int channels = 1, int rate = kRate) {
@@ -80,7 +80,7 @@ protected:
                 CachedOgg(channels, rate, ms));
     }
     // What a sound's path is given to the archives.
-    std::string SoundPath(const std::string& name) { return files->GetPath(6) + name; }
+    std::string SoundPath(const std::string& name) { return files->GetPath(IO::FolderKind::Sound) + name; }
 
     iotest::TempDir dir;
     IO::FileManager* files;

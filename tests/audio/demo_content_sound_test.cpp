@@ -25,7 +25,7 @@ protected:
         }
         files = new IO::FileManager(*platform::mbcs::FromUtf8(std::string(HLC_GAME_DIR) + "/bin/HLC"));
         packs = new IO::PackedFileManager();
-        packs->Load(files->GetPath(2));
+        packs->Load(files->GetPath(IO::FolderKind::Resource));
     }
     void TearDown() override {
         delete packs;
@@ -76,7 +76,7 @@ TEST_F(DemoSoundAndMovie, OpeningMoviePlaysToItsEnd) {
     std::recursive_mutex lock;
     Movie::MovieRenderer r;
     r.lock = &lock;
-    ASSERT_EQ(r.OpenMovie(nullptr, files->GetPath(3) + "HLC_PV_FIX.dat"), 1);
+    ASSERT_EQ(r.OpenMovie(nullptr, files->GetPath(IO::FolderKind::Movie) + "HLC_PV_FIX.dat"), 1);
     EXPECT_EQ(r.width, 1024);
     EXPECT_EQ(r.height, 576);
     EXPECT_NEAR(r.mediaPosition->GetDuration(), 2.0, 0.05);

@@ -74,7 +74,7 @@ void ControlTest::SetUp() {
     cursor = new Input::MouseDecorater();
     files = std::make_unique<IO::FileManager>(ProgramPath());
     archives = std::make_unique<IO::PackedFileManager>();
-    archives->Load(files->GetPath(2));
+    archives->Load(files->GetPath(IO::FolderKind::Resource));
     testSheet = Parts::Resources::TextureFolder() + "Test\\sheet.png";
 
     soundDevice = std::make_unique<platform::audio::ScopedManualDevice>(8000);

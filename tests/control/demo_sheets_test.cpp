@@ -23,7 +23,7 @@ protected:
         ASSERT_TRUE(std::filesystem::exists(std::string(HLC_GAME_DIR) + "/Resource/texture.rpd"));
         files = std::make_unique<IO::FileManager>(*platform::mbcs::FromUtf8(std::string(HLC_GAME_DIR) + "/bin/HLC"));
         archives = std::make_unique<IO::PackedFileManager>();
-        archives->Load(files->GetPath(2));
+        archives->Load(files->GetPath(IO::FolderKind::Resource));
     }
     void TearDown() override {
         archives.reset();

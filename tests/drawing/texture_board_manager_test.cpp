@@ -1,7 +1,11 @@
 // Textures shared by name, the board factories and what happens when an image is missing.
 #include <memory>
 
+#include "io/Diagnostics.h"
 #include "io/PackedFileManager.h"
+#include "parts/BoardOps.h"
+#include "scenes/Scene.h"
+#include "scenes/SceneManager.h"
 #include "io/io_test_support.h"
 #include "platform/image.h"
 #include "rpdpack/rpdpack.h"
@@ -75,10 +79,18 @@ TEST_F(BoardManager, BoardsOfOnePathShareOneTexture) {
     EXPECT_EQ(boards->GetBoards().size(), 1u);
 }
 
-TEST_F(BoardManager, AMissingOrBrokenImageGivesNoBoard) {
-    for (const char* path : {"Texture\\missing.png", "Texture\\broken.png", "Nothing\\red.png", ""}) {
-        EXPECT_EQ(boards->CreateBoard(4, 4, path), nullptr) << path;
+TEST_F(BoardManager, AMissingOrBrokenImageGivesNoBoardAndSaysSoOnce) {
+    std::vector<std::string> said;
+    IO::Diagnostics::SetSink([&](const std::string& line) { said.push_back(line); });
+    for (int frame = 0; frame < 3; ++frame) {
+        for (const char* path : {"Texture\\missing.png", "Texture\\broken.png", "Nothing\\red.png", ""}) {
+            EXPECT_EQ(boards->CreateBoard(4, 4, path), nullptr) << path;
+        }
     }
+    IO::Diagnostics::SetSink(nullptr);
+    EXPECT_EQ(said, (std::vector<std::string>{"HLC: texture.rpd: texture/missing.png: picture not found",
+                                              "HLC: texture.rpd: texture/broken.png: picture cannot be decoded",
+                                              "HLC: Nothing\\red.png: picture not found"}));
     EXPECT_TRUE(boards->GetBoards().empty());
     try {
         boards->GetArchiveTexture("Texture\\missing.png");
@@ -88,6 +100,42 @@ TEST_F(BoardManager, AMissingOrBrokenImageGivesNoBoard) {
         EXPECT_EQ(e->fileName, "Texture\\missing.png");
         delete e;
     }
+}
+
+// A screen that makes one picture board when it loads.
+class PictureScene : public Scenes::Scene {
+public:
+    explicit PictureScene(Scenes::SceneManager* manager) : Scene(manager) {}
+    void Load() override {
+        ++loads;
+        board = Parts::BoardOps::Create(0, 0, "Texture\\red.png");
+    }
+    void Unload() override {}
+    int Update() override { return ++updates; }
+    void Draw() override {}
+    void Leave() override {}
+    void Enter() override {}
+    int loads = 0, updates = 0;
+    Drawing::TextureBoard* board = nullptr;
+};
+
+TEST_F(BoardManager, APictureTooLargeToHoldIsLoadedOnceAndTheScreenGoesOnWithoutIt) {
+    std::vector<std::string> said;
+    IO::Diagnostics::SetSink([&](const std::string& line) { said.push_back(line); });
+    IO::PackedFile::SetAllocationLimitForTests(16);  // every picture is more than memory holds
+    Scenes::SceneManager manager;
+    auto* scene = new PictureScene(&manager);
+    manager.SetCurrentScene(scene);
+    for (int frame = 0; frame < 3; ++frame) manager.Update();
+    IO::PackedFile::SetAllocationLimitForTests(0);
+    IO::Diagnostics::SetSink(nullptr);
+    EXPECT_EQ(scene->loads, 1);
+    EXPECT_EQ(scene->updates, 3);
+    EXPECT_EQ(scene->board, nullptr);
+    ASSERT_FALSE(said.empty());
+    EXPECT_NE(said[0].find("texture/red.png: "), std::string::npos) << said[0];
+    EXPECT_NE(said[0].find("cannot be held in memory"), std::string::npos) << said[0];
+    manager.Shutdown();
 }
 
 TEST_F(BoardManager, ABoardKeepsTheTextureItHas) {

@@ -19,8 +19,10 @@
 #include <thread>
 #include <vector>
 
+#include "app/CQuarnEngineApp.h"
 #include "io/PackedFile.h"
 #include "platform/image.h"
+#include "platform/instance.h"
 #include "platform/mbcs.h"
 
 extern char** environ;
@@ -212,9 +214,17 @@ protected:
     }
 
     // What every normal shutdown leaves: until the save manager exists the engine writes no
-    // settings, system or save file, so the save folder stays as it was, without even a
-    // half-written temporary file.
-    void ExpectShutdownFiles() const { EXPECT_EQ(FilesWritten(), std::vector<std::string>{}); }
+    // settings, system or save file, so the save folder holds only the single-instance lock file
+    // (private to the user), without even a half-written temporary file.
+    void ExpectShutdownFiles() const {
+        const fs::path lock = platform::InstanceGuard::LockPath(
+            data_ + "/Halvo/HarborLanternCrew/1.0/Duskfair/", CQuarnEngineApp::InstanceName);
+        ASSERT_FALSE(lock.empty());
+        EXPECT_EQ(FilesWritten(), std::vector<std::string>{fs::relative(lock, data_).string()});
+        struct stat st {};
+        ASSERT_EQ(stat(lock.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+    }
 
     // A copy of the program in a game tree of the test's own, whose Resource folder starts out
     // missing.

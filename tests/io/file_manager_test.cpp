@@ -53,20 +53,20 @@ TEST(FileManager, FoldersOfAProgramFile) {
     };
     for (const KindCase& c : cases) {
         FileManager files(c.program);
-        EXPECT_EQ(files.GetPath(c.kind), c.expected) << c.program << " kind " << c.kind;
+        EXPECT_EQ(files.GetPath(static_cast<IO::FolderKind>(c.kind)), c.expected) << c.program << " kind " << c.kind;
     }
 }
 
 TEST(FileManager, KindZeroIsTheRoot) {
     FileManager files("/A/B/prog");
     EXPECT_EQ(files.GetRootPath(), "/A/");
-    EXPECT_EQ(files.GetPath(0), files.GetRootPath());
-    EXPECT_EQ(files.GetPath(8), files.GetModuleFolder());
+    EXPECT_EQ(files.GetPath(IO::FolderKind::Root), files.GetRootPath());
+    EXPECT_EQ(files.GetPath(IO::FolderKind::Program), files.GetModuleFolder());
 }
 
 TEST(FileManager, KindsOutsideTheTableThrow) {
     FileManager files("/A/B/prog");
-    for (int kind : {-1, 11, -1000, 1000}) EXPECT_THROW(files.GetPath(kind), std::invalid_argument) << kind;
+    for (int kind : {-1, 11, -1000, 1000}) EXPECT_THROW(files.GetPath(static_cast<IO::FolderKind>(kind)), std::invalid_argument) << kind;
 }
 
 TEST(FileManager, IsTheSingleInstanceWhileItLives) {
@@ -104,7 +104,7 @@ TEST(FileManager, TempFolderEndsInExactlyOneSeparator) {
     };
     for (const auto& c : cases) {
         iotest::ScopedEnv env("TMPDIR", c.tmpdir);
-        EXPECT_EQ(files.GetPath(10), c.expected) << (c.tmpdir ? c.tmpdir : "(unset)");
+        EXPECT_EQ(files.GetPath(IO::FolderKind::Temp), c.expected) << (c.tmpdir ? c.tmpdir : "(unset)");
         EXPECT_EQ(files.GetTempFolder(), c.expected);
     }
 }
@@ -117,7 +117,7 @@ TEST(FileManager, UserFolderIsCreatedLevelByLevel) {
     FileManager files("/A/B/prog");
 
     std::string expected = tmp.Engine() + "/home/.local/share\\Halvo\\HarborLanternCrew\\1.0\\Duskfair\\";
-    EXPECT_EQ(files.GetPath(9), expected);
+    EXPECT_EQ(files.GetPath(IO::FolderKind::User), expected);
     EXPECT_TRUE(std::filesystem::is_directory(data + "/Halvo/HarborLanternCrew/1.0/Duskfair"));
 
     // The second call finds every level and creates nothing.

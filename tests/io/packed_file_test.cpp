@@ -1,7 +1,11 @@
 #include "io/PackedFile.h"
 #include "io/PackedFileManager.h"
+#include "io/Diagnostics.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +15,7 @@
 
 #include "io_test_support.h"
 #include "platform/mbcs.h"
+#include "platform/packed_layout.h"
 #include "rpdpack/rpdpack.h"
 
 namespace {
@@ -59,16 +64,13 @@ protected:
     }
 
     std::optional<std::vector<std::uint8_t>> Read(const std::string& path) {
-        std::uint8_t* data = nullptr;
-        int size = -7;
-        archives.ReadFile(path, data, size);
-        if (!data) {
-            EXPECT_EQ(size, -7) << "size changed for " << path;
-            return std::nullopt;
+        std::vector<std::uint8_t> untouched{7};
+        std::optional<std::vector<std::uint8_t>> got = archives.ReadFile(path);
+        if (!archives.ReadFile(path, untouched)) {
+            EXPECT_EQ(untouched, std::vector<std::uint8_t>{7}) << "out changed for " << path;
+            EXPECT_FALSE(got) << path;
         }
-        std::vector<std::uint8_t> out(data, data + size);
-        delete[] data;
-        return out;
+        return got;
     }
 
     iotest::TempDir tmp;
@@ -150,14 +152,9 @@ TEST_F(ArchiveSet, LoadStartsAgainAndCloseAllEmpties) {
 TEST(PackedFileManager, NothingIsFoundBeforeLoadOrInAMissingFolder) {
     PackedFileManager archives;
     EXPECT_EQ(PackedFileManager::GetInstance(), &archives);
-    std::uint8_t* data = nullptr;
-    int size = 3;
-    archives.ReadFile("texture\\x.png", data, size);
-    EXPECT_EQ(data, nullptr);
+    EXPECT_FALSE(archives.ReadFile("texture\\x.png"));
     archives.Load("/nonexistent/hlc/Resource\\");
-    archives.ReadFile("texture\\x.png", data, size);
-    EXPECT_EQ(data, nullptr);
-    EXPECT_EQ(size, 3);
+    EXPECT_FALSE(archives.ReadFile("texture\\x.png"));
 }
 
 // ---- Malformed archives ----
@@ -188,13 +185,10 @@ protected:
         EXPECT_TRUE(file.Open(tmp.Engine() + "/t.rpd"));
         std::set<std::string> found;
         for (const auto& e : entries) {
-            std::uint8_t* data = nullptr;
-            int size = 0;
-            file.ReadEntry(e.name, data, size);
+            std::optional<std::vector<std::uint8_t>> data = file.ReadEntry(e.name);
             if (!data) continue;
             found.insert(e.name);
-            EXPECT_TRUE(std::vector<std::uint8_t>(data, data + size) == e.data) << e.name;
-            delete[] data;
+            EXPECT_TRUE(*data == e.data) << e.name;
         }
         EXPECT_EQ(file.GetEntryCount(), found.size());
         return found;
@@ -355,3 +349,187 @@ TEST(PackedFile, ReadBytesStaysInsideTheEntry) {
 }
 
 }  // namespace
+
+// ---- Damaged or huge data, descriptors, what is said ----
+
+namespace {
+
+// Collects what IO::Diagnostics says while it lives.
+class SaidLines {
+public:
+    SaidLines() {
+        IO::Diagnostics::SetSink([this](const std::string& line) { lines.push_back(line); });
+    }
+    ~SaidLines() { IO::Diagnostics::SetSink(nullptr); }
+    std::string All() const {
+        std::string all;
+        for (const auto& l : lines) all += l + "\n";
+        return all;
+    }
+    std::vector<std::string> lines;
+};
+
+// Lifts the allocation limit again however the test ends.
+struct AllocationLimit {
+    explicit AllocationLimit(std::size_t limit) { PackedFile::SetAllocationLimitForTests(limit); }
+    ~AllocationLimit() { PackedFile::SetAllocationLimitForTests(0); }
+};
+
+std::string Plain32(std::uint32_t v) {
+    std::string s;
+    for (int i = 0; i < 4; ++i) s += static_cast<char>(v >> (8 * i));
+    return s;
+}
+
+}  // namespace
+
+TEST(PackedFileDamage, IndexLengthsThePackerCannotWriteCostNothing) {
+    iotest::TempDir tmp;
+    SaidLines said;
+    // The index is read only as far as its records reach, so no case may need more than this.
+    AllocationLimit limit(1 << 20);
+    struct Case {
+        const char* what;
+        std::uint32_t length;
+        std::uint64_t fileSize;  // sparse: the index reads as zero bytes, 0xFF once inverted
+        const char* said;
+    };
+    const std::uint64_t fourGiB = 4ull << 30;
+    for (const Case& c : {
+             Case{"more than an archive can hold", 0xFFFFFFF0u, fourGiB, "more than an archive can hold"},
+             Case{"past the end of the file", 0x7FFFFFF0u, 1 << 20, "runs past the end of the file"},
+             Case{"too short for a count", 3, 64, "cannot hold a record count"},
+             // Allowed by every limit, but its first record names a name no packer writes.
+             Case{"a length the file holds", 0x7FFFFFF0u, fourGiB, "has a name of 4294967295 bytes"},
+         }) {
+        std::string disk = tmp.Write("big.rpd", iotest::Bytes(Plain32(c.length)));
+        std::filesystem::resize_file(disk, c.fileSize);
+        said.lines.clear();
+        PackedFile file;
+        EXPECT_TRUE(file.Open(tmp.Engine() + "/big.rpd")) << c.what;
+        EXPECT_EQ(file.GetEntryCount(), 0u) << c.what;
+        EXPECT_NE(said.All().find(c.said), std::string::npos) << c.what << ":\n" << said.All();
+        EXPECT_NE(said.All().find("big.rpd"), std::string::npos) << said.All();
+        std::filesystem::remove(disk);
+    }
+}
+
+TEST(PackedFileDamage, TheLongestNameThePackerWritesIsRead) {
+    iotest::TempDir tmp;
+    const std::string longest = "k/" + std::string(platform::packed::kMaxNameLength - 2, 'n');
+    tmp.Write("k.rpd", rpdpack::Build({{longest, Bytes("long")}, {"k/after", Bytes("after")}}));
+    PackedFile file;
+    ASSERT_TRUE(file.Open(tmp.Engine() + "/k.rpd"));
+    EXPECT_EQ(file.ReadEntry(longest), Bytes("long"));
+    EXPECT_EQ(file.ReadEntry("k/after"), Bytes("after"));
+}
+
+TEST(PackedFileDamage, AnEntryThatCannotBeHeldIsNotFoundAndSaidOnce) {
+    iotest::TempDir tmp;
+    const std::vector<std::uint8_t> huge = Random(4096, 5);
+    tmp.Write("Resource/texture.rpd", rpdpack::Build({{"texture/huge.png", huge}, {"texture/small.png", Bytes("s")}}));
+    PackedFileManager archives;
+    archives.Load(tmp.Engine() + "/Resource\\");
+    SaidLines said;
+    {
+        AllocationLimit limit(1024);
+        for (int frame = 0; frame < 3; ++frame) {
+            EXPECT_FALSE(archives.ReadFile("Texture\\huge.png"));  // no throw: the caller goes on
+            EXPECT_EQ(archives.ReadFile("Texture\\small.png"), Bytes("s"));
+        }
+    }
+    ASSERT_EQ(said.lines.size(), 1u) << said.All();
+    EXPECT_EQ(said.lines[0], "HLC: texture.rpd: texture/huge.png: 4096 bytes cannot be held in memory; not read");
+    EXPECT_EQ(archives.ReadFile("Texture\\huge.png"), huge);  // with the memory back, it is read
+}
+
+TEST(PackedFileDamage, EachArchiveSaysALimitedNumberOfLines) {
+    iotest::TempDir tmp;
+    std::vector<rpdpack::Entry> entries;
+    for (int i = 0; i < 20; ++i) entries.push_back({"t/" + std::to_string(100 + i), Bytes("x")});
+    auto image = rpdpack::Build(entries);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        // Every record's data past the end of the file.
+        Patch32(image, RecordAt(entries, i) + 4 + entries[i].name.size() + 4, 0x7FFFFFFF);
+    }
+    tmp.Write("a.rpd", image);
+    tmp.Write("b.rpd", image);
+    SaidLines said;
+    for (const char* name : {"/a.rpd", "/a.rpd", "/b.rpd"}) {
+        PackedFile file;
+        ASSERT_TRUE(file.Open(tmp.Engine() + name));
+        EXPECT_EQ(file.GetEntryCount(), 0u);
+    }
+    // a.rpd twice and b.rpd once: each says its first lines, then that more are not shown.
+    const std::size_t perArchive = IO::Diagnostics::kLinesPerSource + 1;
+    ASSERT_EQ(said.lines.size(), 2 * perArchive) << said.All();
+    EXPECT_EQ(said.lines[0], "HLC: a.rpd: t/100: data past the end of the file; the entry is not used");
+    EXPECT_EQ(said.lines[perArchive - 1], "HLC: a.rpd: further problems are not shown");
+    EXPECT_EQ(said.lines[perArchive], "HLC: b.rpd: t/100: data past the end of the file; the entry is not used");
+}
+
+TEST(PackedFileDamage, WhatIsSaidNeverCarriesControlOrBrokenBytes) {
+    SaidLines said;
+    IO::Diagnostics::Report("x\x1B[2J.rpd", "t/表: bad");
+    IO::Diagnostics::Report("y.rpd", "t/\x81\x1B\n: bad");  // a lead byte without its trail
+    EXPECT_EQ(said.lines, (std::vector<std::string>{"HLC: x\\x1B[2J.rpd: t/\xE8\xA1\xA8: bad",
+                                                    "HLC: y.rpd: t/\\x81\\x1B\\x0A: bad"}));
+}
+
+TEST(PackedFileDescriptors, CoreArchivesHoldTheirFilesAndExtrasOpenPerRead) {
+    iotest::TempDir tmp;
+    const int kExtras = 200;
+    for (int i = 0; i < kExtras; ++i) {
+        std::string key = "a" + std::to_string(1000 + i);  // sorted before every core archive
+        tmp.Write("Resource/" + key + ".rpd", rpdpack::Build({{key + "/x", Bytes(key)}}));
+    }
+    for (const char* key : {"texture", "scenario", "sound", "object"})
+        tmp.Write(std::string("Resource/") + key + ".rpd", rpdpack::Build({{std::string(key) + "/x", Bytes(key)}}));
+    const std::string root = tmp.Engine() + "/Resource\\";
+
+    // In a child whose descriptor limit is far below the number of archives.
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        int open = 0;
+        for (auto it = std::filesystem::directory_iterator("/proc/self/fd"); it != std::filesystem::directory_iterator(); ++it) ++open;
+        struct rlimit lim = {static_cast<rlim_t>(open + 16), static_cast<rlim_t>(open + 16)};
+        if (::setrlimit(RLIMIT_NOFILE, &lim) != 0) ::_exit(10);
+        IO::Diagnostics::SetSink([](const std::string&) {});
+        PackedFileManager archives;
+        archives.Load(root);
+        int held = 0;
+        for (const char* key : {"texture", "scenario", "sound", "object"}) {
+            const PackedFile* core = archives.FindArchive(key);
+            if (!core || !core->HoldsDescriptor()) ::_exit(11);
+            ++held;
+            if (archives.ReadFile(std::string(key) + "\\x") != Bytes(key)) ::_exit(12);
+        }
+        for (int i = 0; i < kExtras; ++i) {
+            std::string key = "a" + std::to_string(1000 + i);
+            if (archives.FindArchive(key)->HoldsDescriptor()) ::_exit(13);
+            if (archives.ReadFile(key + "\\x") != Bytes(key)) ::_exit(14);
+        }
+        ::_exit(held == 4 ? 0 : 15);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(PackedFileDescriptors, AnArchiveReplacedWhileClosedIsNotRead) {
+    iotest::TempDir tmp;
+    SaidLines said;
+    std::string disk = tmp.Write("extra.rpd", rpdpack::Build({{"extra/a", Bytes("old")}}));
+    PackedFile file;
+    ASSERT_TRUE(file.Open(tmp.Engine() + "/extra.rpd", false));
+    EXPECT_FALSE(file.HoldsDescriptor());
+    EXPECT_EQ(file.ReadEntry("extra/a"), Bytes("old"));
+    std::string fresh = tmp.Write("fresh.rpd", rpdpack::Build({{"extra/a", Bytes("new")}}));
+    std::filesystem::rename(fresh, disk);
+    EXPECT_FALSE(file.ReadEntry("extra/a"));  // the index read belongs to the old file
+    EXPECT_NE(said.All().find("extra.rpd: was replaced"), std::string::npos) << said.All();
+    std::filesystem::remove(disk);
+    EXPECT_FALSE(file.ReadEntry("extra/a"));
+    EXPECT_NE(said.All().find("cannot be opened again"), std::string::npos) << said.All();
+}

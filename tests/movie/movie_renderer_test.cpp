@@ -24,7 +24,7 @@ protected:
     // A movie in the movie folder; returns the path an owner opens.
     std::string Make(const std::string& name, const testsupport::MovieParams& params = {}) {
         EXPECT_TRUE(testsupport::EncodeMovie(dir.Disk() + "/Resource/Movie/" + name + ".dat", params));
-        return files->GetPath(3) + name + ".dat";
+        return files->GetPath(IO::FolderKind::Movie) + name + ".dat";
     }
 
     iotest::TempDir dir;
@@ -54,12 +54,12 @@ TEST_F(MovieRendererTest, OpensOnlyPlainNamesInTheMovieFolder) {
     testsupport::EncodeMovie(dir.Disk() + "/Resource/op.dat", {});
     MovieRenderer r;
     r.lock = &lock;
-    EXPECT_EQ(r.OpenMovie(nullptr, files->GetPath(3) + "sub\\op.dat"), 0);
-    EXPECT_EQ(r.OpenMovie(nullptr, files->GetPath(3) + "..\\op.dat"), 0);
+    EXPECT_EQ(r.OpenMovie(nullptr, files->GetPath(IO::FolderKind::Movie) + "sub\\op.dat"), 0);
+    EXPECT_EQ(r.OpenMovie(nullptr, files->GetPath(IO::FolderKind::Movie) + "..\\op.dat"), 0);
     EXPECT_EQ(r.OpenMovie(nullptr, dir.Engine() + "/Resource/op.dat"), 0);
-    EXPECT_EQ(r.OpenMovie(nullptr, files->GetPath(3) + "missing.dat"), 0);
+    EXPECT_EQ(r.OpenMovie(nullptr, files->GetPath(IO::FolderKind::Movie) + "missing.dat"), 0);
     EXPECT_EQ(r.mediaControl, nullptr);
-    EXPECT_EQ(r.OpenMovie(nullptr, files->GetPath(3) + "op.dat"), 1);
+    EXPECT_EQ(r.OpenMovie(nullptr, files->GetPath(IO::FolderKind::Movie) + "op.dat"), 1);
     EXPECT_NE(r.mediaControl, nullptr);
 }
 

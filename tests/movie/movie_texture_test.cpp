@@ -39,7 +39,7 @@ protected:
     }
     std::string Make(const std::string& name, const testsupport::MovieParams& params) {
         EXPECT_TRUE(testsupport::EncodeMovie(dir.Disk() + "/Resource/Movie/" + name + ".dat", params));
-        return files->GetPath(3) + name + ".dat";
+        return files->GetPath(IO::FolderKind::Movie) + name + ".dat";
     }
     // The owner's draw: the board under the lock.
     void Draw(Drawing::TextureBoard* board) {

@@ -48,7 +48,7 @@ protected:
         std::vector<rpdpack::Entry> list;
         for (auto& [name, data] : archivesByKey[key]) list.push_back({name, data});
         dir.Write("Resource/" + key + ".rpd", rpdpack::Build(list));
-        archives->Load(files->GetPath(2));
+        archives->Load(files->GetPath(IO::FolderKind::Resource));
     }
 
     // A PNG of w x h whose pixel (x, y) is colour(x, y) (0xAARRGGBB).

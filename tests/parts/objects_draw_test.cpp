@@ -56,7 +56,7 @@ protected:
         AddEntry("Object\\Character\\test.cobj", objfiles::WriteCobj(TestCharacter(utf8Name)));
         ObjectsLoader::CharacterLoader loader;
         ObjectsLoader::CharacterMaker maker;
-        std::unique_ptr<ObjectsLoader::CharacterData> data(loader.Load(files->GetPath(4) + "Character\\test.cobj"));
+        std::unique_ptr<ObjectsLoader::CharacterData> data(loader.Load(files->GetPath(IO::FolderKind::Object) + "Character\\test.cobj"));
         if (!data) return nullptr;
         return std::unique_ptr<Parts::Character>(maker.Make(data.get()));
     }
@@ -145,7 +145,7 @@ TEST_F(ObjectsDraw, CharacterBuildingNeedsNameSheetAndBody) {
     auto f = TestCharacter("x");
     AddEntry("Object\\Character\\test.cobj", objfiles::WriteCobj(f));
     std::unique_ptr<ObjectsLoader::CharacterData> data(
-        ObjectsLoader::CharacterLoader().Load(files->GetPath(4) + "Character\\test.cobj"));
+        ObjectsLoader::CharacterLoader().Load(files->GetPath(IO::FolderKind::Object) + "Character\\test.cobj"));
     ASSERT_TRUE(data);
     data->name.clear();
     EXPECT_EQ(maker.Make(data.get()), nullptr);
@@ -236,7 +236,7 @@ TEST_F(ObjectsDraw, AnimatorDrawsRowMajorCellsAndFlips) {
 TEST_F(ObjectsDraw, BoardImageDrawsItsFrameRectangleAtItsPosition) {
     AddEntry("Texture\\Adv\\two.png", Sheet(8, 4, {{0, 0, 4, 4, 0xFF0000FF}, {4, 0, 4, 4, 0xFF00FF00}}));
     Parts::BoardImages b;
-    b.LoadImage(files->GetPath(7) + "Adv\\two.png");
+    b.LoadImage(files->GetPath(IO::FolderKind::Texture) + "Adv\\two.png");
     ASSERT_NE(b.board, nullptr);
     b.AddFrame(0, 0, 4, 4, 0);
     b.AddFrame(4, 0, 4, 4, 0);

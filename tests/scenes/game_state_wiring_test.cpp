@@ -15,7 +15,7 @@ protected:
     IO::PackedFileManager archives;
     void SetUp() override {
         GlFixture::SetUp();
-        archives.Load(files.GetPath(2));
+        archives.Load(files.GetPath(IO::FolderKind::Resource));
     }
 };
 

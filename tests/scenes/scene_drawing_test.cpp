@@ -212,7 +212,7 @@ TEST_F(SceneDrawing, RefusedFullScreenAtStartUpLeavesAWindowWithTheSettingOff) {
 TEST_F(SceneDrawing, DemoScreensShowTheirPicturesFromTheDemoArchives) {
     IO::FileManager files(std::string(HLC_GAME_DIR) + "/bin/HLC");
     IO::PackedFileManager archives;
-    archives.Load(files.GetPath(2));
+    archives.Load(files.GetPath(IO::FolderKind::Resource));
     QuarnESceneManager engine;
     auto* opening = new Scenes::DemoScene(&engine);
     engine.SetCurrentScene(opening);

@@ -1,6 +1,9 @@
 #include "ToolRun.h"
 #include "rpdpack/rpdpack.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
@@ -112,4 +115,56 @@ TEST(RpdpackCommand, RefusesWhatTheGameCouldNotUseWithExitCodeOne) {
     EXPECT_EQ(missing.code, 1);
     EXPECT_TRUE(missing.out.empty());
     EXPECT_EQ(RunTool("rpdpack", {"unpack", "x"}, dir.Path()).code, 2);
+}
+
+TEST(RpdpackCommand, RefusedPathsSayWhy) {
+    ScratchDir dir("paths");
+    WriteAll(dir / "in/a.png", "a");
+    WriteAll(dir / "sub/unread/x.png", "x");
+    fs::create_directory(dir / "out.rpd");
+    ASSERT_EQ(::mkfifo((dir / "fifo.rpd").c_str(), 0600), 0);
+    std::string in = (dir / "in").string();
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        const char* reason;
+    };
+    std::vector<Case> cases = {
+        {"an output that is a folder", {"pack", (dir / "out.rpd").string(), in}, "Is a directory"},
+        {"an output in a missing folder", {"pack", (dir / "none/t.rpd").string(), in}, "No such file or directory"},
+        // A FIFO would block the reader for ever.
+        {"a FIFO listed", {"list", (dir / "fifo.rpd").string()}, "not a regular file"},
+        {"a FIFO read", {"cat", (dir / "fifo.rpd").string(), "x"}, "not a regular file"},
+        {"a folder listed", {"list", (dir / "out.rpd").string()}, "not a regular file"},
+    };
+    if (::geteuid() != 0) {  // root reads any folder
+        fs::permissions(dir / "sub/unread", fs::perms::none);
+        cases.push_back({"an unreadable sub-folder", {"pack", (dir / "sub.rpd").string(), (dir / "sub").string()},
+                         "Permission denied"});
+    }
+    for (const Case& c : cases) {
+        tooltest::Result r = RunTool("rpdpack", c.args, dir.Path());
+        EXPECT_EQ(r.code, 1) << c.what;
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << c.what << ": " << r.err;
+    }
+    EXPECT_FALSE(fs::exists(dir / "sub.rpd"));  // no short archive
+    fs::permissions(dir / "sub/unread", fs::perms::owner_all);
+    for (const auto& e : fs::directory_iterator(dir.Path()))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+
+    // The output replaces a symbolic link, never the file it points at.
+    WriteAll(dir / "target.bin", "keep");
+    fs::create_symlink(dir / "target.bin", dir / "link.rpd");
+    ASSERT_EQ(RunTool("rpdpack", {"pack", (dir / "link.rpd").string(), in}, dir.Path()).code, 0);
+    EXPECT_FALSE(fs::is_symlink(dir / "link.rpd"));
+    EXPECT_EQ(ReadAll(dir / "target.bin"), "keep");
+}
+
+TEST(RpdpackCommand, ListShowsControlCharactersEscaped) {
+    ScratchDir dir("escape");
+    auto image = rpdpack::Build({{"k/a\tb\x1B[2J\x7F", {'1'}}, {"k/\x81", {}}});
+    WriteAll(dir / "k.rpd", std::string(image.begin(), image.end()));
+    auto list = RunTool("rpdpack", {"list", (dir / "k.rpd").string()}, dir.Path());
+    ASSERT_EQ(list.code, 0) << list.err;
+    EXPECT_EQ(list.out, "k/a\\x09b\\x1B[2J\\x7F\t1\nk/\\x81\t0\n");
 }

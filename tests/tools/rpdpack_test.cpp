@@ -1,5 +1,7 @@
 #include "rpdpack/rpdpack.h"
 
+#include "platform/packed_layout.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -23,6 +25,10 @@ TEST(Rpdpack, WritesTheExactLayout) {
 TEST(Rpdpack, RefusesWhatTheLayoutCannotHold) {
     EXPECT_THROW(rpdpack::Build({{"", {}}}), std::invalid_argument);
     EXPECT_THROW(rpdpack::Build({{std::string("a\0b", 3), {}}}), std::invalid_argument);
+    // The longest name the game reads is the longest the packer writes.
+    const std::string longest = "k/" + std::string(platform::packed::kMaxNameLength - 2, 'n');
+    EXPECT_NO_THROW(rpdpack::Build({{longest, {}}}));
+    EXPECT_THROW(rpdpack::Build({{longest + "n", {}}}), std::invalid_argument);
 }
 
 #include "ToolRun.h"

@@ -28,21 +28,30 @@ int Usage() {
     return 2;
 }
 
-// Names are stored in CP932; a name that does not convert (a foreign archive) is shown with
-// its undecodable bytes as \xNN so the listing stays readable and unambiguous.
+std::string Hex(const std::string& bytes) {
+    std::string out;
+    for (unsigned char b : bytes) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\x%02X", b);
+        out += hex;
+    }
+    return out;
+}
+
+// Names are stored in CP932; a character that does not convert (a foreign archive) and a
+// control character (a tab or line feed would break the listing's lines, an escape sequence
+// would reach the terminal) are shown as \xNN, so the listing stays readable and unambiguous.
 std::string NameForDisplay(const std::string& cp932) {
-    if (auto utf8 = platform::mbcs::ToUtf8(cp932)) return *utf8;
     std::string out;
     platform::mbcs::ForEachChar(cp932, [&](std::size_t i, std::size_t n) {
         std::string ch = cp932.substr(i, n);
-        if (auto u = platform::mbcs::ToUtf8(ch)) {
+        unsigned char first = static_cast<unsigned char>(ch[0]);
+        if (n == 1 && (first < 0x20 || first == 0x7F)) {
+            out += Hex(ch);
+        } else if (auto u = platform::mbcs::ToUtf8(ch)) {
             out += *u;
         } else {
-            for (unsigned char b : ch) {
-                char hex[8];
-                std::snprintf(hex, sizeof hex, "\\x%02X", b);
-                out += hex;
-            }
+            out += Hex(ch);
         }
     });
     return out;
@@ -54,7 +63,11 @@ struct OpenArchive {
 };
 
 void Open(const std::string& path, OpenArchive& a) {
+    // Only a regular file: opening a FIFO or a device would block or read for ever.
     std::error_code ec;
+    fs::file_status status = fs::status(path, ec);
+    if (ec) throw std::runtime_error("rpdpack: cannot open " + path + ": " + ec.message());
+    if (!fs::is_regular_file(status)) throw std::runtime_error("rpdpack: not a regular file: " + path);
     std::uintmax_t size = fs::file_size(path, ec);
     a.in.open(path, std::ios::binary);
     if (ec || !a.in) throw std::runtime_error("rpdpack: cannot open " + path);

@@ -1,8 +1,9 @@
 #include "rpdpack/rpdpack.h"
 
+#include "platform/bytes.h"
+#include "platform/files.h"
 #include "platform/mbcs.h"
-
-#include <unistd.h>
+#include "platform/packed_layout.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -20,20 +21,29 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::uint64_t kLimit = 0x80000000u;  // sizes of 2^31 and more are refused by readers
+namespace packed = platform::packed;
 
 void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 
 std::uint32_t Get32(const std::uint8_t* b, std::size_t length, std::size_t pos) {
-    if (pos > length || length - pos < 4) throw std::runtime_error("rpdpack: record past the index");
-    return static_cast<std::uint32_t>(b[pos]) | static_cast<std::uint32_t>(b[pos + 1]) << 8 |
-           static_cast<std::uint32_t>(b[pos + 2]) << 16 | static_cast<std::uint32_t>(b[pos + 3]) << 24;
+    platform::ByteReader r(b, length);
+    std::uint32_t v = 0;
+    if (pos > length || !r.Skip(pos) || !r.ReadUInt32(v)) throw std::runtime_error("rpdpack: record past the index");
+    return v;
 }
 
 void Invert(std::vector<std::uint8_t>& bytes) {
     for (auto& b : bytes) b = static_cast<std::uint8_t>(~b);
+}
+
+// One step of the folder walk. A folder that cannot be entered or listed is an error naming it
+// (the step that fails leaves the iterator at its end, so the entry is taken before).
+void Step(fs::recursive_directory_iterator& it, std::error_code& ec) {
+    fs::path from = it->path();
+    it.increment(ec);
+    if (ec) throw std::runtime_error("rpdpack: cannot list " + from.string() + ": " + ec.message());
 }
 
 void CheckInside(const Record& r, std::uint64_t fileSize) {
@@ -48,9 +58,10 @@ std::vector<std::uint8_t> Build(const std::vector<Entry>& entries) {
     for (const Entry& e : entries) {
         if (e.name.empty()) throw std::invalid_argument("rpdpack: empty entry name");
         if (e.name.find('\0') != std::string::npos) throw std::invalid_argument("rpdpack: zero byte in a name");
-        if (e.data.size() >= kLimit) throw std::invalid_argument("rpdpack: entry too large: " + e.name);
-        indexSize += 16 + e.name.size();
-        if (indexSize >= kLimit) throw std::invalid_argument("rpdpack: index too large");
+        if (e.name.size() > packed::kMaxNameLength) throw std::invalid_argument("rpdpack: name too long: " + e.name);
+        if (e.data.size() > packed::kMaxEntrySize) throw std::invalid_argument("rpdpack: entry too large: " + e.name);
+        indexSize += packed::kRecordFixedSize + e.name.size();
+        if (indexSize > packed::kMaxIndexLength) throw std::invalid_argument("rpdpack: index too large");
     }
 
     std::vector<std::uint8_t> index;
@@ -81,7 +92,7 @@ std::vector<Record> ParseIndex(const std::uint8_t* index, std::size_t length) {
     std::vector<Record> records;
     // Each record takes at least 16 bytes, so a count the block cannot hold is refused before
     // anything is reserved for it.
-    if (count > (length - pos) / 16) throw std::runtime_error("rpdpack: record count past the index");
+    if (count > (length - pos) / packed::kRecordFixedSize) throw std::runtime_error("rpdpack: record count past the index");
     records.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i) {
         std::uint32_t len = Get32(index, length, pos);
@@ -123,6 +134,7 @@ std::vector<Record> ReadIndex(std::istream& in, std::uint64_t fileSize) {
     if (fileSize < 4 || !in.read(reinterpret_cast<char*>(head), 4)) throw std::runtime_error("rpdpack: truncated archive");
     std::uint32_t n = Get32(head, 4, 0);
     if (n > fileSize - 4) throw std::runtime_error("rpdpack: index past the end");
+    if (n > packed::kMaxIndexLength) throw std::runtime_error("rpdpack: index longer than an archive can hold");
     std::vector<std::uint8_t> index(n);
     if (!in.read(reinterpret_cast<char*>(index.data()), n)) throw std::runtime_error("rpdpack: truncated archive");
     Invert(index);
@@ -159,9 +171,10 @@ std::vector<Entry> CollectFolder(const std::string& folder, const std::string& k
     std::vector<Found> found;
     fs::recursive_directory_iterator it(root, ec), end;
     if (ec) throw std::runtime_error("rpdpack: cannot list " + folder + ": " + ec.message());
-    for (; it != end; it.increment(ec)) {
-        if (ec) throw std::runtime_error("rpdpack: cannot list " + folder + ": " + ec.message());
-        if (!it->is_regular_file(ec)) continue;
+    // A folder that cannot be listed is an error, never a silently shorter archive.
+    for (; it != end; Step(it, ec)) {
+        std::error_code typeEc;
+        if (!it->is_regular_file(typeEc)) continue;
         std::string relative = it->path().lexically_relative(root).generic_string();
         if (relative.find('\\') != std::string::npos)
             throw std::runtime_error("rpdpack: a backslash in a file name cannot be looked up: " + relative);
@@ -183,7 +196,7 @@ std::vector<Entry> CollectFolder(const std::string& folder, const std::string& k
         std::ifstream in(f.path, std::ios::binary);
         std::uintmax_t size = fs::file_size(f.path, ec);
         if (!in || ec) throw std::runtime_error("rpdpack: cannot read " + f.path.string());
-        if (size >= kLimit) throw std::runtime_error("rpdpack: file too large for an archive entry: " + f.path.string());
+        if (size > packed::kMaxEntrySize) throw std::runtime_error("rpdpack: file too large for an archive entry: " + f.path.string());
         Entry e;
         e.name = std::move(f.name);
         e.data.resize(size);
@@ -198,21 +211,9 @@ std::vector<Entry> CollectFolder(const std::string& folder, const std::string& k
 
 void WriteArchive(const std::string& path, const std::vector<Entry>& entries) {
     std::vector<std::uint8_t> image = Build(entries);
-    fs::path target(path);
-    fs::path temp = target;
-    temp += ".tmp" + std::to_string(::getpid());
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) throw std::runtime_error("rpdpack: cannot write " + temp.string() + ": " + std::strerror(errno));
-    bool ok = std::fwrite(image.data(), 1, image.size(), f) == image.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = ::fsync(fileno(f)) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    std::error_code ec;
-    if (ok) fs::rename(temp, target, ec);
-    if (!ok || ec) {
-        fs::remove(temp, ec);
-        throw std::runtime_error("rpdpack: cannot write " + path);
-    }
+    std::string why;
+    if (!platform::files::WriteDiskFile(path, image.data(), image.size(), &why))
+        throw std::runtime_error("rpdpack: " + why);
 }
 
 }  // namespace rpdpack

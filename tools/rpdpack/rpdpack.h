@@ -23,7 +23,8 @@ struct Record {
 };
 
 // The whole archive image. Throws std::invalid_argument for what the layout cannot hold
-// (an empty name, a name with a zero byte, an entry or index of 2^31 bytes or more).
+// (platform/packed_layout.h: an empty name, a name with a zero byte or longer than a packed name
+// can be, an entry or index of 2^31 bytes or more), which the game would refuse.
 std::vector<std::uint8_t> Build(const std::vector<Entry>& entries);
 
 // Parses an archive image back into its entries (bytes inverted back), in index order.
@@ -51,14 +52,16 @@ std::string LookupName(const std::string& path);
 // The entries of a folder on disk (UTF-8 path): names are the relative paths converted to
 // CP932, lower-cased lead-byte aware, "/" between folders, prefixed with key + "/". Sorted
 // byte-wise, so the archive built from them is the same on every run. Throws
-// std::runtime_error when a name cannot be held in CP932, holds a backslash (the game's lookup
-// turns it into a folder separator, so the entry could never be found), when two files give
-// the same entry name (the game would only ever find one of them), or when a file cannot be read.
+// std::runtime_error when a folder below cannot be listed (never a shorter archive), when a name
+// cannot be held in CP932, holds a backslash (the game's lookup turns it into a folder
+// separator, so the entry could never be found), when two files give the same entry name (the
+// game would only ever find one of them), or when a file cannot be read.
 std::vector<Entry> CollectFolder(const std::string& folder, const std::string& key);
 
-// Writes the archive image of entries to path (UTF-8), replacing it atomically: a temporary
-// file in the same folder is written, flushed and renamed over it. Throws std::runtime_error
-// on a write failure and std::invalid_argument for what the layout cannot hold.
+// Writes the archive image of entries to path (UTF-8), replacing it atomically with the game's
+// own writer (platform::files::WriteDiskFile: an exclusively created temporary file in the same
+// folder, flushed and renamed over it). Throws std::runtime_error saying why on a write failure
+// and std::invalid_argument for what the layout cannot hold.
 void WriteArchive(const std::string& path, const std::vector<Entry>& entries);
 
 }  // namespace rpdpack
