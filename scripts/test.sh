@@ -19,6 +19,17 @@ root=$PWD
 jobs=${HLC_JOBS:-6}
 started=$SECONDS
 stage() { printf '== %s (%ds)\n' "$*" "$((SECONDS - started))"; }
+# Runs a command with its output in a log, shown only when the command fails.
+logged() {
+  local log=$1
+  shift
+  mkdir -p "$(dirname "$log")"
+  if ! "$@" >"$log" 2>&1; then
+    tail -n 200 "$log"
+    echo "failed: $* (log: $log)" >&2
+    exit 1
+  fi
+}
 
 stage "setup"
 bash scripts/setup.sh
@@ -30,8 +41,8 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 stage "build: g++, sanitizers, -Werror (build/test)"
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHLC_SANITIZE=ON -DHLC_WERROR=ON >/dev/null
-cmake --build build/test -j "$jobs"
+logged build/test.log cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHLC_SANITIZE=ON -DHLC_WERROR=ON
+logged build/test.log cmake --build build/test -j "$jobs"
 
 # The layering check of the sources goes here.
 stage "layers"
@@ -46,18 +57,23 @@ if ! build/test/tests/hlc_tests --gtest_filter="$one_process_filter" --gtest_bri
   echo "tests: the one-process run failed (log: build/test/one_process.log)" >&2
   exit 1
 fi
-tail -n 1 build/test/one_process.log
+grep -E '^\[  PASSED  \]' build/test/one_process.log
 
 stage "tests: one per process (ctest)"
-ctest --test-dir build/test --output-on-failure -j "$jobs" "$@"
+if ! ctest --test-dir build/test --output-on-failure -j "$jobs" "$@" >build/test/ctest.log 2>&1; then
+  tail -n 300 build/test/ctest.log
+  echo "tests: ctest failed (log: build/test/ctest.log)" >&2
+  exit 1
+fi
+grep -E 'tests passed|Total Test time' build/test/ctest.log
 
 # The readers of outside bytes, each fuzzed for a fixed time with leak checks (clang's libFuzzer).
 # Any crash, leak or failed check makes the fuzzer, and so this script, fail.
 if [ "${HLC_SKIP_FUZZ:-0}" != "1" ]; then
   stage "build: clang fuzz targets, -Werror (build/fuzz)"
-  CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DHLC_FUZZ=ON -DHLC_TESTS=OFF -DHLC_BENCH=OFF -DHLC_WERROR=ON >/dev/null
-  cmake --build build/fuzz -j "$jobs" --target hlc_fuzz
+  logged build/fuzz.log env CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DHLC_FUZZ=ON -DHLC_TESTS=OFF -DHLC_BENCH=OFF -DHLC_WERROR=ON
+  logged build/fuzz.log cmake --build build/fuzz -j "$jobs" --target hlc_fuzz
   mkdir -p build/fuzz/artifacts
   seconds=${HLC_FUZZ_SECONDS:-10}
   for dir in fuzz/corpus/*/; do
@@ -87,10 +103,10 @@ fi
 # texture locks), under ThreadSanitizer. The two input-manager tests are left out as above.
 if [ "${HLC_SKIP_TSAN:-0}" != "1" ]; then
   stage "build: g++, ThreadSanitizer (build/tsan)"
-  CC=gcc CXX=g++ cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHLC_BENCH=OFF -DHLC_WERROR=ON \
-    "-DCMAKE_C_FLAGS=-fsanitize=thread -O1" "-DCMAKE_CXX_FLAGS=-fsanitize=thread -O1" \
-    -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread >/dev/null
-  cmake --build build/tsan -j "$jobs" --target hlc_tests
+  logged build/tsan.log env CC=gcc CXX=g++ cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DHLC_BENCH=OFF -DHLC_WERROR=ON "-DCMAKE_C_FLAGS=-fsanitize=thread -O1" \
+    "-DCMAKE_CXX_FLAGS=-fsanitize=thread -O1" -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread
+  logged build/tsan.log cmake --build build/tsan -j "$jobs" --target hlc_tests
   threaded='SoundManager*:SoundDecode.*:OggMemoryFileMediator.*:DemoSoundAndMovie.*:AudioMixer.*:AudioDevice.*'
   threaded+=':PeriodicTimer.*:Clock.*:Movie*:MoviePlayer.*:InputManagerTest.*:PlatformInput*:MouseDecorater.*'
   threaded+=':GfxDevice.*:BoardManager*:BoardDraw.*'
@@ -102,7 +118,7 @@ if [ "${HLC_SKIP_TSAN:-0}" != "1" ]; then
     echo "tsan: the threaded tests failed (log: build/tsan/threaded.log)" >&2
     exit 1
   fi
-  tail -n 1 build/tsan/threaded.log
+  grep -E '^\[  PASSED  \]' build/tsan/threaded.log
 fi
 
 stage "all passed"
