@@ -109,7 +109,7 @@ if [ "${HLC_SKIP_TSAN:-0}" != "1" ]; then
   logged build/tsan.log cmake --build build/tsan -j "$jobs" --target hlc_tests
   threaded='SoundManager*:SoundDecode.*:OggMemoryFileMediator.*:DemoSoundAndMovie.*:AudioMixer.*:AudioDevice.*'
   threaded+=':PeriodicTimer.*:Clock.*:Movie*:MoviePlayer.*:InputManagerTest.*:PlatformInput*:MouseDecorater.*'
-  threaded+=':GfxDevice.*:BoardManager*:BoardDraw.*'
+  threaded+=':GfxDevice.*:BoardManager*:BoardDraw.*:DeviceHolder*:MovieBoardTest.*:IdlePump.*'
   stage "tests: threaded, ThreadSanitizer"
   if ! TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/tests/tsan.supp" \
       build/tsan/tests/hlc_tests --gtest_filter="$threaded$one_process_filter" --gtest_brief=1 \
