@@ -44,7 +44,7 @@ stage "build: g++, sanitizers, -Werror (build/test)"
 logged build/test.log cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHLC_SANITIZE=ON -DHLC_WERROR=ON
 logged build/test.log cmake --build build/test -j "$jobs"
 
-# The layering check of the sources goes here.
+# The layering check of the sources (scripts/check-layers.sh) is called here.
 stage "layers"
 
 # Two input-manager tests still fail when run after the others in one process; they are left out
