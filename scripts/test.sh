@@ -1,35 +1,126 @@
 #!/usr/bin/env bash
-# Builds the sanitizer test build and runs the whole test suite headless.
+# Builds and checks everything, headless; the one command for a developer and for CI (.ci/run).
+#
+#   1. the g++ build with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer, warnings
+#      as errors (build/test)
+#   2. the layering check of the sources
+#   3. the test program whole, in one process (what one test leaves behind breaks the next)
+#   4. every test in a process of its own (ctest; extra arguments go to ctest)
+#   5. the libFuzzer targets, clang, warnings as errors, each for a fixed time, leaks checked
+#      (build/fuzz)
+#   6. the threaded tests under ThreadSanitizer (build/tsan)
+#
+# A skipped test is a failure here (HLC_NO_SKIP=1): a machine without a GL context or an audio
+# device must not report green. HLC_SKIP_FUZZ=1 and HLC_SKIP_TSAN=1 leave stages 5 and 6 out;
+# HLC_FUZZ_SECONDS sets each fuzz target's time (default 10).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHLC_SANITIZE=ON >/dev/null
-cmake --build build/test
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+root=$PWD
+jobs=${HLC_JOBS:-6}
+started=$SECONDS
+stage() { printf '== %s (%ds)\n' "$*" "$((SECONDS - started))"; }
+# Runs a command with its output in a log, shown only when the command fails.
+logged() {
+  local log=$1
+  shift
+  mkdir -p "$(dirname "$log")"
+  if ! "$@" >"$log" 2>&1; then
+    tail -n 200 "$log"
+    echo "failed: $* (log: $log)" >&2
+    exit 1
+  fi
+}
 
-# A bounded fuzz run of the store readers (clang's libFuzzer), well under a minute. Any crash or
-# failed check makes the fuzzer, and so this script, fail. HLC_SKIP_FUZZ=1 leaves it out.
+stage "setup"
+bash scripts/setup.sh
+
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+export HLC_NO_SKIP=${HLC_NO_SKIP:-1}
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
+stage "build: g++, sanitizers, -Werror (build/test)"
+logged build/test.log cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHLC_SANITIZE=ON -DHLC_WERROR=ON
+logged build/test.log cmake --build build/test -j "$jobs"
+
+stage "layers"
+bash scripts/check-layers.sh
+
+# Two input-manager tests still fail when run after the others in one process; they are left out
+# of this pass (and still run on their own below) until that is fixed.
+one_process_filter='-InputManagerTest.PointerInPicturePixels:InputManagerTest.WindowEventsFeedTheDevices'
+stage "tests: one process"
+if ! build/test/tests/hlc_tests --gtest_filter="$one_process_filter" --gtest_brief=1 \
+    >build/test/one_process.log 2>&1; then
+  cat build/test/one_process.log
+  echo "tests: the one-process run failed (log: build/test/one_process.log)" >&2
+  exit 1
+fi
+grep -E '^\[  PASSED  \]' build/test/one_process.log
+
+stage "tests: one per process (ctest)"
+if ! ctest --test-dir build/test --output-on-failure -j "$jobs" "$@" >build/test/ctest.log 2>&1; then
+  tail -n 300 build/test/ctest.log
+  echo "tests: ctest failed (log: build/test/ctest.log)" >&2
+  exit 1
+fi
+grep -E 'tests passed|Total Test time' build/test/ctest.log
+
+# The readers of outside bytes, each fuzzed for a fixed time with leak checks (clang's libFuzzer).
+# Any crash, leak or failed check makes the fuzzer, and so this script, fail.
 if [ "${HLC_SKIP_FUZZ:-0}" != "1" ]; then
-  CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DHLC_FUZZ=ON -DHLC_TESTS=OFF -DHLC_BENCH=OFF >/dev/null
-  cmake --build build/fuzz --target hlc_fuzz
+  stage "build: clang fuzz targets, -Werror (build/fuzz)"
+  logged build/fuzz.log env CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DHLC_FUZZ=ON -DHLC_TESTS=OFF -DHLC_BENCH=OFF -DHLC_WERROR=ON
+  logged build/fuzz.log cmake --build build/fuzz -j "$jobs" --target hlc_fuzz
   mkdir -p build/fuzz/artifacts
-  for target in fuzz_variables fuzz_preference fuzz_already_read fuzz_frm fuzz_cobj fuzz_archive; do
+  seconds=${HLC_FUZZ_SECONDS:-10}
+  for dir in fuzz/corpus/*/; do
+    target=$(basename "$dir")
+    # Pictures and sound streams need room for their headers; the records stay small.
+    case $target in
+      fuzz_image | fuzz_ogg) max_len=16384 ;;
+      *) max_len=1024 ;;
+    esac
     # The checked-in seeds are copied so that the corpus the run grows stays in the build dir.
     rm -rf "build/fuzz/corpus/$target"
     mkdir -p "build/fuzz/corpus/$target"
-    cp fuzz/corpus/"$target"/* "build/fuzz/corpus/$target/"
-    echo "fuzz: $target"
-    if ! "build/fuzz/fuzz/$target" -runs=60000 -max_total_time=15 -max_len=1024 \
+    cp "$dir"* "build/fuzz/corpus/$target/"
+    stage "fuzz: $target, ${seconds}s"
+    if ! ASAN_OPTIONS=detect_leaks=1 "build/fuzz/fuzz/$target" -max_total_time="$seconds" \
+        -detect_leaks=1 -max_len="$max_len" -print_final_stats=1 \
         -artifact_prefix=build/fuzz/artifacts/ "build/fuzz/corpus/$target" >"build/fuzz/$target.log" 2>&1; then
       cat "build/fuzz/$target.log"
       echo "fuzz: $target failed; the input is in build/fuzz/artifacts/" >&2
       exit 1
     fi
-    tail -n 1 "build/fuzz/$target.log"
+    grep -E '^stat::number_of_executed_units' "build/fuzz/$target.log" | sed 's/^stat::/   /' || true
   done
 fi
 
-# The test suite runs last, so that its summary closes the output.
-ctest --test-dir build/test --output-on-failure -j "$(nproc)" "$@"
+# The tests whose threads meet (sound timer, mixer, movie decoding, input, the drawing tests'
+# texture locks), under ThreadSanitizer. The two input-manager tests are left out as above.
+if [ "${HLC_SKIP_TSAN:-0}" != "1" ]; then
+  stage "build: g++, ThreadSanitizer (build/tsan)"
+  logged build/tsan.log env CC=gcc CXX=g++ cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DHLC_BENCH=OFF -DHLC_WERROR=ON "-DCMAKE_C_FLAGS=-fsanitize=thread -O1" \
+    "-DCMAKE_CXX_FLAGS=-fsanitize=thread -O1" -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread
+  logged build/tsan.log cmake --build build/tsan -j "$jobs" --target hlc_tests
+  threaded='SoundManager*:SoundDecode.*:OggMemoryFileMediator.*:DemoSoundAndMovie.*:AudioMixer.*:AudioDevice.*'
+  threaded+=':PeriodicTimer.*:Clock.*:Movie*:MoviePlayer.*:InputManagerTest.*:PlatformInput*:MouseDecorater.*'
+  threaded+=':GfxDevice.*:BoardManager*:BoardDraw.*:DeviceHolder*:MovieBoardTest.*:IdlePump.*'
+  stage "tests: threaded, ThreadSanitizer"
+  if ! TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/tests/tsan.supp" \
+      build/tsan/tests/hlc_tests --gtest_filter="$threaded$one_process_filter" --gtest_brief=1 \
+      >build/tsan/threaded.log 2>&1; then
+    cat build/tsan/threaded.log
+    echo "tsan: the threaded tests failed (log: build/tsan/threaded.log)" >&2
+    exit 1
+  fi
+  grep -E '^\[  PASSED  \]' build/tsan/threaded.log
+fi
+
+stage "all passed"
+# The test suite's summary closes the output.
+grep -E 'tests passed' build/test/ctest.log

@@ -1,6 +1,8 @@
 #include "drawing/DirectXGraphics.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "variable/Preference.h"
 
@@ -86,17 +88,22 @@ platform::gfx::Texture* DirectXGraphics::CaptureBackBuffer() {
     if (!device) return nullptr;
     std::unique_ptr<platform::gfx::Texture> texture = device->CreateTexture(kPictureWidth, kPictureHeight);
     if (!texture) return nullptr;
+    // Read before the texture is locked: the device takes its own lock to read, and the device's
+    // lock always comes before a texture's.
+    const int pitch = kPictureWidth * 4;
+    std::vector<std::uint8_t> picture(static_cast<std::size_t>(pitch) * kPictureHeight, 0);
+    int top = letterboxOffset;
+    if (top + kPictureHeight > presentParameters.backBufferHeight) top = 0;
+    bool read = device->ReadBackBuffer(0, top, kPictureWidth, kPictureHeight, picture.data(), pitch);
+    if (!read) std::fill(picture.begin(), picture.end(), 0);
+    for (std::size_t i = 3; i < picture.size(); i += 4) picture[i] = 255;
     {
         platform::gfx::TexelLock lock(*texture);
         std::uint8_t* texels = lock.Texels();
-        const int pitch = lock.Pitch();
-        int top = letterboxOffset;
-        if (top + kPictureHeight > presentParameters.backBufferHeight) top = 0;
-        bool read = device->ReadBackBuffer(0, top, kPictureWidth, kPictureHeight, texels, pitch);
-        if (!read) std::memset(texels, 0, static_cast<std::size_t>(pitch) * kPictureHeight);
+        const int texturePitch = lock.Pitch();
         for (int row = 0; row < kPictureHeight; ++row) {
-            std::uint8_t* p = texels + static_cast<std::size_t>(row) * pitch;
-            for (int col = 0; col < kPictureWidth; ++col) p[col * 4 + 3] = 255;
+            std::memcpy(texels + static_cast<std::size_t>(row) * texturePitch,
+                        picture.data() + static_cast<std::size_t>(row) * pitch, static_cast<std::size_t>(pitch));
         }
     }
     return texture.release();

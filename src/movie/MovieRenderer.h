@@ -86,6 +86,9 @@ public:
     std::unique_ptr<BasicAudio> basicAudio;
     std::unique_ptr<MovieWriter> writerFilter;
 
+    // The player, for waiting on its progress (tests): frames delivered, the end reached.
+    const platform::movie::Player& GetPlayer() const { return player; }
+
 private:
     platform::movie::Player player;
 };

@@ -149,16 +149,18 @@ Texture::~Texture() {
 }
 
 std::uint8_t* Texture::Lock(int* pitch) {
+    if (device_ != nullptr && device_->OnDrawingThread()) {
+        // Quads recorded earlier in this frame still show the old texels. Flushed before the
+        // texture's lock is taken: the device's lock always comes first (Present holds it while
+        // it uploads textures), so the two are never taken in the opposite order.
+        device_->FlushPending();
+    }
     mutex_.lock();
     if (pitch != nullptr) *pitch = Pitch();
     return texels_.data();
 }
 
 void Texture::Unlock() {
-    if (device_ != nullptr && device_->OnDrawingThread()) {
-        // Quads recorded earlier in this frame still show the old texels.
-        device_->FlushPending();
-    }
     dirty_ = true;
     ++version_;
     if (device_ != nullptr && device_->OnDrawingThread() && glName_ != 0) {

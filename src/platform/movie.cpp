@@ -77,6 +77,11 @@ struct Player::Impl {
     bool Open(const std::string& path);
     void Close();
     void ThreadMain();
+    // The decode thread is about to wait with nothing to do (lock held).
+    void Park() {
+        idle = true;
+        progress.notify_all();
+    }
 
     // Stream time now (seconds from the start), under lock.
     double NowLocked() const {
@@ -134,6 +139,9 @@ struct Player::Impl {
     int volume = 0;
     bool hasAudio = false;
     std::uint64_t delivered = 0;
+    // The decode thread is parked: paused or stopped, holding a frame that is not due, or at the
+    // end. Cleared whenever it goes to work and by every call that changes what it should do.
+    bool idle = false;
     FrameSink sink;
 };
 
@@ -401,6 +409,7 @@ void Player::Impl::ThreadMain() {
     double lastEnd = 0.0;
     std::unique_lock<std::mutex> lk(lock);
     while (!quit) {
+        idle = false;
         if (seekRequest) {
             double target = *seekRequest;
             seekRequest.reset();
@@ -412,6 +421,7 @@ void Player::Impl::ThreadMain() {
             continue;
         }
         if (state != Running) {
+            Park();
             wake.wait(lk);
             continue;
         }
@@ -420,6 +430,7 @@ void Player::Impl::ThreadMain() {
             double now = NowLocked();
             if (now + 0.0005 < due) {
                 auto wait = std::chrono::duration<double>(due - now);
+                Park();
                 wake.wait_for(lk, std::min<std::chrono::duration<double>>(wait, kPoll));
                 continue;
             }
@@ -445,6 +456,7 @@ void Player::Impl::ThreadMain() {
             double now = NowLocked();
             if (now + 0.0005 < lastEnd) {
                 auto wait = std::chrono::duration<double>(lastEnd - now);
+                Park();
                 wake.wait_for(lk, std::min<std::chrono::duration<double>>(wait, kPoll));
                 continue;
             }
@@ -453,6 +465,7 @@ void Player::Impl::ThreadMain() {
             duration = std::max(duration, lastEnd);
             progress.notify_all();
         }
+        Park();
         wake.wait(lk);
     }
 }
@@ -493,6 +506,7 @@ void Player::Run() {
     if (!impl_->open || impl_->state == Running) return;
     impl_->SetClockLocked(impl_->clockBase);
     impl_->state = Running;
+    impl_->idle = false;
     if (impl_->sound) impl_->sound->SetPaused(false);
     impl_->wake.notify_all();
 }
@@ -502,6 +516,7 @@ void Player::Pause() {
     if (!impl_->open) return;
     impl_->clockBase = impl_->NowLocked();
     impl_->state = Paused;
+    impl_->idle = false;
     if (impl_->sound) impl_->sound->SetPaused(true);
     impl_->wake.notify_all();
 }
@@ -511,6 +526,7 @@ void Player::Stop() {
     if (!impl_->open) return;
     impl_->clockBase = impl_->NowLocked();
     impl_->state = Stopped;
+    impl_->idle = false;
     if (impl_->sound) impl_->sound->SetPaused(true);
     impl_->wake.notify_all();
 }
@@ -536,6 +552,7 @@ void Player::Seek(double seconds) {
     if (!impl_->open) return;
     double target = std::clamp(seconds, 0.0, impl_->duration);
     impl_->seekRequest = target;
+    impl_->idle = false;
     impl_->SetClockLocked(target);
     impl_->endOfStream = false;
     impl_->wake.notify_all();
@@ -569,6 +586,13 @@ bool Player::WaitForFrames(std::uint64_t n, int timeoutMs) const {
     return impl_->progress.wait_for(lk, std::chrono::milliseconds(timeoutMs),
                                     [&] { return impl_->delivered >= n || impl_->endOfStream || !impl_->open; }) &&
            impl_->delivered >= n;
+}
+
+bool Player::WaitUntilIdle(int timeoutMs) const {
+    std::unique_lock<std::mutex> lk(impl_->lock);
+    return impl_->progress.wait_for(lk, std::chrono::milliseconds(timeoutMs),
+                                    [&] { return impl_->idle || !impl_->open; }) &&
+           impl_->idle && impl_->open;
 }
 
 bool Player::WaitForEnd(int timeoutMs) const {

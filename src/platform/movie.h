@@ -68,6 +68,11 @@ public:
     bool WaitForFrames(std::uint64_t n, int timeoutMs) const;
     // Waits until the end-of-stream flag is set; false on timeout.
     bool WaitForEnd(int timeoutMs) const;
+    // Waits until the decode thread has nothing to do for now: paused or stopped, holding a
+    // frame that is not due yet, or at the end. After Run, Pause, Stop or Seek it first looks
+    // again. So a test can see that nothing more is delivered without waiting on time. False on
+    // timeout or when nothing is open.
+    bool WaitUntilIdle(int timeoutMs) const;
 
     struct Impl;
 

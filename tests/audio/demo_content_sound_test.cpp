@@ -83,9 +83,7 @@ TEST_F(DemoSoundAndMovie, OpeningMoviePlaysToItsEnd) {
     r.basicAudio->SetVolume(-1200);
     r.mediaControl->Run();
     clock.Advance(3000);
-    for (int i = 0; i < 20000 && !r.writerFilter->IsEndOfStreamDelivered(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    ASSERT_TRUE(r.GetPlayer().WaitForEnd(20000));  // the bound is for failures only
     ASSERT_TRUE(r.writerFilter->IsEndOfStreamDelivered());
     EXPECT_EQ(r.writerFilter->framesDropped, 60u);  // no drawing device here
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 
@@ -408,37 +409,84 @@ TEST_F(SoundManagerTest, ASoundHeldThroughTheAccessorOutlivesTheTimersWork) {
     EXPECT_FALSE(Loaded(SoundManager::Se, "click"));
 }
 
-// Runs the real timer thread against the main thread's calls; meant for the thread sanitizer.
+// The real timer thread against the main thread's calls (the thread sanitizer's case): the test
+// waits on the timer's own calls, never on a sleep, and checks that the timer did its work.
 class SoundManagerThreads : public soundtest::SoundTest {
 protected:
     SoundManagerThreads() { timers.reset(); }
+
+    // A voice's gain listener that the main thread can wait on, tick by tick.
+    struct TickWitness : SoundManager::IGainListener {
+        void OnGain(unsigned short, int positionMs) override {
+            {
+                std::lock_guard<std::mutex> g(mutex);
+                ++calls;
+                ended |= positionMs == -1;
+            }
+            wake.notify_all();
+        }
+        // Until the timer's next call; false when none comes (the bound is for failures only).
+        bool Next() {
+            std::unique_lock<std::mutex> l(mutex);
+            int seen = calls;
+            return wake.wait_for(l, std::chrono::seconds(10), [&] { return calls > seen; });
+        }
+        bool Ended() {
+            std::lock_guard<std::mutex> g(mutex);
+            return ended;
+        }
+        std::mutex mutex;
+        std::condition_variable wake;
+        int calls = 0;
+        bool ended = false;
+    };
+
+    bool Loaded(SoundManager& m, int channel, const std::string& key) {
+        std::lock_guard<std::recursive_mutex> g(m.channelLock);
+        return m.FindSound(channel, key) != nullptr;
+    }
 };
 
-TEST_F(SoundManagerThreads, TimerThreadAgainstMainThread) {
-    struct Counter : SoundManager::IGainListener {
-        void OnGain(unsigned short, int) override { ++calls; }
-        std::atomic<int> calls{0};
-    };
-    AddSound(SoundManager::Voice, "ZAL_1", 100);
+TEST_F(SoundManagerThreads, TheTimerThreadFadesAndReapsWhileTheMainThreadWorks) {
+    AddSound(SoundManager::Voice, "ZAL_1", 300);
     AddSound(SoundManager::Bgm, "m", 300);
+    AddSound(SoundManager::Se, "click", 100);
+    AddSound(SoundManager::Se, "rain", 2000);
     SoundManager m;
     m.Initialize();
     ASSERT_TRUE(m.IsTimerRunning());
-    m.LoadSound(SoundManager::Bgm, "m", "m");
+    ASSERT_EQ(m.LoadSound(SoundManager::Bgm, "m", "m"), 1);
     m.PlaySound(SoundManager::Bgm, "m");
-    Counter r;
-    // Until the timer has been through a good number of ticks with listeners registered.
-    for (int i = 0; i < 1000000 && r.calls < 40; ++i) {
-        if (m.LoadSound(SoundManager::Voice, "ZAL_1", "ZAL_1")) {
-            m.AddGainListener("ZAL_1", &r);
-            m.PlaySound(SoundManager::Voice, "ZAL_1");
-        }
-        if (i % 3 == 0) m.FadeOutSound(SoundManager::Voice, "ZAL_1", 100);
-        if (i % 50 == 0) m.UnloadSound(SoundManager::Voice, "ZAL_1");
-        if (i % 11 == 0) m.SetChannelVolume(SoundManager::Bgm, (i % 2) ? 0.5 : 1.0);
-        device.Render(40);
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    ASSERT_EQ(m.LoadSound(SoundManager::Se, "rain", "rain"), 1);
+    m.PlaySound(SoundManager::Se, "rain");
+    ASSERT_EQ(m.LoadSound(SoundManager::Voice, "ZAL_1", "ZAL_1"), 1);
+    TickWitness witness;
+    m.AddGainListener("ZAL_1", &witness);
+    m.PlaySound(SoundManager::Voice, "ZAL_1");
+
+    // Loads, plays, volume changes and unloads on this thread between the timer's ticks.
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_EQ(m.LoadSound(SoundManager::Se, "click", "click"), 1);
+        m.PlaySound(SoundManager::Se, "click");
+        m.SetChannelVolume(SoundManager::Bgm, (i % 2) ? 0.5 : 1.0);
+        device.RenderMs(10);
+        ASSERT_TRUE(witness.Next());
+        m.UnloadSound(SoundManager::Se, "click");
     }
-    m.RemoveGainListener(&r);
-    EXPECT_GE(r.calls, 40);
+
+    // The timer fades the effect out, stops it and then takes it off its channel. (Music is
+    // held at its ducked volume while a voice is loaded, so it would not fade here.)
+    m.FadeOutSound(SoundManager::Se, "rain", 100);
+    EXPECT_EQ(m.FadeCount(), 1u);
+    for (int tick = 0; tick < 100 && Loaded(m, SoundManager::Se, "rain"); ++tick) ASSERT_TRUE(witness.Next());
+    EXPECT_FALSE(Loaded(m, SoundManager::Se, "rain"));
+    EXPECT_EQ(m.FadeCount(), 0u);
+
+    // The voice plays to its end: the timer sends its last call and takes it away.
+    device.RenderMs(400);
+    for (int tick = 0; tick < 100 && !witness.Ended(); ++tick) ASSERT_TRUE(witness.Next());
+    EXPECT_TRUE(witness.Ended());
+    EXPECT_FALSE(Loaded(m, SoundManager::Voice, "ZAL_1"));
+    EXPECT_EQ(m.ListenerCount(), 0u);
+    EXPECT_TRUE(Loaded(m, SoundManager::Bgm, "m"));  // music loops: the timer leaves it
 }

@@ -12,7 +12,7 @@ using Movie::MovieRenderer;
 
 namespace {
 
-constexpr int kWait = 20000;  // a bound for failures only
+constexpr int kWait = 20000;  // ms; a bound for failures only, the waits end on the player's progress
 
 class MovieRendererTest : public ::testing::Test {
 protected:
@@ -78,10 +78,8 @@ TEST_F(MovieRendererTest, PlaysToItsEndAndLoopsWhenSetBack) {
 
     r.mediaControl->Run();
     clock.Advance(1000);
-    for (int i = 0; i < kWait && !r.writerFilter->IsEndOfStreamDelivered(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_TRUE(r.writerFilter->IsEndOfStreamDelivered());
+    ASSERT_TRUE(r.GetPlayer().WaitForEnd(kWait));
+    EXPECT_TRUE(r.writerFilter->IsEndOfStreamDelivered());
     EXPECT_EQ(r.writerFilter->framesDropped, 10u);
     // The movie board's loop: once the stop time is not beyond the position, back to 0.
     EXPECT_LE(r.mediaPosition->GetStopTime(), r.mediaPosition->GetCurrentPosition());
@@ -89,10 +87,8 @@ TEST_F(MovieRendererTest, PlaysToItsEndAndLoopsWhenSetBack) {
     EXPECT_FALSE(r.writerFilter->IsEndOfStreamDelivered());
     EXPECT_LT(r.mediaPosition->GetCurrentPosition(), r.mediaPosition->GetStopTime());
     clock.Advance(1000);
-    for (int i = 0; i < kWait && !r.writerFilter->IsEndOfStreamDelivered(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_TRUE(r.writerFilter->IsEndOfStreamDelivered());
+    ASSERT_TRUE(r.GetPlayer().WaitForEnd(kWait));
+    EXPECT_TRUE(r.writerFilter->IsEndOfStreamDelivered());
     EXPECT_EQ(r.writerFilter->framesDropped, 20u);
 
     r.CloseMovie();

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <thread>
 
 #include "io/FileManager.h"
 #include "io/io_test_support.h"
@@ -17,13 +16,7 @@ using Movie::MovieWriter;
 
 namespace {
 
-constexpr int kWait = 20000;  // a bound for failures only
-
-template <class F>
-bool WaitUntil(F done) {
-    for (int i = 0; i < kWait && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return done();
-}
+constexpr int kWait = 20000;  // ms; a bound for failures only, the waits end on the player's progress
 
 class MovieTexture : public gltest::GlFixture {
 protected:
@@ -77,7 +70,8 @@ TEST_F(MovieTexture, PlaysIntoTheTextureToItsEndAndLoops) {
     ASSERT_NE(board, nullptr);
 
     r.mediaControl->Run();
-    ASSERT_TRUE(WaitUntil([&] { return writer->framesWritten >= 1; }));
+    ASSERT_TRUE(r.GetPlayer().WaitForFrames(1, kWait));
+    EXPECT_EQ(writer->framesWritten, 1u);
     Draw(board);
     // Rows come out top-down: red on top, blue at the bottom; the first frame has no green.
     EXPECT_TRUE(PixelIs(512, 10, 0xDC0000, 24));
@@ -85,7 +79,8 @@ TEST_F(MovieTexture, PlaysIntoTheTextureToItsEndAndLoops) {
     EXPECT_FALSE(writer->IsEndOfStreamDelivered());
 
     clock.Advance(1000);
-    ASSERT_TRUE(WaitUntil([&] { return writer->IsEndOfStreamDelivered(); }));
+    ASSERT_TRUE(r.GetPlayer().WaitForEnd(kWait));
+    EXPECT_TRUE(writer->IsEndOfStreamDelivered());
     EXPECT_EQ(writer->framesWritten, 5u);
     EXPECT_EQ(writer->framesDropped, 0u);
     Draw(board);
@@ -95,11 +90,12 @@ TEST_F(MovieTexture, PlaysIntoTheTextureToItsEndAndLoops) {
     ASSERT_LE(r.mediaPosition->GetStopTime(), r.mediaPosition->GetCurrentPosition());
     r.mediaPosition->SetCurrentPosition(0);
     EXPECT_FALSE(writer->IsEndOfStreamDelivered());
-    ASSERT_TRUE(WaitUntil([&] { return writer->framesWritten >= 6; }));
+    ASSERT_TRUE(r.GetPlayer().WaitForFrames(6, kWait));
+    EXPECT_EQ(writer->framesWritten, 6u);
     Draw(board);
     EXPECT_TRUE(PixelIs(512, 10, 0xDC0000, 24));
     clock.Advance(1000);
-    ASSERT_TRUE(WaitUntil([&] { return writer->IsEndOfStreamDelivered(); }));
+    ASSERT_TRUE(r.GetPlayer().WaitForEnd(kWait));
     EXPECT_EQ(writer->framesWritten, 10u);
 
     r.CloseMovie();

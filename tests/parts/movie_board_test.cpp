@@ -35,9 +35,8 @@ TEST_F(MovieBoardTest, ShowsTheMovieSilentlyAndLoops) {
     EXPECT_EQ(m.renderer.basicAudio->GetVolume(), platform::audio::kVolumeSilent);
     m.renderer.mediaControl->Run();
     clock.Advance(50);
-    // Bounded wait for the decode thread to hand over the first frame.
-    for (int i = 0; i < 20000 && m.renderer.writerFilter->framesWritten == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // The decode thread hands over the first frame (the bound is for failures only).
+    ASSERT_TRUE(m.renderer.GetPlayer().WaitForFrames(1, 20000));
     ASSERT_GT(m.renderer.writerFilter->framesWritten, 0u);
     BeginFrame(0xFFFFFF);
     m.Draw();
@@ -47,8 +46,7 @@ TEST_F(MovieBoardTest, ShowsTheMovieSilentlyAndLoops) {
     EXPECT_GT(Pixel(512, 500) & 0xFF, 200u);
 
     clock.Advance(5000);
-    for (int i = 0; i < 20000 && !m.renderer.writerFilter->IsEndOfStreamDelivered(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(m.renderer.GetPlayer().WaitForEnd(20000));
     ASSERT_TRUE(m.renderer.writerFilter->IsEndOfStreamDelivered());
     m.Update();  // at its stop time: back to the start
     EXPECT_LT(m.renderer.mediaPosition->GetCurrentPosition(), m.renderer.mediaPosition->GetStopTime());

@@ -2,6 +2,7 @@
 // the persistent back buffer and its read-back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <numbers>
 #include <thread>
@@ -112,13 +113,26 @@ TEST_F(GfxDevice, TheBackBufferKeepsItsPictureAfterPresent) {
     EXPECT_EQ(device().Present(), Result::Ok);
     EXPECT_TRUE(PixelIs(500, 300, 0x123456, 0));
 
-    std::vector<std::uint8_t> rect(3 * 2 * 4 + 4);
-    EXPECT_TRUE(device().ReadBackBuffer(1021, 574, 3, 2, rect.data(), 3 * 4));
-    EXPECT_EQ(rect[0], 0x56);
-    EXPECT_EQ(rect[3], 255);
+    // The bottom-right corner, B, G, R, A per pixel; the four bytes after the rectangle are a
+    // guard that a read must leave alone, and a refused read writes nothing at all.
+    std::vector<std::uint8_t> rect(3 * 2 * 4 + 4, 0xAB);
+    ASSERT_TRUE(device().ReadBackBuffer(1021, 574, 3, 2, rect.data(), 3 * 4));
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rect[i * 4 + 0], 0x56);
+        EXPECT_EQ(rect[i * 4 + 1], 0x34);
+        EXPECT_EQ(rect[i * 4 + 2], 0x12);
+        EXPECT_EQ(rect[i * 4 + 3], 255);
+    }
+    const std::vector<std::uint8_t> guard(4, 0xAB);
+    EXPECT_EQ(std::vector<std::uint8_t>(rect.end() - 4, rect.end()), guard);
+
+    std::fill(rect.begin(), rect.end(), 0xAB);
+    const std::vector<std::uint8_t> untouched = rect;
     EXPECT_FALSE(device().ReadBackBuffer(1022, 574, 3, 2, rect.data(), 12));
     EXPECT_FALSE(device().ReadBackBuffer(-1, 0, 1, 1, rect.data(), 4));
     EXPECT_FALSE(device().ReadBackBuffer(0, 0, 2, 1, rect.data(), 4));  // pitch too short
+    EXPECT_EQ(rect, untouched);
 }
 
 TEST_F(GfxDevice, AResetToAnImpossibleSizeFails) {

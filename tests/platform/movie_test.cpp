@@ -77,7 +77,8 @@ TEST_F(MoviePlayer, PlaysFramesAtTheirTimesToTheEnd) {
 
         p.Run();
         ASSERT_TRUE(p.WaitForFrames(1, kWait));
-        EXPECT_FALSE(p.WaitForFrames(2, 30));  // the second frame is not due yet
+        ASSERT_TRUE(p.WaitUntilIdle(kWait));  // holding the second frame, which is not due yet
+        EXPECT_EQ(p.FramesDelivered(), 1u);
         clock.Advance(40);
         ASSERT_TRUE(p.WaitForFrames(2, kWait));
         EXPECT_NEAR(p.Position(), 0.04, 0.001);
@@ -123,10 +124,11 @@ TEST_F(MoviePlayer, SeekingBackLoopsAndPauseHoldsTheClock) {
     ASSERT_TRUE(p.WaitForFrames(14, kWait));
     p.Pause();
     EXPECT_EQ(p.GetState(), Player::Paused);
+    ASSERT_TRUE(p.WaitUntilIdle(kWait));
     double at = p.Position();
     clock.Advance(1000);
     EXPECT_DOUBLE_EQ(p.Position(), at);
-    EXPECT_FALSE(p.WaitForFrames(15, 30));
+    EXPECT_EQ(p.FramesDelivered(), 14u);
     p.Run();
     clock.Advance(40);
     ASSERT_TRUE(p.WaitForFrames(15, kWait));

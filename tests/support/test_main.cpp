@@ -1,0 +1,34 @@
+// The test program's entry. With HLC_NO_SKIP=1 in the environment (the test script sets it), a
+// skipped test fails: on a machine without a GL context or an audio device the drawing and sound
+// tests skip, and a suite that skipped them must not report green.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+class SkipIsFailure : public ::testing::EmptyTestEventListener {
+    // Runs before the result printer's OnTestEnd (end events go to listeners in reverse order),
+    // so the test is reported as failed, not skipped.
+    void OnTestEnd(const ::testing::TestInfo& info) override {
+        const ::testing::TestResult* result = info.result();
+        if (!result->Skipped()) return;
+        std::string why;
+        for (int i = 0; i < result->total_part_count(); ++i) {
+            const ::testing::TestPartResult& part = result->GetTestPartResult(i);
+            if (part.skipped()) why = part.message();
+        }
+        ADD_FAILURE() << "skipped, and HLC_NO_SKIP=1 makes a skip a failure: " << why;
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    const char* noSkip = std::getenv("HLC_NO_SKIP");
+    if (noSkip != nullptr && std::string(noSkip) == "1")
+        ::testing::UnitTest::GetInstance()->listeners().Append(new SkipIsFailure);
+    return RUN_ALL_TESTS();
+}
