@@ -25,7 +25,7 @@ std::string LetterAtlas::KeyOf(const Glyph& glyph) {
     return key;
 }
 
-int LetterAtlas::Place(Page& page, int w, int h) {
+int LetterAtlas::PlaceOnShelf(Page& page, int w, int h) {
     const int cellW = w + kGutter, cellH = h + kGutter;
     // The lowest shelf it fits on wastes the least height.
     Shelf* best = nullptr;
@@ -35,22 +35,23 @@ int LetterAtlas::Place(Page& page, int w, int h) {
     }
     // A shelf far taller than the picture is kept for taller ones while a new shelf still fits.
     if (best && best->height > h + h / 2 && page.nextShelfY + cellH <= page.height) best = nullptr;
-    if (!best && page.nextShelfY + cellH <= page.height && kGutter + cellW <= page.width) {
+    if (!best) {
+        if (page.nextShelfY + cellH > page.height || kGutter + cellW > page.width) return -1;
         page.shelves.push_back({page.nextShelfY, h, kGutter});
         page.nextShelfY += cellH;
         best = &page.shelves.back();
     }
-    if (best) {
-        Slot slot;
-        slot.x = best->nextX;
-        slot.y = best->y;
-        slot.glyph.width = w;
-        slot.glyph.height = h;
-        best->nextX += cellW;
-        page.slots.push_back(std::move(slot));
-        return static_cast<int>(page.slots.size()) - 1;
-    }
-    // A slot of the same cell that no letter shows any more.
+    Slot slot;
+    slot.x = best->nextX;
+    slot.y = best->y;
+    slot.glyph.width = w;
+    slot.glyph.height = h;
+    best->nextX += cellW;
+    page.slots.push_back(std::move(slot));
+    return static_cast<int>(page.slots.size()) - 1;
+}
+
+int LetterAtlas::ReuseSlot(Page& page, int w, int h) {
     for (std::size_t i = 0; i < page.slots.size(); ++i) {
         const Slot& slot = page.slots[i];
         if (slot.users == 0 && slot.glyph.width == w && slot.glyph.height == h) {
@@ -92,19 +93,21 @@ LetterAtlas::Handle LetterAtlas::Acquire(const Glyph& glyph) {
         handle = {page.get(), it->second};
         break;
     }
-    if (!handle) {
+    // Fresh space first, so that kept pictures stay findable as long as possible; then the slot
+    // of a picture nobody shows; then a new page.
+    for (auto place : {&LetterAtlas::PlaceOnShelf, &LetterAtlas::ReuseSlot}) {
         for (auto& page : pages_) {
-            const int index = Place(*page, glyph.width, glyph.height);
+            if (handle) break;
+            const int index = place(*page, glyph.width, glyph.height);
             if (index < 0) continue;
             Schedule(*page, index, glyph, key);
             handle = {page.get(), index};
-            break;
         }
     }
     if (!handle) {
         Page* page = NewPage(glyph.width, glyph.height);
         if (!page) return handle;
-        const int index = Place(*page, glyph.width, glyph.height);
+        const int index = PlaceOnShelf(*page, glyph.width, glyph.height);
         if (index < 0) return handle;
         Schedule(*page, index, glyph, key);
         handle = {page, index};

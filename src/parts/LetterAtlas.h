@@ -106,9 +106,10 @@ public:
 
 private:
     static std::string KeyOf(const Glyph& glyph);
-    // A slot index of the page for a new picture of w x h (a fresh place on a shelf, else a
-    // slot of the same cell nobody shows); -1 when the page has no room.
-    static int Place(Page& page, int w, int h);
+    // A slot index of the page for a new picture of w x h: a fresh place on a shelf, or the
+    // slot of a picture of the same cell that nobody shows; -1 when there is none.
+    static int PlaceOnShelf(Page& page, int w, int h);
+    static int ReuseSlot(Page& page, int w, int h);
     Page* NewPage(int w, int h);
     void Schedule(Page& page, int slot, const Glyph& glyph, const std::string& key);
 
