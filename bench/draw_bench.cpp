@@ -64,8 +64,8 @@ void BM_DrawPath(benchmark::State& state) {
     for (int t = 0; t < kTextures; ++t) {
         auto texture = boards->CreateBlankTexture(kSize, kSize);
         std::vector<std::uint8_t> texels = Pattern(t);
-        std::memcpy(texture->texture->Lock(), texels.data(), texels.size());
-        texture->texture->Unlock();
+        platform::gfx::TexelLock lock(*texture->texture);
+        std::memcpy(lock.Texels(), texels.data(), texels.size());
         textures.push_back(texture);
     }
     std::vector<Drawing::TextureBoard*> shown;

@@ -11,14 +11,14 @@ namespace Audio {
 OggMemoryFileMediator::OggMemoryFileMediator(std::unique_ptr<std::uint8_t[]> data, std::uint32_t size)
     : data_(std::move(data)), size_(data_ ? size : 0) {}
 
-OggMemoryFileMediator* OggMemoryFileMediator::OpenMemoryFile(const std::string& path) {
+std::unique_ptr<OggMemoryFileMediator> OggMemoryFileMediator::OpenMemoryFile(const std::string& path) {
     std::vector<std::uint8_t> bytes;
     if (!environment::ReadResource(path, bytes) || bytes.size() > std::numeric_limits<std::uint32_t>::max()) {
-        return new OggMemoryFileMediator();
+        return std::make_unique<OggMemoryFileMediator>();
     }
     std::unique_ptr<std::uint8_t[]> data(new std::uint8_t[bytes.empty() ? 1 : bytes.size()]);
     if (!bytes.empty()) std::memcpy(data.get(), bytes.data(), bytes.size());
-    return new OggMemoryFileMediator(std::move(data), static_cast<std::uint32_t>(bytes.size()));
+    return std::make_unique<OggMemoryFileMediator>(std::move(data), static_cast<std::uint32_t>(bytes.size()));
 }
 
 std::size_t OggMemoryFileMediator::Read(void* buffer, std::size_t size, std::size_t count, void* mediator) {

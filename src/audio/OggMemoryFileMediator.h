@@ -16,8 +16,9 @@ public:
     virtual ~OggMemoryFileMediator() = default;
 
     // Reads the whole archive entry into a new mediator at position 0. The entry missing: a
-    // mediator with no data and size 0.
-    static OggMemoryFileMediator* OpenMemoryFile(const std::string& path);
+    // mediator with no data and size 0. The decoder's close callback deletes a mediator it was
+    // opened on.
+    static std::unique_ptr<OggMemoryFileMediator> OpenMemoryFile(const std::string& path);
 
     // The decoder's callbacks; the data source is the mediator.
     static std::size_t Read(void* buffer, std::size_t size, std::size_t count, void* mediator);

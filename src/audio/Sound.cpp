@@ -40,15 +40,13 @@ Sound::~Sound() {
 
 void Sound::Open(const std::string& path) {
     if (buffer) return;
-    OggMemoryFileMediator* source = OggMemoryFileMediator::OpenMemoryFile(path);
+    std::unique_ptr<OggMemoryFileMediator> owned = OggMemoryFileMediator::OpenMemoryFile(path);
     auto vf = std::make_unique<OggVorbis_File>();
     std::memset(vf.get(), 0, sizeof(OggVorbis_File));
     ov_callbacks callbacks{&ReadCallback, &SeekCallback, &CloseCallback, &TellCallback};
-    if (ov_open_callbacks(source, vf.get(), nullptr, 0, callbacks) != 0) {
-        // A failed open leaves the data source to us.
-        delete source;
-        return;
-    }
+    // A failed open leaves the data source to us; once open, the decoder closes it.
+    if (ov_open_callbacks(owned.get(), vf.get(), nullptr, 0, callbacks) != 0) return;
+    OggMemoryFileMediator* source = owned.release();
     auto fail = [&] { ov_clear(vf.get()); };  // closes the data source through the callback
 
     vorbis_info* info = ov_info(vf.get(), -1);

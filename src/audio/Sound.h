@@ -75,7 +75,7 @@ private:
     std::atomic<int> stopFlag{0};
     SoundManager* owner;
     std::shared_ptr<platform::audio::Buffer> buffer;
-    OggMemoryFileMediator* mediator = nullptr;
+    OggMemoryFileMediator* mediator = nullptr;  // the decoder's data source, owned by the decoder
     std::unique_ptr<OggVorbis_File> vorbisFile;
     bool decoderOpen = false;
     WaveFormat waveFormat;

@@ -9,19 +9,33 @@
 
 namespace Audio {
 
-using Lock = std::lock_guard<std::recursive_mutex>;
+using Guard = std::lock_guard<std::recursive_mutex>;
 
 const char* const SoundManager::kChannelFolders[kChannelCount] = {"BGM\\", "SE\\", "Voice\\"};
 const char* const SoundManager::kSpeakerCodes[9] = {"ZAL", "VKO", "MRN", "KES", "FAR", "DUR", "RUP", "ORG", "BNA"};
 const char* const SoundManager::kMutedWhileInactive[1] = {"S_wj_246"};
+
+SoundManager::Locked::Locked(SoundManager& manager, unsigned also)
+    : manager_(manager), channels_(manager.channelLock) {
+    if (also & kListeners) listeners_ = std::unique_lock<std::recursive_mutex>(manager.listenerLock);
+    if (also & kFades) fades_ = std::unique_lock<std::recursive_mutex>(manager.fadeLock);
+}
+
+Sound* SoundManager::Locked::FindSound(int channel, const std::string& key) const {
+    return manager_.FindSound(channel, key);
+}
+
+std::size_t SoundManager::Locked::SoundCount(int channel) const {
+    if (channel < 0 || channel >= kChannelCount) return 0;
+    return manager_.channels[channel].size();
+}
 
 SoundManager::SoundManager() = default;
 
 SoundManager::~SoundManager() {
     timer.Stop();
     {
-        Lock f(fadeLock);
-        for (FadeRecord* r : fades) delete r;
+        Guard f(fadeLock);
         fades.clear();
     }
     ClearChannel(AllChannels);
@@ -59,7 +73,7 @@ void SoundManager::CheckChannel(int channel) const {
 Sound* SoundManager::FindSound(int channel, const std::string& key) {
     CheckChannel(channel);
     auto it = channels[channel].find(key);
-    return it == channels[channel].end() ? nullptr : it->second;
+    return it == channels[channel].end() ? nullptr : it->second.get();
 }
 
 void SoundManager::StopAndRewind(Sound* sound) {
@@ -86,7 +100,7 @@ int SoundManager::LoadSound(int channel, const std::string& key, const std::stri
             if (key == muted) return 0;
         }
     }
-    Lock c(channelLock);
+    Guard c(channelLock);
     if (channels[channel].count(key)) return 0;
     if (channel == Voice) {
         if (environment::VoiceSwitch(GetSpeakerIndex(fileName)) == 0) return 0;
@@ -96,21 +110,21 @@ int SoundManager::LoadSound(int channel, const std::string& key, const std::stri
     if (channel == Bgm) FadeOutChannel(Bgm, 10);
 
     std::string path = environment::SoundFolder() + kChannelFolders[channel] + fileName + ".ogg";
-    auto* sound = new Sound(this);
+    auto sound = std::make_unique<Sound>(this);
     sound->Open(path);
     if (!sound->HasBuffer()) {
-        delete sound;
+        sound.reset();
         // The music was lowered for this voice; with no voice loaded it comes back.
         if (channel == Voice) RestoreMusicIfNoVoice();
         return 0;
     }
-    channels[channel][key] = sound;
     sound->SetVolume(VolumeToDecibels(channelVolumes[channel]));
+    channels[channel][key] = std::move(sound);
     return 1;
 }
 
 void SoundManager::PlaySound(int channel, const std::string& key) {
-    Lock c(channelLock);
+    Guard c(channelLock);
     Sound* s = FindSound(channel, key);
     if (!s || !s->HasBuffer()) return;
     s->looping = channel == Bgm ? 1 : 0;
@@ -121,14 +135,14 @@ void SoundManager::PlaySound(int channel, const std::string& key) {
 
 void SoundManager::PlayChannel(int channel) {
     if (channel < 0 || channel >= kChannelCount) return;
-    Lock c(channelLock);
+    Guard c(channelLock);
     std::vector<std::string> keys;
     for (auto& [key, sound] : channels[channel]) keys.push_back(key);
     for (const auto& key : keys) PlaySound(channel, key);
 }
 
 void SoundManager::StopSound(int channel, const std::string& key) {
-    Lock c(channelLock);
+    Guard c(channelLock);
     Sound* s = FindSound(channel, key);
     if (!s) return;
     s->paused = 0;
@@ -136,7 +150,7 @@ void SoundManager::StopSound(int channel, const std::string& key) {
 }
 
 void SoundManager::PauseSound(const std::string& key) {
-    Lock c(channelLock);
+    Guard c(channelLock);
     Sound* s = FindSound(Bgm, key);
     if (!s) return;
     s->paused = 1;
@@ -145,17 +159,17 @@ void SoundManager::PauseSound(const std::string& key) {
 
 void SoundManager::PauseChannel(int channel) {
     CheckChannel(channel);
-    Lock c(channelLock);
+    Guard c(channelLock);
     for (auto& [key, s] : channels[channel]) {
         s->paused = 1;
         if (s->GetBuffer()) s->GetBuffer()->Stop();
     }
 }
 
-void SoundManager::DestroySound(int channel, std::map<std::string, Sound*>::iterator it, bool notify) {
-    Sound* s = it->second;
+void SoundManager::DestroySound(int channel, SoundMap::iterator it, bool notify) {
+    Sound* s = it->second.get();
     {
-        Lock l(listenerLock);
+        Guard l(listenerLock);
         auto range = listeners.equal_range(s);
         if (notify) {
             // Copied first: a listener may unregister itself from OnGain.
@@ -171,23 +185,16 @@ void SoundManager::DestroySound(int channel, std::map<std::string, Sound*>::iter
         listeners.erase(s);
     }
     {
-        Lock f(fadeLock);
-        for (auto i = fades.begin(); i != fades.end();) {
-            if ((*i)->sound == s) {
-                delete *i;
-                i = fades.erase(i);
-            } else {
-                ++i;
-            }
-        }
+        Guard f(fadeLock);
+        fades.remove_if([s](const FadeRecord& r) { return r.sound == s; });
     }
+    std::unique_ptr<Sound> owned = std::move(it->second);
     channels[channel].erase(it);
-    s->Close();
-    delete s;
+    owned->Close();
 }
 
 void SoundManager::UnloadSound(int channel, const std::string& key) {
-    Lock c(channelLock);
+    Guard c(channelLock);
     CheckChannel(channel);
     auto it = channels[channel].find(key);
     if (it == channels[channel].end()) return;
@@ -197,7 +204,7 @@ void SoundManager::UnloadSound(int channel, const std::string& key) {
 
 void SoundManager::ClearChannel(int channel) {
     if (channel < AllChannels || channel >= kChannelCount) return;
-    Lock c(channelLock);
+    Guard c(channelLock);
     for (int ch = 0; ch < kChannelCount; ++ch) {
         if (channel != AllChannels && ch != channel) continue;
         while (!channels[ch].empty()) DestroySound(ch, channels[ch].begin(), false);
@@ -208,7 +215,7 @@ void SoundManager::ClearChannel(int channel) {
 void SoundManager::ClearAll() { ClearChannel(AllChannels); }
 
 void SoundManager::FadeOutSound(int channel, const std::string& key, int ms) {
-    Lock c(channelLock);
+    Guard c(channelLock);
     Sound* s = FindSound(channel, key);
     if (!s) return;
     int steps = ms / static_cast<int>(kTimerPeriodMs);
@@ -219,13 +226,13 @@ void SoundManager::FadeOutSound(int channel, const std::string& key, int ms) {
         return;
     }
     int v = s->GetVolume();
-    Lock f(fadeLock);
-    fades.push_back(new FadeRecord{s, -((v - kFadeFloor) / steps), kFadeFloor});
+    Guard f(fadeLock);
+    fades.push_back(FadeRecord{s, -((v - kFadeFloor) / steps), kFadeFloor});
 }
 
 void SoundManager::FadeOutChannel(int channel, int ms) {
     if (channel < AllChannels || channel >= kChannelCount) return;
-    Lock c(channelLock);
+    Guard c(channelLock);
     for (int ch = 0; ch < kChannelCount; ++ch) {
         if (channel != AllChannels && ch != channel) continue;
         std::vector<std::string> keys;
@@ -237,7 +244,7 @@ void SoundManager::FadeOutChannel(int channel, int ms) {
 void SoundManager::SetChannelVolume(int channel, double volume) {
     CheckChannel(channel);
     if (!(volume >= 0.0 && volume <= 1.0)) return;
-    Lock c(channelLock);
+    Guard c(channelLock);
     channelVolumes[channel] = volume;
     if (channel == Bgm) {
         bgmBaseVolume = volume;
@@ -249,10 +256,10 @@ void SoundManager::SetChannelVolume(int channel, double volume) {
 
 void SoundManager::AddGainListener(const std::string& voiceKey, IGainListener* listener) {
     if (!listener) return;
-    Lock c(channelLock);
+    Guard c(channelLock);
     Sound* s = FindSound(Voice, voiceKey);
     if (!s) return;
-    Lock l(listenerLock);
+    Guard l(listenerLock);
     auto range = listeners.equal_range(s);
     for (auto i = range.first; i != range.second; ++i) {
         if (i->second == listener) return;
@@ -261,7 +268,7 @@ void SoundManager::AddGainListener(const std::string& voiceKey, IGainListener* l
 }
 
 void SoundManager::RemoveGainListener(IGainListener* listener) {
-    Lock l(listenerLock);
+    Guard l(listenerLock);
     for (auto i = listeners.begin(); i != listeners.end();) {
         if (i->second == listener) {
             i = listeners.erase(i);
@@ -272,12 +279,12 @@ void SoundManager::RemoveGainListener(IGainListener* listener) {
 }
 
 std::size_t SoundManager::ListenerCount() const {
-    Lock l(listenerLock);
+    Guard l(listenerLock);
     return listeners.size();
 }
 
 std::size_t SoundManager::FadeCount() const {
-    Lock f(fadeLock);
+    Guard f(fadeLock);
     return fades.size();
 }
 
@@ -288,7 +295,7 @@ void SoundManager::TimerProc() {
 }
 
 void SoundManager::NotifyGainListeners() {
-    Lock l(listenerLock);
+    Guard l(listenerLock);
     std::vector<std::pair<Sound*, IGainListener*>> targets(listeners.begin(), listeners.end());
     for (auto& [sound, listener] : targets) {
         // A listener may have unregistered itself from an earlier call of this pass.
@@ -301,10 +308,10 @@ void SoundManager::NotifyGainListeners() {
 }
 
 void SoundManager::ReapFinishedSounds() {
-    Lock c(channelLock);
+    Guard c(channelLock);
     for (int ch = 0; ch < kChannelCount; ++ch) {
         for (auto it = channels[ch].begin(); it != channels[ch].end();) {
-            Sound* s = it->second;
+            Sound* s = it->second.get();
             platform::audio::Buffer* b = s->GetBuffer();
             bool finished = b && s->paused != 1 && !b->IsPlaying() && s->playCount > 0 && s->looping == 0;
             if (!finished) {
@@ -328,22 +335,21 @@ void SoundManager::ReapFinishedSounds() {
 
 void SoundManager::ApplyFades() {
     // The fades change play flags, which live under the channel lock.
-    Lock c(channelLock);
-    Lock f(fadeLock);
+    Guard c(channelLock);
+    Guard f(fadeLock);
     for (auto it = fades.begin(); it != fades.end();) {
-        FadeRecord* r = *it;
-        Sound* s = r->sound;
-        bool done = r->step >= 0;
+        const FadeRecord& r = *it;
+        Sound* s = r.sound;
+        bool done = r.step >= 0;
         if (!done) {
             int v = s->GetVolume();
-            s->SetVolume(v + r->step);
-            done = s->GetVolume() <= r->target;
+            s->SetVolume(v + r.step);
+            done = s->GetVolume() <= r.target;
         }
         if (done) {
             s->looping = 0;
             StopAndRewind(s);
             s->paused = 0;
-            delete r;
             it = fades.erase(it);
         } else {
             ++it;
@@ -352,7 +358,7 @@ void SoundManager::ApplyFades() {
 }
 
 void SoundManager::Serialize(platform::Archive& archive) {
-    Lock c(channelLock);
+    Guard c(channelLock);
     if (archive.IsStoring()) {
         archive << static_cast<std::int32_t>(channels[Bgm].size());
         for (auto& [key, sound] : channels[Bgm]) archive << key;

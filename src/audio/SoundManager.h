@@ -6,8 +6,10 @@
 // A 50 ms timer thread does the periodic work (listener calls, removal of finished sounds,
 // fades). Three re-entrant locks guard the shared state: channelLock (the channel maps and every
 // sound's play state), listenerLock (the listener registrations) and fadeLock (the fade list).
-// When nested they are taken in that order: channelLock first. Code outside the manager that
-// finds a sound with FindSound and changes it holds channelLock around both.
+// When nested they are taken in that order: channelLock, then listenerLock, then fadeLock; never
+// one earlier in that order while holding a later one. The locks are the manager's own; code
+// outside it takes them through a Locked accessor, which keeps that order, and finds and changes
+// sounds only while the accessor lives.
 #pragma once
 
 #include <list>
@@ -41,6 +43,33 @@ public:
         int target;  // hundredths of a decibel
     };
 
+    // The manager's locks held by outside code for the accessor's lifetime: the channel lock
+    // always, the listener and fade locks when asked, taken in the allowed order and given back
+    // in reverse. A sound found through it stays loaded, and its play state unchanged by the
+    // timer, until the accessor goes.
+    class Locked {
+    public:
+        static constexpr unsigned kChannelsOnly = 0;
+        static constexpr unsigned kListeners = 1;
+        static constexpr unsigned kFades = 2;
+
+        explicit Locked(SoundManager& manager, unsigned also = kChannelsOnly);
+        Locked(const Locked&) = delete;
+        Locked& operator=(const Locked&) = delete;
+
+        // The loaded sound under key, else null. A channel outside 0..2 throws
+        // std::invalid_argument.
+        Sound* FindSound(int channel, const std::string& key) const;
+        // How many sounds the channel holds; 0 outside 0..2.
+        std::size_t SoundCount(int channel) const;
+
+    private:
+        SoundManager& manager_;
+        std::unique_lock<std::recursive_mutex> channels_;
+        std::unique_lock<std::recursive_mutex> listeners_;
+        std::unique_lock<std::recursive_mutex> fades_;
+    };
+
     static constexpr int kChannelCount = 3;
     static constexpr std::uint32_t kTimerPeriodMs = 50;
     static constexpr double kDuckFactor = 0.6;
@@ -66,8 +95,8 @@ public:
     void FadeOutSound(int channel, const std::string& key, int ms);
     void FadeOutChannel(int channel, int ms);
     void SetChannelVolume(int channel, double volume);
-    // The caller holds channelLock. A channel outside 0..2 throws std::invalid_argument.
-    Sound* FindSound(int channel, const std::string& key);
+    // Holds the channel lock (and the others asked for) until the accessor goes.
+    Locked Lock(unsigned also = Locked::kChannelsOnly) { return Locked(*this, also); }
     void AddGainListener(const std::string& voiceKey, IGainListener* listener);
     void RemoveGainListener(IGainListener* listener);
     void Serialize(platform::Archive& archive) override;
@@ -96,28 +125,31 @@ public:
     double bgmBaseVolume = 0.0;
     double channelVolumes[kChannelCount] = {0.0, 0.0, 0.0};
 
-    mutable std::recursive_mutex listenerLock;
-    mutable std::recursive_mutex channelLock;
-    mutable std::recursive_mutex fadeLock;
-
-    std::map<std::string, Sound*> channels[kChannelCount];
-
 private:
+    using SoundMap = std::map<std::string, std::unique_ptr<Sound>>;
+
     void CheckChannel(int channel) const;
+    // The caller holds channelLock. A channel outside 0..2 throws std::invalid_argument.
+    Sound* FindSound(int channel, const std::string& key);
     // Sets every music sound to the ducked volume. Caller holds channelLock.
     void DuckMusic();
     // Brings ducked music back once no voice is loaded. Caller holds channelLock.
     void RestoreMusicIfNoVoice();
     // Removes a sound from its channel and deletes it; listeners are erased (with a last call
     // when notify is set) and its fades dropped. Caller holds channelLock.
-    void DestroySound(int channel, std::map<std::string, Sound*>::iterator it, bool notify);
+    void DestroySound(int channel, SoundMap::iterator it, bool notify);
     static void StopAndRewind(Sound* sound);
 
+    mutable std::recursive_mutex channelLock;
+    mutable std::recursive_mutex listenerLock;
+    mutable std::recursive_mutex fadeLock;
+
+    SoundMap channels[kChannelCount];  // guarded by channelLock
     platform::PeriodicTimer timer;
     std::shared_ptr<platform::audio::Device> device;
-    std::multimap<Sound*, IGainListener*> listeners;
-    std::list<FadeRecord*> fades;
-    bool musicDucked = false;  // guarded by channelLock
+    std::multimap<Sound*, IGainListener*> listeners;  // guarded by listenerLock
+    std::list<FadeRecord> fades;                      // guarded by fadeLock
+    bool musicDucked = false;                         // guarded by channelLock
 };
 
 }  // namespace Audio

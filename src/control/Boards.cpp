@@ -14,14 +14,9 @@ Drawing::TextureBoard* CreateBlank(int width, int height) {
 bool WriteTexels(Drawing::TextureBoard* board, const TexelWriter& write) {
     if (!board || !board->texture || !board->texture->texture) return false;
     platform::gfx::Texture* texture = board->texture->texture.get();
-    int pitch = 0;
-    std::uint8_t* bits = texture->Lock(&pitch);
-    if (!bits) {
-        texture->Unlock();
-        return false;
-    }
-    write(bits, texture->Width(), texture->Height(), pitch);
-    texture->Unlock();
+    platform::gfx::TexelLock lock(*texture);
+    if (!lock.Texels()) return false;
+    write(lock.Texels(), texture->Width(), texture->Height(), lock.Pitch());
     return true;
 }
 

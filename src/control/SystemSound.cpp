@@ -1,7 +1,5 @@
 #include "control/SystemSound.h"
 
-#include <mutex>
-
 #include "audio/SoundManager.h"
 
 namespace Control::SystemSound {
@@ -9,7 +7,8 @@ namespace Control::SystemSound {
 void Play(const std::string& key) {
     auto* sound = Audio::SoundManager::GetInstance();
     if (!sound) return;
-    std::lock_guard<std::recursive_mutex> lock(sound->channelLock);
+    // One step for the timer: it never sees the effect stopped but not yet played again.
+    Audio::SoundManager::Locked held = sound->Lock();
     sound->StopSound(Audio::SoundManager::Se, key);
     sound->LoadSound(Audio::SoundManager::Se, key, key);
     sound->PlaySound(Audio::SoundManager::Se, key);
@@ -18,7 +17,8 @@ void Play(const std::string& key) {
 void Restart(const std::string& key) {
     auto* sound = Audio::SoundManager::GetInstance();
     if (!sound) return;
-    std::lock_guard<std::recursive_mutex> lock(sound->channelLock);
+    // One step for the timer: it never sees the effect stopped but not yet played again.
+    Audio::SoundManager::Locked held = sound->Lock();
     sound->StopSound(Audio::SoundManager::Se, key);
     sound->UnloadSound(Audio::SoundManager::Se, key);
     sound->LoadSound(Audio::SoundManager::Se, key, key);

@@ -86,17 +86,19 @@ platform::gfx::Texture* DirectXGraphics::CaptureBackBuffer() {
     if (!device) return nullptr;
     std::unique_ptr<platform::gfx::Texture> texture = device->CreateTexture(kPictureWidth, kPictureHeight);
     if (!texture) return nullptr;
-    int pitch = 0;
-    std::uint8_t* texels = texture->Lock(&pitch);
-    int top = letterboxOffset;
-    if (top + kPictureHeight > presentParameters.backBufferHeight) top = 0;
-    bool read = device->ReadBackBuffer(0, top, kPictureWidth, kPictureHeight, texels, pitch);
-    if (!read) std::memset(texels, 0, static_cast<std::size_t>(pitch) * kPictureHeight);
-    for (int row = 0; row < kPictureHeight; ++row) {
-        std::uint8_t* p = texels + static_cast<std::size_t>(row) * pitch;
-        for (int col = 0; col < kPictureWidth; ++col) p[col * 4 + 3] = 255;
+    {
+        platform::gfx::TexelLock lock(*texture);
+        std::uint8_t* texels = lock.Texels();
+        const int pitch = lock.Pitch();
+        int top = letterboxOffset;
+        if (top + kPictureHeight > presentParameters.backBufferHeight) top = 0;
+        bool read = device->ReadBackBuffer(0, top, kPictureWidth, kPictureHeight, texels, pitch);
+        if (!read) std::memset(texels, 0, static_cast<std::size_t>(pitch) * kPictureHeight);
+        for (int row = 0; row < kPictureHeight; ++row) {
+            std::uint8_t* p = texels + static_cast<std::size_t>(row) * pitch;
+            for (int col = 0; col < kPictureWidth; ++col) p[col * 4 + 3] = 255;
+        }
     }
-    texture->Unlock();
     return texture.release();
 }
 

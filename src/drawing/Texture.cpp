@@ -31,14 +31,14 @@ bool Texture::LoadFromImage(const std::uint8_t* data, std::size_t size, const st
     if (!image) return false;
     std::unique_ptr<platform::gfx::Texture> made = device->CreateTexture(image->width, image->height);
     if (!made) return false;
-    int pitch = 0;
-    std::uint8_t* texels = made->Lock(&pitch);
-    for (int row = 0; row < image->height; ++row) {
-        std::memcpy(texels + static_cast<std::size_t>(row) * pitch,
-                    image->texels.data() + static_cast<std::size_t>(row) * image->width * 4,
-                    static_cast<std::size_t>(image->width) * 4);
+    {
+        platform::gfx::TexelLock lock(*made);
+        for (int row = 0; row < image->height; ++row) {
+            std::memcpy(lock.Texels() + static_cast<std::size_t>(row) * lock.Pitch(),
+                        image->texels.data() + static_cast<std::size_t>(row) * image->width * 4,
+                        static_cast<std::size_t>(image->width) * 4);
+        }
     }
-    made->Unlock();
     texture = std::move(made);
     imageInfo = *info;
     return true;

@@ -8,93 +8,81 @@ namespace Drawing {
 
 TextureBoardManager::~TextureBoardManager() {
     // Deleting a board can drop the last share of a texture; nothing here refers back to the list.
-    std::list<TextureBoard*> listed;
+    std::list<std::unique_ptr<TextureBoard>> listed;
     listed.swap(boards);
-    for (TextureBoard* board : listed) delete board;
+    listed.clear();
 }
 
-TextureBoard* TextureBoardManager::List(TextureBoard* board) {
-    boards.push_back(board);
-    return board;
+template <class Build>
+TextureBoard* TextureBoardManager::Make(Build&& build) {
+    auto board = std::make_unique<TextureBoard>();
+    if (!build(*board)) return nullptr;
+    return Adopt(std::move(board));
+}
+
+TextureBoard* TextureBoardManager::Adopt(std::unique_ptr<TextureBoard> board) {
+    if (board == nullptr) return nullptr;
+    boards.push_back(std::move(board));
+    return boards.back().get();
 }
 
 TextureBoard* TextureBoardManager::CreateColorBoard(int width, int height) {
-    TextureBoard* board = new TextureBoard();
-    if (!board->CreateQuad(width, height)) {
-        delete board;
-        return nullptr;
-    }
-    return List(board);
+    return Make([&](TextureBoard& board) { return board.CreateQuad(width, height); });
 }
 
 TextureBoard* TextureBoardManager::CreateBoard(int width, int height, const std::string& archivePath) {
-    TextureBoard* board = new TextureBoard();
-    // Both steps are tried whatever the first gives; the half-made board drops its texture.
-    bool quad = board->CreateQuad(width, height);
-    bool textured = board->SetTextureFromArchive(archivePath);
-    if (!quad || !textured) {
-        delete board;
-        return nullptr;
-    }
-    return List(board);
+    return Make([&](TextureBoard& board) {
+        // Both steps are tried whatever the first gives; the half-made board drops its texture.
+        bool quad = board.CreateQuad(width, height);
+        bool textured = board.SetTextureFromArchive(archivePath);
+        return quad && textured;
+    });
 }
 
 TextureBoard* TextureBoardManager::CreateThumbnailBoard(const std::string& diskPath) {
-    TextureBoard* board = new TextureBoard();
-    if (!board->SetThumbnailFromFile(diskPath)) {
-        delete board;
-        return nullptr;
-    }
-    return List(board);
+    return Make([&](TextureBoard& board) { return board.SetThumbnailFromFile(diskPath); });
 }
 
 TextureBoard* TextureBoardManager::CreateBlankBoard(int width, int height, int textureWidth,
                                                     int textureHeight) {
     if (width == 0 || height == 0 || textureWidth == 0 || textureHeight == 0) return nullptr;
-    TextureBoard* board = new TextureBoard();
-    if (!board->CreateQuad(width, height) || !board->CreateBlankTexture(textureWidth, textureHeight)) {
-        delete board;
-        return nullptr;
-    }
-    return List(board);
+    return Make([&](TextureBoard& board) {
+        return board.CreateQuad(width, height) && board.CreateBlankTexture(textureWidth, textureHeight);
+    });
 }
 
 TextureBoard* TextureBoardManager::CreateBoardFromTexture(int width, int height, int textureWidth,
                                                           int textureHeight,
                                                           platform::gfx::Texture* deviceTexture) {
     if (deviceTexture == nullptr) return nullptr;
-    TextureBoard* board = new TextureBoard();
-    if (!board->CreateQuad(width, height)) {
-        // The board has not taken the texture over: the caller keeps it.
-        delete board;
-        return nullptr;
-    }
-    if (!board->SetTextureFromD3DTexture(deviceTexture)) {
-        delete board;
-        return nullptr;
-    }
-    board->texture->width = textureWidth;
-    board->texture->height = textureHeight;
-    return List(board);
+    return Make([&](TextureBoard& board) {
+        // Without a quad the board has not taken the texture over: the caller keeps it.
+        if (!board.CreateQuad(width, height) || !board.SetTextureFromD3DTexture(deviceTexture)) return false;
+        board.texture->width = textureWidth;
+        board.texture->height = textureHeight;
+        return true;
+    });
 }
 
 TextureBoard* TextureBoardManager::CreateCaptureBoard() {
-    TextureBoard* board = new TextureBoard();
-    if (!board->CreateQuad(1024, 576) || !board->SetTextureFromBackBuffer()) {
-        delete board;
-        return nullptr;
-    }
-    return List(board);
+    return Make([](TextureBoard& board) { return board.CreateQuad(1024, 576) && board.SetTextureFromBackBuffer(); });
 }
 
 void TextureBoardManager::DestroyBoard(TextureBoard* board) {
     if (board == nullptr) return;
-    boards.remove(board);
-    delete board;
+    auto listed = std::find_if(boards.begin(), boards.end(),
+                               [board](const std::unique_ptr<TextureBoard>& b) { return b.get() == board; });
+    if (listed == boards.end()) {
+        delete board;
+        return;
+    }
+    // Off the list before it is deleted, so nothing finds it half-deleted.
+    std::unique_ptr<TextureBoard> owned = std::move(*listed);
+    boards.erase(listed);
 }
 
 std::shared_ptr<Texture> TextureBoardManager::FindShared(const std::string& name) const {
-    for (TextureBoard* board : boards) {
+    for (const std::unique_ptr<TextureBoard>& board : boards) {
         if (board->texture && board->texture->name == name) return board->texture;
     }
     return nullptr;

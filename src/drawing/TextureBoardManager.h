@@ -1,6 +1,7 @@
-// Makes every board, lists it, finds an already loaded texture by its name before loading a file
-// a second time, and deletes the boards still listed when it is deleted. The factories return a
-// new listed board, or null (the half-made board deleted) when it cannot be made.
+// Makes every board and owns it in its list, finds an already loaded texture by its name before
+// loading a file a second time, and deletes the boards still listed when it is deleted. The
+// factories return a new listed board (the manager keeps it; callers hold the pointer until they
+// give it back with DestroyBoard), or null (the half-made board deleted) when it cannot be made.
 #pragma once
 
 #include <list>
@@ -34,8 +35,11 @@ public:
                                          platform::gfx::Texture* texture);
     // A 1024 x 576 board holding the picture now on screen.
     TextureBoard* CreateCaptureBoard();
-    // Removes every list entry of the board and deletes it; null does nothing.
+    // Takes the board off the list and deletes it; null does nothing. A board that is not listed
+    // is deleted all the same: the caller hands its only handle back.
     void DestroyBoard(TextureBoard* board);
+    // Lists a board made elsewhere (boards without a device, in tests), taking it over.
+    TextureBoard* Adopt(std::unique_ptr<TextureBoard> board);
 
     // A share of the texture a listed board already shows under that path (exact byte compare,
     // in creation order), else a newly loaded one. Throws TextureException* when it cannot be
@@ -47,13 +51,18 @@ public:
     std::shared_ptr<Texture> CreateBlankTexture(int width, int height);
     std::shared_ptr<Texture> CreateBackBufferTexture();
 
-    const std::list<TextureBoard*>& GetBoards() const { return boards; }
-
-    std::list<TextureBoard*> boards;
+    // In creation order.
+    const std::list<std::unique_ptr<TextureBoard>>& GetBoards() const { return boards; }
 
 private:
-    TextureBoard* List(TextureBoard* board);
+    // The one creation path: a new board that build sets up, listed when build answers true;
+    // otherwise the half-made board is deleted and the answer is null (deleted too when build
+    // throws, the exception going on).
+    template <class Build>
+    TextureBoard* Make(Build&& build);
     std::shared_ptr<Texture> FindShared(const std::string& name) const;
+
+    std::list<std::unique_ptr<TextureBoard>> boards;
 };
 
 }  // namespace Drawing

@@ -51,14 +51,14 @@ int MovieRenderer::OpenMovie(platform::gfx::Device* device_, const std::string& 
     if (!IsAllowedPath(path)) return 0;
     if (!player.Open(path)) return 0;
     device = device_;
-    writerFilter = new MovieWriter(lock, device, &player);
+    writerFilter = std::make_unique<MovieWriter>(lock, device, &player);
     // A texture that cannot be made refuses the frames: the movie then plays without picture.
     writerFilter->SetMediaType(player.Width(), player.Height());
-    MovieWriter* writer = writerFilter;
+    MovieWriter* writer = writerFilter.get();
     player.SetFrameSink([writer](const platform::movie::FrameView& frame) { writer->DoRenderSample(frame); });
-    mediaControl = new MediaControl(player);
-    mediaPosition = new MediaPosition(player);
-    basicAudio = new BasicAudio(player);
+    mediaControl = std::make_unique<MediaControl>(player);
+    mediaPosition = std::make_unique<MediaPosition>(player);
+    basicAudio = std::make_unique<BasicAudio>(player);
     width = writerFilter->width;
     height = writerFilter->height;
     stride = writerFilter->stride;
@@ -72,14 +72,10 @@ void MovieRenderer::CloseMovie() {
     mediaControl->Stop();
     writerFilter->BeginClose();
     player.Close();  // the decode thread is gone before the writer goes
-    delete mediaControl;
-    delete mediaPosition;
-    delete basicAudio;
-    delete writerFilter;
-    mediaControl = nullptr;
-    mediaPosition = nullptr;
-    basicAudio = nullptr;
-    writerFilter = nullptr;
+    mediaControl.reset();
+    mediaPosition.reset();
+    basicAudio.reset();
+    writerFilter.reset();
     device = nullptr;
 }
 

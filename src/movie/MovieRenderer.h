@@ -81,10 +81,10 @@ public:
     std::recursive_mutex* lock = nullptr;
     // Null while no movie is open. The writer holds the movie texture and the end-of-stream
     // state.
-    MediaControl* mediaControl = nullptr;
-    MediaPosition* mediaPosition = nullptr;
-    BasicAudio* basicAudio = nullptr;
-    MovieWriter* writerFilter = nullptr;
+    std::unique_ptr<MediaControl> mediaControl;
+    std::unique_ptr<MediaPosition> mediaPosition;
+    std::unique_ptr<BasicAudio> basicAudio;
+    std::unique_ptr<MovieWriter> writerFilter;
 
 private:
     platform::movie::Player player;

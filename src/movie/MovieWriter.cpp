@@ -40,19 +40,17 @@ void MovieWriter::DoRenderSample(const platform::movie::FrameView& frame) {
         ++framesDropped;
         return;
     }
-    int pitch = 0;
-    std::uint8_t* texels = texture->Lock(&pitch);
-    if (!texels) {
+    platform::gfx::TexelLock held(*texture);
+    if (!held.Texels()) {
         ++framesDropped;
         return;
     }
     const std::size_t row = static_cast<std::size_t>(frame.width) * 4;
     for (int y = 0; y < frame.height; ++y) {
-        std::uint8_t* dst = texels + static_cast<std::size_t>(y) * pitch;
+        std::uint8_t* dst = held.Texels() + static_cast<std::size_t>(y) * held.Pitch();
         std::memcpy(dst, frame.bgra + static_cast<std::size_t>(y) * frame.stride, row);
         for (std::size_t a = 3; a < row; a += 4) dst[a] = 255;  // movie pictures are opaque
     }
-    texture->Unlock();
     ++framesWritten;
 }
 

@@ -22,16 +22,16 @@ Drawing::TextureBoard* MakeBoard(const BoardData& rect, int x, int y, const std:
 }
 
 void MakeParts(const std::vector<std::unique_ptr<BodyPartsData>>& from,
-               std::vector<Parts::BodyParts*>& to, const std::string& path) {
+               std::vector<std::unique_ptr<Parts::BodyParts>>& to, const std::string& path) {
     for (const auto& entry : from) {
-        auto* part = new Parts::BodyParts;
+        auto part = std::make_unique<Parts::BodyParts>();
         part->name = entry->name;
         part->x = entry->x;
         part->y = entry->y;
         for (const auto& rect : entry->boards) {
             if (auto* board = MakeBoard(*rect, entry->x, entry->y, path)) part->boards.push_back(board);
         }
-        to.push_back(part);
+        to.push_back(std::move(part));
     }
 }
 
@@ -64,7 +64,7 @@ Parts::Character* CharacterMaker::Make(const CharacterData* data) {
     MakeParts(data->mouths, character->mouths, path);
 
     for (const auto& entry : data->animations) {
-        auto* part = new Parts::AnimationParts;
+        auto part = std::make_unique<Parts::AnimationParts>();
         part->name = entry->name;
         part->x = entry->x;
         part->y = entry->y;
@@ -72,12 +72,12 @@ Parts::Character* CharacterMaker::Make(const CharacterData* data) {
             if (!piece->board) continue;
             Drawing::TextureBoard* board = MakeBoard(*piece->board, entry->x, entry->y, path);
             if (board == nullptr) continue;
-            auto* p = new Parts::AnimationParts::Piece;
+            auto p = std::make_unique<Parts::AnimationParts::Piece>();
             p->hold = piece->hold;
             p->board = board;
-            part->pieces.push_back(p);
+            part->pieces.push_back(std::move(p));
         }
-        character->animationParts.push_back(part);
+        character->animationParts.push_back(std::move(part));
     }
     return character.release();
 }

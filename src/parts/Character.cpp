@@ -44,10 +44,7 @@ BodyParts::~BodyParts() {
 }
 
 AnimationParts::~AnimationParts() {
-    for (Piece* p : pieces) {
-        BoardOps::Destroy(p->board);
-        delete p;
-    }
+    for (const std::unique_ptr<Piece>& p : pieces) BoardOps::Destroy(p->board);
     pieces.clear();
     currentBoard = nullptr;
 }
@@ -57,7 +54,7 @@ void AnimationParts::Step() {
     const int n = static_cast<int>(pieces.size());
     if (n == 0) return;
     if (pieceIndex >= n || pieceIndex < 0) pieceIndex = loopFlag ? 0 : n - 1;
-    const Piece* current = pieces[static_cast<std::size_t>(pieceIndex)];
+    const Piece* current = pieces[static_cast<std::size_t>(pieceIndex)].get();
     ++frameCounter;
     if (frameCounter > current->hold) {
         ++pieceIndex;
@@ -77,24 +74,21 @@ void AnimationParts::Reset() {
 Character::~Character() {
     if (auto* sound = Audio::SoundManager::GetInstance()) sound->RemoveGainListener(this);
     BoardOps::Destroy(bodyBoard);
-    for (auto* list : {&faces, &eyes, &mouths}) {
-        for (BodyParts* p : *list) delete p;
-        list->clear();
-    }
-    for (AnimationParts* a : animationParts) delete a;
+    // In this order, while the board manager is surely still there.
+    for (auto* list : {&faces, &eyes, &mouths}) list->clear();
     animationParts.clear();
 }
 
-BodyParts* Character::PartFor(const std::vector<BodyParts*>& list) const {
+BodyParts* Character::PartFor(const std::vector<std::unique_ptr<BodyParts>>& list) const {
     if (list.empty()) return nullptr;
     if (expression >= 0 && static_cast<std::size_t>(expression) < list.size())
-        return list[static_cast<std::size_t>(expression)];
-    return list.front();
+        return list[static_cast<std::size_t>(expression)].get();
+    return list.front().get();
 }
 
 AnimationParts* Character::FindAnimation(const std::string& partName) const {
-    for (AnimationParts* a : animationParts)
-        if (a->name == partName) return a;
+    for (const std::unique_ptr<AnimationParts>& a : animationParts)
+        if (a->name == partName) return a.get();
     return nullptr;
 }
 
@@ -147,7 +141,7 @@ void Character::FadeOutOthers(int onLayer, bool atOnce, ObjectManager* manager) 
         } else {
             other->fadeStep = FadeOutStep;
         }
-        for (AnimationParts* a : other->animationParts) a->Reset();
+        for (const std::unique_ptr<AnimationParts>& a : other->animationParts) a->Reset();
     }
     manager->FlushDeferred();
 }
@@ -158,7 +152,7 @@ void Character::UpdateOn(ObjectManager* manager) {
     switch (state) {
         case Shown:
             Blink();
-            for (AnimationParts* a : animationParts) a->Step();
+            for (const std::unique_ptr<AnimationParts>& a : animationParts) a->Step();
             break;
         case FadingIn: {
             const int a = alpha + FadeInStep;
@@ -257,7 +251,7 @@ void Character::Draw() {
     const int mouth = GetMouthFrame();
     if (BodyParts* m = CurrentMouth(); m && mouth >= 0 && static_cast<std::size_t>(mouth) < m->boards.size())
         draw(m->boards[static_cast<std::size_t>(mouth)]);
-    for (AnimationParts* a : animationParts) draw(a->currentBoard);
+    for (const std::unique_ptr<AnimationParts>& a : animationParts) draw(a->currentBoard);
 }
 
 }  // namespace Parts

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,14 +45,14 @@ public:
     public:
         virtual ~Piece() = default;
         std::int32_t hold = 0;
-        // Deleted by the owning part.
+        // Given back to the board manager by the owning part.
         Drawing::TextureBoard* board = nullptr;
     };
 
     AnimationParts() = default;
     AnimationParts(const AnimationParts&) = delete;
     AnimationParts& operator=(const AnimationParts&) = delete;
-    // Deletes each piece's board through the board manager, and each piece.
+    // Gives each piece's board back to the board manager; the pieces go with the part.
     virtual ~AnimationParts();
 
     // One update, only while on.
@@ -68,7 +69,7 @@ public:
     std::int32_t onFlag = 0;
     // One of the pieces' boards; null until the part first runs.
     Drawing::TextureBoard* currentBoard = nullptr;
-    std::vector<Piece*> pieces;
+    std::vector<std::unique_ptr<Piece>> pieces;
 };
 
 class Character : public Object, public Audio::SoundManager::IGainListener {
@@ -79,7 +80,8 @@ public:
     static constexpr int FadeOutStep = 10;
 
     Character() = default;
-    // Stops listening to voice levels, then deletes the body board, the parts and the animations.
+    // Stops listening to voice levels, then gives the body board back; the parts and the
+    // animations go with the character, after it.
     ~Character() override;
 
     void Update() override;
@@ -129,13 +131,13 @@ public:
     std::int32_t expressionTimer = 0;
     platform::clock::Millis timerStart = 0;
     Drawing::TextureBoard* bodyBoard = nullptr;
-    std::vector<BodyParts*> faces;
-    std::vector<BodyParts*> eyes;
-    std::vector<BodyParts*> mouths;
-    std::vector<AnimationParts*> animationParts;
+    std::vector<std::unique_ptr<BodyParts>> faces;
+    std::vector<std::unique_ptr<BodyParts>> eyes;
+    std::vector<std::unique_ptr<BodyParts>> mouths;
+    std::vector<std::unique_ptr<AnimationParts>> animationParts;
 
 private:
-    BodyParts* PartFor(const std::vector<BodyParts*>& list) const;
+    BodyParts* PartFor(const std::vector<std::unique_ptr<BodyParts>>& list) const;
     void Blink();
     void Slide();
 };

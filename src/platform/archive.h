@@ -54,7 +54,7 @@ public:
     Archive& operator<<(std::uint32_t v) { return PutInt(v, 4); }
     Archive& operator<<(std::int64_t v) { return PutInt(static_cast<std::uint64_t>(v), 8); }
     Archive& operator<<(std::uint64_t v) { return PutInt(v, 8); }
-    Archive& operator<<(bool v) { return PutInt(v ? 1 : 0, 1); }  // one byte, as MFC stores it
+    Archive& operator<<(bool v) { return PutInt(v ? 1 : 0, 1); }  // one byte, as the format stores it
     Archive& operator<<(float v);
     Archive& operator<<(double v);
     Archive& operator<<(const std::string& s) { WriteString(s); return *this; }

@@ -31,8 +31,8 @@ struct Format {
     bool IsValid() const { return channels >= 1 && channels <= 8 && rate >= 1 && rate <= 384000; }
 };
 
-// Largest buffer accepted, in bytes (the limit of the Windows sound buffers the engine was made
-// for; it also bounds what a malformed stream can make us allocate).
+// Largest buffer accepted, in bytes: about 256 MiB, far beyond any voice or music track, so it
+// bounds what a malformed stream can make us allocate.
 constexpr std::uint32_t kMaxBufferBytes = 0x0FFFFFFF;
 
 struct MixerCore;

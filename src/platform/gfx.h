@@ -95,10 +95,10 @@ class Device;
 // addressing. It keeps its texels in a CPU-side buffer (B, G, R, A bytes, rows Pitch() bytes
 // apart, top row first), so it survives a device reset.
 //
-// Lock and Unlock may be called from any thread (a movie's decoder fills its frame texture this
-// way). Unlock on the drawing thread uploads the texels at once; an unlock on another thread
-// leaves them marked, and they go up before the texture is next drawn. Creating, drawing and
-// deleting happen on the drawing thread.
+// Texels are written under a TexelLock, which may be taken on any thread (a movie's decoder
+// fills its frame texture this way). Giving it back on the drawing thread uploads the texels at
+// once; on another thread it leaves them marked, and they go up before the texture is next
+// drawn. Creating, drawing and deleting happen on the drawing thread.
 class Texture {
 public:
     ~Texture();
@@ -109,16 +109,16 @@ public:
     int Height() const { return height_; }
     int Pitch() const { return width_ * 4; }
 
-    // The whole level's texels; the caller writes them and then calls Unlock. A second Lock
-    // waits until the first is unlocked.
-    std::uint8_t* Lock(int* pitch = nullptr);
-    void Unlock();
-
     // A copy of the texels (B, G, R, A rows, top first).
     std::vector<std::uint8_t> ReadTexels() const;
 
 private:
     friend class Device;
+    friend class TexelLock;
+    // The whole level's texels, held until Unlock; a second Lock waits until then. Only
+    // TexelLock calls them, so a writer that throws still gives the texels back.
+    std::uint8_t* Lock(int* pitch = nullptr);
+    void Unlock();
     Texture(Device* device, int width, int height);
     void UploadIfDirty();  // drawing thread
 
@@ -134,6 +134,26 @@ private:
     // the last one (addresses are reused; serials are not).
     std::uint64_t serial_ = 0;
     std::atomic<std::uint64_t> version_{0};
+};
+
+// The texels of one texture held for writing, for as long as the lock lives: taken on
+// construction (waiting while another holds them), given back and marked changed on destruction,
+// whether the writer returns or throws.
+class TexelLock {
+public:
+    explicit TexelLock(Texture& texture) : texture_(texture), texels_(texture.Lock(&pitch_)) {}
+    ~TexelLock() { texture_.Unlock(); }
+    TexelLock(const TexelLock&) = delete;
+    TexelLock& operator=(const TexelLock&) = delete;
+
+    // Rows of Pitch() bytes, top row first, B, G, R, A.
+    std::uint8_t* Texels() const { return texels_; }
+    int Pitch() const { return pitch_; }
+
+private:
+    Texture& texture_;
+    int pitch_ = 0;
+    std::uint8_t* texels_;
 };
 
 // A quad: four corners drawn as a triangle strip (0, 1, 2, 3), under a world matrix.

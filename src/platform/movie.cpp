@@ -43,6 +43,32 @@ struct Frame {
 
 double Seconds(std::int64_t ts, AVRational tb) { return static_cast<double>(ts) * av_q2d(tb); }
 
+// FFmpeg's handles, each freed by its own function when its owner goes.
+struct CloseFormat {
+    void operator()(AVFormatContext* format) const { avformat_close_input(&format); }
+};
+struct FreeCodec {
+    void operator()(AVCodecContext* codec) const { avcodec_free_context(&codec); }
+};
+struct FreeFrame {
+    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+};
+struct FreePacket {
+    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+};
+struct FreeScaler {
+    void operator()(SwsContext* scaler) const { sws_freeContext(scaler); }
+};
+struct FreeResampler {
+    void operator()(SwrContext* resampler) const { swr_free(&resampler); }
+};
+using FormatPtr = std::unique_ptr<AVFormatContext, CloseFormat>;
+using CodecPtr = std::unique_ptr<AVCodecContext, FreeCodec>;
+using FramePtr = std::unique_ptr<AVFrame, FreeFrame>;
+using PacketPtr = std::unique_ptr<AVPacket, FreePacket>;
+using ScalerPtr = std::unique_ptr<SwsContext, FreeScaler>;
+using ResamplerPtr = std::unique_ptr<SwrContext, FreeResampler>;
+
 }  // namespace
 
 struct Player::Impl {
@@ -72,16 +98,16 @@ struct Player::Impl {
     void DecodeAudio(const AVPacket* packet);
     void DoSeek(double target, std::deque<Frame>& frames);
 
-    // FFmpeg state.
-    AVFormatContext* format = nullptr;
-    AVCodecContext* video = nullptr;
-    AVCodecContext* audio = nullptr;
+    // FFmpeg state, touched by the decode thread while it runs and by Open and Close otherwise.
+    FormatPtr format;
+    CodecPtr video;
+    CodecPtr audio;
     int videoIndex = -1;
     int audioIndex = -1;
-    SwsContext* scaler = nullptr;
-    SwrContext* resampler = nullptr;
-    AVFrame* decoded = nullptr;
-    AVPacket* packet = nullptr;
+    ScalerPtr scaler;
+    ResamplerPtr resampler;
+    FramePtr decoded;
+    PacketPtr packet;
     double startTime = 0.0;  // first timestamp of the video stream
     double frameDuration = 1.0 / 30.0;
     double skipBefore = -1.0;  // after a seek: frames earlier than this are decoded but not shown
@@ -123,29 +149,27 @@ bool Player::Impl::Open(const std::string& path) {
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "file", 0);
     av_dict_set(&options, "format_whitelist", kFormats, 0);
-    int rc = avformat_open_input(&format, url.c_str(), nullptr, &options);
+    AVFormatContext* opened = nullptr;
+    int rc = avformat_open_input(&opened, url.c_str(), nullptr, &options);
     av_dict_free(&options);
-    if (rc < 0) {
-        format = nullptr;
-        return false;
-    }
-    if (avformat_find_stream_info(format, nullptr) < 0) {
+    if (rc < 0) return false;  // a failed open frees the context itself
+    format.reset(opened);
+    if (avformat_find_stream_info(format.get(), nullptr) < 0) {
         Close();
         return false;
     }
-    videoIndex = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    videoIndex = av_find_best_stream(format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (videoIndex < 0) {
         Close();
         return false;
     }
-    auto openCodec = [&](int index) -> AVCodecContext* {
+    auto openCodec = [&](int index) -> CodecPtr {
         AVStream* st = format->streams[index];
         const AVCodec* codec = avcodec_find_decoder(st->codecpar->codec_id);
         if (!codec) return nullptr;
-        AVCodecContext* ctx = avcodec_alloc_context3(codec);
+        CodecPtr ctx(avcodec_alloc_context3(codec));
         if (!ctx) return nullptr;
-        if (avcodec_parameters_to_context(ctx, st->codecpar) < 0 || avcodec_open2(ctx, codec, nullptr) < 0) {
-            avcodec_free_context(&ctx);
+        if (avcodec_parameters_to_context(ctx.get(), st->codecpar) < 0 || avcodec_open2(ctx.get(), codec, nullptr) < 0) {
             return nullptr;
         }
         ctx->pkt_timebase = st->time_base;
@@ -178,7 +202,7 @@ bool Player::Impl::Open(const std::string& path) {
     }
     duration = std::max(duration, 0.0);
 
-    audioIndex = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, videoIndex, nullptr, 0);
+    audioIndex = av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, videoIndex, nullptr, 0);
     if (audioIndex >= 0) {
         audio = openCodec(audioIndex);
         if (!audio) audioIndex = -1;
@@ -188,10 +212,12 @@ bool Player::Impl::Open(const std::string& path) {
         device = audio::Device::Acquire();
         if (device) {
             AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-            if (swr_alloc_set_opts2(&resampler, &stereo, AV_SAMPLE_FMT_S16, kAudioRate, &audio->ch_layout,
-                                    audio->sample_fmt, audio->sample_rate, 0, nullptr) < 0 ||
-                swr_init(resampler) < 0) {
-                swr_free(&resampler);
+            SwrContext* made = nullptr;  // a failed set-up frees it and leaves it null
+            int set = swr_alloc_set_opts2(&made, &stereo, AV_SAMPLE_FMT_S16, kAudioRate, &audio->ch_layout,
+                                          audio->sample_fmt, audio->sample_rate, 0, nullptr);
+            resampler.reset(made);
+            if (set < 0 || swr_init(resampler.get()) < 0) {
+                resampler.reset();
             } else {
                 sound = device->GetMixer().CreateStream({2, kAudioRate}, kAudioQueueFrames);
                 if (sound) {
@@ -201,8 +227,8 @@ bool Player::Impl::Open(const std::string& path) {
             }
         }
     }
-    decoded = av_frame_alloc();
-    packet = av_packet_alloc();
+    decoded.reset(av_frame_alloc());
+    packet.reset(av_packet_alloc());
     if (!decoded || !packet) {
         Close();
         return false;
@@ -224,22 +250,22 @@ bool Player::Impl::Open(const std::string& path) {
 }
 
 double Player::Impl::ScanVideoEnd() {
-    AVPacket* p = av_packet_alloc();
-    if (!p) return 0.0;
+    PacketPtr owned(av_packet_alloc());
+    if (!owned) return 0.0;
+    AVPacket* p = owned.get();
     AVStream* vs = format->streams[videoIndex];
     double end = 0.0;
-    while (av_read_frame(format, p) >= 0) {
+    while (av_read_frame(format.get(), p) >= 0) {
         if (p->stream_index == videoIndex && p->pts != AV_NOPTS_VALUE) {
             double length = p->duration > 0 ? Seconds(p->duration, vs->time_base) : frameDuration;
             end = std::max(end, Seconds(p->pts, vs->time_base) - startTime + length);
         }
         av_packet_unref(p);
     }
-    av_packet_free(&p);
-    if (!(format->iformat->flags & AVFMT_NO_BYTE_SEEK) && av_seek_frame(format, -1, 0, AVSEEK_FLAG_BYTE) >= 0) {
+    if (!(format->iformat->flags & AVFMT_NO_BYTE_SEEK) && av_seek_frame(format.get(), -1, 0, AVSEEK_FLAG_BYTE) >= 0) {
         return end;
     }
-    av_seek_frame(format, videoIndex, vs->start_time != AV_NOPTS_VALUE ? vs->start_time : 0, AVSEEK_FLAG_BACKWARD);
+    av_seek_frame(format.get(), videoIndex, vs->start_time != AV_NOPTS_VALUE ? vs->start_time : 0, AVSEEK_FLAG_BACKWARD);
     return end;
 }
 
@@ -250,16 +276,16 @@ void Player::Impl::Close() {
     }
     wake.notify_all();
     if (thread.joinable()) thread.join();
+    // The decode thread has gone: nothing else touches the handles.
     sound.reset();
     device.reset();
-    swr_free(&resampler);
-    sws_freeContext(scaler);
-    scaler = nullptr;
-    av_frame_free(&decoded);
-    av_packet_free(&packet);
-    avcodec_free_context(&video);
-    avcodec_free_context(&audio);
-    if (format) avformat_close_input(&format);
+    resampler.reset();
+    scaler.reset();
+    decoded.reset();
+    packet.reset();
+    video.reset();
+    audio.reset();
+    format.reset();
     videoIndex = audioIndex = -1;
     std::lock_guard<std::mutex> g(lock);
     open = false;
@@ -272,27 +298,28 @@ void Player::Impl::Close() {
 }
 
 void Player::Impl::DecodeVideo(const AVPacket* pkt, std::deque<Frame>& frames) {
-    if (avcodec_send_packet(video, pkt) < 0 && pkt) return;
-    while (avcodec_receive_frame(video, decoded) == 0) {
+    if (avcodec_send_packet(video.get(), pkt) < 0 && pkt) return;
+    while (avcodec_receive_frame(video.get(), decoded.get()) == 0) {
         AVStream* vs = format->streams[videoIndex];
         std::int64_t ts = decoded->best_effort_timestamp;
         // A frame without a timestamp follows the one before it.
         double t = ts != AV_NOPTS_VALUE ? Seconds(ts, vs->time_base) - startTime : lastDecoded + frameDuration;
         lastDecoded = t;
         if (t + frameDuration / 2 < skipBefore) {
-            av_frame_unref(decoded);
+            av_frame_unref(decoded.get());
             continue;
         }
         skipBefore = -1.0;
         int w = decoded->width, h = decoded->height;
         if (w <= 0 || h <= 0 || w > kMaxDimension || h > kMaxDimension) {
-            av_frame_unref(decoded);
+            av_frame_unref(decoded.get());
             continue;
         }
-        scaler = sws_getCachedContext(scaler, w, h, static_cast<AVPixelFormat>(decoded->format), w, h,
-                                      AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        // The cached context is reused, or freed and replaced (null when the new one fails).
+        scaler.reset(sws_getCachedContext(scaler.release(), w, h, static_cast<AVPixelFormat>(decoded->format), w, h,
+                                          AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr));
         if (!scaler) {
-            av_frame_unref(decoded);
+            av_frame_unref(decoded.get());
             continue;
         }
         Frame f;
@@ -303,32 +330,32 @@ void Player::Impl::DecodeVideo(const AVPacket* pkt, std::deque<Frame>& frames) {
         f.bgra.resize(static_cast<std::size_t>(w) * h * 4 + 64);
         std::uint8_t* dst[4] = {f.bgra.data(), nullptr, nullptr, nullptr};
         int dstStride[4] = {w * 4, 0, 0, 0};
-        sws_scale(scaler, decoded->data, decoded->linesize, 0, h, dst, dstStride);
-        av_frame_unref(decoded);
+        sws_scale(scaler.get(), decoded->data, decoded->linesize, 0, h, dst, dstStride);
+        av_frame_unref(decoded.get());
         frames.push_back(std::move(f));
     }
 }
 
 void Player::Impl::DecodeAudio(const AVPacket* pkt) {
     if (!audio) return;
-    if (avcodec_send_packet(audio, pkt) < 0 && pkt) return;
-    while (avcodec_receive_frame(audio, decoded) == 0) {
+    if (avcodec_send_packet(audio.get(), pkt) < 0 && pkt) return;
+    while (avcodec_receive_frame(audio.get(), decoded.get()) == 0) {
         if (sound && resampler && skipBefore < 0) {
-            int outMax = swr_get_out_samples(resampler, decoded->nb_samples);
+            int outMax = swr_get_out_samples(resampler.get(), decoded->nb_samples);
             if (outMax > 0) {
                 std::vector<std::int16_t> out(static_cast<std::size_t>(outMax) * 2);
                 std::uint8_t* outPtr = reinterpret_cast<std::uint8_t*>(out.data());
-                int got = swr_convert(resampler, &outPtr, outMax, const_cast<const std::uint8_t**>(decoded->extended_data),
+                int got = swr_convert(resampler.get(), &outPtr, outMax, const_cast<const std::uint8_t**>(decoded->extended_data),
                                       decoded->nb_samples);
                 if (got > 0) sound->Push(out.data(), static_cast<std::size_t>(got));
             }
         }
-        av_frame_unref(decoded);
+        av_frame_unref(decoded.get());
     }
 }
 
 bool Player::Impl::ReadAndDecode(std::deque<Frame>& frames) {
-    int rc = av_read_frame(format, packet);
+    int rc = av_read_frame(format.get(), packet.get());
     if (rc < 0) {
         // End of file (or an unreadable rest): drain what the decoders hold.
         DecodeVideo(nullptr, frames);
@@ -336,11 +363,11 @@ bool Player::Impl::ReadAndDecode(std::deque<Frame>& frames) {
         return false;
     }
     if (packet->stream_index == videoIndex) {
-        DecodeVideo(packet, frames);
+        DecodeVideo(packet.get(), frames);
     } else if (packet->stream_index == audioIndex) {
-        DecodeAudio(packet);
+        DecodeAudio(packet.get());
     }
-    av_packet_unref(packet);
+    av_packet_unref(packet.get());
     return true;
 }
 
@@ -350,7 +377,7 @@ void Player::Impl::DoSeek(double target, std::deque<Frame>& frames) {
     // Back to the start: from the first byte where the container allows it, so no key frame is
     // missed at the very beginning.
     if (target <= 0 && !(format->iformat->flags & AVFMT_NO_BYTE_SEEK)) {
-        done = av_seek_frame(format, -1, 0, AVSEEK_FLAG_BYTE) >= 0;
+        done = av_seek_frame(format.get(), -1, 0, AVSEEK_FLAG_BYTE) >= 0;
     }
     if (!done) {
         // Some way before the target, to reach a key frame; the frames up to the target are
@@ -358,11 +385,11 @@ void Player::Impl::DoSeek(double target, std::deque<Frame>& frames) {
         AVStream* vs = format->streams[videoIndex];
         double from = std::max(0.0, target - 1.0);
         auto ts = static_cast<std::int64_t>((from + startTime) / av_q2d(vs->time_base));
-        done = av_seek_frame(format, videoIndex, ts, AVSEEK_FLAG_BACKWARD) >= 0;
+        done = av_seek_frame(format.get(), videoIndex, ts, AVSEEK_FLAG_BACKWARD) >= 0;
     }
-    if (!done) av_seek_frame(format, -1, 0, AVSEEK_FLAG_BYTE);
-    avcodec_flush_buffers(video);
-    if (audio) avcodec_flush_buffers(audio);
+    if (!done) av_seek_frame(format.get(), -1, 0, AVSEEK_FLAG_BYTE);
+    avcodec_flush_buffers(video.get());
+    if (audio) avcodec_flush_buffers(audio.get());
     if (sound) sound->Clear();
     skipBefore = target > 0 ? target : -1.0;
     lastDecoded = target - frameDuration;

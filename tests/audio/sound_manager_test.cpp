@@ -34,8 +34,7 @@ protected:
     ~SoundManagerTest() override { m.reset(); }
 
     Audio::Sound* Find(int ch, const std::string& key) {
-        std::lock_guard<std::recursive_mutex> g(m->channelLock);
-        return m->FindSound(ch, key);
+        return m->Lock().FindSound(ch, key);
     }
     bool Loaded(int ch, const std::string& key) { return Find(ch, key) != nullptr; }
     int Volume(int ch, const std::string& key) {
@@ -105,7 +104,7 @@ TEST_F(SoundManagerTest, LoadingPlayingAndRefusals) {
     active = true;
     EXPECT_EQ(m->LoadSound(SoundManager::Se, "S_wj_246", "S_wj_246"), 1);
 
-    EXPECT_THROW(m->FindSound(3, "click"), std::invalid_argument);
+    EXPECT_THROW(m->Lock().FindSound(3, "click"), std::invalid_argument);
     EXPECT_THROW(m->PauseChannel(3), std::invalid_argument);
     EXPECT_THROW(m->LoadSound(-2, "x", "x"), std::invalid_argument);
     m->ClearChannel(7);  // ignored
@@ -381,6 +380,32 @@ TEST_F(SoundManagerTest, SaveRecordHoldsTheMusicKeys) {
     shortRecord << std::int32_t(5) << std::string("bgm01");
     platform::Archive shortIn(shortRecord.Bytes());
     EXPECT_THROW(m->Serialize(shortIn), platform::EndOfData);
+}
+
+TEST_F(SoundManagerTest, ASoundHeldThroughTheAccessorOutlivesTheTimersWork) {
+    ASSERT_EQ(m->LoadSound(SoundManager::Se, "click", "click"), 1);
+    m->PlaySound(SoundManager::Se, "click");
+    device.RenderMs(250);  // finished: the next tick removes it
+    std::atomic<bool> ticked{false};
+    std::thread timerThread;
+    {
+        SoundManager::Locked held = m->Lock(SoundManager::Locked::kListeners | SoundManager::Locked::kFades);
+        Audio::Sound* click = held.FindSound(SoundManager::Se, "click");
+        ASSERT_NE(click, nullptr);
+        timerThread = std::thread([&] {
+            timers->Tick();
+            ticked = true;
+        });
+        for (int i = 0; i < 1000; ++i) std::this_thread::yield();
+        // The tick waits for the accessor: the sound is still there to be read.
+        EXPECT_FALSE(ticked);
+        EXPECT_FALSE(click->GetBuffer()->IsPlaying());
+        EXPECT_EQ(held.SoundCount(SoundManager::Se), 1u);
+        EXPECT_EQ(held.SoundCount(3), 0u);
+    }
+    timerThread.join();
+    EXPECT_TRUE(ticked);
+    EXPECT_FALSE(Loaded(SoundManager::Se, "click"));
 }
 
 // Runs the real timer thread against the main thread's calls; meant for the thread sanitizer.

@@ -121,14 +121,14 @@ void ControlTest::Frame(const std::function<void()>& update) {
 }
 
 bool ControlTest::SoundPlaying(const std::string& key) {
-    std::lock_guard<std::recursive_mutex> lock(soundManager->channelLock);
-    Audio::Sound* sound = soundManager->FindSound(Audio::SoundManager::Se, key);
+    Audio::SoundManager::Locked held = soundManager->Lock();
+    Audio::Sound* sound = held.FindSound(Audio::SoundManager::Se, key);
     return sound && sound->GetBuffer()->IsPlaying();
 }
 
 std::uint32_t ControlTest::SoundPosition(const std::string& key) {
-    std::lock_guard<std::recursive_mutex> lock(soundManager->channelLock);
-    Audio::Sound* sound = soundManager->FindSound(Audio::SoundManager::Se, key);
+    Audio::SoundManager::Locked held = soundManager->Lock();
+    Audio::Sound* sound = held.FindSound(Audio::SoundManager::Se, key);
     return sound ? sound->GetBuffer()->GetPosition() : 0xFFFFFFFFu;
 }
 

@@ -93,11 +93,11 @@ TEST_F(MessageBoxTest, TheQuestionFreezesTheSceneUntilNoIsClicked) {
     EXPECT_EQ(QuarnESceneManager::GetModalOverlay(), nullptr);
     EXPECT_TRUE(SoundPlaying("Ｓ_se_004"));
     EXPECT_EQ(SceneUpdates(), 0);
-    const std::size_t boardsWithBox = boards->boards.size();
+    const std::size_t boardsWithBox = boards->GetBoards().size();
     // The next frame updates the scene again, whose update pass deletes the box.
     EngineFrame();
     EXPECT_EQ(SceneUpdates(), 1);
-    EXPECT_LT(boards->boards.size(), boardsWithBox);
+    EXPECT_LT(boards->GetBoards().size(), boardsWithBox);
     EXPECT_EQ(scene->GetObjectManager().CountOnLayer(19), 0u);
     EngineFrame();
     EXPECT_EQ(answers.heard.size(), 1u);
@@ -134,23 +134,23 @@ TEST_F(MessageBoxTest, AQuestionAskedFromTheAnswerBecomesTheOverlay) {
     Answers first, second;
     MessageBoxDialog* next = nullptr;
     first.then = [&] { next = MessageBoxDialog::ShowMessageBox("設定を保存しますか？", "MessageBoxAskSaveToTitle", &second); };
-    const std::size_t none = boards->boards.size();
+    const std::size_t none = boards->GetBoards().size();
     MessageBoxDialog::ShowMessageBox("タイトルに戻りますか？", "MessageBoxTitle", &first);
-    const std::size_t firstBoards = boards->boards.size() - none;
+    const std::size_t firstBoards = boards->GetBoards().size() - none;
     Answer(kYesX, kYesY);
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(QuarnESceneManager::GetModalOverlay(), next);
     // The first box goes at the end of the object manager's next pass, while the second stays.
-    const std::size_t both = boards->boards.size();
+    const std::size_t both = boards->GetBoards().size();
     scene->GetObjectManager().UpdateAll();
-    EXPECT_EQ(boards->boards.size(), both - firstBoards);
+    EXPECT_EQ(boards->GetBoards().size(), both - firstBoards);
     EXPECT_EQ(QuarnESceneManager::GetModalOverlay(), next);
     Answer(kNoX, kNoY);
     EXPECT_EQ(second.heard, (std::vector<std::pair<std::string, int>>{{"MessageBoxAskSaveToTitle", 0}}));
 }
 
 TEST_F(MessageBoxTest, ABoxWhoseAnswerSwitchedScenesIsStillDeleted) {
-    const std::size_t boardsBefore = boards->boards.size();
+    const std::size_t boardsBefore = boards->GetBoards().size();
     Answers answers;
     scenetest::RecordingScene* title = MakeScene("title");
     answers.then = [&] {
@@ -161,7 +161,7 @@ TEST_F(MessageBoxTest, ABoxWhoseAnswerSwitchedScenesIsStillDeleted) {
     Answer(kYesX, kYesY);
     EngineFrame();  // the title is loaded and updated, the old scene deleted with its objects
     EXPECT_EQ(engine->GetCurrentScene(), title);
-    EXPECT_EQ(boards->boards.size(), boardsBefore);
+    EXPECT_EQ(boards->GetBoards().size(), boardsBefore);
     scene = title;
 }
 

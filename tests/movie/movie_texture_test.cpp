@@ -69,7 +69,7 @@ TEST_F(MovieTexture, PlaysIntoTheTextureToItsEndAndLoops) {
     r.lock = &lock;
     ASSERT_EQ(r.OpenMovie(graphics->GetDevice(), Make("op", params)), 1);
     EXPECT_EQ(r.stride, 3072);
-    MovieWriter* writer = r.writerFilter;
+    MovieWriter* writer = r.writerFilter.get();
     ASSERT_NE(writer->texture, nullptr);
     EXPECT_EQ(writer->texture->Width(), 1024);
     EXPECT_EQ(writer->texture->Height(), 576);

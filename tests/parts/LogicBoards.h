@@ -12,12 +12,11 @@ struct LogicBoards {
     std::unique_ptr<Drawing::TextureBoardManager> manager = std::make_unique<Drawing::TextureBoardManager>();
 
     Drawing::TextureBoard* Make(int width = 16, int height = 16, std::uint8_t alpha = 255) {
-        auto* b = new Drawing::TextureBoard;
+        auto b = std::make_unique<Drawing::TextureBoard>();
         b->vertex = new Drawing::Vertex;
         b->vertex->width = width;
         b->vertex->height = height;
         b->vertex->alpha = alpha;
-        manager->boards.push_back(b);
-        return b;
+        return manager->Adopt(std::move(b));
     }
 };

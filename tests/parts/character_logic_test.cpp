@@ -22,8 +22,8 @@ struct CurrentManager {
 };
 
 // A part whose n frames have no board: enough for the logic, which counts frames.
-BodyParts* PartWithFrames(int n) {
-    auto* p = new BodyParts;
+std::unique_ptr<BodyParts> PartWithFrames(int n) {
+    auto p = std::make_unique<BodyParts>();
     p->boards.assign(static_cast<std::size_t>(n), nullptr);
     return p;
 }
@@ -95,10 +95,11 @@ TEST(Character, FadeOutOthersAtOnceDeletesThemAndResetsNothingOfItsOwn) {
     auto* fading = new Character;
     fading->state = Character::FadingOut;
     fading->alpha = 200;
-    auto* anim = new AnimationParts;
+    auto owned = std::make_unique<AnimationParts>();
+    AnimationParts* anim = owned.get();
     anim->onFlag = anim->loopFlag = 1;
     anim->pieceIndex = 3;
-    other->animationParts.push_back(anim);
+    other->animationParts.push_back(std::move(owned));
     other->alpha = 255;
     cm.manager.AddObject(9, keep);
     cm.manager.AddObject(9, other);
@@ -167,12 +168,12 @@ TEST(Character, ExpressionOutsideTheListsUsesTheFirstEntry) {
         c.mouths.push_back(PartWithFrames(3));
     }
     c.expression = 2;
-    EXPECT_EQ(c.CurrentFace(), c.faces[2]);
+    EXPECT_EQ(c.CurrentFace(), c.faces[2].get());
     for (int e : {7, 3, -1}) {
         c.expression = e;
-        EXPECT_EQ(c.CurrentFace(), c.faces[0]) << e;
-        EXPECT_EQ(c.CurrentEyes(), c.eyes[0]) << e;
-        EXPECT_EQ(c.CurrentMouth(), c.mouths[0]) << e;
+        EXPECT_EQ(c.CurrentFace(), c.faces[0].get()) << e;
+        EXPECT_EQ(c.CurrentEyes(), c.eyes[0].get()) << e;
+        EXPECT_EQ(c.CurrentMouth(), c.mouths[0].get()) << e;
     }
     Character bare;
     bare.expression = 1;
@@ -226,9 +227,9 @@ TEST(AnimationParts, StepsThroughPiecesOnceOrLooping) {
     Drawing::TextureBoard* fake[2] = {reinterpret_cast<Drawing::TextureBoard*>(0x10),
                                       reinterpret_cast<Drawing::TextureBoard*>(0x20)};
     for (int i = 0; i < 2; ++i) {
-        auto* p = new AnimationParts::Piece;
+        auto p = std::make_unique<AnimationParts::Piece>();
         p->hold = i == 0 ? 1 : 0;
-        a.pieces.push_back(p);
+        a.pieces.push_back(std::move(p));
     }
     a.Step();
     EXPECT_EQ(a.currentBoard, nullptr);  // off: nothing runs
@@ -250,5 +251,5 @@ TEST(AnimationParts, StepsThroughPiecesOnceOrLooping) {
         seen.push_back(a.currentBoard);
     }
     EXPECT_EQ(seen, (std::vector<Drawing::TextureBoard*>{fake[0], fake[0], fake[1], fake[0], fake[0], fake[1]}));
-    for (auto* p : a.pieces) p->board = nullptr;  // not real boards
+    for (const auto& p : a.pieces) p->board = nullptr;  // not real boards
 }

@@ -61,7 +61,7 @@ TEST(BoardImagesFade, InAndOutByTheirStep) {
     EXPECT_EQ(b.fadeMode, BoardImages::FadingIn);
     b.SetBoard(boards.Make());
     EXPECT_EQ(b.fadeMode, BoardImages::NoFade);
-    EXPECT_EQ(boards.manager->boards.size(), 1u);  // the old board was released
+    EXPECT_EQ(boards.manager->GetBoards().size(), 1u);  // the old board was released
 }
 
 TEST(ColorBoardFade, InByThirtyTwoAndOutUntilDeleted) {
@@ -83,7 +83,7 @@ TEST(ColorBoardFade, InByThirtyTwoAndOutUntilDeleted) {
     }
     EXPECT_EQ(seen, (std::vector<int>{223, 191, 159, 127, 95, 63, 31}));
     EXPECT_EQ(cm.manager.CountOnLayer(19), 0u);  // deleted in the pass that reached 0
-    EXPECT_TRUE(boards.manager->boards.empty());
+    EXPECT_TRUE(boards.manager->GetBoards().empty());
 }
 
 TEST(ColorBoardFade, BlackAndBoardless) {

@@ -151,9 +151,9 @@ TEST_F(ObjectsDraw, CharacterBuildingNeedsNameSheetAndBody) {
     EXPECT_EQ(maker.Make(data.get()), nullptr);
     data->name = "x";
     data->texturePath = "missing.png";
-    const std::size_t before = boards->boards.size();
+    const std::size_t before = boards->GetBoards().size();
     EXPECT_EQ(maker.Make(data.get()), nullptr);  // the sheet cannot be loaded
-    EXPECT_EQ(boards->boards.size(), before);
+    EXPECT_EQ(boards->GetBoards().size(), before);
 
     // A body-only file shows only its body; an unknown sheet name has anchor 0.
     AddEntry("Texture\\Character\\plain.png", Sheet(8, 8, {{0, 0, 8, 8, 0xFF0000FF}}));

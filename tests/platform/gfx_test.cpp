@@ -70,14 +70,12 @@ TEST_F(GfxDevice, TexturesOfAnySizeWithinTheLimit) {
 TEST_F(GfxDevice, TexelsWrittenOnAnotherThreadShowAtTheNextDraw) {
     std::unique_ptr<Texture> texture = device().CreateTexture(2, 2);
     std::thread writer([&] {
-        int pitch = 0;
-        std::uint8_t* bits = texture->Lock(&pitch);
+        platform::gfx::TexelLock lock(*texture);
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < 2; ++x) {
-                std::uint8_t* p = bits + y * pitch + x * 4;
+                std::uint8_t* p = lock.Texels() + y * lock.Pitch() + x * 4;
                 p[0] = 0x40, p[1] = 0x80, p[2] = 0xC0, p[3] = 0xFF;  // B, G, R, A
             }
-        texture->Unlock();
     });
     writer.join();
     BeginFrame(0x000000);
@@ -144,14 +142,12 @@ TEST_F(GfxDevice, MirroredQuadsAreCulled) {
 
 namespace {
 void Fill(Texture& texture, std::uint32_t rgb) {
-    int pitch = 0;
-    std::uint8_t* bits = texture.Lock(&pitch);
+    platform::gfx::TexelLock lock(texture);
     for (int y = 0; y < texture.Height(); ++y)
         for (int x = 0; x < texture.Width(); ++x) {
-            std::uint8_t* p = bits + y * pitch + x * 4;
+            std::uint8_t* p = lock.Texels() + y * lock.Pitch() + x * 4;
             p[0] = rgb & 0xFF, p[1] = (rgb >> 8) & 0xFF, p[2] = (rgb >> 16) & 0xFF, p[3] = 0xFF;
         }
-    texture.Unlock();
 }
 }  // namespace
 

@@ -87,19 +87,17 @@ std::shared_ptr<Drawing::Texture> GlFixture::MakeTexture(int width, int height,
                                                          const std::function<std::uint32_t(int, int)>& texel) {
     auto texture = std::make_shared<Drawing::Texture>();
     if (!texture->CreateBlank(width, height)) return nullptr;
-    int pitch = 0;
-    std::uint8_t* bits = texture->texture->Lock(&pitch);
+    platform::gfx::TexelLock lock(*texture->texture);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const std::uint32_t c = texel(x, y);
-            std::uint8_t* p = bits + y * pitch + x * 4;
+            std::uint8_t* p = lock.Texels() + y * lock.Pitch() + x * 4;
             p[0] = static_cast<std::uint8_t>(c);
             p[1] = static_cast<std::uint8_t>(c >> 8);
             p[2] = static_cast<std::uint8_t>(c >> 16);
             p[3] = static_cast<std::uint8_t>(c >> 24);
         }
     }
-    texture->texture->Unlock();
     return texture;
 }
 

@@ -88,9 +88,9 @@ TEST_F(TextTest, LettersGetTheirMeasuredTextureAndColour) {
     marked.Create("メイリオ22白", "字", 0xFFFFFF);
     EXPECT_EQ(Texels(plain), Texels(marked));
     EXPECT_FALSE(Texels(plain).empty());
-    std::size_t before = boards->boards.size();
+    std::size_t before = boards->GetBoards().size();
     { Letter gone; gone.Create("メイリオ22", "x", 0xFFFFFF); }
-    EXPECT_EQ(boards->boards.size(), before);  // the letter destroyed its board
+    EXPECT_EQ(boards->GetBoards().size(), before);  // the letter destroyed its board
 }
 
 TEST_F(TextTest, LayoutAdvancesThePenAndBreaksLines) {
