@@ -148,23 +148,22 @@ void LetterAtlas::Commit() {
         page->pending = false;
         platform::gfx::Texture* texture = page->texture->texture.get();
         if (!texture) continue;
-        int pitch = 0;
-        std::uint8_t* bits = texture->Lock(&pitch);
-        if (bits) {
-            for (Slot& slot : page->slots) {
-                if (!slot.pending) continue;
-                slot.pending = false;
-                const Glyph& g = slot.glyph;
-                std::uint8_t* origin = bits + static_cast<std::size_t>(slot.y) * pitch + std::size_t(slot.x) * 4;
-                // A reused slot still holds its last picture.
-                for (int row = 0; row < g.height; ++row) {
-                    std::memset(origin + static_cast<std::size_t>(row) * pitch, 0, std::size_t(g.width) * 4);
-                }
-                platform::glyph::RenderOutlinedText({origin, g.width, g.height, pitch}, 0, 0, g.face, g.size,
-                                                    g.character, g.shadow);
+        platform::gfx::TexelLock lock(*texture);
+        std::uint8_t* bits = lock.Texels();
+        if (!bits) continue;
+        const int pitch = lock.Pitch();
+        for (Slot& slot : page->slots) {
+            if (!slot.pending) continue;
+            slot.pending = false;
+            const Glyph& g = slot.glyph;
+            std::uint8_t* origin = bits + static_cast<std::size_t>(slot.y) * pitch + std::size_t(slot.x) * 4;
+            // A reused slot still holds its last picture.
+            for (int row = 0; row < g.height; ++row) {
+                std::memset(origin + static_cast<std::size_t>(row) * pitch, 0, std::size_t(g.width) * 4);
             }
+            platform::glyph::RenderOutlinedText({origin, g.width, g.height, pitch}, 0, 0, g.face, g.size,
+                                                g.character, g.shadow);
         }
-        texture->Unlock();
     }
 }
 

@@ -47,10 +47,12 @@ protected:
         const int w = letter.GetWidth(), h = letter.board->vertex->height;
         Drawing::TextureBoard* own = boards->CreateBlankBoard(w, h, w, h);
         const std::vector<std::uint8_t> bits = OwnPicture(letter, key, character);
-        int pitch = 0;
-        std::uint8_t* texels = own->texture->texture->Lock(&pitch);
-        for (int row = 0; row < h; ++row) std::copy_n(&bits[std::size_t(row) * w * 4], w * 4, texels + row * pitch);
-        own->texture->texture->Unlock();
+        {
+            platform::gfx::TexelLock lock(*own->texture->texture);
+            for (int row = 0; row < h; ++row) {
+                std::copy_n(&bits[std::size_t(row) * w * 4], w * 4, lock.Texels() + row * lock.Pitch());
+            }
+        }
         own->vertex->colour = letter.board->vertex->colour;
         own->vertex->alpha = letter.board->vertex->alpha;
         return own;
