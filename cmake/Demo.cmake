@@ -1,13 +1,11 @@
 # The demo game: placeholder resources generated from demo/ by demogen, packed with rpdpack into
 # game/Resource/<key>.rpd, with the loose movies in game/Resource/Movie/. Part of the default
 # build, so `cmake --build` always leaves a runnable tree.
-pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc)
-
 file(GLOB HLC_DEMOGEN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/demogen/*.cpp)
 add_executable(demogen ${HLC_DEMOGEN_SOURCES})
 target_include_directories(demogen PRIVATE ${CMAKE_SOURCE_DIR}/tools)
 target_link_libraries(demogen PRIVATE
-  objfiles_lib hlc_platform PkgConfig::VORBISENC PkgConfig::VORBIS PkgConfig::FFMPEG
+  objfiles_lib encoders_lib hlc_platform PkgConfig::VORBIS
   PNG::PNG JPEG::JPEG Freetype::Freetype Fontconfig::Fontconfig Threads::Threads)
 
 # Every file of demo/ (lists, scripts, raw sources) re-runs the generator when it changes; the

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "objects_loader/FrameFileReader.h"
+#include "io/FrameFileReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ObjectsLoader::FrameFileData file;

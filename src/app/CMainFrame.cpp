@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "control/MessageBoxDialog.h"
 #include "drawing/DirectXGraphics.h"
 #include "parts/ObjectManager.h"
 #include "platform/ime.h"
@@ -47,13 +48,19 @@ struct CMainFrame::WindowHolder {
 };
 
 CMainFrame::CMainFrame() : holder_(std::make_unique<WindowHolder>()) {
-    if (!g_mainFrame) g_mainFrame = this;
+    if (!g_mainFrame) {
+        g_mainFrame = this;
+        App::IMessageHub::SetCurrent(this);
+    }
 }
 
 CMainFrame::~CMainFrame() {
     if (windowOpen_) DestroyWindow();
     listeners_.clear();
-    if (g_mainFrame == this) g_mainFrame = nullptr;
+    if (g_mainFrame == this) {
+        g_mainFrame = nullptr;
+        App::IMessageHub::SetCurrent(nullptr);
+    }
 }
 
 CMainFrame* CMainFrame::GetMainWnd() { return g_mainFrame; }

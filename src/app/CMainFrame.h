@@ -15,22 +15,19 @@
 #include <vector>
 
 #include "app/CChildView.h"
-#include "app/WindowMessages.h"
-#include "parts/MessageBoxDialog.h"
+#include "input/MessageHub.h"
+#include "parts/MessageBoxListener.h"
 
 namespace platform::window {
 struct Event;
 }
 
-class CMainFrame : public Parts::MessageBoxDialog::IMessageBoxListener {
+// It is the window-message hub of the controls and scenes (App::IMessageHub::Current()) while it
+// is the main window.
+class CMainFrame : public Parts::IMessageBoxListener, public App::IMessageHub {
 public:
     // A window-message listener (the name field registers for characters and composition).
-    class IMessageListener {
-    public:
-        virtual ~IMessageListener() = default;
-        virtual void OnMessage(CMainFrame* frame, App::MessageId message, App::WParam wParam,
-                               App::LParam lParam) = 0;
-    };
+    using IMessageListener = App::IMessageListener;
 
     static constexpr int ClientWidth = 1024;
     static constexpr int ClientHeight = 576;
@@ -57,9 +54,9 @@ public:
     void DestroyWindow();
 
     // Registers the listener for the message unless it already is.
-    void AddListener(App::MessageId message, IMessageListener* listener);
+    void AddListener(App::MessageId message, IMessageListener* listener) override;
     // Removes every registration of the listener for the message; an emptied list is dropped.
-    void RemoveListener(App::MessageId message, IMessageListener* listener);
+    void RemoveListener(App::MessageId message, IMessageListener* listener) override;
     std::size_t CountListeners(App::MessageId message) const;
     bool HasListenerList(App::MessageId message) const;
 
@@ -70,7 +67,7 @@ public:
     // The frame's own handling: WM_CLOSE asks or closes, WM_ACTIVATEAPP may leave full screen.
     void DispatchMessage(const App::Message& message);
     // Queues a message for the message loop (PostMessage of the window).
-    void PostMessage(App::MessageId message, App::WParam wParam = 0, App::LParam lParam = 0);
+    void PostMessage(App::MessageId message, App::WParam wParam = 0, App::LParam lParam = 0) override;
 
     // Moves the platform's pending window events and the posted messages through
     // PreTranslateMessage and DispatchMessage. Returns false once the window is gone.

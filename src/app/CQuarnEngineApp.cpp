@@ -2,25 +2,87 @@
 
 #include "app/CMainFrame.h"
 #include "app/TestHooks.h"
+#include "io/FileManager.h"
+#include "io/PackedFile.h"
+#include "platform/files.h"
+#include "platform/mbcs.h"
+#include "platform/termination.h"
 #include "platform/window.h"
+
+namespace {
+
+// A folder as the player knows it: "/" between levels, no separator at the end.
+std::string FolderForDisplay(const std::string& enginePath) {
+    std::string folder = platform::mbcs::BackslashToSlash(enginePath);
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
+bool ArchiveUsable(const std::string& folder, const std::string& name) {
+    const std::string wanted = platform::mbcs::ToLowerAscii(name);
+    for (const std::string& found : platform::files::ListBySuffix(folder, ".rpd")) {
+        if (platform::mbcs::ToLowerAscii(found) != wanted) continue;
+        IO::PackedFile archive;
+        return archive.Open(folder + found) && archive.GetEntryCount() > 0;
+    }
+    return false;
+}
+
+}  // namespace
 
 CQuarnEngineApp::CQuarnEngineApp() = default;
 
 CQuarnEngineApp::~CQuarnEngineApp() { mainFrame_.reset(); }
 
+std::string CQuarnEngineApp::CheckResources(const std::string& resourceFolder) {
+    const std::string shown = FolderForDisplay(resourceFolder);
+    if (!platform::files::IsDirectory(resourceFolder)) {
+        return "ゲームのデータが見つかりません。フォルダ " + shown + " がありません。";
+    }
+    std::string missing;
+    for (const char* name : RequiredArchives) {
+        if (ArchiveUsable(resourceFolder, name)) continue;
+        if (!missing.empty()) missing += "、";
+        missing += name;
+    }
+    if (missing.empty()) return std::string();
+    return "ゲームのデータを読めません。フォルダ " + shown + " に " + missing +
+           " がないか、壊れています。";
+}
+
+bool CQuarnEngineApp::Fail(const std::string& text) {
+    exitStatus_ = FailureStatus;
+    // Nothing to shut down in order now; a signal ends the program even while the box waits.
+    platform::termination::EndAtOnce();
+    platform::window::ShowMessageBox(FailureTitle, text);
+    return false;
+}
+
 bool CQuarnEngineApp::InitInstance() {
+    // Before the window system starts, so that these signals stay ours.
+    platform::termination::Install();
     App::TestHooks::Configure();
 
     // One running copy: a second instance ends at once and shows nothing.
     if (!instance_.Acquire(InstanceName)) return false;
 
+    // The data, before any window opens: without it the player would get a screen that cannot
+    // even be closed.
+    {
+        IO::FileManager folders;
+        std::string problem = CheckResources(folders.GetPath(2));
+        if (!problem.empty()) return Fail(problem);
+    }
+
     // The frame and its view; the view's creation builds the whole engine. A program without a
-    // window would run on invisibly, so a failure here ends it with the start-up failure text.
+    // window would run on invisibly, so a failure here ends it.
     mainFrame_ = std::make_unique<CMainFrame>();
     if (!mainFrame_->LoadFrame()) {
         mainFrame_.reset();
-        platform::window::ShowMessageBox("HLC", StartupFailureText);
-        return false;
+        std::string reason = platform::window::Window::LastError();
+        if (reason.empty()) reason = "unknown error";
+        return Fail("ゲームのウィンドウを開けません（" +
+                    platform::mbcs::FromUtf8Replacing(reason, "?") + "）。");
     }
     mainFrame_->ShowWindow();
     return true;
@@ -33,6 +95,14 @@ bool CQuarnEngineApp::OnIdle(long) {
 
 int CQuarnEngineApp::Run() {
     while (mainFrame_ && mainFrame_->PumpMessages()) {
+        if (!endingOnSignal_ && platform::termination::Requested()) {
+            // Logout, a session manager or Ctrl+C: the same road as a yes to the quit question,
+            // so the shutdown writes everything it writes then. The close is delivered by the
+            // next pump.
+            endingOnSignal_ = true;
+            mainFrame_->OnMessageBoxResult(CMainFrame::QuitQuestionId, 1);
+            continue;
+        }
         OnIdle(0);
         if (!mainFrame_->IsWindow()) break;
         // The tickers count whole milliseconds; sleep until the next one is due, waking early
@@ -49,5 +119,5 @@ int CQuarnEngineApp::ExitInstance() {
         mainFrame_.reset();
     }
     instance_.Release();
-    return 0;
+    return exitStatus_;
 }

@@ -3,6 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
+
+#include "drawing/DirectXGraphics.h"
+#include "platform/gfx.h"
+#include "platform/image.h"
+#include "platform/mbcs.h"
 
 namespace App::TestHooks {
 
@@ -10,6 +17,19 @@ namespace {
 
 std::uint64_t g_quitAfter = 0;  // 0: never
 bool g_report = false;
+std::string g_firstFramePath;  // engine path; empty: none
+
+// The back buffer holds the last presented picture until the next frame draws.
+void SaveFirstFrame() {
+    Drawing::DirectXGraphics* graphics = Drawing::DirectXGraphics::GetInstance();
+    platform::gfx::Device* device = graphics ? graphics->GetDevice() : nullptr;
+    if (!device) return;
+    const int width = graphics->presentParameters.backBufferWidth;
+    const int height = graphics->presentParameters.backBufferHeight;
+    std::vector<std::uint8_t> texels(static_cast<std::size_t>(width) * height * 4);
+    if (!device->ReadBackBuffer(0, 0, width, height, texels.data(), width * 4)) return;
+    platform::image::SavePng(g_firstFramePath, texels.data(), width, height, width * 4);
+}
 
 }  // namespace
 
@@ -22,9 +42,14 @@ void Configure() {
         if (end != text && *end == '\0') g_quitAfter = n;
     }
     if (const char* text = std::getenv("HLC_TEST_REPORT")) g_report = std::strcmp(text, "1") == 0;
+    g_firstFramePath.clear();
+    if (const char* path = std::getenv("HLC_TEST_FIRST_FRAME_PNG")) {
+        g_firstFramePath = platform::mbcs::FromUtf8(path).value_or(std::string());
+    }
 }
 
 bool FrameCompleted(std::uint64_t framesCompleted) {
+    if (framesCompleted == 1 && !g_firstFramePath.empty()) SaveFirstFrame();
     if (g_report && framesCompleted == 1) {
         std::printf("HLC: running\n");
         std::fflush(stdout);

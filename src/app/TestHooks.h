@@ -5,6 +5,8 @@
 //                                  quit question itself, so it closes through the normal path.
 //   HLC_TEST_REPORT=1              prints "HLC: running" after the first completed frame and
 //                                  "HLC: N frames" when the engine has shut down, on stdout.
+//   HLC_TEST_FIRST_FRAME_PNG=PATH  saves the picture of the first completed frame (the back
+//                                  buffer as it was presented) as a PNG file at PATH.
 //
 // Without them set the hooks do nothing.
 #pragma once

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "control/Boards.h"
 #include "control/ControlInput.h"
 #include "control/SystemSound.h"
 #include "parts/BoardOps.h"
+#include "parts/Boards.h"
 
 namespace Control {
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "app/CMainFrame.h"
 #include "control/Button.h"
+#include "input/MessageHub.h"
 
 namespace Control {
 
-class MultiSelect : public QuarnControl, public QuarnControl::IControlListener, public CMainFrame::IMessageListener {
+class MultiSelect : public QuarnControl, public QuarnControl::IControlListener, public App::IMessageListener {
 public:
     MultiSelect() = default;
     // Unload.

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "control/Boards.h"
 #include "control/ControlInput.h"
 #include "parts/BoardOps.h"
+#include "parts/Boards.h"
 
 namespace Control {
 

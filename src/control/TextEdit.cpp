@@ -1,9 +1,9 @@
 #include "control/TextEdit.h"
 
-#include "control/Boards.h"
 #include "control/ControlInput.h"
 #include "drawing/DirectXGraphics.h"
 #include "parts/BoardOps.h"
+#include "parts/Boards.h"
 #include "parts/Resources.h"
 #include "platform/mbcs.h"
 
@@ -70,8 +70,8 @@ void TextEdit::Load() {
     caretTime = platform::clock::Now();
     imeController.Open();
 
-    if (CMainFrame* frame = CMainFrame::GetMainWnd()) {
-        for (App::MessageId message : kMessages) frame->AddListener(message, this);
+    if (App::IMessageHub* hub = App::IMessageHub::Current()) {
+        for (App::MessageId message : kMessages) hub->AddListener(message, this);
     }
 }
 
@@ -80,8 +80,8 @@ void TextEdit::Unload() {
     Parts::BoardOps::Destroy(frameImage);
     Parts::BoardOps::Destroy(compositionImage);
     Parts::BoardOps::Destroy(caret);
-    if (CMainFrame* frame = CMainFrame::GetMainWnd()) {
-        for (App::MessageId message : kMessages) frame->RemoveListener(message, this);
+    if (App::IMessageHub* hub = App::IMessageHub::Current()) {
+        for (App::MessageId message : kMessages) hub->RemoveListener(message, this);
     }
     imeController.Close();
     frameImage = nullptr;

@@ -8,11 +8,11 @@
 
 #include <string>
 
-#include "app/CMainFrame.h"
 #include "control/QuarnControl.h"
+#include "input/IMEController.h"
+#include "input/MessageHub.h"
 #include "parts/Text.h"
 #include "platform/clock.h"
-#include "utility/IMEController.h"
 
 namespace Drawing {
 class TextureBoard;
@@ -20,7 +20,7 @@ class TextureBoard;
 
 namespace Control {
 
-class TextEdit : public QuarnControl, public CMainFrame::IMessageListener {
+class TextEdit : public QuarnControl, public App::IMessageListener {
 public:
     static const char* const FONT;
     static const char* const FRAME_SHEET;  // under the texture folder

@@ -15,6 +15,7 @@ class QuarnEffect : public Parts::Object {
 public:
     virtual bool IsFinished() { return false; }
     virtual int GetLayer() { return 16; }
+    bool IsEffect() const override { return true; }
 
     std::int32_t kind = 0;
     std::string position;

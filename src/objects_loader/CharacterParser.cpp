@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "objects_loader/ByteReader.h"
+#include "io/ByteReader.h"
 #include "platform/mbcs.h"
 
 namespace ObjectsLoader {

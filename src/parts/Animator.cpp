@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "objects_loader/FrameFileReader.h"
+#include "io/FrameFileReader.h"
 #include "parts/BoardOps.h"
 #include "parts/Resources.h"
 

@@ -1,7 +1,7 @@
 // A sprite-sheet animation: one image holds equal cells in rows, drawn one at a time, each for
 // its display time. What the animation is comes from a frame-animation file (.frm) under the
 // texture folder's "Animation\" in the archives.
-// The file's layout is described with its reader in objects_loader/FrameFileReader.h.
+// The file's layout is described with its reader in io/FrameFileReader.h.
 //
 // The creator sets position, offsets, flips, the play mode and the last change to start it.
 #pragma once

@@ -1,9 +1,12 @@
 #include "parts/Dialog.h"
 
 #include "parts/BoardOps.h"
-#include "scenes/QuarnESceneManager.h"
 
 namespace Parts {
+
+namespace {
+Object** g_overlaySlot = nullptr;
+}  // namespace
 
 Dialog::~Dialog() { BoardOps::Destroy(backBoard); }
 
@@ -11,10 +14,18 @@ void Dialog::Draw() {
     if (backBoard) BoardOps::DrawPlain(backBoard);
 }
 
-Object* Dialog::GetModalOverlay() { return Scenes::QuarnESceneManager::GetModalOverlay(); }
+void Dialog::SetOverlaySlot(Object** slot) { g_overlaySlot = slot; }
 
-void Dialog::SetModalOverlay(Object* overlay) { Scenes::QuarnESceneManager::SetModalOverlay(overlay); }
+bool Dialog::HasOverlaySlot() { return g_overlaySlot != nullptr; }
 
-void Dialog::ClearModalOverlay(Object* overlay) { Scenes::QuarnESceneManager::ClearModalOverlay(overlay); }
+Object* Dialog::GetModalOverlay() { return g_overlaySlot ? *g_overlaySlot : nullptr; }
+
+void Dialog::SetModalOverlay(Object* overlay) {
+    if (g_overlaySlot) *g_overlaySlot = overlay;
+}
+
+void Dialog::ClearModalOverlay(Object* overlay) {
+    if (g_overlaySlot && overlay && *g_overlaySlot == overlay) *g_overlaySlot = nullptr;
+}
 
 }  // namespace Parts

@@ -1,6 +1,7 @@
 // Base of the in-game dialogs: an answer and a back board. Dialogs are shown as the engine's modal
 // overlay object: while one is set, the engine scene manager updates only it (the scene stands
-// still) and draws it over the scene.
+// still) and draws it over the scene. The engine scene manager hands the dialogs the slot it
+// reads the overlay from.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +26,11 @@ public:
     // The back board, when there is one.
     void Draw() override;
 
-    // The engine scene manager's modal overlay object; null when none is open.
+    // The slot of the modal overlay object, handed by the engine scene manager while it exists;
+    // null takes it back. Without a slot there is no overlay and setting one does nothing.
+    static void SetOverlaySlot(Object** slot);
+    static bool HasOverlaySlot();
+    // The modal overlay object; null when none is open.
     static Object* GetModalOverlay();
     static void SetModalOverlay(Object* overlay);
     // Clears it when it is the given object.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "control/Boards.h"
+#include "parts/Boards.h"
 #include "drawing/Matrix.h"
 #include "drawing/TextureBoard.h"
 #include "parts/BoardOps.h"

@@ -21,6 +21,9 @@ public:
     virtual void Unload() {}
     virtual void Update() {}
     virtual void Draw() {}
+    // An effect belongs to the effect manager: an object manager only takes it off its layers and
+    // never deletes it.
+    virtual bool IsEffect() const { return false; }
 
     // Key of ObjectManager::FindObject and of the screen-state save block; the loaders set it to
     // the file or object name the object was made from.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "effect/QuarnEffect.h"
 #include "parts/Object.h"
 
 namespace Parts {
@@ -45,9 +44,7 @@ ObjectManager::~ObjectManager() {
 ObjectManager* ObjectManager::GetCurrent() { return g_current; }
 void ObjectManager::SetCurrent(ObjectManager* manager) { g_current = manager; }
 
-bool ObjectManager::IsEffect(const Object* object) {
-    return dynamic_cast<const Effect::QuarnEffect*>(object) != nullptr;
-}
+bool ObjectManager::IsEffect(const Object* object) { return object && object->IsEffect(); }
 
 void ObjectManager::AddObject(int layer, Object* object) {
     if (object == nullptr || !ValidLayer(layer)) return;

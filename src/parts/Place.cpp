@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "control/Boards.h"
 #include "parts/BoardOps.h"
+#include "parts/Boards.h"
 #include "parts/Letter.h"
 #include "parts/ObjectManager.h"
 #include "parts/Resources.h"

@@ -171,6 +171,16 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
         lastError = SDL_GetError();
         return nullptr;
     }
+    // Without a display SDL falls back to a driver that shows nothing; a window nobody can see
+    // is only wanted when SDL_VIDEODRIVER asks for that driver by name (the headless tests).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+        (!requested || SDL_strcasestr(requested, driver) == nullptr)) {
+        lastError = "no display could be opened";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

@@ -69,7 +69,8 @@ class Window {
 public:
     // Opens SDL's video subsystem when needed, makes the window (centred on the first display,
     // fixed size) and its OpenGL 3.3 core context and makes the context current. Null on
-    // failure, with the reason in LastError().
+    // failure, with the reason in LastError(). Without a display, SDL's fallback drivers that
+    // show nothing (offscreen, dummy) count as a failure unless SDL_VIDEODRIVER names them.
     static std::unique_ptr<Window> Create(const WindowOptions& options);
     ~Window();
 

@@ -1,5 +1,6 @@
 #include "scenes/GameStateWiring.h"
 
+#include "audio/SoundManager.h"
 #include "drawing/Texture.h"
 #include "drawing/TextureBoard.h"
 #include "io/FileManager.h"
@@ -49,6 +50,14 @@ bool ReadScriptLines(const std::string& scenario, std::vector<std::string>& line
     while (reader.ReadString(line)) lines.push_back(line);
     reader.Close();
     return true;
+}
+
+void SetChannelVolumes(double bgm, double se, double voice) {
+    if (Audio::SoundManager* sound = Audio::SoundManager::GetInstance()) {
+        sound->SetChannelVolume(Audio::SoundManager::Bgm, bgm);
+        sound->SetChannelVolume(Audio::SoundManager::Se, se);
+        sound->SetChannelVolume(Audio::SoundManager::Voice, voice);
+    }
 }
 
 }  // namespace Scenes::GameStateWiring

@@ -1,21 +1,21 @@
 #include "scenes/QuarnESceneManager.h"
 
 #include "audio/SoundManager.h"
+#include "control/MessageBoxDialog.h"
 #include "drawing/DirectXGraphics.h"
 #include "drawing/TextureBoardManager.h"
-#include "input/MouseDecorater.h"
 #include "history/BackLogger.h"
+#include "input/MouseDecorater.h"
 #include "io/FileManager.h"
 #include "io/PackedFileManager.h"
-#include "parts/MessageBoxDialog.h"
 #include "parts/Object.h"
 #include "parts/ObjectManager.h"
+#include "platform/window.h"
+#include "scenario/AlreadyReadTextManager.h"
 #include "scenes/DemoScene.h"
 #include "scenes/GameStateWiring.h"
 #include "scenes/InputBridge.h"
 #include "scenes/Scene.h"
-#include "platform/window.h"
-#include "scenario/AlreadyReadTextManager.h"
 #include "tips/TipsManager.h"
 #include "variable/AchievementManager.h"
 #include "variable/Preference.h"
@@ -65,7 +65,11 @@ void QuarnESceneManager::ClearModalOverlay(Parts::Object* object) {
     if (object && object == g_modalOverlay) g_modalOverlay = nullptr;
 }
 
-QuarnESceneManager::QuarnESceneManager() { g_modalOverlay = nullptr; }
+// The dialogs open themselves as the overlay through the slot the manager hands them.
+QuarnESceneManager::QuarnESceneManager() {
+    g_modalOverlay = nullptr;
+    Parts::Dialog::SetOverlaySlot(&g_modalOverlay);
+}
 
 QuarnESceneManager::~QuarnESceneManager() {
     if (Parts::Object* overlay = g_modalOverlay) {
@@ -73,6 +77,7 @@ QuarnESceneManager::~QuarnESceneManager() {
         overlay->Unload();
         delete overlay;
     }
+    Parts::Dialog::SetOverlaySlot(nullptr);
 }
 
 void QuarnESceneManager::Initialize() {
@@ -97,6 +102,8 @@ void QuarnESceneManager::Initialize() {
     boards_ = new Drawing::TextureBoardManager();
 
     // 7, 8. The system-wide and per-playthrough variables, each registered at its defaults.
+    // The glossary's flags are system flags: its ids are handed over before the registration.
+    Variable::SystemVariableManager::SetGlossaryIds(Tips::TipsManager::Ids());
     systemVariables_ = new Variable::SystemVariableManager();
     systemVariables_->ResetSystemVariables();
     variables_ = new Variable::VariableManager();
@@ -133,6 +140,7 @@ void QuarnESceneManager::Initialize() {
     Parts::MessageBoxDialog::SetPointerMover(&MovePointer);
 
     // 17. The settings applied: volumes, then full screen or window.
+    Variable::Preference::SetVolumeSetter(&GameStateWiring::SetChannelVolumes);
     Variable::Preference::SetDisplayMode({&SwitchToFullScreen, &SwitchToWindowed});
     if (Variable::Preference* preference = Variable::Preference::GetInstance()) {
         preference->ApplyPreference();

@@ -1,11 +1,10 @@
 #include "scenes/Scene.h"
 
-#include "app/CMainFrame.h"
-#include "app/WindowMessages.h"
 #include "constants/SystemSounds.h"
 #include "control/Button.h"
 #include "drawing/TextureBoardManager.h"
 #include "drawing/TextureException.h"
+#include "input/MessageHub.h"
 #include "parts/BoardImages.h"
 #include "scenes/InputBridge.h"
 #include "scenes/SceneManager.h"
@@ -84,11 +83,23 @@ void Scene::CapturePrevScene(Scene* target) {
     target->GetObjectManager().AddObject(PrevSceneLayer, capture);
 }
 
+namespace {
+
+Parts::BoardImages* FindCapture(const Parts::ObjectManager& objects) {
+    return dynamic_cast<Parts::BoardImages*>(
+        objects.FindObject(Scene::PrevSceneLayer, Scene::PrevSceneName));
+}
+
+}  // namespace
+
+bool Scene::IsPrevSceneFading(const Scene* scene) {
+    return scene && ScreenFadeOn() && FindCapture(scene->GetObjectManager()) != nullptr;
+}
+
 void Scene::FadePrevScene(Scene* scene) {
     if (!scene || !ScreenFadeOn()) return;
     Parts::ObjectManager& objects = scene->GetObjectManager();
-    auto* capture =
-        dynamic_cast<Parts::BoardImages*>(objects.FindObject(PrevSceneLayer, PrevSceneName));
+    Parts::BoardImages* capture = FindCapture(objects);
     if (!capture) return;
     // Nothing under the fading picture can be clicked.
     InputBridge::Get().Disable();
@@ -111,7 +122,7 @@ void Scene::OnControlEvent(Control::QuarnControl* sender, int event,
     } else if (name == ReturnButtonName) {
         ReturnToPrevious();
     } else if (name == EndButtonName) {
-        if (CMainFrame* frame = CMainFrame::GetMainWnd()) frame->PostMessage(App::WM_CLOSE, 0, 0);
+        if (App::IMessageHub* hub = App::IMessageHub::Current()) hub->PostMessage(App::WM_CLOSE, 0, 0);
     }
 }
 

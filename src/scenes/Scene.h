@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "control/MessageBoxDialog.h"
 #include "control/QuarnControl.h"
-#include "parts/MessageBoxDialog.h"
 #include "parts/ObjectManager.h"
 
 namespace Parts {
@@ -106,6 +106,10 @@ public:
     // One step of the cross-fade: while "PrevScene" stands on the scene's layer 19, input is
     // disabled for the frame and its alpha falls by 16; it is removed once it would reach 0.
     static void FadePrevScene(Scene* scene);
+    // The scene's cross-fade is still running: the screen-fade setting is on and "PrevScene"
+    // stands on its layer 19. The scene manager asks before the scene's Update, so every control
+    // of the screen finds input disabled, whatever the order of its updates.
+    static bool IsPrevSceneFading(const Scene* scene);
     // On a right click: captures, switches to the previous scene (or a new title screen) and
     // schedules this one's deletion. 1 when it switched.
     static int GoBackOnRightClick(Scene* scene);

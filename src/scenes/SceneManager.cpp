@@ -67,9 +67,12 @@ int SceneManager::Update() {
     pendingLoad_.clear();
 
     if (!current_) return 0;
+    InputBridge& input = InputBridge::Get();
+    // Nothing under a fading picture can be clicked. Deciding it here, before the scene runs,
+    // covers the controls a screen updates ahead of its fade step as well.
+    if (Scene::IsPrevSceneFading(current_)) input.Disable();
     int result = current_->Update();
 
-    InputBridge& input = InputBridge::Get();
     if (current_ && input.IsEnabled()) {
         if (input.IsTriggered(InputBridge::KeyControl)) {
             current_->OnControlKey();

@@ -20,7 +20,8 @@ public:
     virtual void Initialize() {}
     // Every registered scene, in registration order: Leave, Unload, deletion.
     virtual void Shutdown();
-    // Pending Loads, the current scene's Update, the Ctrl or F1 hook, the deletion pass.
+    // Pending Loads, the current scene's Update (with input disabled while its "PrevScene"
+    // cross-fade runs), the Ctrl or F1 hook, the deletion pass.
     virtual int Update();
     // The current scene's Draw and 1; 0 without a current scene.
     virtual int Draw();

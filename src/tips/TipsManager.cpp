@@ -26,6 +26,13 @@ void TipsManager::ListTipsByCategory(std::vector<const Tip*>& out, int category)
               [](const Tip* a, const Tip* b) { return std::string_view(a->reading) < std::string_view(b->reading); });
 }
 
+std::vector<std::string> TipsManager::Ids() {
+    std::vector<std::string> ids;
+    ids.reserve(TableSize());
+    for (std::size_t i = 0; i < TableSize(); ++i) ids.emplace_back(Table()[i].id);
+    return ids;
+}
+
 void TipsManager::MarkTipSeen(const std::string& id) {
     Variable::SystemVariableManager* sys = Variable::SystemVariableManager::GetInstance();
     if (!sys) return;

@@ -30,6 +30,8 @@ public:
     // The whole table, in id order.
     static const Tip* Table();
     static std::size_t TableSize();
+    // Every id of the table, in its order: the system flags the glossary owns.
+    static std::vector<std::string> Ids();
 
     TipsManager();
     ~TipsManager() override;

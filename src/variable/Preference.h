@@ -29,6 +29,10 @@ public:
         void (*SwitchToWindowed)() = nullptr;
     };
     static void SetDisplayMode(const DisplayMode& displayMode);
+    // The sound manager's channel volumes (music, effects, voices), which ApplyPreference sets
+    // first. The composition root sets it too; while it is unset the volumes are left as they are.
+    using VolumeSetter = void (*)(double bgm, double se, double voice);
+    static void SetVolumeSetter(VolumeSetter setter);
 
     Preference();
 
@@ -37,7 +41,7 @@ public:
     // the fields only once the whole record has been read.
     void Serialize(platform::Archive& ar) override;
 
-    // Music, effect and voice volumes (when the sound manager exists), then full screen or window.
+    // Music, effect and voice volumes, then full screen or window, each through what the root set.
     void ApplyPreference();
 
     static void SetFamilyName(const std::string& name);

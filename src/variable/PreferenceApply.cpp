@@ -1,22 +1,21 @@
-// Applying the settings reaches the sound manager and the device holder; it lives apart from the
-// record so that the record's reader builds without them.
-#include "audio/SoundManager.h"
+// Applying the settings reaches the sound manager and the device holder, which stand above the
+// record: the composition root hands down the calls. It lives apart from the record so that the
+// record's reader builds without them.
 #include "variable/Preference.h"
 
 namespace Variable {
 
 namespace {
 Preference::DisplayMode displayMode;
-}
+Preference::VolumeSetter volumeSetter = nullptr;
+}  // namespace
 
 void Preference::SetDisplayMode(const DisplayMode& mode) { displayMode = mode; }
 
+void Preference::SetVolumeSetter(VolumeSetter setter) { volumeSetter = setter; }
+
 void Preference::ApplyPreference() {
-    if (Audio::SoundManager* sound = Audio::SoundManager::GetInstance()) {
-        sound->SetChannelVolume(Audio::SoundManager::Bgm, BgmVolume);
-        sound->SetChannelVolume(Audio::SoundManager::Se, SeVolume);
-        sound->SetChannelVolume(Audio::SoundManager::Voice, VoiceVolume);
-    }
+    if (volumeSetter) volumeSetter(BgmVolume, SeVolume, VoiceVolume);
     if (FullScreen != 0) {
         if (displayMode.SwitchToFullScreen) displayMode.SwitchToFullScreen();
     } else if (displayMode.SwitchToWindowed) {

@@ -2,30 +2,46 @@
 
 #include <cstdio>
 
-#include "tips/TipsManager.h"
 #include "variable/SubScenarioTable.h"
 
 namespace Variable {
 
-const std::vector<std::string>& SystemVariableManager::RegisteredNames() {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> n;
-        for (int i = 1; i <= 10; ++i) {
-            char digits[8];
-            std::snprintf(digits, sizeof digits, "%03d", i);
-            n.push_back(std::string("Dイベグラ") + digits);
-        }
-        const Tips::TipsManager::Tip* tips = Tips::TipsManager::Table();
-        for (std::size_t i = 0; i < Tips::TipsManager::TableSize(); ++i) n.emplace_back(tips[i].id);
-        for (const char* id : {"pro02", "pro02b", "pro03", "pro04", "pro04b", "pro04c", "pro05",
-                               "pro05b", "pro06", "pro06b", "pro06c", "pro07", "pro07b", "pro08",
-                               "pro08b", "pro09", "pro09b", "pro10", "pro10b", "pro11"})
-            n.emplace_back(id);
-        for (const SubScenario& row : SubScenarioTable()) n.emplace_back(row.flag);
-        return n;
-    }();
+namespace {
+
+std::vector<std::string>& GlossaryIds() {
+    static std::vector<std::string> ids;
+    return ids;
+}
+
+std::vector<std::string> BuildNames() {
+    std::vector<std::string> n;
+    for (int i = 1; i <= 10; ++i) {
+        char digits[8];
+        std::snprintf(digits, sizeof digits, "%03d", i);
+        n.push_back(std::string("Dイベグラ") + digits);
+    }
+    n.insert(n.end(), GlossaryIds().begin(), GlossaryIds().end());
+    for (const char* id : {"pro02", "pro02b", "pro03", "pro04", "pro04b", "pro04c", "pro05",
+                           "pro05b", "pro06", "pro06b", "pro06c", "pro07", "pro07b", "pro08",
+                           "pro08b", "pro09", "pro09b", "pro10", "pro10b", "pro11"})
+        n.emplace_back(id);
+    for (const SubScenario& row : SubScenarioTable()) n.emplace_back(row.flag);
+    return n;
+}
+
+std::vector<std::string>& Names() {
+    static std::vector<std::string> names = BuildNames();
     return names;
 }
+
+}  // namespace
+
+void SystemVariableManager::SetGlossaryIds(std::vector<std::string> ids) {
+    GlossaryIds() = std::move(ids);
+    Names() = BuildNames();
+}
+
+const std::vector<std::string>& SystemVariableManager::RegisteredNames() { return Names(); }
 
 int SystemVariableManager::GetSystemInt(const std::string& name) const {
     std::int32_t value = 0;

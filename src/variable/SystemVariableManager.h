@@ -15,6 +15,10 @@ class SystemVariableManager : public Utility::Singleton<SystemVariableManager> {
 public:
     SystemVariableManager() = default;
 
+    // The glossary's ids, in its table's order, which the composition root hands over from the
+    // glossary before the store is registered; none until then.
+    static void SetGlossaryIds(std::vector<std::string> ids);
+
     // Every name ResetSystemVariables registers, in its order: the ten event-graphic flags, the
     // glossary ids, the ids of the event graphics with touch regions, the catalogue's flags.
     static const std::vector<std::string>& RegisteredNames();

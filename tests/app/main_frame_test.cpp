@@ -4,10 +4,11 @@
 #include <vector>
 
 #include "app/CMainFrame.h"
+#include "control/MessageBoxDialog.h"
 #include "control/QuarnControl.h"
-#include "parts/MessageBoxDialog.h"
 #include "parts/Object.h"
 #include "parts/ObjectManager.h"
+#include "support/overlay_slot.h"
 #include "variable/Preference.h"
 
 namespace {
@@ -155,6 +156,7 @@ TEST(MainFrame, DeactivationInFullScreenTurnsTheSettingOff) {
 }
 
 TEST(MainFrame, CloseAsksTheQuitQuestionAndOnlyAYesCloses) {
+    testsupport::ScopedOverlaySlot slot;
     Parts::ObjectManager objects;  // where an answered box goes to be deleted
     Parts::ObjectManager::SetCurrent(&objects);
     CMainFrame frame;

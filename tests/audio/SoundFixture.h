@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 
 #include "audio/SoundEnvironment.h"
 #include "audio/SoundManager.h"
+#include "encoders/ogg.h"
 #include "io/FileManager.h"
 #include "io/PackedFileManager.h"
 #include "io/io_test_support.h"
@@ -20,10 +22,19 @@
 #include "platform/mbcs.h"
 #include "platform/timer.h"
 #include "rpdpack/rpdpack.h"
-#include "support/OggEncode.h"
 #include "variable/Preference.h"
 
 namespace soundtest {
+
+// Interleaved 16-bit frames of a sine tone.
+inline std::vector<std::int16_t> Tone(int channels, int rate, int frames, double frequency, double amplitude) {
+    std::vector<std::int16_t> out(static_cast<std::size_t>(frames) * channels);
+    for (int i = 0; i < frames; ++i) {
+        const double v = amplitude * std::sin(2.0 * M_PI * frequency * i / rate);
+        for (int c = 0; c < channels; ++c) out[static_cast<std::size_t>(i) * channels + c] = static_cast<std::int16_t>(v);
+    }
+    return out;
+}
 
 // Encoded once per run: encoding is the slow part.
 inline const std::vector<std::uint8_t>& CachedOgg(int channels, int rate, int ms, double freq = 440.0,
@@ -33,8 +44,7 @@ inline const std::vector<std::uint8_t>& CachedOgg(int channels, int rate, int ms
     auto it = cache.find(key);
     if (it == cache.end()) {
         int frames = static_cast<int>(static_cast<long long>(rate) * ms / 1000);
-        it = cache.emplace(key, testsupport::EncodeOgg(testsupport::Tone(channels, rate, frames, freq, amplitude),
-                                                       channels, rate)).first;
+        it = cache.emplace(key, encoders::EncodeOgg(Tone(channels, rate, frames, freq, amplitude), channels, rate)).first;
     }
     return it->second;
 }

@@ -107,11 +107,11 @@ TEST_F(SoundDecode, RefusesMissingUndecodableAndTooSlowStreams) {
     // Mono at 400 Hz has 800 bytes a second: less than one a millisecond, so play positions in
     // ms cannot be worked out. Stereo at the same rate has 1.6 and is fine.
     std::vector<std::uint8_t> slowMono = soundtest::CachedOgg(1, 8000, 300);
-    testsupport::PatchOggRate(slowMono, 400);
+    encoders::PatchOggRate(slowMono, 400);
     AddFile("slow1.ogg", slowMono);
     EXPECT_FALSE(Open(SoundPath("slow1.ogg"))->HasBuffer());
     std::vector<std::uint8_t> slowStereo = soundtest::CachedOgg(2, 8000, 300);
-    testsupport::PatchOggRate(slowStereo, 400);
+    encoders::PatchOggRate(slowStereo, 400);
     AddFile("slow2.ogg", slowStereo);
     auto ok = Open(SoundPath("slow2.ogg"));
     ASSERT_TRUE(ok->HasBuffer());
@@ -136,7 +136,7 @@ TEST_F(SoundDecode, LevelAtThePlayPosition) {
             if (i < 800) v = 0;  // a silent start
             for (int c = 0; c < channels; ++c) pcm[static_cast<std::size_t>(i * channels + c)] = v;
         }
-        AddFile("sq.ogg", testsupport::EncodeOgg(pcm, channels, rate, 1.0f));
+        AddFile("sq.ogg", encoders::EncodeOgg(pcm, channels, rate, 1.0f));
         auto s = Open(SoundPath("sq.ogg"));
         ASSERT_TRUE(s->HasBuffer());
         platform::audio::Buffer* b = s->GetBuffer();

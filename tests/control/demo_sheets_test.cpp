@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <memory>
 
+#include "control/MessageBoxDialog.h"
 #include "control/TextEdit.h"
 #include "control/VolumeSlider.h"
 #include "io/FileManager.h"
 #include "io/PackedFileManager.h"
-#include "parts/MessageBoxDialog.h"
 #include "platform/mbcs.h"
 #include "scenes/QuarnESceneManager.h"
 #include "support/gl_fixture.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "control/Button.h"
-#include "drawing/ImageFader.h"
-#include "drawing/TextureBoardMover.h"
+#include "control/ImageFader.h"
+#include "control/TextureBoardMover.h"
 #include "parts/BoardImages.h"
 #include "parts/LogicBoards.h"
 

@@ -2,8 +2,8 @@
 
 #include "app/CMainFrame.h"
 #include "control/ControlFixture.h"
+#include "control/MessageBoxDialog.h"
 #include "parts/Letter.h"
-#include "parts/MessageBoxDialog.h"
 #include "scenes/QuarnESceneManager.h"
 #include "scenes/SceneFixture.h"
 #include "variable/Preference.h"
@@ -204,4 +204,16 @@ TEST_F(MessageBoxTest, WithTheCursorSettingThePointerJumpsToYes) {
     EXPECT_EQ(g_movedY, 301 + 20);
     MessageBoxDialog::SetPointerMover(nullptr);
     delete box;
+}
+
+TEST(MessageBoxOverlay, TheEngineHandsTheSlotAndTakesItBack) {
+    Answers answers;
+    // Without the engine scene manager there is nowhere to show a box, so none is made.
+    EXPECT_EQ(MessageBoxDialog::ShowMessageBox("a", "a", &answers), nullptr);
+    {
+        QuarnESceneManager engine;
+        EXPECT_TRUE(Parts::Dialog::HasOverlaySlot());
+    }
+    EXPECT_FALSE(Parts::Dialog::HasOverlaySlot());
+    EXPECT_EQ(Parts::Dialog::GetModalOverlay(), nullptr);
 }

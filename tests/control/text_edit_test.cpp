@@ -4,11 +4,11 @@
 #include "control/ControlFixture.h"
 #include "control/ControlInput.h"
 #include "control/TextEdit.h"
+#include "input/IMEController.h"
 #include "parts/BoardOps.h"
 #include "platform/glyph.h"
 #include "platform/ime.h"
 #include "platform/mbcs.h"
-#include "utility/IMEController.h"
 
 using Control::TextEdit;
 

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "control/Boards.h"
+#include "parts/Boards.h"
 #include "support/gl_fixture.h"
 
 namespace {

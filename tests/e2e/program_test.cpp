@@ -1,4 +1,5 @@
-// Starts the real game program headless on the demo content and watches it from outside.
+// Starts the real game program headless on the demo content and watches it from outside: its
+// output, its exit status, the picture of its first frame and the files it leaves.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -8,53 +9,98 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "io/PackedFile.h"
+#include "platform/image.h"
+#include "platform/mbcs.h"
+
 extern char** environ;
+
+namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kProgram = std::string(HLC_GAME_DIR) + "/bin/HLC";
+const std::string kGameDir = HLC_GAME_DIR;
+const std::string kProgram = kGameDir + "/bin/HLC";
 
-// A started program with its standard output on a pipe.
+// Appends what the descriptor holds now without blocking; false once it has ended.
+bool Drain(int fd, std::string& into) {
+    char buffer[4096];
+    for (;;) {
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            into.append(buffer, static_cast<std::size_t>(n));
+            continue;
+        }
+        return n < 0;  // 0: end of output; -1 (EAGAIN): nothing more for now
+    }
+}
+
+// A started program with its standard output and standard error on pipes.
 struct Child {
     pid_t pid = -1;
     int out = -1;
-    std::string output;  // read so far
+    int err = -1;
+    std::string output;  // stdout read so far
+    std::string errors;  // stderr read so far
     bool exited = false;
     int status = 0;
 
-    // Reads stdout until `text` has appeared or the output ends.
+    // Reads stdout until `text` has appeared; false when the output ends or 60 s pass first.
     bool WaitForOutput(const std::string& text) {
-        char buffer[256];
-        while (output.find(text) == std::string::npos) {
-            ssize_t n = read(out, buffer, sizeof buffer);
-            if (n <= 0) return false;
-            output.append(buffer, static_cast<std::size_t>(n));
+        for (int waited = 0; waited < 6000; ++waited) {
+            bool open = Drain(out, output);
+            Drain(err, errors);
+            if (output.find(text) != std::string::npos) return true;
+            if (!open) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        return true;
+        return false;
     }
 
     // Waits for the program to end, at most timeoutSeconds; kills it when it does not.
     bool WaitForExit(int timeoutSeconds) {
         for (int waited = 0; waited < timeoutSeconds * 100; ++waited) {
-            pid_t r = waitpid(pid, &status, WNOHANG);
-            if (r == pid) {
+            Drain(out, output);
+            Drain(err, errors);
+            if (waitpid(pid, &status, WNOHANG) == pid) {
                 exited = true;
-                WaitForOutput("\x01");  // the rest of the output, up to its end
+                Drain(out, output);
+                Drain(err, errors);
                 return true;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         kill(pid, SIGKILL);
         waitpid(pid, &status, 0);
+        exited = true;
         return false;
     }
 
     bool StillRunning() { return waitpid(pid, &status, WNOHANG) == 0; }
+
+    // The frame count of the "HLC: N frames" report; -1 without one.
+    long long ReportedFrames() const {
+        const std::string prefix = "HLC: ";
+        for (std::size_t at = output.find(prefix); at != std::string::npos;
+             at = output.find(prefix, at + 1)) {
+            char* end = nullptr;
+            long long n = std::strtoll(output.c_str() + at + prefix.size(), &end, 10);
+            if (end != output.c_str() + at + prefix.size() && std::string(end).rfind(" frames", 0) == 0) {
+                return n;
+            }
+        }
+        return -1;
+    }
 
     ~Child() {
         if (pid > 0 && !exited && StillRunning()) {
@@ -62,7 +108,21 @@ struct Child {
             waitpid(pid, &status, 0);
         }
         if (out >= 0) close(out);
+        if (err >= 0) close(err);
     }
+};
+
+// How a test starts the program: the environment it sets beyond the usual and what it removes.
+struct Launch {
+    std::string program = kProgram;
+    int quitAfterFrames = 0;  // 0: the program runs until something ends it
+    std::map<std::string, std::string> set;
+    std::vector<std::string> unset;
+
+    Launch& Program(const std::string& path) { program = path; return *this; }
+    Launch& QuitAfter(int frames) { quitAfterFrames = frames; return *this; }
+    Launch& Set(const std::string& name, const std::string& value) { set[name] = value; return *this; }
+    Launch& Unset(const std::string& name) { unset.push_back(name); return *this; }
 };
 
 class ProgramTest : public ::testing::Test {
@@ -80,68 +140,147 @@ protected:
         mkdir(data_.c_str(), 0700);
     }
 
-    void TearDown() override { std::system(("rm -rf '" + home_ + "'").c_str()); }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(home_, ec);
+    }
 
-    void Start(Child& child, int quitAfterFrames) {
-        std::vector<std::string> env;
+    void Start(Child& child, const Launch& launch) {
+        std::map<std::string, std::string> env;
         for (char** e = environ; *e; ++e) {
             std::string entry = *e;
-            if (entry.rfind("XDG_RUNTIME_DIR=", 0) == 0 || entry.rfind("XDG_DATA_HOME=", 0) == 0 ||
-                entry.rfind("HLC_TEST_", 0) == 0 || entry.rfind("ASAN_OPTIONS=", 0) == 0) {
-                continue;
-            }
-            env.push_back(entry);
+            std::size_t eq = entry.find('=');
+            if (eq != std::string::npos) env[entry.substr(0, eq)] = entry.substr(eq + 1);
         }
-        env.push_back("XDG_RUNTIME_DIR=" + runtime_);
-        env.push_back("XDG_DATA_HOME=" + data_);
-        env.push_back("SDL_VIDEODRIVER=offscreen");
-        env.push_back("SDL_AUDIODRIVER=dummy");
-        env.push_back("HLC_TEST_REPORT=1");
-        env.push_back("HLC_TEST_QUIT_AFTER_FRAMES=" + std::to_string(quitAfterFrames));
+        for (auto it = env.begin(); it != env.end();) {
+            it = it->first.rfind("HLC_TEST_", 0) == 0 ? env.erase(it) : std::next(it);
+        }
+        // A display of the machine running the tests must not get the program's window or a
+        // blocking message box.
+        env.erase("DISPLAY");
+        env.erase("WAYLAND_DISPLAY");
+        env["XDG_RUNTIME_DIR"] = runtime_;
+        env["XDG_DATA_HOME"] = data_;
+        env["SDL_VIDEODRIVER"] = "offscreen";
+        env["SDL_AUDIODRIVER"] = "dummy";
+        env["HLC_TEST_REPORT"] = "1";
+        if (launch.quitAfterFrames > 0) {
+            env["HLC_TEST_QUIT_AFTER_FRAMES"] = std::to_string(launch.quitAfterFrames);
+        }
         // The system GL driver keeps some allocations to the end of the process.
-        env.push_back("ASAN_OPTIONS=detect_leaks=0");
+        env["ASAN_OPTIONS"] = "detect_leaks=0";
+        for (const auto& [name, value] : launch.set) env[name] = value;
+        for (const std::string& name : launch.unset) env.erase(name);
+
+        std::vector<std::string> entries;
+        for (const auto& [name, value] : env) entries.push_back(name + "=" + value);
         std::vector<char*> envp;
-        for (std::string& s : env) envp.push_back(s.data());
+        for (std::string& s : entries) envp.push_back(s.data());
         envp.push_back(nullptr);
 
-        int pipeFds[2];
-        ASSERT_EQ(pipe(pipeFds), 0);
+        int outFds[2];
+        int errFds[2];
+        ASSERT_EQ(pipe(outFds), 0);
+        ASSERT_EQ(pipe(errFds), 0);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-        posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
-        std::string path = kProgram;
+        posix_spawn_file_actions_adddup2(&actions, outFds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, errFds[1], STDERR_FILENO);
+        for (int fd : {outFds[0], outFds[1], errFds[0], errFds[1]}) {
+            posix_spawn_file_actions_addclose(&actions, fd);
+        }
+        std::string path = launch.program;
         char* argv[] = {path.data(), nullptr};
         int rc = posix_spawn(&child.pid, path.c_str(), &actions, nullptr, argv, envp.data());
         posix_spawn_file_actions_destroy(&actions);
-        close(pipeFds[1]);
-        child.out = pipeFds[0];
+        close(outFds[1]);
+        close(errFds[1]);
+        child.out = outFds[0];
+        child.err = errFds[0];
+        fcntl(child.out, F_SETFL, O_NONBLOCK);
+        fcntl(child.err, F_SETFL, O_NONBLOCK);
         ASSERT_EQ(rc, 0);
+    }
+
+    // Every file the program left in the save folder, relative to it.
+    std::vector<std::string> FilesWritten() const {
+        std::vector<std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(data_)) {
+            if (!entry.is_directory()) files.push_back(fs::relative(entry.path(), data_).string());
+        }
+        return files;
+    }
+
+    // What every normal shutdown leaves: until the save manager exists the engine writes no
+    // settings, system or save file, so the save folder stays as it was, without even a
+    // half-written temporary file.
+    void ExpectShutdownFiles() const { EXPECT_EQ(FilesWritten(), std::vector<std::string>{}); }
+
+    // A copy of the program in a game tree of the test's own, whose Resource folder starts out
+    // missing.
+    std::string CopyProgram() const {
+        const std::string bin = home_ + "/game/bin";
+        fs::create_directories(bin);
+        fs::copy_file(kProgram, bin + "/HLC");
+        return bin + "/HLC";
     }
 
     std::string home_, runtime_, data_;
 };
 
+// The demo's first background as the archive holds it.
+std::optional<platform::image::Image> FirstBackground() {
+    IO::PackedFile archive;
+    if (!archive.Open(*platform::mbcs::FromUtf8(kGameDir + "/Resource/texture.rpd"))) return std::nullopt;
+    std::vector<std::uint8_t> png;
+    if (!archive.ReadEntry("texture/background/bg_test_01.png", png)) return std::nullopt;
+    return platform::image::Decode(png.data(), png.size());
+}
+
 }  // namespace
 
-TEST_F(ProgramTest, RunsFramesAndShutsDownCleanly) {
+TEST_F(ProgramTest, RunsFramesShowsTheFirstBackgroundAndShutsDownCleanly) {
+    const std::string picture = home_ + "/first.png";
     Child game;
-    Start(game, 240);  // past the demo's hand-over to its second screen
+    // Past the demo's hand-over to its second screen.
+    Start(game, Launch().QuitAfter(240).Set("HLC_TEST_FIRST_FRAME_PNG", picture));
     ASSERT_TRUE(game.WaitForExit(60)) << "the program did not end";
     ASSERT_TRUE(WIFEXITED(game.status)) << "ended by signal " << WTERMSIG(game.status);
-    EXPECT_EQ(WEXITSTATUS(game.status), 0);
+    EXPECT_EQ(WEXITSTATUS(game.status), 0) << game.errors;
     EXPECT_NE(game.output.find("HLC: running"), std::string::npos) << game.output;
-    EXPECT_NE(game.output.find("HLC: 240 frames"), std::string::npos) << game.output;
+    EXPECT_EQ(game.ReportedFrames(), 240) << game.output;
+    ExpectShutdownFiles();
+
+    // The first frame shows the opening picture, one to one: sample pixels of cells, grid
+    // lines, the border and the label all match the picture in the archive.
+    std::optional<platform::image::Image> expected = FirstBackground();
+    std::optional<platform::image::Image> shown = platform::image::DecodeFile(*platform::mbcs::FromUtf8(picture));
+    ASSERT_TRUE(expected && expected->width == 1024 && expected->height == 576);
+    ASSERT_TRUE(shown) << "no picture of the first frame";
+    ASSERT_EQ(shown->width, 1024);
+    ASSERT_EQ(shown->height, 576);
+    int mismatches = 0;
+    for (int y = 0; y < 576; y += 23) {
+        for (int x = 0; x < 1024; x += 29) {
+            const std::size_t at = (static_cast<std::size_t>(y) * 1024 + x) * 4;
+            for (int c = 0; c < 3; ++c) {
+                if (std::abs(shown->texels[at + c] - expected->texels[at + c]) > 2) {
+                    ++mismatches;
+                    break;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 TEST_F(ProgramTest, ASecondInstanceEndsAtOnceWhileTheFirstRuns) {
     Child first;
-    Start(first, 250);
+    Start(first, Launch().QuitAfter(250));
     ASSERT_TRUE(first.WaitForOutput("HLC: running")) << first.output;
 
     Child second;
-    Start(second, 1);
+    Start(second, Launch().QuitAfter(1));
     ASSERT_TRUE(second.WaitForExit(20));
     ASSERT_TRUE(WIFEXITED(second.status));
     EXPECT_EQ(WEXITSTATUS(second.status), 0);
@@ -151,5 +290,65 @@ TEST_F(ProgramTest, ASecondInstanceEndsAtOnceWhileTheFirstRuns) {
     ASSERT_TRUE(first.WaitForExit(60));
     ASSERT_TRUE(WIFEXITED(first.status));
     EXPECT_EQ(WEXITSTATUS(first.status), 0);
-    EXPECT_NE(first.output.find("HLC: 250 frames"), std::string::npos) << first.output;
+    EXPECT_EQ(first.ReportedFrames(), 250) << first.output;
+}
+
+TEST_F(ProgramTest, TerminationSignalsEndItThroughTheNormalShutdown) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        Child game;
+        Start(game, Launch());
+        ASSERT_TRUE(game.WaitForOutput("HLC: running")) << game.output << game.errors;
+        ASSERT_EQ(kill(game.pid, signal), 0);
+        ASSERT_TRUE(game.WaitForExit(30)) << "the program did not end";
+        ASSERT_TRUE(WIFEXITED(game.status)) << "ended by signal " << WTERMSIG(game.status);
+        EXPECT_EQ(WEXITSTATUS(game.status), 0) << game.errors;
+        EXPECT_GE(game.ReportedFrames(), 1) << game.output;
+        ExpectShutdownFiles();
+    }
+}
+
+TEST_F(ProgramTest, WithoutADisplayItEndsAtOnceWithOneLine) {
+    const Launch cases[] = {
+        Launch().Set("SDL_VIDEODRIVER", "no-such-driver"),
+        Launch().Set("SDL_VIDEODRIVER", "x11"),
+        // Nothing asked for: SDL would fall back to a driver that shows nothing.
+        Launch().Unset("SDL_VIDEODRIVER"),
+    };
+    for (const Launch& launch : cases) {
+        SCOPED_TRACE(launch.set.empty() ? std::string("no driver named") : launch.set.begin()->second);
+        Child game;
+        Start(game, launch);
+        ASSERT_TRUE(game.WaitForExit(20)) << "the program did not end";
+        ASSERT_TRUE(WIFEXITED(game.status));
+        EXPECT_NE(WEXITSTATUS(game.status), 0);
+        EXPECT_EQ(game.output, "");  // no frame ran
+        EXPECT_EQ(game.errors.rfind("HLC: ", 0), 0u) << game.errors;
+        EXPECT_EQ(std::count(game.errors.begin(), game.errors.end(), '\n'), 1) << game.errors;
+    }
+}
+
+TEST_F(ProgramTest, MissingDataEndsBeforeTheWindowWithAMessageNamingTheFolder) {
+    const std::string program = CopyProgram();
+    const std::string resource = home_ + "/game/Resource";
+
+    Child noFolder;
+    Start(noFolder, Launch().Program(program).QuitAfter(1));
+    ASSERT_TRUE(noFolder.WaitForExit(20));
+    ASSERT_TRUE(WIFEXITED(noFolder.status));
+    EXPECT_NE(WEXITSTATUS(noFolder.status), 0);
+    EXPECT_EQ(noFolder.output, "");
+    EXPECT_NE(noFolder.errors.find(resource), std::string::npos) << noFolder.errors;
+
+    // A Resource folder with the sound archive but not the pictures.
+    fs::create_directories(resource);
+    fs::copy_file(kGameDir + "/Resource/sound.rpd", resource + "/sound.rpd");
+    Child noPictures;
+    Start(noPictures, Launch().Program(program).QuitAfter(1));
+    ASSERT_TRUE(noPictures.WaitForExit(20));
+    ASSERT_TRUE(WIFEXITED(noPictures.status));
+    EXPECT_NE(WEXITSTATUS(noPictures.status), 0);
+    EXPECT_EQ(noPictures.output, "");
+    EXPECT_NE(noPictures.errors.find(resource + " "), std::string::npos) << noPictures.errors;
+    EXPECT_NE(noPictures.errors.find("texture.rpd"), std::string::npos) << noPictures.errors;
 }

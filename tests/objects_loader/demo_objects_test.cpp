@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "io/FrameFileReader.h"
 #include "io/PackedFileManager.h"
 #include "objects_loader/CharacterLoader.h"
-#include "objects_loader/FrameFileReader.h"
 
 namespace {
 

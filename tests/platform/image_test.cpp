@@ -6,14 +6,14 @@
 #include <cstring>
 #include <random>
 
+#include "encoders/image.h"
 #include "io/io_test_support.h"
 #include "platform/image.h"
-#include "support/image_encode.h"
 
 namespace {
 
+using encoders::PngSpec;
 using platform::image::FileFormat;
-using imagetest::PngSpec;
 
 PngSpec Png(int width, int height, int colourType, int bitDepth, bool interlaced, std::vector<std::uint8_t> rows,
             std::vector<std::uint8_t> palette = {}, std::vector<std::uint8_t> trns = {}) {
@@ -73,7 +73,7 @@ TEST(Image, EveryPngLayoutExpandsToColourWithAlpha) {
         {"rgba interlaced", Png(2, 1, 6, 8, true, {1, 2, 3, 4, 5, 6, 7, 8}), {0x04010203, 0x08050607}, true},
     };
     for (const Case& c : cases) {
-        std::vector<std::uint8_t> png = imagetest::EncodePng(c.layout);
+        std::vector<std::uint8_t> png = encoders::EncodePng(c.layout);
         std::optional<platform::image::Info> info = platform::image::GetInfo(png.data(), png.size());
         ASSERT_TRUE(info) << c.name;
         EXPECT_EQ(info->hasAlpha, c.hasAlpha) << c.name;
@@ -88,7 +88,7 @@ TEST(Image, JpegIsOpaque) {
     const int w = 16, h = 8;
     std::vector<std::uint8_t> rgb;
     for (int i = 0; i < w * h; ++i) rgb.insert(rgb.end(), {200, 40, 90});
-    std::vector<std::uint8_t> jpeg = imagetest::EncodeJpeg(w, h, 3, rgb);
+    std::vector<std::uint8_t> jpeg = encoders::EncodeJpeg(w, h, 3, rgb);
     std::optional<platform::image::Info> info = platform::image::GetInfo(jpeg.data(), jpeg.size());
     ASSERT_TRUE(info);
     EXPECT_EQ(info->format, FileFormat::Jpeg);
@@ -104,7 +104,7 @@ TEST(Image, JpegIsOpaque) {
     EXPECT_NEAR(static_cast<int>(p & 0xFF), 90, 3);
 
     std::vector<std::uint8_t> grey(w * h, 120);
-    std::vector<std::uint8_t> greyJpeg = imagetest::EncodeJpeg(w, h, 1, grey);
+    std::vector<std::uint8_t> greyJpeg = encoders::EncodeJpeg(w, h, 1, grey);
     std::optional<platform::image::Image> greyImage = platform::image::Decode(greyJpeg.data(), greyJpeg.size());
     ASSERT_TRUE(greyImage);
     const std::uint32_t g = At(*greyImage, 0, 0);
@@ -126,9 +126,9 @@ void PatchPngHeader(std::vector<std::uint8_t>& png, std::uint32_t width, std::ui
 
 TEST(Image, MalformedDataFailsCleanly) {
     PngSpec layout = Png(16, 16, 6, 8, false, std::vector<std::uint8_t>(16 * 16 * 4, 0x55));
-    const std::vector<std::uint8_t> png = imagetest::EncodePng(layout);
+    const std::vector<std::uint8_t> png = encoders::EncodePng(layout);
     std::vector<std::uint8_t> rgb(32 * 32 * 3, 100);
-    const std::vector<std::uint8_t> jpeg = imagetest::EncodeJpeg(32, 32, 3, rgb);
+    const std::vector<std::uint8_t> jpeg = encoders::EncodeJpeg(32, 32, 3, rgb);
 
     std::vector<std::vector<std::uint8_t>> bad;
     bad.push_back({});

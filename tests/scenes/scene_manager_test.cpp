@@ -2,10 +2,11 @@
 
 #include "app/CMainFrame.h"
 #include "control/Button.h"
+#include "control/MessageBoxDialog.h"
 #include "parts/BoardImages.h"
-#include "parts/MessageBoxDialog.h"
 #include "parts/ObjectManager.h"
 #include "scenes/SceneFixture.h"
+#include "support/overlay_slot.h"
 #include "variable/Preference.h"
 
 using scenetest::FakeInput;
@@ -309,6 +310,7 @@ public:
 }  // namespace
 
 TEST_F(SceneManagerTest, DefaultButtonHandling) {
+    testsupport::ScopedOverlaySlot slot;
     Parts::ObjectManager boxes;
     Parts::ObjectManager::SetCurrent(&boxes);
     CMainFrame frame;

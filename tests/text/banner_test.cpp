@@ -2,11 +2,11 @@
 
 #include "control/ControlFixture.h"
 #include "control/ControlInput.h"
+#include "control/TipsBox.h"
 #include "parts/BoardOps.h"
 #include "parts/Letter.h"
 #include "parts/ObjectManager.h"
 #include "parts/Place.h"
-#include "parts/TipsBox.h"
 
 using Parts::Place;
 using Parts::TipsBox;

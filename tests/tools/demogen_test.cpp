@@ -62,6 +62,7 @@ sheet  Texture\Animation\click.png  size=96x64 grid=32x32,5
 image  Texture/Background/bg.png size=64x36
 image  Texture/Background/bg.jpg size=64x36 colour=3a6ea5   # a comment after the fields
 image  Texture/Event/EV.png      size=40x20 alpha
+image  Texture/System/panel.png  size=240x120 colour=3a6ea5 label=QuitPanel
 sound  Sound/SE/S_se_003.ogg     seconds=0.25 rate=22050 channels=2 tone=880
 sound  Sound/Voice/ZAL_T.ogg     seconds=2 rate=22050 wave=voice
 movie  Movie/Test_Movie.dat      size=128x72 seconds=0.5 fps=10 rate=22050 channels=1
@@ -93,7 +94,7 @@ TEST(Demogen, MakesEveryKindAsAPlayerReadsIt) {
     // carry its border colour, and the pixels just past it belong to its neighbour or to the
     // transparent background.
     auto sheet = ProbeFile(out / "texture/Adv/buttons.png",
-                           {{56, 0}, {111, 0}, {56, 55}, {111, 55}, {55, 0}, {112, 0}, {56, 56}, {57, 1}, {0, 60}},
+                           {{56, 0}, {111, 0}, {56, 55}, {111, 55}, {55, 0}, {112, 0}, {56, 56}, {57, 1}, {0, 60}, {84, 40}},
                            dir.Path());
     ASSERT_EQ(sheet.code, 0);
     EXPECT_EQ(sheet.lines.at(0), "image 168 64 alpha");
@@ -103,6 +104,7 @@ TEST(Demogen, MakesEveryKindAsAPlayerReadsIt) {
     EXPECT_NE(sheet.pixels.at({55, 0}), corner);
     EXPECT_NE(sheet.pixels.at({112, 0}), corner);
     EXPECT_NE(sheet.pixels.at({57, 1}), corner);  // the fill inside the border
+    EXPECT_EQ(sheet.pixels.at({84, 40}), sheet.pixels.at({57, 1}));  // the cell's name keeps to its corner
     EXPECT_EQ(sheet.pixels.at({56, 56})[3], 0);
     EXPECT_EQ(sheet.pixels.at({0, 60})[3], 0);
 
@@ -124,6 +126,23 @@ TEST(Demogen, MakesEveryKindAsAPlayerReadsIt) {
     EXPECT_EQ(clear.pixels.at({0, 0})[3], 255);  // the border
     EXPECT_EQ(clear.pixels.at({1, 1})[3], 0);    // the background
     EXPECT_TRUE(fs::exists(out / U8(u8"texture/Event/イベント.png")));
+
+    // A picture's name stands in its top-left corner: the middle, where the game draws its own
+    // text over a panel, is the plain fill, and the corner holds the name's ink.
+    std::vector<std::pair<int, int>> plain, nameBox;
+    // Odd places, off the 64-pixel grid lines.
+    for (int y = 41; y < 80; y += 4)
+        for (int x = 21; x < 220; x += 8) plain.emplace_back(x, y);
+    for (int y = 4; y < 28; y += 2)
+        for (int x = 4; x < 80; x += 2) nameBox.emplace_back(x, y);
+    std::vector<std::pair<int, int>> points = plain;
+    points.insert(points.end(), nameBox.begin(), nameBox.end());
+    auto panel = ProbeFile(out / "texture/System/panel.png", points, dir.Path());
+    ASSERT_EQ(panel.code, 0);
+    for (auto p : plain) EXPECT_EQ(panel.pixels.at(p), (Pixel{0x3a, 0x6e, 0xa5, 255})) << p.first << "," << p.second;
+    EXPECT_TRUE(std::any_of(nameBox.begin(), nameBox.end(), [&](auto p) {
+        return panel.pixels.at(p) != Pixel{0x3a, 0x6e, 0xa5, 255};
+    })) << "no name in the corner";
 
     auto se = ProbeFile(out / "sound/SE/S_se_003.ogg", {}, dir.Path());
     ASSERT_EQ(se.code, 0);

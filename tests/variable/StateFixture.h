@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/archive.h"
+#include "tips/TipsManager.h"
 #include "variable/SystemVariableManager.h"
 #include "variable/VariableManager.h"
 
@@ -77,6 +78,8 @@ void ExpectEveryTruncationRejected(T& record, const std::vector<std::uint8_t>& v
 class StoresTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The glossary's ids, handed over as the composition root hands them.
+        Variable::SystemVariableManager::SetGlossaryIds(Tips::TipsManager::Ids());
         sys = std::make_unique<Variable::SystemVariableManager>();
         sys->ResetSystemVariables();
         vars = std::make_unique<Variable::VariableManager>();

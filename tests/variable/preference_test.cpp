@@ -8,6 +8,7 @@
 
 #include "audio/SoundManager.h"
 #include "platform/font.h"
+#include "scenes/GameStateWiring.h"
 #include "variable/Preference.h"
 #include "variable/StateFixture.h"
 
@@ -126,6 +127,7 @@ TEST_F(PreferenceTest, ApplySetsVolumesThenTheDisplayMode) {
     EXPECT_TRUE(calls.empty());
 
     Audio::SoundManager sound;  // no device opened: the volumes are still recorded
+    Preference::SetVolumeSetter(&Scenes::GameStateWiring::SetChannelVolumes);  // as the root sets it
     Preference::SetDisplayMode({Full, Windowed});
     pref->BgmVolume = 0.2;
     pref->SeVolume = 0.8;

@@ -1,9 +1,11 @@
 #include "demogen/canvas.h"
 
+#include "encoders/file.h"
+#include "encoders/image.h"
+
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include <jpeglib.h>
 #include <png.h>
 
 #include <algorithm>
@@ -13,6 +15,8 @@
 #include <cstdlib>
 #include <mutex>
 #include <stdexcept>
+// jpeglib.h needs the stdio declarations first.
+#include <jpeglib.h>
 
 namespace demogen {
 
@@ -210,26 +214,40 @@ int Font::FitSize(const std::string& utf8, int maxPx, int minPx, int w, int h) {
     return px;
 }
 
-void DrawCentredLines(Canvas& canvas, Font& font, int x, int y, int w, int h, const std::vector<std::string>& lines,
-                      int maxPx, Rgba colour) {
-    if (lines.empty() || w <= 0 || h <= 0) return;
-    // The first line is the name and gets the most room; later lines are details at up to half.
-    int room = std::max(1, h - 2);
+namespace {
+
+// The size of each line that fits a w x h box: the first line is the name and gets the most room;
+// later lines are details at up to half, shown only where they fit and can be read (a small
+// box shows its name alone).
+std::vector<int> LineSizes(Font& font, int w, int h, const std::vector<std::string>& lines, int maxPx, int& total) {
+    const int room = std::max(1, h - 2);
     std::vector<int> sizes;
-    int total = 0;
+    total = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        int cap = i == 0 ? maxPx : std::max(6, maxPx / 2);
-        int px = font.FitSize(lines[i], cap, 5, w - 2, i == 0 ? room : room / 2);
-        // Details only where they fit and can be read; a small cell shows its name alone.
+        const int cap = i == 0 ? maxPx : std::max(6, maxPx / 2);
+        const int px = font.FitSize(lines[i], cap, 5, w - 2, i == 0 ? room : room / 2);
         if (i > 0 && (px < 8 || total + font.LineHeight(px) > room)) break;
         sizes.push_back(px);
         total += font.LineHeight(px);
     }
-    Clip clip{std::max(x, 0), std::max(y, 0), x + w, y + h};
-    int top = y + (h - total) / 2;
+    return sizes;
+}
+
+}  // namespace
+
+void DrawCornerLines(Canvas& canvas, Font& font, int x, int y, int w, int h, const std::vector<std::string>& lines,
+                     int maxPx, Rgba colour) {
+    constexpr int kMargin = 4;
+    // The label keeps to the top quarter's height (a small rectangle gives it one short line),
+    // so text the game draws over the middle never meets it.
+    const int bw = w - 2 * kMargin, bh = std::min(h - 2 * kMargin, std::max(h / 4, 16));
+    if (lines.empty() || bw <= 0 || bh <= 0) return;
+    int total = 0;
+    const std::vector<int> sizes = LineSizes(font, bw, bh, lines, maxPx, total);
+    Clip clip{std::max(x + kMargin, 0), std::max(y + kMargin, 0), x + kMargin + bw, y + kMargin + bh};
+    int top = y + kMargin;
     for (std::size_t i = 0; i < sizes.size(); ++i) {
-        int lw = font.Width(lines[i], sizes[i]);
-        font.Draw(canvas, x + (w - lw) / 2, top, lines[i], sizes[i], colour, clip);
+        font.Draw(canvas, x + kMargin, top, lines[i], sizes[i], colour, clip);
         top += font.LineHeight(sizes[i]);
     }
 }
@@ -246,54 +264,30 @@ struct File {
 
 }  // namespace
 
-void WritePng(const std::string& path, const Canvas& canvas, bool alpha) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(canvas.Width());
-    image.height = static_cast<png_uint_32>(canvas.Height());
-    image.format = PNG_FORMAT_RGBA;
-    const std::vector<std::uint8_t>* src = &canvas.Pixels();
+namespace {
+
+// The canvas without its alpha bytes: R, G, B rows.
+std::vector<std::uint8_t> RgbOf(const Canvas& canvas) {
+    const std::vector<std::uint8_t>& px = canvas.Pixels();
     std::vector<std::uint8_t> rgb;
-    if (!alpha) {
-        image.format = PNG_FORMAT_RGB;
-        rgb.reserve(src->size() / 4 * 3);
-        for (std::size_t i = 0; i < src->size(); i += 4) rgb.insert(rgb.end(), src->begin() + i, src->begin() + i + 3);
-        src = &rgb;
-    }
-    if (!png_image_write_to_file(&image, path.c_str(), 0, src->data(), 0, nullptr)) {
-        std::string why = image.message;
-        png_image_free(&image);
-        throw std::runtime_error("cannot write " + path + ": " + why);
-    }
+    rgb.reserve(px.size() / 4 * 3);
+    for (std::size_t i = 0; i < px.size(); i += 4) rgb.insert(rgb.end(), px.begin() + i, px.begin() + i + 3);
+    return rgb;
+}
+
+}  // namespace
+
+void WritePng(const std::string& path, const Canvas& canvas, bool alpha) {
+    encoders::PngSpec layout;
+    layout.width = canvas.Width();
+    layout.height = canvas.Height();
+    layout.colourType = alpha ? 6 : 2;  // RGBA or RGB, 8 bits a sample
+    layout.rows = alpha ? canvas.Pixels() : RgbOf(canvas);
+    encoders::WriteFile(path, encoders::EncodePng(layout));
 }
 
 void WriteJpeg(const std::string& path, const Canvas& canvas) {
-    File out(path, "wb");
-    if (!out.f) throw std::runtime_error("cannot write " + path);
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr jerr{};
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_compress(&cinfo);
-    jpeg_stdio_dest(&cinfo, out.f);
-    cinfo.image_width = static_cast<JDIMENSION>(canvas.Width());
-    cinfo.image_height = static_cast<JDIMENSION>(canvas.Height());
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 85, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(canvas.Width()) * 3);
-    const std::vector<std::uint8_t>& px = canvas.Pixels();
-    while (cinfo.next_scanline < cinfo.image_height) {
-        const std::uint8_t* s = &px[static_cast<std::size_t>(cinfo.next_scanline) * canvas.Width() * 4];
-        for (int i = 0; i < canvas.Width(); ++i)
-            for (int k = 0; k < 3; ++k) row[i * 3 + k] = s[i * 4 + k];
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&cinfo, &r, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    if (std::ferror(out.f)) throw std::runtime_error("cannot write " + path);
+    encoders::WriteFile(path, encoders::EncodeJpeg(canvas.Width(), canvas.Height(), 3, RgbOf(canvas), 85));
 }
 
 namespace {

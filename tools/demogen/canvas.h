@@ -65,10 +65,13 @@ private:
     std::string file_;
 };
 
-// Lines of text centred in a rectangle, each at the largest size that fits (up to maxPx),
-// clipped to the rectangle so nothing is drawn outside it.
-void DrawCentredLines(Canvas& canvas, Font& font, int x, int y, int w, int h, const std::vector<std::string>& lines,
-                      int maxPx, Rgba colour);
+// Lines of text in the rectangle's top-left corner, each at the largest size that fits (up to
+// maxPx; the first line is the name, later ones details at up to half, dropped where they do not
+// fit), inside a 4-pixel margin and within the top quarter of its height (at least 16 pixels),
+// clipped there: a name that stays clear of what the game draws over the middle of a picture or
+// a sheet's cell.
+void DrawCornerLines(Canvas& canvas, Font& font, int x, int y, int w, int h, const std::vector<std::string>& lines,
+                     int maxPx, Rgba colour);
 
 // Writes PNG (RGBA when alpha, else RGB) or JPEG (quality 85, opaque). Throws std::runtime_error.
 void WritePng(const std::string& path, const Canvas& canvas, bool alpha);

@@ -5,6 +5,8 @@
 #include "demogen/movie.h"
 #include "demogen/objects.h"
 #include "demogen/sound.h"
+#include "encoders/movie.h"
+#include "encoders/ogg.h"
 #include "platform/mbcs.h"
 
 #include <algorithm>
@@ -115,8 +117,10 @@ void MakeImage(const Item& item, const Context& ctx) {
         for (int y = 64; y < s.h; y += 64) canvas.FillRect(0, y, s.w, 1, grid);
     }
     canvas.Outline(0, 0, s.w, s.h, alpha ? colour : Darker(colour, 0.5));
-    DrawCentredLines(canvas, ctx.font(), 0, 0, s.w, s.h, {label, SizeText(s.w, s.h)}, std::max(6, std::min(56, s.h / 5)),
-                     ink);
+    // The name in a corner: the game draws its own text over a picture's middle (a dialog's
+    // question over its panel), and a centred name would run under it.
+    DrawCornerLines(canvas, ctx.font(), 0, 0, s.w, s.h, {label, SizeText(s.w, s.h)}, std::max(8, std::min(20, s.h / 8)),
+                    ink);
     SaveImage(item, ctx, canvas, alpha);
 }
 
@@ -179,8 +183,10 @@ void MakeSheet(const Item& item, const Context& ctx) {
         canvas.FillRect(r.x, r.y, r.w, r.h, c);
         canvas.Outline(r.x, r.y, r.w, r.h, Darker(c, 0.55));
         std::string at = "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ")";
-        DrawCentredLines(canvas, font, r.x + 1, r.y + 1, r.w - 2, r.h - 2, {r.label, SizeText(r.w, r.h), at},
-                         std::max(6, std::min(40, r.h / 3)), TextColourOn(c));
+        // The cell's name in its corner, as a picture's: a dialog's panel is a cell, and the
+        // question's lines run over its middle.
+        DrawCornerLines(canvas, font, r.x + 1, r.y + 1, r.w - 2, r.h - 2, {r.label, SizeText(r.w, r.h), at},
+                        std::max(8, std::min(20, r.h / 3)), TextColourOn(c));
     }
     SaveImage(item, ctx, canvas, alpha);
 }
@@ -202,7 +208,8 @@ void MakeSound(const Item& item, const Context& ctx) {
     params.volume = item.Number("volume", 0.5, 0, 1);
     params.seed = Hash(item.path);
     item.CheckAllUsed();
-    WriteOgg(ctx.Out(item).string(), Synthesize(params), params.rate, params.channels, Hash(item.path));
+    // Low quality keeps the demo small; the placeholders only need to be heard.
+    encoders::WriteOgg(ctx.Out(item).string(), Synthesize(params), params.channels, params.rate, 0.0f, Hash(item.path));
 }
 
 // movie PATH size=WxH [seconds=S] [fps=N] [rate=HZ] [channels=1|2]
@@ -441,9 +448,9 @@ bool Probe(const std::string& file, const std::vector<std::string>& points, std:
         out << "\n";
         return true;
     }
-    MovieInfo info;
+    encoders::MovieInfo info;
     std::string why;
-    if (!ReadMovie(file, info, why)) {
+    if (!encoders::ReadMovie(file, info, why)) {
         out << "error " << why << "\n";
         return false;
     }

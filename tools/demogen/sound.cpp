@@ -1,7 +1,6 @@
 #include "demogen/sound.h"
 
 #define OV_EXCLUDE_STATIC_CALLBACKS
-#include <vorbis/vorbisenc.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
@@ -103,75 +102,6 @@ std::vector<std::int16_t> MovieTrack(double seconds, int rate, int channels) {
         for (int c = 0; c < channels; ++c) out[i * channels + c] = ToSample(v);
     }
     return out;
-}
-
-void WriteOgg(const std::string& path, const std::vector<std::int16_t>& samples, int rate, int channels,
-              std::uint32_t serial) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) throw std::runtime_error("cannot write " + path);
-    vorbis_info vi;
-    vorbis_info_init(&vi);
-    // Low quality keeps the demo small; the placeholders only need to be heard.
-    if (vorbis_encode_init_vbr(&vi, channels, rate, 0.0f) != 0) {
-        vorbis_info_clear(&vi);
-        std::fclose(f);
-        throw std::runtime_error("the Vorbis encoder refuses " + std::to_string(channels) + " channels at " +
-                                 std::to_string(rate) + " Hz");
-    }
-    vorbis_comment vc;
-    vorbis_comment_init(&vc);
-    vorbis_dsp_state vd;
-    vorbis_analysis_init(&vd, &vi);
-    vorbis_block vb;
-    vorbis_block_init(&vd, &vb);
-    ogg_stream_state os;
-    ogg_stream_init(&os, static_cast<int>(serial & 0x7FFFFFFF));
-
-    bool ok = true;
-    ogg_page og;
-    auto writePage = [&](const ogg_page& page) {
-        ok = std::fwrite(page.header, 1, page.header_len, f) == static_cast<std::size_t>(page.header_len) && ok;
-        ok = std::fwrite(page.body, 1, page.body_len, f) == static_cast<std::size_t>(page.body_len) && ok;
-    };
-    ogg_packet header, comments, codebooks;
-    vorbis_analysis_headerout(&vd, &vc, &header, &comments, &codebooks);
-    ogg_stream_packetin(&os, &header);
-    ogg_stream_packetin(&os, &comments);
-    ogg_stream_packetin(&os, &codebooks);
-    while (ogg_stream_flush(&os, &og) != 0) writePage(og);
-
-    auto drain = [&] {
-        ogg_packet op;
-        while (vorbis_analysis_blockout(&vd, &vb) == 1) {
-            vorbis_analysis(&vb, nullptr);
-            vorbis_bitrate_addblock(&vb);
-            while (vorbis_bitrate_flushpacket(&vd, &op) == 1) {
-                ogg_stream_packetin(&os, &op);
-                while (ogg_stream_pageout(&os, &og) != 0) writePage(og);
-            }
-        }
-    };
-    const std::size_t frames = samples.size() / channels;
-    for (std::size_t at = 0; at < frames;) {
-        int n = static_cast<int>(std::min<std::size_t>(1024, frames - at));
-        float** buf = vorbis_analysis_buffer(&vd, n);
-        for (int i = 0; i < n; ++i)
-            for (int c = 0; c < channels; ++c) buf[c][i] = samples[(at + i) * channels + c] / 32768.0f;
-        vorbis_analysis_wrote(&vd, n);
-        drain();
-        at += n;
-    }
-    vorbis_analysis_wrote(&vd, 0);
-    drain();
-    while (ogg_stream_flush(&os, &og) != 0) writePage(og);
-
-    ogg_stream_clear(&os);
-    vorbis_block_clear(&vb);
-    vorbis_dsp_clear(&vd);
-    vorbis_comment_clear(&vc);
-    vorbis_info_clear(&vi);
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) throw std::runtime_error("cannot write " + path);
 }
 
 bool ReadOgg(const std::string& path, OggInfo& info) {

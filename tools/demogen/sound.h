@@ -1,4 +1,5 @@
-// Placeholder sounds: tones and a speech-like voice, encoded as Ogg Vorbis.
+// Placeholder sounds: tones and a speech-like voice (encoded by encoders/ogg.h), and a decoder
+// that checks what was written.
 #pragma once
 
 #include <cstdint>
@@ -23,11 +24,6 @@ std::vector<std::int16_t> Synthesize(const SoundParams& params);
 
 // A beep of the given length every whole second, over a quiet hum: the movie's sound track.
 std::vector<std::int16_t> MovieTrack(double seconds, int rate, int channels);
-
-// Encodes interleaved samples as Ogg Vorbis; serial is the Ogg stream serial number (fixed, so
-// rebuilds give the same bytes). Throws std::runtime_error.
-void WriteOgg(const std::string& path, const std::vector<std::int16_t>& samples, int rate, int channels,
-              std::uint32_t serial);
 
 struct OggInfo {
     int rate = 0;

@@ -1,8 +1,8 @@
-#include "utility/IMEController.h"
+#include "input/IMEController.h"
 
 #include <algorithm>
 
-#include "control/Boards.h"
+#include "parts/Boards.h"
 #include "platform/glyph.h"
 #include "platform/ime.h"
 #include "platform/mbcs.h"

@@ -1,22 +1,13 @@
-#include "support/OggEncode.h"
+#include "encoders/ogg.h"
+
+#include "encoders/file.h"
 
 #include <vorbis/vorbisenc.h>
 
-#include <cmath>
-#include <cstdlib>
-#include <cstring>
+#include <algorithm>
 #include <stdexcept>
 
-namespace testsupport {
-
-std::vector<std::int16_t> Tone(int channels, int rate, int frames, double frequency, double amplitude) {
-    std::vector<std::int16_t> out(static_cast<std::size_t>(frames) * channels);
-    for (int i = 0; i < frames; ++i) {
-        double v = amplitude * std::sin(2.0 * M_PI * frequency * i / rate);
-        for (int c = 0; c < channels; ++c) out[static_cast<std::size_t>(i) * channels + c] = static_cast<std::int16_t>(v);
-    }
-    return out;
-}
+namespace encoders {
 
 namespace {
 void Append(std::vector<std::uint8_t>& out, const ogg_page& page) {
@@ -25,12 +16,14 @@ void Append(std::vector<std::uint8_t>& out, const ogg_page& page) {
 }
 }  // namespace
 
-std::vector<std::uint8_t> EncodeOgg(const std::vector<std::int16_t>& pcm, int channels, int rate, float quality) {
+std::vector<std::uint8_t> EncodeOgg(const std::vector<std::int16_t>& pcm, int channels, int rate, float quality,
+                                    std::uint32_t serial) {
     vorbis_info vi;
     vorbis_info_init(&vi);
     if (vorbis_encode_init_vbr(&vi, channels, rate, quality) != 0) {
         vorbis_info_clear(&vi);
-        throw std::runtime_error("vorbis encoder refused the format");
+        throw std::runtime_error("the Vorbis encoder refuses " + std::to_string(channels) + " channels at " +
+                                 std::to_string(rate) + " Hz");
     }
     vorbis_comment vc;
     vorbis_comment_init(&vc);
@@ -39,7 +32,7 @@ std::vector<std::uint8_t> EncodeOgg(const std::vector<std::int16_t>& pcm, int ch
     vorbis_block vb;
     vorbis_block_init(&vd, &vb);
     ogg_stream_state os;
-    ogg_stream_init(&os, 1234);
+    ogg_stream_init(&os, static_cast<int>(serial & 0x7FFFFFFF));
 
     std::vector<std::uint8_t> out;
     ogg_packet header, comments, codebooks;
@@ -88,6 +81,11 @@ std::vector<std::uint8_t> EncodeOgg(const std::vector<std::int16_t>& pcm, int ch
     return out;
 }
 
+void WriteOgg(const std::string& path, const std::vector<std::int16_t>& pcm, int channels, int rate,
+              float quality, std::uint32_t serial) {
+    WriteFile(path, EncodeOgg(pcm, channels, rate, quality, serial));
+}
+
 void PatchOggRate(std::vector<std::uint8_t>& ogg, std::uint32_t rate) {
     // First page: 27-byte header, segment table, then the identification packet:
     // 0x01 "vorbis", version (4), channels (1), rate (4, little-endian).
@@ -107,4 +105,4 @@ void PatchOggRate(std::vector<std::uint8_t>& ogg, std::uint32_t rate) {
     ogg_page_checksum_set(&page);
 }
 
-}  // namespace testsupport
+}  // namespace encoders

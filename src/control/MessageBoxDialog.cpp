@@ -1,4 +1,4 @@
-#include "parts/MessageBoxDialog.h"
+#include "control/MessageBoxDialog.h"
 
 #include "control/ControlInput.h"
 #include "control/SystemSound.h"
@@ -63,6 +63,8 @@ void MessageBoxDialog::SetPointerMover(PointerMover mover) { Mover() = mover; }
 
 MessageBoxDialog* MessageBoxDialog::ShowMessageBox(const std::string& text, const std::string& id,
                                                    IMessageBoxListener* listener) {
+    // Without the engine there is nowhere to show it.
+    if (!HasOverlaySlot()) return nullptr;
     // An open question keeps the overlay; only a box that has been answered (its listener is
     // asking the next question) gives way.
     if (Object* open = GetModalOverlay()) {

@@ -1,11 +1,12 @@
-// Image fixtures made in the test: PNG files of any colour type and bit depth (with a palette,
-// a tRNS chunk, interlacing) and baseline JPEG files, so the decoder meets every layout.
+// PNG files of any colour type and bit depth (with a palette, a tRNS chunk, interlacing) and
+// baseline JPEG files, made in memory: the demo generator's pictures and the decoder tests'
+// fixtures, which must meet every layout.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-namespace imagetest {
+namespace encoders {
 
 struct PngSpec {
     int width = 0;
@@ -18,10 +19,12 @@ struct PngSpec {
     std::vector<std::uint8_t> trns;     // palette alphas, or one grey / RGB value (16-bit big-endian)
 };
 
+// Throws std::runtime_error when libpng refuses the layout.
 std::vector<std::uint8_t> EncodePng(const PngSpec& layout);
 
-// components 1 (grey) or 3 (R, G, B).
+// components 1 (grey) or 3 (R, G, B); no chroma subsampling, so small flat pictures decode to
+// their exact colours.
 std::vector<std::uint8_t> EncodeJpeg(int width, int height, int components, const std::vector<std::uint8_t>& pixels,
                                      int quality = 100);
 
-}  // namespace imagetest
+}  // namespace encoders

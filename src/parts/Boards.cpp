@@ -1,4 +1,4 @@
-#include "control/Boards.h"
+#include "parts/Boards.h"
 
 #include "drawing/TextureBoard.h"
 #include "drawing/TextureBoardManager.h"

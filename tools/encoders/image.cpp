@@ -1,4 +1,4 @@
-#include "support/image_encode.h"
+#include "encoders/image.h"
 
 #include <png.h>
 
@@ -7,7 +7,7 @@
 // jpeglib.h needs the stdio declarations first.
 #include <jpeglib.h>
 
-namespace imagetest {
+namespace encoders {
 
 namespace {
 
@@ -97,4 +97,4 @@ std::vector<std::uint8_t> EncodeJpeg(int width, int height, int components, cons
     return out;
 }
 
-}  // namespace imagetest
+}  // namespace encoders

@@ -12,17 +12,14 @@
 
 #include "control/Button.h"
 #include "parts/Dialog.h"
+#include "parts/MessageBoxListener.h"
 #include "parts/Text.h"
 
 namespace Parts {
 
 class MessageBoxDialog : public Dialog, public Control::QuarnControl::IControlListener {
 public:
-    class IMessageBoxListener {
-    public:
-        virtual ~IMessageBoxListener() = default;
-        virtual void OnMessageBoxResult(const std::string& id, int result) = 0;
-    };
+    using IMessageBoxListener = Parts::IMessageBoxListener;
 
     static const char* const SHEET;  // under the texture folder
     static const char* const FONT;
@@ -38,7 +35,7 @@ public:
     static void SetPointerMover(PointerMover mover);
 
     // Makes a new box for the question and makes it the modal overlay. Null (nothing opened) when
-    // another box or overlay is open.
+    // another box or overlay is open, or without an overlay slot (no engine scene manager).
     static MessageBoxDialog* ShowMessageBox(const std::string& text, const std::string& id,
                                             IMessageBoxListener* listener);
 

@@ -1,4 +1,4 @@
-#include "drawing/TextureBoardMover.h"
+#include "control/TextureBoardMover.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "parts/TipsBox.h"
+#include "control/TipsBox.h"
 
 #include "control/ControlInput.h"
 #include "control/SystemSound.h"

@@ -1,6 +1,6 @@
-#include "objects_loader/FrameFileReader.h"
+#include "io/FrameFileReader.h"
 
-#include "objects_loader/ByteReader.h"
+#include "io/ByteReader.h"
 
 namespace ObjectsLoader {
 

@@ -1,4 +1,4 @@
-#include "drawing/ImageFader.h"
+#include "control/ImageFader.h"
 
 #include <algorithm>
 #include <cstdlib>
