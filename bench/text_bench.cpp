@@ -1,6 +1,7 @@
-// The cost of one text page: 200 letters laid out one by one as a text box fills its page, each
-// measured, rendered as an outlined path into its own new texture, then the page drawn once (the
-// textures uploaded). Reported as time per page; a page must fit well inside one 16 ms frame.
+// The cost of one text page: 200 letters in five lines laid out one by one as a text box fills
+// its page, each measured and given its picture in the shared letter atlas, then the page drawn
+// once (the pictures drawn into their pages and uploaded). Reported as time per page (a page must
+// fit well inside one 16 ms frame) and, where the page is drawn, the device's draw calls per line.
 //
 // Headless: SDL's offscreen video driver on Mesa.
 #include <benchmark/benchmark.h>
@@ -13,6 +14,7 @@
 #include "drawing/Camera.h"
 #include "drawing/DirectXGraphics.h"
 #include "drawing/TextureBoardManager.h"
+#include "parts/LetterAtlas.h"
 #include "parts/Text.h"
 #include "platform/mbcs.h"
 #include "platform/window.h"
@@ -69,6 +71,8 @@ std::vector<std::string> ManyCharacters() {
     return chars;
 }
 
+constexpr std::size_t kLetterPerLine = 40;
+
 void BM_TextPage(benchmark::State& state) {
     Device& device = SharedDevice();
     if (!device.Ready()) {
@@ -84,15 +88,19 @@ void BM_TextPage(benchmark::State& state) {
     text.x = 100;
     text.y = 400;
     platform::gfx::Device& gfx = *device.graphics->device;
+    const std::uint64_t callsBefore = gfx.DrawCallCount();
+    std::int64_t lines = 0;
     for (auto _ : state) {
         for (std::string& c : chars) c = pool[next++ % pool.size()];
         if (!fresh) next = 0;
         text.Clear();
         for (std::size_t i = 0; i < chars.size(); ++i) {
-            if (i > 0 && i % 40 == 0) text.AppendLetter("<br>", "メイリオ22白", 0xFFFFFF);
+            if (i > 0 && i % kLetterPerLine == 0) text.AppendLetter("<br>", "メイリオ22白", 0xFFFFFF);
             text.AppendLetter(chars[i], "メイリオ22白", 0xFFFFFF);
         }
         text.SetAlpha(255);
+        // The pictures go into their pages (and up to the device) as they do before a draw.
+        Parts::LetterAtlas::Instance().Commit();
         if (draw) {
             gfx.Clear(0x000000);
             gfx.BeginScene();
@@ -101,12 +109,17 @@ void BM_TextPage(benchmark::State& state) {
             text.Draw(nullptr);
             gfx.EndScene();
             gfx.Present();
+            lines += static_cast<std::int64_t>((chars.size() + kLetterPerLine - 1) / kLetterPerLine);
         }
         benchmark::DoNotOptimize(text.letters.data());
     }
     text.Clear();
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(chars.size()));
-    std::string label = draw ? "layout, glyph textures and one drawn frame" : "layout and glyph textures";
+    if (lines > 0) {
+        state.counters["draw_calls_per_line"] =
+            static_cast<double>(gfx.DrawCallCount() - callsBefore) / static_cast<double>(lines);
+    }
+    std::string label = draw ? "layout, letter pictures and one drawn frame" : "layout and letter pictures";
     state.SetLabel(label + (fresh ? ", every letter new" : ", a page of repeated characters"));
 }
 // {draw, fresh}

@@ -1,5 +1,7 @@
 #include "parts/Letter.h"
 
+#include <algorithm>
+
 #include "parts/Boards.h"
 #include "drawing/Matrix.h"
 #include "drawing/TextureBoard.h"
@@ -28,6 +30,7 @@ int ReadTwoDigits(const std::string& key, std::size_t pos) {
 
 Letter::~Letter() {
     if (board) BoardOps::Destroy(board);
+    LetterAtlas::Instance().Release(slot_);
 }
 
 void Letter::SplitFontKey(const std::string& key, std::string& face, int& size) {
@@ -73,22 +76,43 @@ void Letter::Create(const std::string& fontKey, const std::string& character, st
     face = ApplyFontFallback(face);
 
     Size cell = MeasureLetter(size, character, face);
-    board = Control::Boards::CreateBlank(cell.width, cell.height);
-    if (!board) return;
-
-    const bool withShadow = shadow;
-    // A blank texture starts fully transparent.
-    Control::Boards::WriteTexels(board, [&](std::uint8_t* bits, int width, int height, int pitch) {
-        platform::glyph::RenderOutlinedText({bits, width, height, pitch}, 0, 0, face, size, character, withShadow);
-    });
-    BoardOps::SetSource(board, 0, 0);
+    LetterAtlas& atlas = LetterAtlas::Instance();
+    slot_ = atlas.Acquire({face, size, character, shadow, cell.width, cell.height});
+    if (!slot_) return;
+    board = BoardOps::CreateColor(cell.width, cell.height);
+    if (!board) {
+        atlas.Release(slot_);
+        return;
+    }
+    board->SetTexture(atlas.TextureOf(slot_));
+    BoardOps::SetSource(board, atlas.SlotX(slot_), atlas.SlotY(slot_));
     BoardOps::SetColour(board, colour & 0xFFFFFF);
+}
+
+std::vector<std::uint8_t> Letter::ReadTexels() const {
+    if (!board || !slot_) return {};
+    LetterAtlas& atlas = LetterAtlas::Instance();
+    atlas.Commit();
+    std::shared_ptr<Drawing::Texture> page = atlas.TextureOf(slot_);
+    if (!page || !page->texture) return {};
+    const std::vector<std::uint8_t> all = page->texture->ReadTexels();
+    const int w = Control::Boards::Width(board), h = Control::Boards::Height(board);
+    const std::size_t pitch = static_cast<std::size_t>(page->texture->Pitch());
+    const std::size_t x0 = static_cast<std::size_t>(atlas.SlotX(slot_)) * 4;
+    const std::size_t y0 = static_cast<std::size_t>(atlas.SlotY(slot_));
+    std::vector<std::uint8_t> out(std::size_t(w) * h * 4);
+    for (int row = 0; row < h; ++row) {
+        std::copy_n(&all[(y0 + row) * pitch + x0], std::size_t(w) * 4, &out[std::size_t(row) * w * 4]);
+    }
+    return out;
 }
 
 void Letter::Draw(const Drawing::Matrix* parent) { DrawOffset(0, 0, parent); }
 
 void Letter::DrawOffset(int dx, int dy, const Drawing::Matrix* parent) {
     if (!board) return;
+    // Pictures made since the last frame go into their pages before the page is drawn.
+    LetterAtlas::Instance().Commit();
     // The letter's own translation applies first, then the parent's transform.
     Drawing::Matrix world;
     Drawing::MatrixTranslation(&world, static_cast<float>(x + dx), static_cast<float>(y + dy), 0.0f);

@@ -1,6 +1,9 @@
-// One displayed character: drawn once, when the letter is made, as a bold outlined path with an
-// optional soft shadow into a texture of its own, and from then on a textured quad that is
-// placed, tinted and faded like any board. Letters are made, placed and deleted by Parts::Text.
+// One displayed character: its picture, a bold outlined path with an optional soft shadow, is a
+// slot of the shared letter atlas (parts/LetterAtlas.h), drawn once for every letter showing the
+// same character in the same face, size and shadow; the letter itself is a quad over that slot,
+// placed, tinted and faded like any board. The letters of a line share the atlas page and draw
+// with the same state, so the device can draw them together. Letters are made, placed and
+// deleted by Parts::Text.
 //
 // The font is named by a key: a face name and a two-digit size, optionally followed by one
 // double-byte character with no effect ("メイリオ22", "メイリオ22白", "ＭＳ ゴシック18"). The size
@@ -11,6 +14,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "parts/LetterAtlas.h"
 
 namespace Drawing {
 class TextureBoard;
@@ -34,10 +40,10 @@ public:
     Letter() = default;
     Letter(const Letter&) = delete;
     Letter& operator=(const Letter&) = delete;
-    // Destroys the board (through the board manager).
+    // Destroys the board (through the board manager) and gives back its share of the atlas.
     virtual ~Letter();
 
-    // Builds the board and its texture for one character (one byte, or two for a double-byte
+    // Builds the board over the character's atlas slot (one byte, or two for a double-byte
     // character) in the colour 0xRRGGBB (the high byte is ignored). An empty character builds
     // nothing.
     void Create(const std::string& fontKey, const std::string& character, std::uint32_t colour);
@@ -46,6 +52,10 @@ public:
     // Draws the board at (x + dx, y + dy) under the parent transform: a text's own translation
     // folded into the letter's.
     void DrawOffset(int dx, int dy, const Drawing::Matrix* parent);
+
+    // The letter's picture as the board shows it: width x height texels B, G, R, A, rows top
+    // first (scheduled pictures are drawn first); empty without a board.
+    std::vector<std::uint8_t> ReadTexels() const;
 
     // The advance width (the board's width); 0 without a board.
     int GetWidth() const;
@@ -70,6 +80,9 @@ public:
     std::int32_t y = 0;
     bool shadow = false;
     Drawing::TextureBoard* board = nullptr;
+
+private:
+    LetterAtlas::Handle slot_;
 };
 
 }  // namespace Parts

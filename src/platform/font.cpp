@@ -12,22 +12,36 @@ namespace {
 
 // The process's font configuration, built at first use and released at exit. Building it is not
 // safe to race, and neither is using one FcConfig from two threads, so every use holds the lock.
-std::mutex fontconfigMutex;
-
 class Config {
 public:
     FcConfig* Get() {
-        if (!config_) config_ = FcInitLoadConfigAndFonts();
+        if (!config_ && !finished_) config_ = FcInitLoadConfigAndFonts();
         return config_;
     }
     ~Config() {
+        std::lock_guard<std::mutex> lock(mutex);
         if (config_) FcConfigDestroy(config_);
+        config_ = nullptr;
+        finished_ = true;
+        // Every pattern, font set and object set made from it has been destroyed by its user, so
+        // fontconfig's caches and defaults (languages, program name) can go as well; without
+        // this they stay allocated to the end and the leak checker reports them.
+        FcFini();
     }
+
+    std::mutex mutex;
 
 private:
     FcConfig* config_ = nullptr;
+    bool finished_ = false;
 };
-Config config;
+
+Config& TheConfig() {
+    // Made on first use, destroyed at exit; the glyph module keeps no fontconfig objects of its
+    // own, so the order of the two modules' ends does not matter.
+    static Config config;
+    return config;
+}
 
 }  // namespace
 
@@ -36,30 +50,36 @@ bool IsFaceInstalled(const std::string& cp932Family) {
     std::optional<std::string> family = mbcs::ToUtf8(cp932Family);
     if (!family) return false;
 
-    std::lock_guard<std::mutex> lock(fontconfigMutex);
-    // Listing (unlike matching) applies no aliases or substitutions, so every family name below
-    // belongs to a font that is really installed. Each font lists all its family names, the
-    // localised ones among them.
-    FcPattern* pattern = FcPatternCreate();
-    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
-    FcConfig* fc = config.Get();
-    FcFontSet* fonts = fc && pattern && objects ? FcFontList(fc, pattern, objects) : nullptr;
     bool found = false;
-    if (fonts) {
-        for (int i = 0; i < fonts->nfont && !found; ++i) {
-            FcChar8* name = nullptr;
-            for (int k = 0; FcPatternGetString(fonts->fonts[i], FC_FAMILY, k, &name) == FcResultMatch; ++k) {
-                if (*family == reinterpret_cast<const char*>(name)) {
-                    found = true;
-                    break;
+    WithConfig([&](FcConfig* fc) {
+        // Listing (unlike matching) applies no aliases or substitutions, so every family name
+        // below belongs to a font that is really installed. Each font lists all its family names,
+        // the localised ones among them.
+        FcPattern* pattern = FcPatternCreate();
+        FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+        FcFontSet* fonts = fc && pattern && objects ? FcFontList(fc, pattern, objects) : nullptr;
+        if (fonts) {
+            for (int i = 0; i < fonts->nfont && !found; ++i) {
+                FcChar8* name = nullptr;
+                for (int k = 0; FcPatternGetString(fonts->fonts[i], FC_FAMILY, k, &name) == FcResultMatch; ++k) {
+                    if (*family == reinterpret_cast<const char*>(name)) {
+                        found = true;
+                        break;
+                    }
                 }
             }
+            FcFontSetDestroy(fonts);
         }
-        FcFontSetDestroy(fonts);
-    }
-    if (objects) FcObjectSetDestroy(objects);
-    if (pattern) FcPatternDestroy(pattern);
+        if (objects) FcObjectSetDestroy(objects);
+        if (pattern) FcPatternDestroy(pattern);
+    });
     return found;
+}
+
+void WithConfig(const std::function<void(FcConfig*)>& use) {
+    Config& config = TheConfig();
+    std::lock_guard<std::mutex> lock(config.mutex);
+    use(config.Get());
 }
 
 }  // namespace platform::font

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/font.h"
 #include "platform/mbcs.h"
 
 namespace platform::glyph {
@@ -129,7 +130,16 @@ private:
                                   reinterpret_cast<const FcChar8*>(b.c_str())) == 0;
     }
 
+    // The best face for a family as the program's own fontconfig configuration matches it.
     static Face Match(const char* family, bool bold) {
+        Face result;
+        font::WithConfig([&](FcConfig* config) {
+            if (config) result = MatchIn(config, family, bold);
+        });
+        return result;
+    }
+
+    static Face MatchIn(FcConfig* config, const char* family, bool bold) {
         Face result;
         FcPattern* pattern = FcPatternCreate();
         if (!pattern) return result;
@@ -137,10 +147,10 @@ private:
         FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
         FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
         FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcConfigSubstitute(config, pattern, FcMatchPattern);
         FcDefaultSubstitute(pattern);
         FcResult status = FcResultNoMatch;
-        FcPattern* match = FcFontMatch(nullptr, pattern, &status);
+        FcPattern* match = FcFontMatch(config, pattern, &status);
         FcPatternDestroy(pattern);
         if (!match) return result;
         FcChar8* file = nullptr;

@@ -1,7 +1,8 @@
 // Glyphs for letters: the face behind a family name, the measured cell of a character as a
 // 96 dpi screen font reports it, and the character's outline path filled, shadowed and outlined
 // anti-aliased into a 32-bit bitmap. Built on fontconfig (face lookup by family name, localised
-// names included) and FreeType (outlines, FT_Stroker for the pen, the grey rasteriser).
+// names included, in the program's one configuration that the font module owns) and FreeType
+// (outlines, the grey rasteriser).
 //
 // Every string argument is code page 932, as the engine's strings are; the conversion to Unicode
 // happens here. Safe to call from any thread (one lock guards the FreeType state).

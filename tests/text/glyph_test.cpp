@@ -118,10 +118,32 @@ TEST(Glyph, ShadowIsOffsetByATenthOfTheEm) {
 }
 
 TEST(Glyph, DrawingIsClippedToTheBitmap) {
-    Canvas c(6, 6);
-    RenderOutlinedText(c.View(), -10, -10, "IPAゴシック", 22, "■", true);
-    DrawPlainText(c.View(), 3, 3, "IPAゴシック", 16, "漢字", 0x000000);
-    SUCCEED();  // the sanitizers catch a write outside the six-by-six bitmap
+    // A six-by-six bitmap inside a larger buffer (rows of the buffer's pitch), the rest of which
+    // holds a marker: text reaching past every edge changes pixels inside and none outside.
+    constexpr int kSide = 20, kAt = 7, kSize = 6;
+    constexpr std::uint8_t kMarker = 0xAB;
+    for (bool plain : {false, true}) {
+        std::vector<std::uint8_t> buffer(std::size_t(kSide) * kSide * 4, kMarker);
+        Bitmap view{&buffer[(std::size_t(kAt) * kSide + kAt) * 4], kSize, kSize, kSide * 4};
+        if (plain) {
+            DrawPlainText(view, -4, -6, "IPAゴシック", 16, "漢字", 0x000000);
+        } else {
+            RenderOutlinedText(view, -10, -10, "IPAゴシック", 22, "■", true);
+        }
+        int changedInside = 0;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x)
+                for (int c = 0; c < 4; ++c) {
+                    const bool inside = x >= kAt && x < kAt + kSize && y >= kAt && y < kAt + kSize;
+                    const std::uint8_t value = buffer[(std::size_t(y) * kSide + x) * 4 + c];
+                    if (inside) {
+                        changedInside += value != kMarker;
+                    } else {
+                        ASSERT_EQ(value, kMarker) << "written outside at " << x << "," << y << " plain " << plain;
+                    }
+                }
+        EXPECT_GT(changedInside, 0) << "plain " << plain;
+    }
 }
 
 TEST(Glyph, PlainTextIsOpaqueInItsColour) {

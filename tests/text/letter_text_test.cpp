@@ -15,10 +15,7 @@ namespace {
 
 class TextTest : public controltest::ControlTest {
 protected:
-    static std::vector<std::uint8_t> Texels(const Letter& letter) {
-        return letter.board && letter.board->texture ? letter.board->texture->texture->ReadTexels()
-                                                     : std::vector<std::uint8_t>{};
-    }
+    static std::vector<std::uint8_t> Texels(const Letter& letter) { return letter.ReadTexels(); }
 };
 
 }  // namespace
@@ -79,7 +76,7 @@ TEST_F(TextTest, LettersGetTheirMeasuredTextureAndColour) {
     Letter::Size size = Letter::MeasureLetter(22, "あ", "メイリオ");
     EXPECT_EQ(wide.GetWidth(), size.width);
     EXPECT_EQ(wide.board->vertex->height, size.height);
-    EXPECT_EQ(wide.board->texture->width, size.width);
+    EXPECT_EQ(Texels(wide).size(), std::size_t(size.width) * size.height * 4);
     EXPECT_EQ(wide.board->vertex->colour & 0xFFFFFF, 0xFFFFFF);
     EXPECT_EQ(narrow.board->vertex->colour & 0xFFFFFF, 0x123456);
     EXPECT_EQ(empty.board, nullptr);
@@ -223,7 +220,7 @@ TEST_F(TextTest, DrawnLineShowsTheGlyphTexturesAtTheirPlaces) {
     int fill = 0, rim = 0, shadow = 0;
     for (Letter* letter : text.letters) {
         const std::vector<std::uint8_t> texels = Texels(*letter);
-        const int w = letter->board->texture->width, h = letter->board->texture->height;
+        const int w = letter->GetWidth(), h = letter->board->vertex->height;
         for (int ty = 0; ty < h; ++ty)
             for (int tx = 0; tx < w; ++tx) {
                 const std::uint8_t* t = &texels[(std::size_t(ty) * w + tx) * 4];
@@ -250,7 +247,7 @@ TEST_F(TextTest, DrawnLineShowsTheGlyphTexturesAtTheirPlaces) {
     red.Draw(nullptr);
     EndFrame();
     const std::vector<std::uint8_t> texels = Texels(*red.letters[0]);
-    const int w = red.letters[0]->board->texture->width;
+    const int w = red.letters[0]->GetWidth();
     int reds = 0;
     for (std::size_t i = 0; i < texels.size(); i += 4) {
         if (texels[i + 3] != 255 || texels[i] != 255) continue;
