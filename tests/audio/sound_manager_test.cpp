@@ -442,8 +442,7 @@ protected:
     };
 
     bool Loaded(SoundManager& m, int channel, const std::string& key) {
-        std::lock_guard<std::recursive_mutex> g(m.channelLock);
-        return m.FindSound(channel, key) != nullptr;
+        return m.Lock().FindSound(channel, key) != nullptr;
     }
 };
 
