@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,10 +37,8 @@ std::vector<std::string> Expected(const std::uint8_t* data, std::size_t size) {
 
 // The archive manager's lookup, standing in for the archives: every path names the fuzz input.
 IO::PackedFileManager::~PackedFileManager() = default;
-void IO::PackedFileManager::ReadFile(const std::string&, std::uint8_t*& data, int& size) const {
-    data = new std::uint8_t[g_size == 0 ? 1 : g_size];
-    if (g_size != 0) std::memcpy(data, g_data, g_size);
-    size = static_cast<int>(g_size);
+std::optional<std::vector<std::uint8_t>> IO::PackedFileManager::ReadFile(const std::string&) const {
+    return std::vector<std::uint8_t>(g_data, g_data + g_size);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,17 +55,16 @@ bool Audio::environment::ReadResource(const std::string&, std::vector<std::uint8
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     g_data = data;
     g_size = size;
-    OggMemoryFileMediator* source = OggMemoryFileMediator::OpenMemoryFile("Sound\\fuzz.ogg");
+    std::unique_ptr<OggMemoryFileMediator> source = OggMemoryFileMediator::OpenMemoryFile("Sound\\fuzz.ogg");
     if (source->Size() != size || source->Position() != 0) std::abort();
     if (size != 0 && std::memcmp(source->Data(), data, size) != 0) std::abort();
 
     OggVorbis_File vf;
     std::memset(&vf, 0, sizeof vf);
     ov_callbacks callbacks{&Read, &Seek, &Close, &Tell};
-    if (ov_open_callbacks(source, &vf, nullptr, 0, callbacks) != 0) {
-        delete source;  // a failed open leaves the data source to the caller
-        return 0;
-    }
+    // A failed open leaves the data source to the caller; a successful one hands it over.
+    if (ov_open_callbacks(source.get(), &vf, nullptr, 0, callbacks) != 0) return 0;
+    source.release();
     vorbis_info* info = ov_info(&vf, -1);
     if (info != nullptr && info->channels > 0 && info->channels <= 8) {
         // Decoded as a sound decodes it, giving up after a run of errors.
