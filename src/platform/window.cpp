@@ -11,12 +11,14 @@
 #include <mutex>
 
 #include "platform/mbcs.h"
+#include "platform/window_impl.h"
 
 namespace platform::window {
 
 namespace {
 
 std::string lastError;
+// The window made first and still open: the parent of message boxes.
 Window* mainWindow = nullptr;
 
 std::string ToUtf8OrEmpty(std::string_view cp932) {
@@ -25,141 +27,6 @@ std::string ToUtf8OrEmpty(std::string_view cp932) {
 }
 
 }  // namespace
-
-struct Window::Impl {
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
-    std::uint32_t windowId = 0;
-    int logicalWidth = 0;
-    int logicalHeight = 0;
-    bool composing = false;
-    bool refuseFullScreen = false;
-    std::optional<std::vector<DisplayMode>> modesOverride;
-    std::optional<std::pair<int, int>> pointerOverride;
-    std::mutex queueMutex;
-    std::condition_variable queued;  // PushEvent wakes a WaitEvent in progress
-    std::deque<Event> queue;
-
-    // Logical picture coordinates of a point given in window coordinates.
-    void ToLogical(int wx, int wy, int& lx, int& ly) const {
-        int cw = 0;
-        int ch = 0;
-        SDL_GetWindowSize(window, &cw, &ch);
-        if (logicalWidth <= 0 || logicalHeight <= 0 || cw <= 0 || ch <= 0) {
-            lx = wx;
-            ly = wy;
-            return;
-        }
-        const double scale = std::min(static_cast<double>(cw) / logicalWidth, static_cast<double>(ch) / logicalHeight);
-        const double ox = (cw - logicalWidth * scale) / 2.0;
-        const double oy = (ch - logicalHeight * scale) / 2.0;
-        lx = static_cast<int>(std::floor((wx - ox) / scale));
-        ly = static_cast<int>(std::floor((wy - oy) / scale));
-    }
-
-    bool Translate(const SDL_Event& e, std::deque<Event>& out) {
-        Event ev;
-        switch (e.type) {
-            case SDL_QUIT:
-                ev.type = EventType::CloseRequest;
-                out.push_back(ev);
-                return true;
-            case SDL_WINDOWEVENT:
-                if (e.window.windowID != windowId) return false;
-                switch (e.window.event) {
-                    case SDL_WINDOWEVENT_CLOSE:
-                        ev.type = EventType::CloseRequest;
-                        break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED:
-                        ev.type = EventType::Activated;
-                        break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST:
-                        ev.type = EventType::Deactivated;
-                        break;
-                    case SDL_WINDOWEVENT_EXPOSED:
-                        ev.type = EventType::Exposed;
-                        break;
-                    default:
-                        return false;
-                }
-                out.push_back(ev);
-                return true;
-            case SDL_TEXTINPUT: {
-                ev.type = EventType::TextCommitted;
-                ev.utf8 = e.text.text;
-                ev.text = mbcs::FromUtf8Replacing(ev.utf8, "");
-                out.push_back(ev);
-                if (composing) {
-                    composing = false;
-                    Event ended;
-                    ended.type = EventType::CompositionEnded;
-                    out.push_back(ended);
-                }
-                return true;
-            }
-            case SDL_TEXTEDITING: {
-                ev.type = EventType::CompositionChanged;
-                ev.utf8 = e.edit.text;
-                ev.text = mbcs::FromUtf8Replacing(ev.utf8, "");
-                ev.cursor = e.edit.start;
-                ev.selection = e.edit.length;
-                if (ev.utf8.empty() && !composing) return false;
-                out.push_back(ev);
-                if (ev.utf8.empty()) {
-                    composing = false;
-                    Event ended;
-                    ended.type = EventType::CompositionEnded;
-                    out.push_back(ended);
-                } else {
-                    composing = true;
-                }
-                return true;
-            }
-            case SDL_KEYDOWN:
-            case SDL_KEYUP:
-                ev.type = e.type == SDL_KEYDOWN ? EventType::KeyDown : EventType::KeyUp;
-                ev.scancode = e.key.keysym.scancode;
-                ev.repeat = e.key.repeat != 0;
-                out.push_back(ev);
-                return true;
-            case SDL_MOUSEMOTION:
-                ev.type = EventType::MouseMove;
-                ToLogical(e.motion.x, e.motion.y, ev.x, ev.y);
-                out.push_back(ev);
-                return true;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-                ev.type = e.type == SDL_MOUSEBUTTONDOWN ? EventType::MouseButtonDown : EventType::MouseButtonUp;
-                ev.button = e.button.button;
-                ToLogical(e.button.x, e.button.y, ev.x, ev.y);
-                out.push_back(ev);
-                return true;
-            case SDL_MOUSEWHEEL: {
-                ev.type = EventType::MouseWheel;
-                const int sign = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
-                ev.wheelX = e.wheel.x * sign;
-                ev.wheelY = e.wheel.y * sign;
-                out.push_back(ev);
-                return true;
-            }
-            default:
-                return false;
-        }
-    }
-
-    bool PopQueued(Event& event) {
-        std::lock_guard<std::mutex> lock(queueMutex);
-        if (queue.empty()) return false;
-        event = std::move(queue.front());
-        queue.pop_front();
-        return true;
-    }
-
-    void Enqueue(std::deque<Event>& events) {
-        std::lock_guard<std::mutex> lock(queueMutex);
-        for (Event& ev : events) queue.push_back(std::move(ev));
-    }
-};
 
 Window::Window() : impl_(std::make_unique<Impl>()) {}
 
@@ -197,6 +64,13 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->impl_->window, w->impl_->context);
+    if (const char* driver = SDL_GetCurrentVideoDriver()) {
+        const Uint32 wake = SDL_RegisterEvents(1);
+        if (wake != static_cast<Uint32>(-1) && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0)) {
+            w->impl_->systemWait = true;
+            w->impl_->wakeEventType = wake;
+        }
+    }
     w->impl_->logicalWidth = options.clientWidth;
     w->impl_->logicalHeight = options.clientHeight;
     // Text input stays off until a text field asks for it, so that keys are not swallowed by an
@@ -214,8 +88,6 @@ Window::~Window() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-Window* Window::Main() { return mainWindow; }
-
 bool Window::PollEvent(Event& event) {
     if (impl_->PopQueued(event)) return true;
     SDL_Event e;
@@ -231,10 +103,23 @@ bool Window::PollEvent(Event& event) {
 bool Window::WaitEvent(Event& event, int timeoutMs) {
     if (impl_->PopQueued(event)) return true;
     if (timeoutMs <= 0) return PollEvent(event);
-    // Our own sleep rather than SDL's wait, which polls every millisecond on some video drivers
-    // and so keeps an idle program busy. Events from other threads wake it at once; the
-    // system's events are gathered at least every few milliseconds (the input ticker's waits are
-    // shorter than that anyway).
+    if (impl_->systemWait) {
+        // Blocks on the display connection until a system event, a wake-up from PushEvent or the
+        // time limit; nothing runs meanwhile.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) return PollEvent(event);
+            SDL_Event e;
+            if (SDL_WaitEventTimeout(&e, static_cast<int>(left.count())) == 0) return impl_->PopQueued(event);
+            std::deque<Event> events;
+            if (impl_->Translate(e, events)) impl_->Enqueue(events);
+            if (impl_->PopQueued(event)) return true;
+        }
+    }
+    // Other drivers (offscreen, dummy): our own sleep rather than SDL's wait, which polls every
+    // millisecond there and so keeps an idle program busy. Events from other threads wake it at
+    // once; the system's events are gathered at least every few milliseconds.
     constexpr auto kSlice = std::chrono::milliseconds(4);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
@@ -254,6 +139,11 @@ void Window::PushEvent(const Event& event) {
         impl_->queue.push_back(event);
     }
     impl_->queued.notify_all();
+    if (impl_->systemWait) {
+        SDL_Event wake{};
+        wake.type = impl_->wakeEventType;
+        SDL_PushEvent(&wake);
+    }
 }
 
 void Window::PostCloseRequest() {
@@ -309,10 +199,6 @@ void Window::GetPictureRect(int& x, int& y, int& width, int& height) const {
 }
 
 void Window::WarpPointer(int x, int y) {
-    if (impl_->pointerOverride) {
-        impl_->pointerOverride = std::make_pair(x, y);
-        return;
-    }
     int cw = 0;
     int ch = 0;
     SDL_GetWindowSize(impl_->window, &cw, &ch);
@@ -323,14 +209,15 @@ void Window::WarpPointer(int x, int y) {
         oy = (ch - impl_->logicalHeight * scale) / 2.0;
     }
     // The middle of the pixel, so that reading the pointer back gives the same pixel.
-    SDL_WarpMouseInWindow(impl_->window, static_cast<int>(ox + (x + 0.5) * scale),
-                          static_cast<int>(oy + (y + 0.5) * scale));
+    const int wx = static_cast<int>(ox + (x + 0.5) * scale);
+    const int wy = static_cast<int>(oy + (y + 0.5) * scale);
+    impl_->SetPointer(wx, wy);
+    SDL_WarpMouseInWindow(impl_->window, wx, wy);
 }
 
 bool Window::GetPointerPosition(int& x, int& y) const {
-    if (impl_->pointerOverride) {
-        x = impl_->pointerOverride->first;
-        y = impl_->pointerOverride->second;
+    if (impl_->pointerSeen) {
+        impl_->ToLogical(impl_->pointerX, impl_->pointerY, x, y);
         return true;
     }
     int gx = 0;
@@ -342,8 +229,6 @@ bool Window::GetPointerPosition(int& x, int& y) const {
     impl_->ToLogical(gx - wx, gy - wy, x, y);
     return true;
 }
-
-void Window::SetPointerOverride(std::optional<std::pair<int, int>> position) { impl_->pointerOverride = position; }
 
 std::vector<DisplayMode> Window::GetDisplayModes() const {
     if (impl_->modesOverride) return *impl_->modesOverride;
@@ -399,90 +284,6 @@ void Window::LeaveFullScreen() {
 bool Window::IsFullScreen() const { return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 void Window::SwapBuffers() { SDL_GL_SwapWindow(impl_->window); }
-
-void Window::SetDisplayModesOverride(std::optional<std::vector<DisplayMode>> modes) {
-    impl_->modesOverride = std::move(modes);
-}
-
-void Window::SetRefuseFullScreen(bool refuse) { impl_->refuseFullScreen = refuse; }
-
-void Window::InjectClose() {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.windowID = impl_->windowId;
-    e.window.event = SDL_WINDOWEVENT_CLOSE;
-    SDL_PushEvent(&e);
-}
-
-void Window::InjectFocus(bool gained) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.windowID = impl_->windowId;
-    e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
-    SDL_PushEvent(&e);
-}
-
-void Window::InjectTextInput(std::string_view utf8) {
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    e.text.windowID = impl_->windowId;
-    const std::size_t n = std::min(utf8.size(), sizeof(e.text.text) - 1);
-    std::memcpy(e.text.text, utf8.data(), n);
-    SDL_PushEvent(&e);
-}
-
-void Window::InjectTextEditing(std::string_view utf8, int start, int length) {
-    SDL_Event e{};
-    e.type = SDL_TEXTEDITING;
-    e.edit.windowID = impl_->windowId;
-    const std::size_t n = std::min(utf8.size(), sizeof(e.edit.text) - 1);
-    std::memcpy(e.edit.text, utf8.data(), n);
-    e.edit.start = start;
-    e.edit.length = length;
-    SDL_PushEvent(&e);
-}
-
-void Window::InjectKey(int scancode, bool down, bool repeat) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.windowID = impl_->windowId;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.repeat = repeat ? 1 : 0;
-    e.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
-    e.key.keysym.sym = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode));
-    SDL_PushEvent(&e);
-}
-
-void Window::InjectMouseMotion(int x, int y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.windowID = impl_->windowId;
-    e.motion.x = x;
-    e.motion.y = y;
-    SDL_PushEvent(&e);
-}
-
-void Window::InjectMouseButton(int button, bool down, int x, int y) {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.windowID = impl_->windowId;
-    e.button.button = static_cast<Uint8>(button);
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.clicks = 1;
-    e.button.x = x;
-    e.button.y = y;
-    SDL_PushEvent(&e);
-}
-
-void Window::InjectMouseWheel(int x, int y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEWHEEL;
-    e.wheel.windowID = impl_->windowId;
-    e.wheel.x = x;
-    e.wheel.y = y;
-    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
-    SDL_PushEvent(&e);
-}
 
 void* Window::NativeHandle() const { return impl_->window; }
 
