@@ -10,8 +10,15 @@
 #include <deque>
 #include <mutex>
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "platform/mbcs.h"
 #include "platform/window_impl.h"
+#include "platform/x11_connection.h"
 
 namespace platform::window {
 
@@ -21,12 +28,47 @@ std::string lastError;
 // The window made first and still open: the parent of message boxes.
 Window* mainWindow = nullptr;
 
+// The system cursors, made on first use, and what was last asked of SDL: a frame asks for the
+// cursor again every time, and each change costs a request to the display server.
+int cursorCount = 0;
+SDL_Cursor* systemCursors[3] = {nullptr, nullptr, nullptr};
+SDL_Cursor* cursorSet = nullptr;
+int cursorShown = -1;  // SDL_ENABLE, SDL_DISABLE; -1: not asked yet
+
+// SDL frees its cursors when the video subsystem closes.
+void ForgetCursors() {
+    for (SDL_Cursor*& cursor : systemCursors) cursor = nullptr;
+    cursorSet = nullptr;
+    cursorShown = -1;
+}
+
 std::string ToUtf8OrEmpty(std::string_view cp932) {
     std::optional<std::string> utf8 = mbcs::ToUtf8(cp932);
     return utf8 ? *utf8 : std::string();
 }
 
 }  // namespace
+
+void Window::Impl::WatchConnection() {
+    Impl* impl = this;
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(impl->queueMutex);
+            impl->armedChanged.wait(lock, [impl] { return impl->armed || impl->stopping; });
+            if (impl->stopping) return;
+            impl->armed = false;
+        }
+        pollfd fds[2] = {{impl->displayFd, POLLIN, 0}, {impl->stopFd, POLLIN, 0}};
+        while (::poll(fds, 2, -1) < 0 && errno == EINTR) {
+        }
+        if ((fds[1].revents & POLLIN) != 0) return;
+        {
+            std::lock_guard<std::mutex> lock(impl->queueMutex);
+            impl->connectionReady = true;
+        }
+        impl->queued.notify_all();
+    }
+}
 
 Window::Window() : impl_(std::make_unique<Impl>()) {}
 
@@ -64,11 +106,12 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->impl_->window, w->impl_->context);
-    if (const char* driver = SDL_GetCurrentVideoDriver()) {
-        const Uint32 wake = SDL_RegisterEvents(1);
-        if (wake != static_cast<Uint32>(-1) && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0)) {
-            w->impl_->systemWait = true;
-            w->impl_->wakeEventType = wake;
+    const int displayFd = x11::ConnectionFd(w->impl_->window);
+    if (displayFd >= 0) {
+        w->impl_->stopFd = eventfd(0, EFD_CLOEXEC);
+        if (w->impl_->stopFd >= 0) {
+            w->impl_->displayFd = displayFd;
+            w->impl_->watcher = std::thread([impl = w->impl_.get()] { impl->WatchConnection(); });
         }
     }
     w->impl_->logicalWidth = options.clientWidth;
@@ -82,10 +125,24 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
 
 Window::~Window() {
     if (mainWindow == this) mainWindow = nullptr;
+    if (impl_->watcher.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(impl_->queueMutex);
+            impl_->stopping = true;
+        }
+        impl_->armedChanged.notify_all();
+        const std::uint64_t one = 1;
+        if (write(impl_->stopFd, &one, sizeof one) < 0) {
+            // Cannot fail on a fresh counter; the watcher then ends at its next wake.
+        }
+        impl_->watcher.join();
+    }
+    if (impl_->stopFd >= 0) close(impl_->stopFd);
     if (impl_->window == nullptr) return;
     if (impl_->context != nullptr) SDL_GL_DeleteContext(impl_->context);
     SDL_DestroyWindow(impl_->window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) ForgetCursors();
 }
 
 bool Window::PollEvent(Event& event) {
@@ -103,25 +160,35 @@ bool Window::PollEvent(Event& event) {
 bool Window::WaitEvent(Event& event, int timeoutMs) {
     if (impl_->PopQueued(event)) return true;
     if (timeoutMs <= 0) return PollEvent(event);
-    if (impl_->systemWait) {
-        // Blocks on the display connection until a system event, a wake-up from PushEvent or the
-        // time limit; nothing runs meanwhile.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    // Our own sleep rather than SDL's wait, which polls every millisecond on some video drivers
+    // and reads the display connection over and over on others. Events from other threads wake
+    // it at once.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    if (impl_->watcher.joinable()) {
+        // What drawing since the last pump may have read from the connection is taken first;
+        // then the watcher tells when the server sends more.
+        if (PollEvent(event)) return true;
         for (;;) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0) return PollEvent(event);
-            SDL_Event e;
-            if (SDL_WaitEventTimeout(&e, static_cast<int>(left.count())) == 0) return impl_->PopQueued(event);
-            std::deque<Event> events;
-            if (impl_->Translate(e, events)) impl_->Enqueue(events);
+            {
+                std::lock_guard<std::mutex> lock(impl_->queueMutex);
+                impl_->connectionReady = false;
+                impl_->armed = true;
+            }
+            impl_->armedChanged.notify_all();
+            bool ready = false;
+            {
+                std::unique_lock<std::mutex> lock(impl_->queueMutex);
+                impl_->queued.wait_until(lock, deadline,
+                                         [this] { return !impl_->queue.empty() || impl_->connectionReady; });
+                ready = impl_->connectionReady;
+            }
             if (impl_->PopQueued(event)) return true;
+            if (ready && PollEvent(event)) return true;
+            if (std::chrono::steady_clock::now() >= deadline) return false;
         }
     }
-    // Other drivers (offscreen, dummy): our own sleep rather than SDL's wait, which polls every
-    // millisecond there and so keeps an idle program busy. Events from other threads wake it at
-    // once; the system's events are gathered at least every few milliseconds.
+    // Other drivers: the system's events are gathered at least every few milliseconds.
     constexpr auto kSlice = std::chrono::milliseconds(4);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         {
             std::unique_lock<std::mutex> lock(impl_->queueMutex);
@@ -139,11 +206,6 @@ void Window::PushEvent(const Event& event) {
         impl_->queue.push_back(event);
     }
     impl_->queued.notify_all();
-    if (impl_->systemWait) {
-        SDL_Event wake{};
-        wake.type = impl_->wakeEventType;
-        SDL_PushEvent(&wake);
-    }
 }
 
 void Window::PostCloseRequest() {
@@ -291,13 +353,6 @@ const std::string& Window::LastError() { return lastError; }
 
 // ---- cursors and message boxes -----------------------------------------------------------------
 
-namespace {
-
-int cursorCount = 0;
-SDL_Cursor* systemCursors[3] = {nullptr, nullptr, nullptr};
-
-}  // namespace
-
 void SetCursor(Cursor cursor) {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
     const int index = static_cast<int>(cursor);
@@ -306,12 +361,19 @@ void SetCursor(Cursor cursor) {
                                                       SDL_SYSTEM_CURSOR_IBEAM};
         systemCursors[index] = SDL_CreateSystemCursor(kinds[index]);
     }
-    if (systemCursors[index] != nullptr) SDL_SetCursor(systemCursors[index]);
+    if (systemCursors[index] != nullptr && systemCursors[index] != cursorSet) {
+        SDL_SetCursor(systemCursors[index]);
+        cursorSet = systemCursors[index];
+    }
 }
 
 int ShowCursor(bool show) {
     cursorCount += show ? 1 : -1;
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_ShowCursor(cursorCount >= 0 ? SDL_ENABLE : SDL_DISABLE);
+    const int shown = cursorCount >= 0 ? SDL_ENABLE : SDL_DISABLE;
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && shown != cursorShown) {
+        SDL_ShowCursor(shown);
+        cursorShown = shown;
+    }
     return cursorCount;
 }
 

@@ -11,6 +11,7 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "platform/keymap.h"
@@ -32,10 +33,19 @@ struct Window::Impl {
     bool pointerSeen = false;
     int pointerX = 0;
     int pointerY = 0;
-    // Drivers whose own wait blocks on the display connection (X11, Wayland) sleep in SDL's wait;
-    // a pushed event then wakes it with an SDL event of this type. Others poll in slices.
-    bool systemWait = false;
-    std::uint32_t wakeEventType = 0;
+    // On X11 a watcher thread sleeps on the connection's descriptor and wakes the wait when the
+    // server sends something, so a waiting program sleeps until an event, a pushed event or its
+    // time limit. Other drivers gather the system's events in slices of a few milliseconds.
+    int displayFd = -1;
+    int stopFd = -1;  // ends the watcher's sleep
+    std::thread watcher;
+    std::condition_variable armedChanged;
+    bool armed = false;            // the watcher may sleep on the connection again (queueMutex)
+    bool connectionReady = false;  // the connection has something to read (queueMutex)
+    bool stopping = false;         // (queueMutex)
+    // The watcher's loop: once armed, sleeps until the connection has something to read, tells
+    // the wait and waits to be armed again (the wait reads the connection in between).
+    void WatchConnection();
     std::mutex queueMutex;
     std::condition_variable queued;  // PushEvent wakes a WaitEvent in progress
     std::deque<Event> queue;
