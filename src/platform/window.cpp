@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <condition_variable>
@@ -13,8 +14,6 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
-
-#include <cerrno>
 
 #include "platform/mbcs.h"
 #include "platform/window_impl.h"
@@ -50,23 +49,22 @@ std::string ToUtf8OrEmpty(std::string_view cp932) {
 }  // namespace
 
 void Window::Impl::WatchConnection() {
-    Impl* impl = this;
     for (;;) {
         {
-            std::unique_lock<std::mutex> lock(impl->queueMutex);
-            impl->armedChanged.wait(lock, [impl] { return impl->armed || impl->stopping; });
-            if (impl->stopping) return;
-            impl->armed = false;
+            std::unique_lock<std::mutex> lock(queueMutex);
+            armedChanged.wait(lock, [this] { return armed || stopping; });
+            if (stopping) return;
+            armed = false;
         }
-        pollfd fds[2] = {{impl->displayFd, POLLIN, 0}, {impl->stopFd, POLLIN, 0}};
+        pollfd fds[2] = {{displayFd, POLLIN, 0}, {stopFd, POLLIN, 0}};
         while (::poll(fds, 2, -1) < 0 && errno == EINTR) {
         }
         if ((fds[1].revents & POLLIN) != 0) return;
         {
-            std::lock_guard<std::mutex> lock(impl->queueMutex);
-            impl->connectionReady = true;
+            std::lock_guard<std::mutex> lock(queueMutex);
+            connectionReady = true;
         }
-        impl->queued.notify_all();
+        queued.notify_all();
     }
 }
 
