@@ -7,7 +7,6 @@
 #include "drawing/DirectXGraphics.h"
 #include "drawing/TextureException.h"
 #include "input/InputManager.h"
-#include "input/MouseDecorater.h"
 #include "platform/window.h"
 #include "scenes/InputBridge.h"
 #include "scenes/QuarnESceneManager.h"
@@ -16,50 +15,20 @@ namespace {
 
 namespace win = platform::window;
 
-// The cursor manager reaches the system cursor and the pointer through the main window.
-void ConnectCursor() {
-    Input::MouseDecorater::System system;
-    system.showCursor = [](bool show) {
-        if (show) {
-            while (win::ShowCursor(true) < 0) {
-            }
-        } else {
-            while (win::ShowCursor(false) >= 0) {
-            }
-        }
-    };
-    system.setShape = [](int type) {
-        win::SetCursor(type == Input::MouseDecorater::Hand    ? win::Cursor::Hand
-                       : type == Input::MouseDecorater::IBeam ? win::Cursor::IBeam
-                                                              : win::Cursor::Arrow);
-    };
-    system.pointer = [](int& x, int& y) {
-        win::Window* window = win::Window::Main();
-        if (!window || !window->GetPointerPosition(x, y)) return false;
-        if (const Drawing::DirectXGraphics* graphics = Drawing::DirectXGraphics::GetInstance()) {
-            y -= graphics->letterboxOffset;
-        }
-        return x >= 0 && y >= 0 && x < Scenes::QuarnESceneManager::ScreenWidth &&
-               y < Scenes::QuarnESceneManager::ScreenHeight;
-    };
-    Input::MouseDecorater::SetSystem(std::move(system));
-}
-
 }  // namespace
 
 CChildView::~CChildView() { OnDestroy(); }
 
-int CChildView::OnCreate() {
-    // The device holder, on the main window. A missing device is survivable: nothing is drawn.
+int CChildView::OnCreate(win::Window* window) {
+    // The device holder, on the frame's window. A missing device is survivable: nothing is drawn.
     auto* graphics = new Drawing::DirectXGraphics();
     ownsDevice_ = true;
-    graphics->Initialize(win::Window::Main());
+    graphics->Initialize(window);
 
-    // The input manager: keyboard and mouse polled by the input ticker.
-    inputManager_ = new Input::InputManager();
+    // The input manager: keyboard and mouse polled by the input ticker, the pointer the window's.
+    inputManager_ = new Input::InputManager(window);
     inputManager_->Initialize();
 
-    ConnectCursor();
     auto* engine = new Scenes::QuarnESceneManager();
     sceneManager_ = engine;
     engine->Initialize();
@@ -98,8 +67,12 @@ void CChildView::OnDestroy() {
 }
 
 void CChildView::OnIdlePump() {
+    Scenes::InputBridge& input = Scenes::InputBridge::Get();
+    // Polls left out while nothing could change are passed over as the ticker would have taken
+    // them, so that the next poll falls where it would have fallen.
+    if (inputFolded_) inputTicker_.SkipMissedTicks();
     try {
-        if (inputTicker_.IsUpdateDue()) Scenes::InputBridge::Get().Poll();
+        if (inputTicker_.IsUpdateDue() && input.IsPollNeeded()) input.Poll();
         if (frameTicker_.IsUpdateDue()) {
             frameTicker_.CountFps();
             if (sceneManager_) sceneManager_->Update();
@@ -118,8 +91,12 @@ void CChildView::OnIdlePump() {
     } catch (...) {
         // Any other failure of a frame or a poll is dropped the same way.
     }
+    inputFolded_ = !input.IsPollNeeded();
 }
 
 unsigned CChildView::MillisUntilNextTick() const {
+    // While a poll would see no change the input ticker does not wake the program: the next
+    // input event does (the message loop's wait returns for it), or the next frame.
+    if (inputFolded_) return frameTicker_.MillisUntilDue();
     return std::min(inputTicker_.MillisUntilDue(), frameTicker_.MillisUntilDue());
 }

@@ -9,6 +9,9 @@
 namespace Input {
 class InputManager;
 }
+namespace platform::window {
+class Window;
+}
 namespace Scenes {
 class SceneManager;
 }
@@ -24,17 +27,21 @@ public:
     // Tears the engine down when OnDestroy has not run.
     ~CChildView();
 
-    // Device holder, engine scene manager (which builds every other manager and the first
-    // screen), then the input ticker and the frame ticker. 0 on success.
-    int OnCreate();
+    // Device holder on the window, the input manager reading its pointer, the engine scene
+    // manager (which builds every other manager and the first screen), then the input ticker and
+    // the frame ticker. 0 on success.
+    int OnCreate(platform::window::Window* window);
     // Engine shutdown, then the device holder. Safe to call twice.
     void OnDestroy();
 
     // One pass of the frame loop: an input poll when the input ticker is due, then a frame
     // (Update, then Draw) when the frame ticker is due. An exception escaping either is caught
-    // here and the rest of the pass is skipped.
+    // here and the rest of the pass is skipped. A due poll that could see no change (the
+    // input bridge says none is needed) is left out: every frame sees the same input as it would
+    // with every poll made.
     void OnIdlePump();
-    // Milliseconds until the next ticker is due: how long the message loop may sleep.
+    // Milliseconds until the next ticker is due: how long the message loop may sleep. The input
+    // ticker counts only while a poll is needed.
     unsigned MillisUntilNextTick() const;
 
     Scenes::SceneManager* GetSceneManager() const { return sceneManager_; }
@@ -56,4 +63,5 @@ private:
     Frame::FrameManager inputTicker_;
     std::uint64_t framesCompleted_ = 0;
     bool ownsDevice_ = false;
+    bool inputFolded_ = false;  // at the end of the last pass no poll was needed
 };

@@ -19,20 +19,15 @@ CMainFrame* g_mainFrame = nullptr;
 // The window caption.
 constexpr const char* kCaption = "Harbor Lantern Crew";
 
-// SDL scan codes of the keys that type a control character.
-constexpr int kScanReturn = 40;
-constexpr int kScanEscape = 41;
-constexpr int kScanBackspace = 42;
-constexpr int kScanTab = 43;
-constexpr int kScanKeypadEnter = 88;
-
-int ControlCharacterOf(int scancode) {
-    switch (scancode) {
-        case kScanBackspace: return 8;
-        case kScanTab: return 9;
-        case kScanReturn:
-        case kScanKeypadEnter: return 13;
-        case kScanEscape: return 27;
+// The control character a key types; 0 for keys that type none.
+int ControlCharacterOf(int code) {
+    namespace key = platform::input::key;
+    switch (code) {
+        case key::Backspace: return 8;
+        case key::Tab: return 9;
+        case key::Return:
+        case key::NumpadEnter: return 13;
+        case key::Escape: return 27;
         default: return 0;
     }
 }
@@ -75,7 +70,7 @@ bool CMainFrame::LoadFrame() {
     holder_->window = win::Window::Create(options);
     if (!holder_->window) return false;
     windowOpen_ = true;
-    if (view_.OnCreate() != 0) {
+    if (view_.OnCreate(holder_->window.get()) != 0) {
         DestroyWindow();
         return false;
     }
@@ -190,7 +185,7 @@ void CMainFrame::HandleEvent(const platform::window::Event& event) {
             deliverAll(platform::ime::TextInput(event.utf8));
             break;
         case win::EventType::KeyDown:
-            if (int c = ControlCharacterOf(event.scancode)) deliverAll(platform::ime::ControlKey(c));
+            if (int c = ControlCharacterOf(event.key)) deliverAll(platform::ime::ControlKey(c));
             break;
         case win::EventType::Exposed:
             // A still picture is not presented again unless the window lost it.

@@ -55,14 +55,31 @@ void FrameManager::CountFps() {
     }
 }
 
-clk::Millis FrameManager::MillisUntilDue() const {
-    if (!(interval_ < 4294967296.0f)) return 0xFFFFFFFFu;  // never due (a rate of 0)
-    // The smallest whole elapsed time that the tick test accepts.
+clk::Millis FrameManager::DueThreshold() const {
     double need = std::ceil(static_cast<double>(interval_));
     if (static_cast<float>(need) < interval_) need += 1.0;
+    return static_cast<clk::Millis>(need);
+}
+
+clk::Millis FrameManager::MillisUntilDue() const {
+    if (!(interval_ < 4294967296.0f)) return 0xFFFFFFFFu;  // never due (a rate of 0)
     clk::Millis elapsed = static_cast<clk::Millis>(clk::Now() - last_);
-    auto threshold = static_cast<clk::Millis>(need);
+    const clk::Millis threshold = DueThreshold();
     return elapsed >= threshold ? 0 : threshold - elapsed;
+}
+
+void FrameManager::SkipMissedTicks() {
+    if (!(interval_ < 4294967296.0f)) return;
+    const clk::Millis threshold = DueThreshold();
+    const clk::Millis now = clk::Now();
+    // At its due time a tick has waited exactly the threshold, less than two intervals: one step.
+    for (;;) {
+        const auto elapsed = static_cast<clk::Millis>(now - last_);
+        if (elapsed <= threshold || elapsed >= 0x80000000u) return;
+        const clk::Millis next = Advance(last_, interval_, 1);
+        if (next == last_) return;  // an interval under a millisecond never advances
+        last_ = next;
+    }
 }
 
 }  // namespace Frame

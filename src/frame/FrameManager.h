@@ -33,6 +33,11 @@ public:
     // idle pump sleeps this long instead of spinning.
     platform::clock::Millis MillisUntilDue() const;
 
+    // Passes over the ticks that fell due before now and were left untaken (their work was
+    // known to change nothing), advancing the due time as IsUpdateDue would have when called at
+    // each of their due times. A tick due exactly now is left to IsUpdateDue.
+    void SkipMissedTicks();
+
     platform::clock::Millis GetStart() const { return start_; }
     platform::clock::Millis GetLast() const { return last_; }
     std::int32_t GetCount() const { return count_; }
@@ -42,6 +47,9 @@ public:
     std::int32_t GetLastFps() const { return lastFps_; }
 
 private:
+    // The smallest whole elapsed time that the tick test accepts.
+    platform::clock::Millis DueThreshold() const;
+
     platform::clock::Millis start_ = 0;
     platform::clock::Millis last_ = 0;
     std::int32_t count_ = 0;

@@ -7,7 +7,7 @@
 namespace Input {
 
 
-InputManager::InputManager() = default;
+InputManager::InputManager(platform::window::Window* window) : window_(window) {}
 
 InputManager::~InputManager() = default;
 
@@ -24,7 +24,7 @@ bool InputManager::CreateKeyboard() {
 }
 
 bool InputManager::CreateMouse() {
-    mouse = std::make_unique<platform::input::Mouse>();
+    mouse = std::make_unique<platform::input::Mouse>(window_);
     mouse->Acquire();
     return true;
 }
@@ -37,6 +37,9 @@ void InputManager::BuildKeyMap() {
 }
 
 void InputManager::Poll() {
+    polledSerial_ = platform::input::IntakeSerial();
+    polledSinceFrame_ = true;
+    everPolled_ = true;
     if (keyboard && keyboard->Acquire()) {
         std::uint8_t state[256] = {};
         keyboard->GetState(state);
@@ -55,7 +58,13 @@ void InputManager::Poll() {
     }
 }
 
+bool InputManager::IsPollNeeded() const {
+    if (!everPolled_ || platform::input::IntakeSerial() != polledSerial_) return true;
+    return !polledSinceFrame_ && platform::input::AnythingHeld();
+}
+
 void InputManager::BeginFrame() {
+    polledSinceFrame_ = false;
     std::memcpy(keySnapshot, keyAccumulator, sizeof keySnapshot);
     mouseSnapshot = mouseAccumulator;
     std::memset(keyAccumulator, 0, sizeof keyAccumulator);
@@ -88,7 +97,11 @@ bool InputManager::IsTriggered(int code) {
 void InputManager::GetMouseState(Point* position, bool* leftClicked, bool* rightClicked) {
     if (position) {
         int x = 0, y = 0;
-        platform::input::GetPointer(x, y);
+        if (mouse) {
+            mouse->GetPointer(x, y);
+        } else {
+            platform::input::GetLastPointer(x, y);
+        }
         // In full screen the picture may lie below a letterbox band.
         Drawing::DirectXGraphics* g = Drawing::DirectXGraphics::GetInstance();
         if (g && !g->presentParameters.windowed) y -= g->letterboxOffset;

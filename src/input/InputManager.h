@@ -2,7 +2,7 @@
 // the devices' state into accumulators; at the end of each frame's update BeginFrame makes them
 // the snapshot that the next frame reads. A trigger is a release edge: down at some poll of the
 // previous frame window and up at every poll since. The input-enabled flag lets any code swallow
-// the current frame's input.
+// the current frame's input. The pointer is that of the window the manager was given.
 //
 // Main thread only.
 #pragma once
@@ -33,7 +33,9 @@ public:
     static constexpr int kF1 = 112;
     static constexpr int kNumpadEnter = 156;  // this program's own code, not a virtual key
 
-    InputManager();
+    // window: the window whose pointer the mouse reports; null: the position of the last pointer
+    // event the platform's input intake saw (tests without a window).
+    explicit InputManager(platform::window::Window* window = nullptr);
     ~InputManager() override;
 
     // Keyboard, key map, mouse; false as soon as a step fails. The caller ignores the result.
@@ -44,6 +46,10 @@ public:
 
     // One poll of both devices (each input tick).
     void Poll();
+    // False when a poll now would change nothing: no input arrived since the last poll, and
+    // either a poll has run since the last BeginFrame or nothing is held. The idle pump then
+    // leaves the input ticker's polls out and sleeps until the next frame or input event.
+    bool IsPollNeeded() const;
     // The accumulators become the snapshot; input is enabled again (last step of each frame).
     void BeginFrame();
     bool IsTriggered(int code);
@@ -65,8 +71,12 @@ public:
     std::map<int, int> keyMap;
 
 private:
+    platform::window::Window* window_ = nullptr;
     std::unique_ptr<platform::input::Keyboard> keyboard;
     std::unique_ptr<platform::input::Mouse> mouse;
+    std::uint64_t polledSerial_ = 0;
+    bool polledSinceFrame_ = false;
+    bool everPolled_ = false;
 };
 
 }  // namespace Input

@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "drawing/DirectXGraphics.h"
+#include "input/InputManager.h"
 #include "parts/BoardImages.h"
-#include "platform/input.h"
 #include "platform/window.h"
 #include "parts/Resources.h"
 #include "variable/Preference.h"
@@ -46,9 +46,13 @@ void SetSystemShape(int type) {
 // The pointer in picture pixels, and whether it lies over the picture.
 bool ReadPointer(int& x, int& y) {
     if (g_system.pointer) return g_system.pointer(x, y);
-    platform::input::GetPointer(x, y);
-    const Drawing::DirectXGraphics* g = Drawing::DirectXGraphics::GetInstance();
-    if (g && !g->presentParameters.windowed) y -= g->letterboxOffset;
+    // The input manager's pointer: the window's, less the letterbox band in full screen.
+    Input::InputManager* input = Input::InputManager::GetInstance();
+    if (input == nullptr) return false;
+    Point at;
+    input->GetMouseState(&at, nullptr, nullptr);
+    x = at.x;
+    y = at.y;
     return x >= 0 && y >= 0 && x < Drawing::DirectXGraphics::kPictureWidth &&
            y < Drawing::DirectXGraphics::kPictureHeight;
 }

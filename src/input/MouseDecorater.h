@@ -22,8 +22,9 @@ public:
     static constexpr int CursorCount = 3;
     static constexpr int CursorSize = 24;
 
-    // The system side of the pointer. By default the system cursor and the main window's pointer
-    // (less the letterbox offset in full screen); a function set here replaces its default (tests).
+    // The system side of the pointer. By default the system cursor and the input manager's
+    // pointer (less the letterbox offset in full screen); a function set here replaces its
+    // default (tests).
     struct System {
         // Shows or hides the system cursor over the window.
         std::function<void(bool show)> showCursor;

@@ -15,23 +15,30 @@
 
 namespace platform::input {
 
-// DirectInput-style keyboard scan codes (the set-1 codes, 0x80 added for extended keys).
+// The engine's key codes: DirectInput-style keyboard scan codes (the set-1 codes, 0x80 added for
+// extended keys). The window's key events carry them too; 0 is no key. Every key of a Japanese
+// keyboard has one; a few of them are named here.
 namespace key {
 constexpr int Escape = 0x01;
+constexpr int Digit1 = 0x02;
+constexpr int Digit0 = 0x0B;
+constexpr int Backspace = 0x0E;
+constexpr int Tab = 0x0F;
 constexpr int Return = 0x1C;
 constexpr int LeftControl = 0x1D;
+constexpr int A = 0x1E;
+constexpr int Z = 0x2C;
 constexpr int Space = 0x39;
 constexpr int F1 = 0x3B;
+constexpr int F12 = 0x58;
 constexpr int NumpadEnter = 0x9C;
 constexpr int RightControl = 0x9D;
+constexpr int RightAlt = 0xB8;
 constexpr int Up = 0xC8;
 constexpr int Left = 0xCB;
 constexpr int Right = 0xCD;
 constexpr int Down = 0xD0;
 }  // namespace key
-
-// The scan code of an SDL scancode; 0 for keys that have none.
-int ScanCodeFromSdl(int sdlScancode);
 
 struct MouseState {
     std::int32_t x = 0;  // relative movement; not reported (always 0)
@@ -47,7 +54,8 @@ enum class Button { Left, Right, Middle, Fourth };
 // that are not input are ignored); the other functions are the same intake in the layer's own
 // terms (also used by tests).
 void ProcessEvent(const window::Event& event);
-void KeyEvent(int sdlScancode, bool down);
+// code: a key code (see key above).
+void KeyEvent(int code, bool down);
 void ButtonEvent(Button button, bool down);
 // notches: positive away from the user.
 void WheelEvent(int notches);
@@ -58,9 +66,15 @@ void PointerEvent(int x, int y);
 void Reset();
 
 bool HasFocus();
-// Pointer position in the window's logical pixels: the main window's pointer, or without one
-// the position the last pointer event gave.
-void GetPointer(int& x, int& y);
+// The pointer position the last pointer event gave, in the window's logical pixels.
+void GetLastPointer(int& x, int& y);
+
+// Counts every intake that can change what a poll reads (keys, buttons, wheel, focus, Reset;
+// not pointer movement). A poll made when the count has not moved since the previous poll, with
+// nothing held, reads the same as that one: pollers use this to skip polls that see no change.
+std::uint64_t IntakeSerial();
+// Whether any key or button is held down now.
+bool AnythingHeld();
 
 // A polled device. Acquire fails while the window is not focused; GetState reads the state of
 // this poll: every key down now or pressed since the previous poll.
@@ -70,10 +84,18 @@ public:
     void GetState(std::uint8_t state[256]);
 };
 
+// The mouse of a window: its pointer is the window's (following the window's pointer events).
+// Without a window the pointer is the position the last pointer event gave.
 class Mouse {
 public:
+    explicit Mouse(window::Window* window = nullptr) : window_(window) {}
     bool Acquire();
     void GetState(MouseState& state);
+    // Pointer position in the window's logical pixels (it may lie outside the picture).
+    void GetPointer(int& x, int& y) const;
+
+private:
+    window::Window* window_;
 };
 
 }  // namespace platform::input

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <condition_variable>
@@ -10,14 +11,35 @@
 #include <deque>
 #include <mutex>
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include "platform/mbcs.h"
+#include "platform/window_impl.h"
+#include "platform/x11_connection.h"
 
 namespace platform::window {
 
 namespace {
 
 std::string lastError;
+// The window made first and still open: the parent of message boxes.
 Window* mainWindow = nullptr;
+
+// The system cursors, made on first use, and what was last asked of SDL: a frame asks for the
+// cursor again every time, and each change costs a request to the display server.
+int cursorCount = 0;
+SDL_Cursor* systemCursors[3] = {nullptr, nullptr, nullptr};
+SDL_Cursor* cursorSet = nullptr;
+int cursorShown = -1;  // SDL_ENABLE, SDL_DISABLE; -1: not asked yet
+
+// SDL frees its cursors when the video subsystem closes.
+void ForgetCursors() {
+    for (SDL_Cursor*& cursor : systemCursors) cursor = nullptr;
+    cursorSet = nullptr;
+    cursorShown = -1;
+}
 
 std::string ToUtf8OrEmpty(std::string_view cp932) {
     std::optional<std::string> utf8 = mbcs::ToUtf8(cp932);
@@ -26,140 +48,25 @@ std::string ToUtf8OrEmpty(std::string_view cp932) {
 
 }  // namespace
 
-struct Window::Impl {
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
-    std::uint32_t windowId = 0;
-    int logicalWidth = 0;
-    int logicalHeight = 0;
-    bool composing = false;
-    bool refuseFullScreen = false;
-    std::optional<std::vector<DisplayMode>> modesOverride;
-    std::optional<std::pair<int, int>> pointerOverride;
-    std::mutex queueMutex;
-    std::condition_variable queued;  // PushEvent wakes a WaitEvent in progress
-    std::deque<Event> queue;
-
-    // Logical picture coordinates of a point given in window coordinates.
-    void ToLogical(int wx, int wy, int& lx, int& ly) const {
-        int cw = 0;
-        int ch = 0;
-        SDL_GetWindowSize(window, &cw, &ch);
-        if (logicalWidth <= 0 || logicalHeight <= 0 || cw <= 0 || ch <= 0) {
-            lx = wx;
-            ly = wy;
-            return;
+void Window::Impl::WatchConnection() {
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(queueMutex);
+            armedChanged.wait(lock, [this] { return armed || stopping; });
+            if (stopping) return;
+            armed = false;
         }
-        const double scale = std::min(static_cast<double>(cw) / logicalWidth, static_cast<double>(ch) / logicalHeight);
-        const double ox = (cw - logicalWidth * scale) / 2.0;
-        const double oy = (ch - logicalHeight * scale) / 2.0;
-        lx = static_cast<int>(std::floor((wx - ox) / scale));
-        ly = static_cast<int>(std::floor((wy - oy) / scale));
-    }
-
-    bool Translate(const SDL_Event& e, std::deque<Event>& out) {
-        Event ev;
-        switch (e.type) {
-            case SDL_QUIT:
-                ev.type = EventType::CloseRequest;
-                out.push_back(ev);
-                return true;
-            case SDL_WINDOWEVENT:
-                if (e.window.windowID != windowId) return false;
-                switch (e.window.event) {
-                    case SDL_WINDOWEVENT_CLOSE:
-                        ev.type = EventType::CloseRequest;
-                        break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED:
-                        ev.type = EventType::Activated;
-                        break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST:
-                        ev.type = EventType::Deactivated;
-                        break;
-                    case SDL_WINDOWEVENT_EXPOSED:
-                        ev.type = EventType::Exposed;
-                        break;
-                    default:
-                        return false;
-                }
-                out.push_back(ev);
-                return true;
-            case SDL_TEXTINPUT: {
-                ev.type = EventType::TextCommitted;
-                ev.utf8 = e.text.text;
-                ev.text = mbcs::FromUtf8Replacing(ev.utf8, "");
-                out.push_back(ev);
-                if (composing) {
-                    composing = false;
-                    Event ended;
-                    ended.type = EventType::CompositionEnded;
-                    out.push_back(ended);
-                }
-                return true;
-            }
-            case SDL_TEXTEDITING: {
-                ev.type = EventType::CompositionChanged;
-                ev.utf8 = e.edit.text;
-                ev.text = mbcs::FromUtf8Replacing(ev.utf8, "");
-                ev.cursor = e.edit.start;
-                ev.selection = e.edit.length;
-                if (ev.utf8.empty() && !composing) return false;
-                out.push_back(ev);
-                if (ev.utf8.empty()) {
-                    composing = false;
-                    Event ended;
-                    ended.type = EventType::CompositionEnded;
-                    out.push_back(ended);
-                } else {
-                    composing = true;
-                }
-                return true;
-            }
-            case SDL_KEYDOWN:
-            case SDL_KEYUP:
-                ev.type = e.type == SDL_KEYDOWN ? EventType::KeyDown : EventType::KeyUp;
-                ev.scancode = e.key.keysym.scancode;
-                ev.repeat = e.key.repeat != 0;
-                out.push_back(ev);
-                return true;
-            case SDL_MOUSEMOTION:
-                ev.type = EventType::MouseMove;
-                ToLogical(e.motion.x, e.motion.y, ev.x, ev.y);
-                out.push_back(ev);
-                return true;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-                ev.type = e.type == SDL_MOUSEBUTTONDOWN ? EventType::MouseButtonDown : EventType::MouseButtonUp;
-                ev.button = e.button.button;
-                ToLogical(e.button.x, e.button.y, ev.x, ev.y);
-                out.push_back(ev);
-                return true;
-            case SDL_MOUSEWHEEL: {
-                ev.type = EventType::MouseWheel;
-                const int sign = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
-                ev.wheelX = e.wheel.x * sign;
-                ev.wheelY = e.wheel.y * sign;
-                out.push_back(ev);
-                return true;
-            }
-            default:
-                return false;
+        pollfd fds[2] = {{displayFd, POLLIN, 0}, {stopFd, POLLIN, 0}};
+        while (::poll(fds, 2, -1) < 0 && errno == EINTR) {
         }
+        if ((fds[1].revents & POLLIN) != 0) return;
+        {
+            std::lock_guard<std::mutex> lock(queueMutex);
+            connectionReady = true;
+        }
+        queued.notify_all();
     }
-
-    bool PopQueued(Event& event) {
-        std::lock_guard<std::mutex> lock(queueMutex);
-        if (queue.empty()) return false;
-        event = std::move(queue.front());
-        queue.pop_front();
-        return true;
-    }
-
-    void Enqueue(std::deque<Event>& events) {
-        std::lock_guard<std::mutex> lock(queueMutex);
-        for (Event& ev : events) queue.push_back(std::move(ev));
-    }
-};
+}
 
 Window::Window() : impl_(std::make_unique<Impl>()) {}
 
@@ -207,6 +114,14 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->impl_->window, w->impl_->context);
+    const int displayFd = x11::ConnectionFd(w->impl_->window);
+    if (displayFd >= 0) {
+        w->impl_->stopFd = eventfd(0, EFD_CLOEXEC);
+        if (w->impl_->stopFd >= 0) {
+            w->impl_->displayFd = displayFd;
+            w->impl_->watcher = std::thread([impl = w->impl_.get()] { impl->WatchConnection(); });
+        }
+    }
     w->impl_->logicalWidth = options.clientWidth;
     w->impl_->logicalHeight = options.clientHeight;
     // Text input stays off until a text field asks for it, so that keys are not swallowed by an
@@ -218,13 +133,25 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
 
 Window::~Window() {
     if (mainWindow == this) mainWindow = nullptr;
+    if (impl_->watcher.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(impl_->queueMutex);
+            impl_->stopping = true;
+        }
+        impl_->armedChanged.notify_all();
+        const std::uint64_t one = 1;
+        if (write(impl_->stopFd, &one, sizeof one) < 0) {
+            // Cannot fail on a fresh counter; the watcher then ends at its next wake.
+        }
+        impl_->watcher.join();
+    }
+    if (impl_->stopFd >= 0) close(impl_->stopFd);
     if (impl_->window == nullptr) return;
     if (impl_->context != nullptr) SDL_GL_DeleteContext(impl_->context);
     SDL_DestroyWindow(impl_->window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) ForgetCursors();
 }
-
-Window* Window::Main() { return mainWindow; }
 
 bool Window::PollEvent(Event& event) {
     if (impl_->PopQueued(event)) return true;
@@ -242,11 +169,34 @@ bool Window::WaitEvent(Event& event, int timeoutMs) {
     if (impl_->PopQueued(event)) return true;
     if (timeoutMs <= 0) return PollEvent(event);
     // Our own sleep rather than SDL's wait, which polls every millisecond on some video drivers
-    // and so keeps an idle program busy. Events from other threads wake it at once; the
-    // system's events are gathered at least every few milliseconds (the input ticker's waits are
-    // shorter than that anyway).
-    constexpr auto kSlice = std::chrono::milliseconds(4);
+    // and reads the display connection over and over on others. Events from other threads wake
+    // it at once.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    if (impl_->watcher.joinable()) {
+        // What drawing since the last pump may have read from the connection is taken first;
+        // then the watcher tells when the server sends more.
+        if (PollEvent(event)) return true;
+        for (;;) {
+            {
+                std::lock_guard<std::mutex> lock(impl_->queueMutex);
+                impl_->connectionReady = false;
+                impl_->armed = true;
+            }
+            impl_->armedChanged.notify_all();
+            bool ready = false;
+            {
+                std::unique_lock<std::mutex> lock(impl_->queueMutex);
+                impl_->queued.wait_until(lock, deadline,
+                                         [this] { return !impl_->queue.empty() || impl_->connectionReady; });
+                ready = impl_->connectionReady;
+            }
+            if (impl_->PopQueued(event)) return true;
+            if (ready && PollEvent(event)) return true;
+            if (std::chrono::steady_clock::now() >= deadline) return false;
+        }
+    }
+    // Other drivers: the system's events are gathered at least every few milliseconds.
+    constexpr auto kSlice = std::chrono::milliseconds(4);
     for (;;) {
         {
             std::unique_lock<std::mutex> lock(impl_->queueMutex);
@@ -319,10 +269,6 @@ void Window::GetPictureRect(int& x, int& y, int& width, int& height) const {
 }
 
 void Window::WarpPointer(int x, int y) {
-    if (impl_->pointerOverride) {
-        impl_->pointerOverride = std::make_pair(x, y);
-        return;
-    }
     int cw = 0;
     int ch = 0;
     SDL_GetWindowSize(impl_->window, &cw, &ch);
@@ -333,14 +279,15 @@ void Window::WarpPointer(int x, int y) {
         oy = (ch - impl_->logicalHeight * scale) / 2.0;
     }
     // The middle of the pixel, so that reading the pointer back gives the same pixel.
-    SDL_WarpMouseInWindow(impl_->window, static_cast<int>(ox + (x + 0.5) * scale),
-                          static_cast<int>(oy + (y + 0.5) * scale));
+    const int wx = static_cast<int>(ox + (x + 0.5) * scale);
+    const int wy = static_cast<int>(oy + (y + 0.5) * scale);
+    impl_->SetPointer(wx, wy);
+    SDL_WarpMouseInWindow(impl_->window, wx, wy);
 }
 
 bool Window::GetPointerPosition(int& x, int& y) const {
-    if (impl_->pointerOverride) {
-        x = impl_->pointerOverride->first;
-        y = impl_->pointerOverride->second;
+    if (impl_->pointerSeen) {
+        impl_->ToLogical(impl_->pointerX, impl_->pointerY, x, y);
         return true;
     }
     int gx = 0;
@@ -352,8 +299,6 @@ bool Window::GetPointerPosition(int& x, int& y) const {
     impl_->ToLogical(gx - wx, gy - wy, x, y);
     return true;
 }
-
-void Window::SetPointerOverride(std::optional<std::pair<int, int>> position) { impl_->pointerOverride = position; }
 
 std::vector<DisplayMode> Window::GetDisplayModes() const {
     if (impl_->modesOverride) return *impl_->modesOverride;
@@ -410,102 +355,11 @@ bool Window::IsFullScreen() const { return (SDL_GetWindowFlags(impl_->window) & 
 
 void Window::SwapBuffers() { SDL_GL_SwapWindow(impl_->window); }
 
-void Window::SetDisplayModesOverride(std::optional<std::vector<DisplayMode>> modes) {
-    impl_->modesOverride = std::move(modes);
-}
-
-void Window::SetRefuseFullScreen(bool refuse) { impl_->refuseFullScreen = refuse; }
-
-void Window::InjectClose() {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.windowID = impl_->windowId;
-    e.window.event = SDL_WINDOWEVENT_CLOSE;
-    SDL_PushEvent(&e);
-}
-
-void Window::InjectFocus(bool gained) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.windowID = impl_->windowId;
-    e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
-    SDL_PushEvent(&e);
-}
-
-void Window::InjectTextInput(std::string_view utf8) {
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    e.text.windowID = impl_->windowId;
-    const std::size_t n = std::min(utf8.size(), sizeof(e.text.text) - 1);
-    std::memcpy(e.text.text, utf8.data(), n);
-    SDL_PushEvent(&e);
-}
-
-void Window::InjectTextEditing(std::string_view utf8, int start, int length) {
-    SDL_Event e{};
-    e.type = SDL_TEXTEDITING;
-    e.edit.windowID = impl_->windowId;
-    const std::size_t n = std::min(utf8.size(), sizeof(e.edit.text) - 1);
-    std::memcpy(e.edit.text, utf8.data(), n);
-    e.edit.start = start;
-    e.edit.length = length;
-    SDL_PushEvent(&e);
-}
-
-void Window::InjectKey(int scancode, bool down, bool repeat) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.windowID = impl_->windowId;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.repeat = repeat ? 1 : 0;
-    e.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
-    e.key.keysym.sym = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode));
-    SDL_PushEvent(&e);
-}
-
-void Window::InjectMouseMotion(int x, int y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.windowID = impl_->windowId;
-    e.motion.x = x;
-    e.motion.y = y;
-    SDL_PushEvent(&e);
-}
-
-void Window::InjectMouseButton(int button, bool down, int x, int y) {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.windowID = impl_->windowId;
-    e.button.button = static_cast<Uint8>(button);
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.clicks = 1;
-    e.button.x = x;
-    e.button.y = y;
-    SDL_PushEvent(&e);
-}
-
-void Window::InjectMouseWheel(int x, int y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEWHEEL;
-    e.wheel.windowID = impl_->windowId;
-    e.wheel.x = x;
-    e.wheel.y = y;
-    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
-    SDL_PushEvent(&e);
-}
-
 void* Window::NativeHandle() const { return impl_->window; }
 
 const std::string& Window::LastError() { return lastError; }
 
 // ---- cursors and message boxes -----------------------------------------------------------------
-
-namespace {
-
-int cursorCount = 0;
-SDL_Cursor* systemCursors[3] = {nullptr, nullptr, nullptr};
-
-}  // namespace
 
 void SetCursor(Cursor cursor) {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
@@ -515,12 +369,19 @@ void SetCursor(Cursor cursor) {
                                                       SDL_SYSTEM_CURSOR_IBEAM};
         systemCursors[index] = SDL_CreateSystemCursor(kinds[index]);
     }
-    if (systemCursors[index] != nullptr) SDL_SetCursor(systemCursors[index]);
+    if (systemCursors[index] != nullptr && systemCursors[index] != cursorSet) {
+        SDL_SetCursor(systemCursors[index]);
+        cursorSet = systemCursors[index];
+    }
 }
 
 int ShowCursor(bool show) {
     cursorCount += show ? 1 : -1;
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_ShowCursor(cursorCount >= 0 ? SDL_ENABLE : SDL_DISABLE);
+    const int shown = cursorCount >= 0 ? SDL_ENABLE : SDL_DISABLE;
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && shown != cursorShown) {
+        SDL_ShowCursor(shown);
+        cursorShown = shown;
+    }
     return cursorCount;
 }
 

@@ -4,7 +4,9 @@
 // the system cursor and a message box for start-up failures live here too.
 //
 // Headless runs use SDL's offscreen driver (SDL_VIDEODRIVER=offscreen); a window may be created
-// hidden. Main thread only, except where an operation says otherwise.
+// hidden. Tests drive a window through platform/window_test_hooks.h (injected system events, a
+// display-mode list, a display that refuses full screen); nothing here serves them alone. Main
+// thread only, except where an operation says otherwise.
 #pragma once
 
 #include <cstdint>
@@ -23,9 +25,9 @@ enum class EventType {
     TextCommitted,       // text: the committed text (CP932); utf8: as typed
     CompositionChanged,  // text/utf8: the composition now; cursor/selection: SDL's start/length
     CompositionEnded,    // the composition was emptied (committed or cancelled)
-    KeyDown,             // scancode: SDL scancode; repeat: auto-repeat
+    KeyDown,             // key: the key's code (platform::input::key; 0: none); repeat: auto-repeat
     KeyUp,
-    MouseMove,           // x, y
+    MouseMove,           // x, y (also when the pointer leaves the window: a point just outside)
     MouseButtonDown,     // button, x, y
     MouseButtonUp,
     MouseWheel,          // wheelX, wheelY: notches (positive y: away from the user)
@@ -41,7 +43,7 @@ struct Event {
     std::string utf8;
     int cursor = 0;
     int selection = 0;
-    int scancode = 0;
+    int key = 0;
     bool repeat = false;
     // Pointer events: position in logical picture pixels (see SetLogicalSize).
     int x = 0;
@@ -77,9 +79,6 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // The window made first and still open (the program's main window); null when none.
-    static Window* Main();
-
     // Next pending event; false when there is none. WaitEvent blocks for at most timeoutMs
     // (0: do not block) and returns false when nothing came.
     bool PollEvent(Event& event);
@@ -109,13 +108,14 @@ public:
     void GetPictureRect(int& x, int& y, int& width, int& height) const;
 
     // The pointer's position in logical pixels (it may lie outside the picture); false when it
-    // cannot be read.
+    // cannot be read. It follows the window's own pointer events (motion, buttons, entering and
+    // leaving) as the pump delivers them, since the system's global pointer state is refreshed
+    // only on a button press on some X servers (input fed through XTEST). Before the first such
+    // event it is the system's pointer state.
     bool GetPointerPosition(int& x, int& y) const;
     // Moves the system pointer onto a point of the back buffer (the same pixels
-    // GetPointerPosition reports). With a pointer override set (tests) the override moves.
+    // GetPointerPosition reports, which reports it at once).
     void WarpPointer(int x, int y);
-    // Replaces the pointer position that GetPointerPosition reports (tests); nullopt restores it.
-    void SetPointerOverride(std::optional<std::pair<int, int>> position);
 
     // The display's full-screen modes, in the display's own order (largest first), and its
     // desktop mode.
@@ -130,22 +130,6 @@ public:
     // Shows the back buffer's frame (OpenGL buffer swap).
     void SwapBuffers();
 
-    // Test hooks: a display mode list in place of the display's, and a display that refuses
-    // every full-screen switch.
-    void SetDisplayModesOverride(std::optional<std::vector<DisplayMode>> modes);
-    void SetRefuseFullScreen(bool refuse);
-
-    // Test hooks: system events as the platform delivers them, put into the system queue so that
-    // they pass through the same translation as real ones. Positions are in window pixels.
-    void InjectClose();
-    void InjectFocus(bool gained);
-    void InjectTextInput(std::string_view utf8);
-    void InjectTextEditing(std::string_view utf8, int start, int length);
-    void InjectKey(int scancode, bool down, bool repeat = false);
-    void InjectMouseMotion(int x, int y);
-    void InjectMouseButton(int button, bool down, int x, int y);
-    void InjectMouseWheel(int x, int y);
-
     // The SDL window (SDL_Window*) for other platform modules; engine code has no use for it.
     void* NativeHandle() const;
 
@@ -153,6 +137,7 @@ public:
     static const std::string& LastError();
 
 private:
+    friend class TestHooks;
     Window();
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -25,6 +25,10 @@ public:
     void Poll() override {
         if (Input::InputManager* input = Input::InputManager::GetInstance()) input->Poll();
     }
+    bool IsPollNeeded() override {
+        Input::InputManager* input = Input::InputManager::GetInstance();
+        return input ? input->IsPollNeeded() : true;
+    }
     void BeginFrame() override {
         if (Input::InputManager* input = Input::InputManager::GetInstance()) input->BeginFrame();
         enabled_ = true;

@@ -24,6 +24,8 @@ public:
     virtual bool IsTriggered(int code) = 0;
     // One poll of the devices (input ticker).
     virtual void Poll() = 0;
+    // False when a poll now would change nothing, so the input ticker may leave it out.
+    virtual bool IsPollNeeded() { return true; }
     // The end of a frame's update: the input gathered since the last call becomes the snapshot
     // the next frame reads, and input is enabled again.
     virtual void BeginFrame() = 0;

@@ -94,7 +94,6 @@ void ControlTest::TearDown() {
     delete input;
     input = nullptr;
     platform::input::Reset();
-    if (window) window->SetPointerOverride(std::nullopt);
     GlFixture::TearDown();
 }
 

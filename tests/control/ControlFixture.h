@@ -68,7 +68,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    void PointAt(int x, int y) { window->SetPointerOverride(std::make_pair(x, y)); }
+    void PointAt(int x, int y) { platform::input::PointerEvent(x, y); }
     // A left click (press and release) before the next frame.
     void Click();
     void RightClick();

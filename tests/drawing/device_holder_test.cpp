@@ -80,7 +80,7 @@ TEST_F(DeviceHolderGl, StartsInAWindowOfThePicturesSize) {
 }
 
 TEST_F(DeviceHolderGl, WithoutA1024x576ModeThePictureIsLetterboxed) {
-    window->SetDisplayModesOverride(std::vector<DisplayMode>{{1280, 1024}, {1024, 768}, {800, 600}});
+    Hooks().SetDisplayModes(std::vector<DisplayMode>{{1280, 1024}, {1024, 768}, {800, 600}});
     EXPECT_EQ(graphics->SwitchToFullScreen(), 1);
     EXPECT_TRUE(window->IsFullScreen());
     EXPECT_EQ(graphics->letterboxOffset, 96);
@@ -115,7 +115,7 @@ TEST_F(DeviceHolderGl, WithoutA1024x576ModeThePictureIsLetterboxed) {
 }
 
 TEST_F(DeviceHolderGl, AnExact1024x576ModeIsUsedAsIs) {
-    window->SetDisplayModesOverride(std::vector<DisplayMode>{{1920, 1080}, {1024, 576}, {1024, 768}});
+    Hooks().SetDisplayModes(std::vector<DisplayMode>{{1920, 1080}, {1024, 576}, {1024, 768}});
     EXPECT_EQ(graphics->SwitchToFullScreen(), 1);
     EXPECT_EQ(graphics->letterboxOffset, 0);
     EXPECT_EQ(graphics->presentParameters.swapEffect, SwapEffect::Copy);
@@ -129,7 +129,7 @@ TEST_F(DeviceHolderGl, AnExact1024x576ModeIsUsedAsIs) {
 TEST_F(DeviceHolderGl, ARefusedSwitchStaysInAWindowWithTheSettingOff) {
     Variable::Preference preference;
     preference.FullScreen = 1;
-    window->SetRefuseFullScreen(true);
+    Hooks().SetRefuseFullScreen(true);
     EXPECT_EQ(graphics->SwitchToFullScreen(), 0);
     EXPECT_FALSE(window->IsFullScreen());
     EXPECT_TRUE(graphics->presentParameters.windowed);

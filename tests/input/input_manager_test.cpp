@@ -1,15 +1,15 @@
 #include "input/InputManager.h"
 
 #include "drawing/DirectXGraphics.h"
+#include "support/gl_fixture.h"
 
 #include <gtest/gtest.h>
 
 namespace pi = platform::input;
+namespace key = platform::input::key;
 using Input::InputManager;
 
 namespace {
-
-constexpr int kSdlReturn = 40, kSdlKpEnter = 88, kSdlLCtrl = 224, kSdlRCtrl = 228, kSdlF1 = 58, kSdlEscape = 41;
 
 class InputManagerTest : public ::testing::Test {
 protected:
@@ -27,9 +27,9 @@ protected:
         for (int i = 0; i < polls; ++i) input->Poll();
         input->BeginFrame();
     }
-    void Tap(int sdl) {
-        pi::KeyEvent(sdl, true);
-        pi::KeyEvent(sdl, false);
+    void Tap(int code) {
+        pi::KeyEvent(code, true);
+        pi::KeyEvent(code, false);
     }
 
     InputManager* input = nullptr;
@@ -47,7 +47,7 @@ TEST_F(InputManagerTest, KeyMap) {
 TEST_F(InputManagerTest, ReleaseEdgeIsReportedForExactlyOneFrame) {
     // Pressed and released within one frame window, even between two polls.
     input->Poll();
-    Tap(kSdlReturn);
+    Tap(key::Return);
     Frame();
     input->Poll();
     EXPECT_TRUE(input->IsTriggered(InputManager::kEnter));
@@ -74,18 +74,18 @@ TEST_F(InputManagerTest, ReleaseEdgeIsReportedForExactlyOneFrame) {
 
 TEST_F(InputManagerTest, EachCodeReadsItsOwnKeyOrButton) {
     struct Case {
-        int sdl;  // -1, -2, -3: left, right, middle button
+        int key;  // -1, -2, -3: left, right, middle button
         int code;
     };
-    const Case cases[] = {{kSdlReturn, 13},  {kSdlKpEnter, 156}, {kSdlLCtrl, 17},
-                          {kSdlF1, 112},     {-1, 1},            {-2, 2},          {-3, 4}};
+    const Case cases[] = {{key::Return, 13}, {key::NumpadEnter, 156}, {key::LeftControl, 17},
+                          {key::F1, 112},    {-1, 1},                 {-2, 2},               {-3, 4}};
     const int codes[] = {1, 2, 4, 13, 17, 112, 156};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        if (c.sdl >= 0) {
-            Tap(c.sdl);
+        if (c.key >= 0) {
+            Tap(c.key);
         } else {
-            pi::Button b = c.sdl == -1 ? pi::Button::Left : c.sdl == -2 ? pi::Button::Right : pi::Button::Middle;
+            pi::Button b = c.key == -1 ? pi::Button::Left : c.key == -2 ? pi::Button::Right : pi::Button::Middle;
             pi::ButtonEvent(b, true);
             pi::ButtonEvent(b, false);
         }
@@ -95,14 +95,14 @@ TEST_F(InputManagerTest, EachCodeReadsItsOwnKeyOrButton) {
     }
 
     // Other keys, the right Ctrl among them, and unknown codes never trigger.
-    Tap(kSdlRCtrl);
-    Tap(kSdlEscape);
+    Tap(key::RightControl);
+    Tap(key::Escape);
     Frame();
     for (int code = -5; code < 400; ++code) EXPECT_FALSE(input->IsTriggered(code)) << code;
 }
 
 TEST_F(InputManagerTest, ClearingEnabledSwallowsTheFrame) {
-    Tap(kSdlReturn);
+    Tap(key::Return);
     pi::ButtonEvent(pi::Button::Left, true);
     pi::ButtonEvent(pi::Button::Right, true);
     input->Poll();
@@ -143,11 +143,11 @@ TEST_F(InputManagerTest, WheelIsSummedPerFrameAndDroppedWithTheFocus) {
 }
 
 TEST_F(InputManagerTest, NoInputWithoutTheFocus) {
-    pi::KeyEvent(kSdlReturn, true);
+    pi::KeyEvent(key::Return, true);
     input->Poll();
     pi::FocusEvent(false);  // released while another window is in front
-    pi::KeyEvent(kSdlReturn, false);
-    Tap(kSdlF1);
+    pi::KeyEvent(key::Return, false);
+    Tap(key::F1);
     Frame();
     pi::FocusEvent(true);
     input->Poll();
@@ -159,6 +159,9 @@ TEST_F(InputManagerTest, NoInputWithoutTheFocus) {
 }
 
 TEST_F(InputManagerTest, PointerInPicturePixels) {
+    // A window open elsewhere in the program is not this manager's: without a window of its own
+    // it reads the pointer events it was given.
+    gltest::SharedWindow();
     pi::PointerEvent(300, 96);
     Input::Point p;
     input->GetMouseState(&p, nullptr, nullptr);
@@ -183,11 +186,11 @@ TEST_F(InputManagerTest, WindowEventsFeedTheDevices) {
         e.type = type;
         return e;
     };
-    pw::Event key = event(pw::EventType::KeyDown);
-    key.scancode = kSdlKpEnter;
-    pi::ProcessEvent(key);
-    key.type = pw::EventType::KeyUp;
-    pi::ProcessEvent(key);
+    pw::Event keyEvent = event(pw::EventType::KeyDown);
+    keyEvent.key = key::NumpadEnter;
+    pi::ProcessEvent(keyEvent);
+    keyEvent.type = pw::EventType::KeyUp;
+    pi::ProcessEvent(keyEvent);
     pw::Event click = event(pw::EventType::MouseButtonDown);
     click.button = pw::kButtonRight;
     click.x = 10;
@@ -220,4 +223,35 @@ TEST_F(InputManagerTest, WindowEventsFeedTheDevices) {
     EXPECT_FALSE(pi::HasFocus());
     pi::ProcessEvent(event(pw::EventType::Activated));
     EXPECT_TRUE(pi::HasFocus());
+}
+
+TEST(InputManagerWindow, ThePointerFollowsMotionWithoutAPress) {
+    namespace pw = platform::window;
+    pw::Window* window = gltest::SharedWindow();
+    if (window == nullptr) GTEST_SKIP() << "no window: " << pw::Window::LastError();
+    window->SetLogicalSize(1024, 576);
+    pw::TestHooks hooks(*window);
+    hooks.Reset();
+    pi::Reset();
+    auto pump = [&] {
+        pw::Event e;
+        while (window->PollEvent(e)) pi::ProcessEvent(e);
+    };
+    pump();
+    InputManager input(window);
+    input.Initialize();
+    Input::Point p;
+    for (auto [x, y] : {std::pair{200, 150}, std::pair{640, 90}, std::pair{1023, 575}}) {
+        hooks.InjectMouseMotion(x, y);
+        pump();
+        input.GetMouseState(&p, nullptr, nullptr);
+        EXPECT_EQ(p.x, x);
+        EXPECT_EQ(p.y, y);
+    }
+    // The window's pointer wins over pointer events fed to the intake by hand.
+    pi::PointerEvent(5, 5);
+    input.GetMouseState(&p, nullptr, nullptr);
+    EXPECT_EQ(p.x, 1023);
+    hooks.Reset();
+    pi::Reset();
 }

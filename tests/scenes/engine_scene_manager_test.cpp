@@ -172,11 +172,10 @@ TEST(EngineSceneManager, HooksAndSwitchesGoThroughTheInputManager) {
     log.clear();
 
     // Ctrl held during one frame window and released: the next frame's hook sees it once.
-    constexpr int kSdlLeftControl = 224;
-    platform::input::KeyEvent(kSdlLeftControl, true);
+    platform::input::KeyEvent(platform::input::key::LeftControl, true);
     input.Poll();
     engine.Update();
-    platform::input::KeyEvent(kSdlLeftControl, false);
+    platform::input::KeyEvent(platform::input::key::LeftControl, false);
     input.Poll();
     engine.Update();
     engine.Update();

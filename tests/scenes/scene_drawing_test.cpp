@@ -134,7 +134,7 @@ TEST_F(SceneDrawing, FrameDrawsTheSceneThenTheOverlayOnWhite) {
 }
 
 TEST_F(SceneDrawing, LetterboxBandsAreWhiteInTheTallFullScreenMode) {
-    window->SetDisplayModesOverride(std::vector<platform::window::DisplayMode>{{1280, 720, 60, 0}});
+    Hooks().SetDisplayModes(std::vector<platform::window::DisplayMode>{{1280, 720, 60, 0}});
     ASSERT_EQ(graphics->SwitchToFullScreen(), 1);
     ASSERT_EQ(graphics->letterboxOffset, 96);
     QuarnESceneManager engine;
@@ -176,7 +176,7 @@ TEST_F(SceneDrawing, FrameSurvivesALostDeviceAndDrawsAgainAfterTheReset) {
 TEST_F(SceneDrawing, FullScreenSettingAtStartUpAndLosingActivation) {
     Variable::Preference preference;
     preference.FullScreen = 1;
-    window->SetDisplayModesOverride(std::vector<platform::window::DisplayMode>{{1024, 576, 60, 0}});
+    Hooks().SetDisplayModes(std::vector<platform::window::DisplayMode>{{1024, 576, 60, 0}});
     {
         QuarnESceneManager engine;
         engine.Initialize();  // applies the settings last
@@ -196,7 +196,7 @@ TEST_F(SceneDrawing, FullScreenSettingAtStartUpAndLosingActivation) {
 TEST_F(SceneDrawing, RefusedFullScreenAtStartUpLeavesAWindowWithTheSettingOff) {
     Variable::Preference preference;
     preference.FullScreen = 1;
-    window->SetRefuseFullScreen(true);
+    Hooks().SetRefuseFullScreen(true);
     QuarnESceneManager engine;
     engine.Initialize();
     EXPECT_TRUE(graphics->presentParameters.windowed);

@@ -30,9 +30,7 @@ std::uint32_t ReadPixel(int x, int y) {
 void GlFixture::SetUp() {
     window = SharedWindow();
     if (window == nullptr) GTEST_SKIP() << "no window: " << platform::window::Window::LastError();
-    window->SetDisplayModesOverride(std::nullopt);
-    window->SetRefuseFullScreen(false);
-    window->SetPointerOverride(std::nullopt);
+    platform::window::TestHooks(*window).Reset();
     window->LeaveFullScreen();
     window->SetClientSize(1024, 576);
     graphics = new Drawing::DirectXGraphics();

@@ -28,6 +28,7 @@
 #include "drawing/TextureBoard.h"
 #include "drawing/TextureBoardManager.h"
 #include "platform/window.h"
+#include "platform/window_test_hooks.h"
 
 namespace gltest {
 
@@ -49,6 +50,8 @@ protected:
     void EndFrame(bool present = true);
     // The camera for the back buffer's size, set on the device.
     void SetCamera();
+    // The shared window's test hooks (display modes, full-screen refusal, injected events).
+    platform::window::TestHooks Hooks() const { return platform::window::TestHooks(*window); }
 
     std::uint32_t Pixel(int x, int y) const { return ReadPixel(x, y); }
     // The pixel is rgb (0xRRGGBB), each channel within tolerance.

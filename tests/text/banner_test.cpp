@@ -26,7 +26,6 @@ protected:
     Parts::ObjectManager objects;
 };
 
-constexpr int kSdlReturn = 40;
 
 }  // namespace
 
@@ -106,8 +105,8 @@ TEST_F(BannerTest, GlossaryPopupOpensOnceAndClosesOnAnyClickWheelOrEnter) {
         [&] { RightClick(); },
         [&] { Wheel(-1); },
         [&] {
-            platform::input::KeyEvent(kSdlReturn, true);
-            platform::input::KeyEvent(kSdlReturn, false);
+            platform::input::KeyEvent(platform::input::key::Return, true);
+            platform::input::KeyEvent(platform::input::key::Return, false);
         },
     };
     for (std::size_t i = 0; i < closers.size(); ++i) {
