@@ -47,11 +47,8 @@ logged build/test.log cmake --build build/test -j "$jobs"
 stage "layers"
 bash scripts/check-layers.sh
 
-# Two input-manager tests still fail when run after the others in one process; they are left out
-# of this pass (and still run on their own below) until that is fixed.
-one_process_filter='-InputManagerTest.PointerInPicturePixels:InputManagerTest.WindowEventsFeedTheDevices'
 stage "tests: one process"
-if ! build/test/tests/hlc_tests --gtest_filter="$one_process_filter" --gtest_brief=1 \
+if ! build/test/tests/hlc_tests --gtest_brief=1 \
     >build/test/one_process.log 2>&1; then
   cat build/test/one_process.log
   echo "tests: the one-process run failed (log: build/test/one_process.log)" >&2
@@ -100,7 +97,7 @@ if [ "${HLC_SKIP_FUZZ:-0}" != "1" ]; then
 fi
 
 # The tests whose threads meet (sound timer, mixer, movie decoding, input, the drawing tests'
-# texture locks), under ThreadSanitizer. The two input-manager tests are left out as above.
+# texture locks), under ThreadSanitizer.
 if [ "${HLC_SKIP_TSAN:-0}" != "1" ]; then
   stage "build: g++, ThreadSanitizer (build/tsan)"
   logged build/tsan.log env CC=gcc CXX=g++ cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
@@ -112,7 +109,7 @@ if [ "${HLC_SKIP_TSAN:-0}" != "1" ]; then
   threaded+=':GfxDevice.*:BoardManager*:BoardDraw.*:DeviceHolder*:MovieBoardTest.*:IdlePump.*'
   stage "tests: threaded, ThreadSanitizer"
   if ! TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/tests/tsan.supp" \
-      build/tsan/tests/hlc_tests --gtest_filter="$threaded$one_process_filter" --gtest_brief=1 \
+      build/tsan/tests/hlc_tests --gtest_filter="$threaded" --gtest_brief=1 \
       >build/tsan/threaded.log 2>&1; then
     cat build/tsan/threaded.log
     echo "tsan: the threaded tests failed (log: build/tsan/threaded.log)" >&2
