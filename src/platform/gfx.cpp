@@ -663,11 +663,75 @@ void Device::FlushPendingLocked() {
 
 bool Device::Damage(std::vector<Rect>& out) const {
     out.clear();
-    if (frame_.size() != last_.size()) return false;
-    for (std::size_t i = 0; i < frame_.size(); ++i) {
-        if (!frame_[i].SameAs(last_[i])) return false;
+    std::vector<Rect> changed;
+    auto add = [&](const Command& c) {
+        if (!c.key.rect.Empty()) changed.push_back(c.key.rect);
+    };
+    // Match the two lists in order, greedily: where they part, the nearest pair of equal
+    // commands (fewest skipped on both sides) joins them again; what is skipped is damage.
+    // Any matching in order is sound, the greedy one is merely cheap.
+    // Pixels outside every skipped command's rectangle see the same commands in the same order
+    // in both frames, so they keep their picture.
+    constexpr std::size_t kLookAhead = 48;
+    const std::size_t na = last_.size();
+    const std::size_t nb = frame_.size();
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < na && j < nb) {
+        if (last_[i].SameAs(frame_[j])) {
+            ++i;
+            ++j;
+            continue;
+        }
+        bool found = false;
+        for (std::size_t d = 1; d <= kLookAhead && !found; ++d) {
+            for (std::size_t di = 0; di <= d; ++di) {
+                const std::size_t dj = d - di;
+                if (i + di >= na || j + dj >= nb || !last_[i + di].SameAs(frame_[j + dj])) continue;
+                for (std::size_t k = i; k < i + di; ++k) add(last_[k]);
+                for (std::size_t k = j; k < j + dj; ++k) add(frame_[k]);
+                i += di;
+                j += dj;
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            // Nothing near joins them: both count as changed.
+            add(last_[i++]);
+            add(frame_[j++]);
+        }
     }
-    return true;
+    for (; i < na; ++i) add(last_[i]);
+    for (; j < nb; ++j) add(frame_[j]);
+    // Few rectangles: near ones merge, since each costs a pass over the frame.
+    constexpr int kNear = 16;
+    auto unite = [](const Rect& a, const Rect& b) {
+        return Rect{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+    };
+    for (Rect r : changed) {
+        for (std::size_t k = 0; k < out.size();) {
+            const Rect& e = out[k];
+            if (e.x0 <= r.x1 + kNear && r.x0 <= e.x1 + kNear && e.y0 <= r.y1 + kNear && r.y0 <= e.y1 + kNear) {
+                r = unite(r, e);
+                out.erase(out.begin() + static_cast<std::ptrdiff_t>(k));
+                k = 0;
+            } else {
+                ++k;
+            }
+        }
+        out.push_back(r);
+    }
+    constexpr std::size_t kMostRects = 8;
+    if (out.size() > kMostRects) {
+        Rect all = out.front();
+        for (const Rect& r : out) all = unite(all, r);
+        out.assign(1, all);
+    }
+    std::int64_t area = 0;
+    for (const Rect& r : out) area += r.Area();
+    // Most of the picture changed: one whole pass is cheaper.
+    return area * 2 <= std::int64_t(params_.backBufferWidth) * params_.backBufferHeight;
 }
 
 Result Device::Present() {
@@ -729,13 +793,12 @@ Result Device::Present() {
     return Result::Ok;
 }
 
-int Device::DetectWindowKeepMode() { return 0; }
-
 const char* Device::WindowKeepMode() const {
     switch (keepMode_) {
         case 1:
             return "preserved";
         case 2:
+        case 3:
             return "buffer-age";
         default:
             return "none";
@@ -743,8 +806,6 @@ const char* Device::WindowKeepMode() const {
 }
 
 void Device::Show(const std::vector<Rect>& damage, bool whole) {
-    (void)damage;
-    (void)whole;
     int x = 0;
     int y = 0;
     int w = 0;
@@ -753,23 +814,70 @@ void Device::Show(const std::vector<Rect>& damage, bool whole) {
     int dw = 0;
     int dh = 0;
     window_->GetDrawableSize(dw, dh);
+    const int bw = params_.backBufferWidth;
+    const int bh = params_.backBufferHeight;
+    const Rect all{0, 0, bw, bh};
+    // What the window's drawable holds now: the picture shown `age` swaps ago (0: unknown).
+    int age = keepMode_ == 1 ? 1 : keepMode_ >= 2 ? WindowBufferAge() : 0;
+    if (showNeeded_ || dw != shownDrawableWidth_ || dh != shownDrawableHeight_ || w != bw || h != bh ||
+        x != shownX_ || y != shownY_) {
+        age = 0;  // another layout, or scaled: copy it whole
+    }
+    std::vector<Rect> copy;
+    if (!whole && age >= 1 && static_cast<std::size_t>(age - 1) <= shownHistory_.size()) {
+        copy = damage;
+        for (int k = 0; k < age - 1; ++k) copy.insert(copy.end(), shownHistory_[k].begin(), shownHistory_[k].end());
+    } else {
+        copy.assign(1, all);
+    }
+    shownHistory_.insert(shownHistory_.begin(), whole ? std::vector<Rect>{all} : damage);
+    if (shownHistory_.size() > 3) shownHistory_.pop_back();
     showNeeded_ = false;
     shownDrawableWidth_ = dw;
     shownDrawableHeight_ = dh;
+    shownX_ = x;
+    shownY_ = y;
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, gl_->fbo);
-    if (w != dw || h != dh) {
-        glViewport(0, 0, dw, dh);
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        gl_->viewport[0] = -1;
+    if (copy.size() == 1 && copy[0].x0 == 0 && copy[0].y0 == 0 && copy[0].x1 == bw && copy[0].y1 == bh) {
+        if (w != dw || h != dh) {
+            glViewport(0, 0, dw, dh);
+            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            gl_->viewport[0] = -1;
+        }
+        // The drawable's rows count from the bottom, as the back buffer's do.
+        glBlitFramebuffer(0, 0, bw, bh, x, dh - y - h, x + w, dh - y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        stats_.shownPixels += all.Area();
+    } else {
+        // One to one: each damaged rectangle goes to the same place in the picture.
+        for (const Rect& r : copy) {
+            glBlitFramebuffer(r.x0, bh - r.y1, r.x1, bh - r.y0, x + r.x0, dh - y - r.y1, x + r.x1, dh - y - r.y0,
+                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            stats_.shownPixels += r.Area();
+        }
     }
-    // The drawable's rows count from the bottom, as the back buffer's do.
-    glBlitFramebuffer(0, 0, params_.backBufferWidth, params_.backBufferHeight, x, dh - y - h, x + w, dh - y,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    stats_.shownPixels += std::int64_t(params_.backBufferWidth) * params_.backBufferHeight;
     window_->SwapBuffers();
     glBindFramebuffer(GL_FRAMEBUFFER, gl_->fbo);
+}
+
+bool Device::ReadWindow(int x, int y, int width, int height, std::uint8_t* out) const {
+    int dw = 0;
+    int dh = 0;
+    window_->GetDrawableSize(dw, dh);
+    if (out == nullptr || width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > dw || y + height > dh) {
+        return false;
+    }
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(width) * height * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(x, dh - y - height, width, height, GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, gl_->fbo);
+    for (int row = 0; row < height; ++row) {
+        std::memcpy(out + static_cast<std::size_t>(row) * width * 4,
+                    rows.data() + static_cast<std::size_t>(height - 1 - row) * width * 4, static_cast<std::size_t>(width) * 4);
+    }
+    return true;
 }
 
 void Device::ResizeBackBuffer(int width, int height) {
@@ -857,6 +965,54 @@ void Device::SimulateDeviceLoss(int failedResets) {
     lastValid_ = false;
     failedResetsLeft_ = std::max(0, failedResets);
     inScene_ = false;
+}
+
+}  // namespace platform::gfx
+
+// ---- how the window keeps its picture ----------------------------------------------------------
+// Last in the file: the window-system headers define many short macros.
+
+#include <SDL.h>
+#include <epoxy/egl.h>
+#include <epoxy/glx.h>
+
+namespace platform::gfx {
+
+int Device::DetectWindowKeepMode() {
+    // SDL's offscreen driver draws into an EGL pbuffer, which a swap leaves as it is.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && std::strcmp(driver, "offscreen") == 0) return 1;
+    if (epoxy_has_egl() && eglGetCurrentContext() != EGL_NO_CONTEXT) {
+        EGLDisplay display = eglGetCurrentDisplay();
+        EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+        EGLint behaviour = 0;
+        if (eglQuerySurface(display, surface, EGL_SWAP_BEHAVIOR, &behaviour) && behaviour == EGL_BUFFER_PRESERVED) {
+            return 1;
+        }
+        if (epoxy_has_egl_extension(display, "EGL_EXT_buffer_age")) return 2;
+        return 0;
+    }
+    if (driver != nullptr && std::strcmp(driver, "x11") == 0 && glXGetCurrentContext() != nullptr) {
+        Display* display = glXGetCurrentDisplay();
+        if (display != nullptr && epoxy_has_glx_extension(display, DefaultScreen(display), "GLX_EXT_buffer_age")) {
+            return 3;
+        }
+    }
+    return 0;
+}
+
+int Device::WindowBufferAge() const {
+    if (keepMode_ == 2) {
+        EGLint age = 0;
+        if (!eglQuerySurface(eglGetCurrentDisplay(), eglGetCurrentSurface(EGL_DRAW), EGL_BUFFER_AGE_EXT, &age)) return 0;
+        return age;
+    }
+    if (keepMode_ == 3) {
+        unsigned int age = 0;
+        glXQueryDrawable(glXGetCurrentDisplay(), glXGetCurrentDrawable(), GLX_BACK_BUFFER_AGE_EXT, &age);
+        return static_cast<int>(age);
+    }
+    return keepMode_ == 1 ? 1 : 0;
 }
 
 }  // namespace platform::gfx

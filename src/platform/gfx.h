@@ -234,6 +234,11 @@ public:
     // rectangle leaves the back buffer.
     bool ReadBackBuffer(int x, int y, int width, int height, std::uint8_t* out, int pitch) const;
 
+    // Test hook: reads the rectangle of the window's drawable (as the last Present left it) into
+    // out as B, G, R, A rows, top first, width * 4 bytes apart. Only meaningful where the
+    // window keeps its picture (WindowKeepMode "preserved").
+    bool ReadWindow(int x, int y, int width, int height, std::uint8_t* out) const;
+
     // Test hook: the device is lost from now on; it becomes resettable after `failedResets`
     // more Reset calls have failed.
     void SimulateDeviceLoss(int failedResets = 0);
@@ -294,6 +299,7 @@ private:
     bool StartsWithWholeClear(const std::vector<Command>& commands) const;
     // How the window's drawable keeps its picture across a swap (keepMode_).
     int DetectWindowKeepMode();
+    int WindowBufferAge() const;
 
     window::Window* window_ = nullptr;
     PresentParameters params_;
@@ -321,6 +327,8 @@ private:
     bool showNeeded_ = true;         // the window must be shown again
     int shownDrawableWidth_ = 0;
     int shownDrawableHeight_ = 0;
+    int shownX_ = 0;
+    int shownY_ = 0;
     // Damage copied into the window by the last presents, newest first (for buffer ages > 1);
     // an empty list stands for a whole copy.
     std::vector<std::vector<Rect>> shownHistory_;
