@@ -90,14 +90,24 @@ void main() {
 }
 )";
 
-constexpr const char* kFragmentShader = R"(#version 330 core
+// Two programs, textured and plain, rather than one with a branch: a software rasteriser
+// shades the branch-free form faster.
+constexpr const char* kTexturedFragmentShader = R"(#version 330 core
 uniform sampler2D u_texture;
-uniform int u_textured;
 in vec2 v_uv;
 in vec4 v_colour;
 out vec4 o_colour;
 void main() {
-    o_colour = u_textured != 0 ? v_colour * texture(u_texture, v_uv) : v_colour;
+    o_colour = v_colour * texture(u_texture, v_uv);
+}
+)";
+
+constexpr const char* kPlainFragmentShader = R"(#version 330 core
+in vec2 v_uv;
+in vec4 v_colour;
+out vec4 o_colour;
+void main() {
+    o_colour = v_colour;
 }
 )";
 
@@ -159,19 +169,15 @@ bool AllOpaque(const std::vector<std::uint8_t>& texels) {
 }  // namespace
 
 struct Device::GlState {
-    GLuint program = 0;
-    GLint textured = -1;
-    GLint sampler = -1;
+    GLuint programs[2] = {0, 0};  // plain, textured
     GLuint vao = 0;
     GLuint vbo = 0;
-    GLuint ibo = 0;
-    std::size_t indexQuads = 0;  // quads the index buffer holds
     GLuint fbo = 0;
     GLuint colour = 0;  // the back buffer's colour texture
     // What is bound now, to skip redundant state changes.
     int blend = -1;
     GLuint boundTexture = 0;
-    int texturedFlag = -1;
+    int program = -1;
     std::int32_t viewport[4] = {-1, -1, -1, -1};
     std::thread::id thread;
     std::vector<GLuint> orphanedTextures;  // names of textures deleted off the drawing thread
@@ -253,35 +259,45 @@ std::unique_ptr<Device> Device::Create(window::Window& window, const PresentPara
     return device;
 }
 
-bool Device::Init() {
-    gl_->thread = std::this_thread::get_id();
-    if (epoxy_gl_version() < 33) return false;
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
+namespace {
+
+GLuint Link(const char* vertexSource, const char* fragmentSource) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource);
     if (vs == 0 || fs == 0) {
         if (vs != 0) glDeleteShader(vs);
         if (fs != 0) glDeleteShader(fs);
-        return false;
+        return 0;
     }
-    gl_->program = glCreateProgram();
-    glAttachShader(gl_->program, vs);
-    glAttachShader(gl_->program, fs);
-    glLinkProgram(gl_->program);
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint linked = 0;
-    glGetProgramiv(gl_->program, GL_LINK_STATUS, &linked);
-    if (!linked) return false;
-    gl_->textured = glGetUniformLocation(gl_->program, "u_textured");
-    gl_->sampler = glGetUniformLocation(gl_->program, "u_texture");
-    glUseProgram(gl_->program);
-    glUniform1i(gl_->sampler, 0);
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+}  // namespace
+
+bool Device::Init() {
+    gl_->thread = std::this_thread::get_id();
+    if (epoxy_gl_version() < 33) return false;
+    gl_->programs[0] = Link(kVertexShader, kPlainFragmentShader);
+    gl_->programs[1] = Link(kVertexShader, kTexturedFragmentShader);
+    if (gl_->programs[0] == 0 || gl_->programs[1] == 0) return false;
+    glUseProgram(gl_->programs[1]);
+    glUniform1i(glGetUniformLocation(gl_->programs[1], "u_texture"), 0);
     glGenVertexArrays(1, &gl_->vao);
     glBindVertexArray(gl_->vao);
     glGenBuffers(1, &gl_->vbo);
-    glGenBuffers(1, &gl_->ibo);
     glBindBuffer(GL_ARRAY_BUFFER, gl_->vbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl_->ibo);
     glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(0));
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(16));
     glVertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex), reinterpret_cast<void*>(24));
@@ -318,9 +334,10 @@ Device::~Device() {
     if (gl_->colour != 0) glDeleteTextures(1, &gl_->colour);
     if (gl_->fbo != 0) glDeleteFramebuffers(1, &gl_->fbo);
     if (gl_->vbo != 0) glDeleteBuffers(1, &gl_->vbo);
-    if (gl_->ibo != 0) glDeleteBuffers(1, &gl_->ibo);
     if (gl_->vao != 0) glDeleteVertexArrays(1, &gl_->vao);
-    if (gl_->program != 0) glDeleteProgram(gl_->program);
+    for (GLuint program : gl_->programs) {
+        if (program != 0) glDeleteProgram(program);
+    }
 }
 
 bool Device::OnDrawingThread() const { return std::this_thread::get_id() == gl_->thread; }
@@ -560,7 +577,8 @@ void Device::Run(std::size_t from, std::size_t to, const Rect* clip) {
         }
         ++last->quads;
         ++quads;
-        for (int v = 0; v < 4; ++v) {
+        // Two triangles of the strip (0, 1, 2, 3), wound as the strip winds them.
+        for (int v : {0, 1, 2, 2, 1, 3}) {
             GpuVertex gv;
             std::memcpy(gv.position, c.key.position[v], sizeof gv.position);
             gv.uv[0] = c.key.uv[v][0];
@@ -571,19 +589,6 @@ void Device::Run(std::size_t from, std::size_t to, const Rect* clip) {
     }
     if (g.ops.empty()) return;
     if (quads > 0) {
-        if (quads > g.indexQuads) {
-            const std::size_t n = std::max<std::size_t>(quads, 2 * g.indexQuads);
-            std::vector<std::uint32_t> indices(n * 6);
-            // Two triangles of the strip (0, 1, 2, 3), wound as the strip winds them.
-            for (std::size_t q = 0; q < n; ++q) {
-                const std::uint32_t b = static_cast<std::uint32_t>(q * 4);
-                const std::uint32_t six[6] = {b, b + 1, b + 2, b + 2, b + 1, b + 3};
-                std::memcpy(&indices[q * 6], six, sizeof six);
-            }
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(),
-                         GL_STATIC_DRAW);
-            g.indexQuads = n;
-        }
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.vertices.size() * sizeof(GpuVertex)),
                      g.vertices.data(), GL_STREAM_DRAW);
     }
@@ -628,12 +633,11 @@ void Device::Run(std::size_t from, std::size_t to, const Rect* clip) {
             glBindTexture(GL_TEXTURE_2D, op.texture);
             g.boundTexture = op.texture;
         }
-        if (g.texturedFlag != textured) {
-            glUniform1i(g.textured, textured);
-            g.texturedFlag = textured;
+        if (g.program != textured) {
+            glUseProgram(g.programs[textured]);
+            g.program = textured;
         }
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(op.quads * 6), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(op.firstQuad * 6 * sizeof(std::uint32_t)));
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(op.firstQuad * 6), static_cast<GLsizei>(op.quads * 6));
         ++stats_.drawCalls;
         stats_.quads += static_cast<int>(op.quads);
     }

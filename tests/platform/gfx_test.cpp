@@ -258,4 +258,25 @@ TEST_F(GfxDevice, ConsecutiveQuadsOfOneTextureAndStateShareADrawCall) {
     EXPECT_TRUE(PixelIs(29, 3, 0x000000, 0));
 }
 
+TEST_F(GfxDevice, OpaqueQuadsStayExactAndATransparentTexelWrittenLaterStillBlends) {
+    std::unique_ptr<Texture> texture = device().CreateTexture(4, 4);
+    Fill(*texture, 0x3A7BC5);
+    auto frame = [&](std::uint32_t background) {
+        BeginFrame(background);
+        device().DrawQuad(TexturedQuad(texture.get(), 4, 4));
+        EndFrame();
+    };
+    frame(0xFFFFFF);
+    EXPECT_TRUE(PixelIs(1, 1, 0x3A7BC5, 0));
+    EXPECT_EQ(device().LastFrameStatistics().drawCalls, 1);
+    // One texel made see-through: the texture is no longer opaque, so the quad blends again.
+    int pitch = 0;
+    std::uint8_t* bits = texture->Lock(&pitch);
+    bits[2 * pitch + 2 * 4 + 3] = 0;
+    texture->Unlock();
+    frame(0xFFFFFF);
+    EXPECT_TRUE(PixelIs(2, 2, 0xFFFFFF, 0));
+    EXPECT_TRUE(PixelIs(1, 1, 0x3A7BC5, 0));
+}
+
 }  // namespace
