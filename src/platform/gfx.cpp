@@ -413,7 +413,8 @@ void Device::Clear(std::uint32_t colour) {
 }
 
 void Device::Record(Command& c) {
-    c.hash = HashBytes(&c.key, sizeof c.key);
+    // A quad's hash waits for Prepare, which fixes its texture's version.
+    if (c.key.kind == 0) c.hash = HashBytes(&c.key, sizeof c.key);
     frame_.push_back(c);
 }
 
