@@ -1,14 +1,19 @@
 // The cost of one frame of 200 textured 256 x 256 quads: our drawing path (boards through the
 // device holder and the device) against a minimal OpenGL loop that draws the same quads from one
-// static vertex buffer, straight into the window or through a persistent offscreen target as our
-// device does. All clear, draw and present in a hidden headless window; the figure to read is
-// CPU time per frame (the benchmark thread's own time). Wall time is not comparable between the
-// two kinds: a software renderer finishes a frame drawn into the window lazily, while the blit of
-// an offscreen target waits for it.
+// vertex buffer, straight into the window or through a persistent offscreen target as our
+// device does. All clear, draw and present in a hidden headless window. Two cases: a still frame
+// (the same every time) and a changing one (one board moves a pixel a frame).
+//
+// The figure to read is `cpu_ms`: the whole process's CPU time per frame (getrusage, so the
+// software rasteriser's threads count), up to the end of the last frame's rasterising. CPU time
+// of the benchmark thread alone and wall time leave out or hide the rasteriser's threads.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <sys/resource.h>
+
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -47,12 +52,33 @@ std::vector<std::uint8_t> Pattern(int seed) {
     return texels;
 }
 
+double ProcessCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+void ReportCpu(benchmark::State& state, double cpuStart) {
+    const double perFrame = (ProcessCpuSeconds() - cpuStart) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["cpu_ms"] = perFrame * 1e3;
+}
+
+// The device's account of the last frame, where it keeps one.
+template <class D>
+void ReportFrame(benchmark::State& state, const D& device) {
+    if constexpr (requires { device.LastFrameStatistics(); }) {
+        state.counters["draw_calls"] = device.LastFrameStatistics().drawCalls;
+        state.counters["quads"] = device.LastFrameStatistics().quads;
+    }
+}
+
 void QuadPosition(int i, int& x, int& y) {
     x = (i * 37) % (1024 - kSize);
     y = (i * 53) % (576 - kSize);
 }
 
-void BM_DrawPath(benchmark::State& state) {
+void DrawPath(benchmark::State& state, bool moving) {
     if (BenchWindow() == nullptr) {
         state.SkipWithError("no window");
         return;
@@ -78,7 +104,12 @@ void BM_DrawPath(benchmark::State& state) {
     }
     Drawing::Camera camera;
     platform::gfx::Device& device = *graphics->device;
+    Drawing::TextureBoard* mover = shown[kQuads / 2];
+    const int home = mover->x;
+    int frame = 0;
+    const double cpuStart = ProcessCpuSeconds();
     for (auto _ : state) {
+        if (moving) mover->x = home + (frame++ % 64);
         // The engine's frame: clear, scene with the camera, every board, present.
         device.Clear(0xFFFFFF);
         device.BeginScene();
@@ -90,9 +121,14 @@ void BM_DrawPath(benchmark::State& state) {
         device.Present();
     }
     glFinish();
+    ReportCpu(state, cpuStart);
+    ReportFrame(state, device);
     state.SetItemsProcessed(state.iterations() * kQuads);
 }
+void BM_DrawPath(benchmark::State& state) { DrawPath(state, false); }
+void BM_DrawPathMoving(benchmark::State& state) { DrawPath(state, true); }
 BENCHMARK(BM_DrawPath)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawPathMoving)->Unit(benchmark::kMicrosecond);
 
 constexpr const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec2 a_position;
@@ -118,7 +154,7 @@ GLuint Shader(GLenum kind, const char* source) {
     return s;
 }
 
-void MinimalGlLoop(benchmark::State& state, bool offscreen) {
+void MinimalGlLoop(benchmark::State& state, bool offscreen, bool moving = false) {
     platform::window::Window* window = BenchWindow();
     if (window == nullptr) {
         state.SkipWithError("no window");
@@ -178,7 +214,18 @@ void MinimalGlLoop(benchmark::State& state, bool offscreen) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(program);
+    int frame = 0;
+    const double cpuStart = ProcessCpuSeconds();
     for (auto _ : state) {
+        if (moving) {
+            // One quad moves a pixel a frame, as in the changing case of our path.
+            int x = 0, y = 0;
+            QuadPosition(kQuads / 2, x, y);
+            const float l = static_cast<float>(x + frame++ % 64), t = static_cast<float>(y);
+            const float r = l + kSize, b = t + kSize;
+            const float quad[] = {r, t, 1, 0, r, b, 1, 1, l, t, 0, 0, l, b, 0, 1};
+            glBufferSubData(GL_ARRAY_BUFFER, (kQuads / 2) * sizeof quad, sizeof quad, quad);
+        }
         glClearColor(1, 1, 1, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         for (int i = 0; i < kQuads; ++i) {
@@ -194,6 +241,7 @@ void MinimalGlLoop(benchmark::State& state, bool offscreen) {
         if (offscreen) glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     }
     glFinish();
+    ReportCpu(state, cpuStart);
     state.SetItemsProcessed(state.iterations() * kQuads);
     glDeleteTextures(kTextures, textures);
     glDeleteBuffers(1, &vbo);
@@ -206,7 +254,9 @@ void MinimalGlLoop(benchmark::State& state, bool offscreen) {
 
 void BM_MinimalGlLoop(benchmark::State& state) { MinimalGlLoop(state, false); }
 void BM_MinimalGlLoopOffscreen(benchmark::State& state) { MinimalGlLoop(state, true); }
+void BM_MinimalGlLoopOffscreenMoving(benchmark::State& state) { MinimalGlLoop(state, true, true); }
 BENCHMARK(BM_MinimalGlLoop)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MinimalGlLoopOffscreen)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MinimalGlLoopOffscreenMoving)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

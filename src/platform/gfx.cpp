@@ -78,30 +78,36 @@ Matrix4 MatrixOrthoOffCenterLH(float l, float r, float b, float t, float zn, flo
 namespace {
 
 constexpr const char* kVertexShader = R"(#version 330 core
-uniform mat4 u_transform;
-uniform vec2 u_halfPixel;
-// Per corner: position, texture coordinate, colour.
-uniform vec4 u_corners[12];
+layout(location = 0) in vec4 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_colour;
 out vec2 v_uv;
 out vec4 v_colour;
 void main() {
-    vec4 p = u_transform * vec4(u_corners[gl_VertexID * 3].xyz, 1.0);
-    // Integer coordinates are pixel centres: move half a pixel right and down.
-    p.xy += u_halfPixel * p.w;
-    gl_Position = p;
-    v_uv = u_corners[gl_VertexID * 3 + 1].xy;
-    v_colour = u_corners[gl_VertexID * 3 + 2];
+    gl_Position = a_position;
+    v_uv = a_uv;
+    v_colour = a_colour;
 }
 )";
 
-constexpr const char* kFragmentShader = R"(#version 330 core
+// Two programs, textured and plain, rather than one with a branch: a software rasteriser
+// shades the branch-free form faster.
+constexpr const char* kTexturedFragmentShader = R"(#version 330 core
 uniform sampler2D u_texture;
-uniform int u_textured;
 in vec2 v_uv;
 in vec4 v_colour;
 out vec4 o_colour;
 void main() {
-    o_colour = u_textured != 0 ? v_colour * texture(u_texture, v_uv) : v_colour;
+    o_colour = v_colour * texture(u_texture, v_uv);
+}
+)";
+
+constexpr const char* kPlainFragmentShader = R"(#version 330 core
+in vec2 v_uv;
+in vec4 v_colour;
+out vec4 o_colour;
+void main() {
+    o_colour = v_colour;
 }
 )";
 
@@ -118,24 +124,76 @@ GLuint Compile(GLenum kind, const char* source) {
     return shader;
 }
 
+// One corner as the GL reads it: clip-space position, texture coordinate, colour (B, G, R, A
+// bytes, which is 0xAARRGGBB in memory).
+struct GpuVertex {
+    float position[4];
+    float uv[2];
+    std::uint32_t colour;
+};
+static_assert(sizeof(GpuVertex) == 28);
+
+// How far short of half a pixel the corners move right and down. Integer coordinates are
+// pixel centres, so a board scaled by an integer about its centre has its edges, and its texel
+// boundaries, exactly on pixel centres. Moving everything a fraction of a pixel up and left
+// settles every such tie one way, the top-left way: the top and left edges' pixels are inside,
+// and a pixel centre on a texel boundary samples the texel below and to the right of it,
+// whichever way the GL's rasteriser breaks ties and whatever its target's row order. The
+// fraction survives the rasteriser's snapping of positions to 1/256 pixel.
+constexpr float kTieShift = 1.0f / 64.0f;
+
+// Drawing states of a quad: blended, subtracted, or written as it is.
+enum BlendState { kBlendNormal = 0, kBlendSubtract = 1, kBlendOpaque = 2 };
+
+std::uint64_t HashBytes(const void* data, std::size_t size) {
+    // Word-wise multiply-xorshift; size is a multiple of 8.
+    const unsigned char* p = static_cast<const unsigned char*>(data);
+    std::uint64_t h = 0x9E3779B97F4A7C15ull;
+    for (std::size_t i = 0; i + 8 <= size; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        h ^= w;
+        h *= 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    }
+    return h;
+}
+
+bool AllOpaque(const std::vector<std::uint8_t>& texels) {
+    for (std::size_t i = 3; i < texels.size(); i += 4) {
+        if (texels[i] != 255) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 struct Device::GlState {
-    GLuint program = 0;
-    GLint transform = -1;
-    GLint halfPixel = -1;
-    GLint corners = -1;
-    GLint textured = -1;
-    GLint sampler = -1;
+    GLuint programs[2] = {0, 0};  // plain, textured
     GLuint vao = 0;
+    GLuint vbo = 0;
     GLuint fbo = 0;
     GLuint colour = 0;  // the back buffer's colour texture
     // What is bound now, to skip redundant state changes.
     int blend = -1;
     GLuint boundTexture = 0;
-    int texturedFlag = -1;
+    int program = -1;
+    std::int32_t viewport[4] = {-1, -1, -1, -1};
     std::thread::id thread;
     std::vector<GLuint> orphanedTextures;  // names of textures deleted off the drawing thread
+    // Scratch of Run.
+    std::vector<GpuVertex> vertices;
+    struct Op {
+        bool clear = false;
+        Rect rect;                 // clear
+        std::uint32_t colour = 0;  // clear
+        const Command* first = nullptr;  // batch: its first quad's command (state)
+        GLuint texture = 0;
+        int state = 0;
+        std::size_t firstQuad = 0;
+        std::size_t quads = 0;
+    };
+    std::vector<Op> ops;
 };
 
 // ---- textures ----------------------------------------------------------------------------------
@@ -149,10 +207,10 @@ Texture::~Texture() {
 }
 
 std::uint8_t* Texture::Lock(int* pitch) {
-    if (device_ != nullptr && device_->OnDrawingThread()) {
-        // Quads recorded earlier in this frame still show the old texels. Flushed before the
-        // texture's lock is taken: the device's lock always comes first (Present holds it while
-        // it uploads textures), so the two are never taken in the opposite order.
+    // Quads recorded earlier in this frame still show the old texels: carry them out first. This
+    // happens before the texture's lock is taken: the device's lock always comes first (Present
+    // holds it while it uploads textures), so the two are never taken in the opposite order.
+    if (device_ != nullptr && device_->OnDrawingThread() && recordedRound_ == device_->round_) {
         device_->FlushPending();
     }
     mutex_.lock();
@@ -161,15 +219,10 @@ std::uint8_t* Texture::Lock(int* pitch) {
 }
 
 void Texture::Unlock() {
+    // The texels go up when a quad next needs them.
+    opaque_ = AllOpaque(texels_);
     dirty_ = true;
     ++version_;
-    if (device_ != nullptr && device_->OnDrawingThread() && glName_ != 0) {
-        glBindTexture(GL_TEXTURE_2D, glName_);
-        device_->gl_->boundTexture = glName_;
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_BYTE, texels_.data());
-        dirty_ = false;
-    }
     mutex_.unlock();
 }
 
@@ -178,14 +231,17 @@ std::vector<std::uint8_t> Texture::ReadTexels() const {
     return texels_;
 }
 
-void Texture::UploadIfDirty() {
+bool Texture::UploadIfDirty() {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    if (!dirty_ || glName_ == 0) return;
+    if (!dirty_ || glName_ == 0) return uploadedOpaque_;
     glBindTexture(GL_TEXTURE_2D, glName_);
     device_->gl_->boundTexture = glName_;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_BYTE, texels_.data());
     dirty_ = false;
+    uploadedVersion_ = version_.load();
+    uploadedOpaque_ = opaque_;
+    return uploadedOpaque_;
 }
 
 // ---- device ------------------------------------------------------------------------------------
@@ -205,34 +261,51 @@ std::unique_ptr<Device> Device::Create(window::Window& window, const PresentPara
     return device;
 }
 
-bool Device::Init() {
-    gl_->thread = std::this_thread::get_id();
-    if (epoxy_gl_version() < 33) return false;
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
+namespace {
+
+GLuint Link(const char* vertexSource, const char* fragmentSource) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource);
     if (vs == 0 || fs == 0) {
         if (vs != 0) glDeleteShader(vs);
         if (fs != 0) glDeleteShader(fs);
-        return false;
+        return 0;
     }
-    gl_->program = glCreateProgram();
-    glAttachShader(gl_->program, vs);
-    glAttachShader(gl_->program, fs);
-    glLinkProgram(gl_->program);
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint linked = 0;
-    glGetProgramiv(gl_->program, GL_LINK_STATUS, &linked);
-    if (!linked) return false;
-    gl_->transform = glGetUniformLocation(gl_->program, "u_transform");
-    gl_->halfPixel = glGetUniformLocation(gl_->program, "u_halfPixel");
-    gl_->corners = glGetUniformLocation(gl_->program, "u_corners");
-    gl_->textured = glGetUniformLocation(gl_->program, "u_textured");
-    gl_->sampler = glGetUniformLocation(gl_->program, "u_texture");
-    glUseProgram(gl_->program);
-    glUniform1i(gl_->sampler, 0);
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+}  // namespace
+
+bool Device::Init() {
+    gl_->thread = std::this_thread::get_id();
+    if (epoxy_gl_version() < 33) return false;
+    gl_->programs[0] = Link(kVertexShader, kPlainFragmentShader);
+    gl_->programs[1] = Link(kVertexShader, kTexturedFragmentShader);
+    if (gl_->programs[0] == 0 || gl_->programs[1] == 0) return false;
+    glUseProgram(gl_->programs[1]);
+    glUniform1i(glGetUniformLocation(gl_->programs[1], "u_texture"), 0);
     glGenVertexArrays(1, &gl_->vao);
     glBindVertexArray(gl_->vao);
+    glGenBuffers(1, &gl_->vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, gl_->vbo);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(0));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(16));
+    glVertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex), reinterpret_cast<void*>(24));
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
     glGenFramebuffers(1, &gl_->fbo);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
     glDisable(GL_DEPTH_TEST);
@@ -242,14 +315,14 @@ bool Device::Init() {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    glEnable(GL_BLEND);
     glActiveTexture(GL_TEXTURE0);
+    keepMode_ = DetectWindowKeepMode();
     return glGetError() == GL_NO_ERROR;
 }
 
 Device::~Device() {
     {
-        std::lock_guard<std::mutex> lock(texturesMutex_);
+        std::lock_guard<std::mutex> lock(mutex_);
         for (Texture* t : textures_) {
             if (t->glName_ != 0) glDeleteTextures(1, &t->glName_);
             t->glName_ = 0;
@@ -262,26 +335,27 @@ Device::~Device() {
     }
     if (gl_->colour != 0) glDeleteTextures(1, &gl_->colour);
     if (gl_->fbo != 0) glDeleteFramebuffers(1, &gl_->fbo);
+    if (gl_->vbo != 0) glDeleteBuffers(1, &gl_->vbo);
     if (gl_->vao != 0) glDeleteVertexArrays(1, &gl_->vao);
-    if (gl_->program != 0) glDeleteProgram(gl_->program);
+    for (GLuint program : gl_->programs) {
+        if (program != 0) glDeleteProgram(program);
+    }
 }
 
 bool Device::OnDrawingThread() const { return std::this_thread::get_id() == gl_->thread; }
 
 void Device::ForgetTexture(Texture* texture) {
+    const bool here = OnDrawingThread();
     // Recorded quads that show it are drawn before it goes.
-    if (OnDrawingThread()) FlushPending();
-    std::lock_guard<std::mutex> lock(texturesMutex_);
+    if (here && texture->recordedRound_ == round_) FlushPending();
+    std::lock_guard<std::mutex> lock(mutex_);
     textures_.erase(std::remove(textures_.begin(), textures_.end(), texture), textures_.end());
-    if (!OnDrawingThread()) {
+    if (!here) {
         // Deleted elsewhere: what the drawing thread has recorded must not reach it.
-        for (std::size_t i = executed_; i < frame_.size(); ++i) {
-            if (frame_[i].texture == texture) frame_[i].texture = nullptr;
-        }
-        lastValid_ = false;
+        deadSerials_.push_back(texture->serial_);
     }
     if (texture->glName_ == 0) return;
-    if (OnDrawingThread()) {
+    if (here) {
         if (gl_->boundTexture == texture->glName_) gl_->boundTexture = 0;
         glDeleteTextures(1, &texture->glName_);
     } else {
@@ -305,7 +379,7 @@ std::unique_ptr<Texture> Device::CreateTexture(int width, int height) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, texture->texels_.data());
     if (glGetError() != GL_NO_ERROR) return nullptr;
     texture->dirty_ = false;
-    std::lock_guard<std::mutex> lock(texturesMutex_);
+    std::lock_guard<std::mutex> lock(mutex_);
     texture->serial_ = nextTextureSerial_++;
     textures_.push_back(texture.get());
     return texture;
@@ -324,27 +398,26 @@ bool Device::BeginScene() {
 
 void Device::EndScene() { inScene_ = false; }
 
-void Device::SetViewport(const Viewport& viewport) {
-    viewport_ = viewport;
-    Command c;
-    c.kind = Command::SetViewport;
-    c.viewport = viewport;
-    std::lock_guard<std::mutex> lock(texturesMutex_);
-    frame_.push_back(c);
-}
+// The viewport is part of every quad recorded after it (a change alone draws nothing).
+void Device::SetViewport(const Viewport& viewport) { viewport_ = viewport; }
 
 void Device::ApplyViewport(const Viewport& viewport) {
     glViewport(viewport.x, params_.backBufferHeight - viewport.y - viewport.height, viewport.width, viewport.height);
+    gl_->viewport[0] = -1;
 }
 
 void Device::SetProjection(const Matrix4& projection) { projection_ = projection; }
 
 void Device::SetView(const Matrix4& view) { view_ = view; }
 
-void Device::BindTarget() { glBindFramebuffer(GL_FRAMEBUFFER, gl_->fbo); }
-
 void Device::Clear(std::uint32_t colour) {
     ClearRect(0, 0, params_.backBufferWidth, params_.backBufferHeight, colour);
+}
+
+void Device::Record(Command& c) {
+    // A quad's hash waits for Prepare, which fixes its texture's version.
+    if (c.key.kind == 0) c.hash = HashBytes(&c.key, sizeof c.key);
+    frame_.push_back(c);
 }
 
 void Device::ClearRect(int x0, int y0, int x1, int y1, std::uint32_t colour) {
@@ -354,124 +427,240 @@ void Device::ClearRect(int x0, int y0, int x1, int y1, std::uint32_t colour) {
     y1 = std::clamp(y1, 0, params_.backBufferHeight);
     if (x1 <= x0 || y1 <= y0) return;
     Command c;
-    c.kind = Command::ClearRect;
-    c.x0 = x0;
-    c.y0 = y0;
-    c.x1 = x1;
-    c.y1 = y1;
-    c.colour = colour & 0xFFFFFFu;
-    std::lock_guard<std::mutex> lock(texturesMutex_);
-    frame_.push_back(c);
-}
-
-void Device::ApplyBlend(Blend blend) {
-    const int wanted = static_cast<int>(blend);
-    if (gl_->blend == wanted) return;
-    gl_->blend = wanted;
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glBlendEquation(blend == Blend::Subtract ? GL_FUNC_REVERSE_SUBTRACT : GL_FUNC_ADD);
+    c.key.kind = 0;
+    c.key.rect = Rect{x0, y0, x1, y1};
+    c.key.colour[0] = colour & 0xFFFFFFu;
+    Record(c);
 }
 
 void Device::DrawQuad(const Quad& quad) {
     if (lost_) return;
     Command c;
-    c.kind = Command::DrawQuad;
-    c.blend = quad.blend;
-    c.transform = MatrixMultiply(MatrixMultiply(quad.world, view_), projection_);
+    Command::Key& k = c.key;
+    k.kind = 1;
+    k.blend = quad.blend == Blend::Subtract ? kBlendSubtract : kBlendNormal;
+    k.viewport[0] = viewport_.x;
+    k.viewport[1] = viewport_.y;
+    k.viewport[2] = viewport_.width;
+    k.viewport[3] = viewport_.height;
+    const Matrix4 t = MatrixMultiply(MatrixMultiply(quad.world, view_), projection_);
     const float vw = viewport_.width > 0 ? static_cast<float>(viewport_.width) : 1.0f;
     const float vh = viewport_.height > 0 ? static_cast<float>(viewport_.height) : 1.0f;
-    c.halfPixel[0] = 1.0f / vw;
-    c.halfPixel[1] = -1.0f / vh;
+    // Half a pixel (less the tie shift) right and down, in clip units.
+    const float hx = (1.0f - 2.0f * kTieShift) / vw;
+    const float hy = -(1.0f - 2.0f * kTieShift) / vh;
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    bool bounded = true;
     for (int i = 0; i < 4; ++i) {
         const Vertex& v = quad.vertices[i];
-        float* corner = c.corners + i * 12;
-        corner[0] = v.x;
-        corner[1] = v.y;
-        corner[2] = v.z;
-        corner[3] = 1.0f;
-        corner[4] = v.u;
-        corner[5] = v.v;
-        corner[6] = 0.0f;
-        corner[7] = 0.0f;
-        corner[8] = static_cast<float>((v.colour >> 16) & 0xFF) / 255.0f;
-        corner[9] = static_cast<float>((v.colour >> 8) & 0xFF) / 255.0f;
-        corner[10] = static_cast<float>(v.colour & 0xFF) / 255.0f;
-        corner[11] = static_cast<float>((v.colour >> 24) & 0xFF) / 255.0f;
+        float p[4];
+        for (int col = 0; col < 4; ++col) {
+            p[col] = v.x * t.m[0][col] + v.y * t.m[1][col] + v.z * t.m[2][col] + t.m[3][col];
+        }
+        p[0] += hx * p[3];
+        p[1] += hy * p[3];
+        std::memcpy(k.position[i], p, sizeof p);
+        k.uv[i][0] = v.u;
+        k.uv[i][1] = v.v;
+        k.colour[i] = v.colour;
+        if (!(p[3] > 1e-6f) || !std::isfinite(p[0]) || !std::isfinite(p[1])) {
+            bounded = false;
+            continue;
+        }
+        // Window pixels, top-down.
+        const float wx = static_cast<float>(viewport_.x) + (p[0] / p[3] + 1.0f) * 0.5f * vw;
+        const float wy = static_cast<float>(viewport_.y) + (1.0f - p[1] / p[3]) * 0.5f * vh;
+        minX = std::min(minX, wx);
+        maxX = std::max(maxX, wx);
+        minY = std::min(minY, wy);
+        maxY = std::max(maxY, wy);
     }
+    // What it may touch: its bounds with a pixel to spare, inside the viewport and the target.
+    Rect r{viewport_.x, viewport_.y, viewport_.x + viewport_.width, viewport_.y + viewport_.height};
+    r.x0 = std::max(r.x0, 0);
+    r.y0 = std::max(r.y0, 0);
+    r.x1 = std::min(r.x1, params_.backBufferWidth);
+    r.y1 = std::min(r.y1, params_.backBufferHeight);
+    if (bounded) {
+        const float lim = 1e6f;
+        r.x0 = std::max(r.x0, static_cast<int>(std::floor(std::max(minX, -lim))) - 1);
+        r.y0 = std::max(r.y0, static_cast<int>(std::floor(std::max(minY, -lim))) - 1);
+        r.x1 = std::min(r.x1, static_cast<int>(std::ceil(std::min(maxX, lim))) + 1);
+        r.y1 = std::min(r.y1, static_cast<int>(std::ceil(std::min(maxY, lim))) + 1);
+    }
+    if (r.Empty()) r = Rect{};
+    k.rect = r;
     if (Texture* texture = quad.texture) {
         c.texture = texture;
-        c.textureSerial = texture->serial_;
-        c.textureVersion = texture->version_.load();
+        k.textureSerial = texture->serial_;
+        texture->recordedRound_ = round_;
     }
-    std::lock_guard<std::mutex> lock(texturesMutex_);
-    frame_.push_back(c);
+    Record(c);
     ++drawCalls_;
 }
 
-bool Device::Command::operator==(const Command& o) const {
-    if (kind != o.kind) return false;
-    switch (kind) {
-        case ClearRect:
-            return x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1 && colour == o.colour;
-        case SetViewport:
-            return std::memcmp(&viewport, &o.viewport, sizeof viewport) == 0;
-        case DrawQuad:
-            return blend == o.blend && textureSerial == o.textureSerial && textureVersion == o.textureVersion &&
-                   (texture == nullptr) == (o.texture == nullptr) &&
-                   std::memcmp(&transform, &o.transform, sizeof transform) == 0 &&
-                   std::memcmp(halfPixel, o.halfPixel, sizeof halfPixel) == 0 &&
-                   std::memcmp(corners, o.corners, sizeof corners) == 0;
-    }
-    return false;
+bool Device::Command::SameAs(const Command& o) const {
+    return hash == o.hash && std::memcmp(&key, &o.key, sizeof key) == 0;
 }
 
-bool Device::CoversWholeTarget(const Command& c, const PresentParameters& params) {
-    return c.kind == Command::ClearRect && c.x0 == 0 && c.y0 == 0 && c.x1 == params.backBufferWidth &&
-           c.y1 == params.backBufferHeight;
+bool Device::StartsWithWholeClear(const std::vector<Command>& commands) const {
+    if (commands.empty()) return false;
+    const Rect& r = commands.front().key.rect;
+    return commands.front().key.kind == 0 && r.x0 == 0 && r.y0 == 0 && r.x1 == params_.backBufferWidth &&
+           r.y1 == params_.backBufferHeight;
 }
 
-void Device::Execute(const Command& c) {
-    switch (c.kind) {
-        case Command::ClearRect:
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(c.x0, params_.backBufferHeight - c.y1, c.x1 - c.x0, c.y1 - c.y0);
-            glClearColor(static_cast<float>((c.colour >> 16) & 0xFF) / 255.0f,
-                         static_cast<float>((c.colour >> 8) & 0xFF) / 255.0f, static_cast<float>(c.colour & 0xFF) / 255.0f,
-                         1.0f);
-            glClear(GL_COLOR_BUFFER_BIT);
-            glDisable(GL_SCISSOR_TEST);
-            return;
-        case Command::SetViewport:
-            ApplyViewport(c.viewport);
-            return;
-        case Command::DrawQuad:
-            break;
+void Device::Prepare(std::size_t from) {
+    from = std::max(from, prepared_);
+    const bool anyDead = !deadSerials_.empty();
+    Texture* previous = nullptr;
+    bool previousOpaque = false;
+    for (std::size_t i = from; i < frame_.size(); ++i) {
+        Command& c = frame_[i];
+        if (c.key.kind != 1) continue;
+        bool opaqueTexels = true;
+        if (c.key.textureSerial != 0) {
+            if (anyDead && std::find(deadSerials_.begin(), deadSerials_.end(), c.key.textureSerial) != deadSerials_.end()) {
+                c.dead = true;
+                c.texture = nullptr;
+                continue;
+            }
+            if (c.texture != previous) {
+                previous = c.texture;
+                previousOpaque = c.texture->UploadIfDirty();
+            }
+            opaqueTexels = previousOpaque;
+            c.key.textureVersion = c.texture->uploadedVersion_;
+        }
+        c.opaque = opaqueTexels && c.key.blend == kBlendNormal && (c.key.colour[0] >> 24) == 0xFF &&
+                   (c.key.colour[1] >> 24) == 0xFF && (c.key.colour[2] >> 24) == 0xFF &&
+                   (c.key.colour[3] >> 24) == 0xFF;
+        c.hash = HashBytes(&c.key, sizeof c.key);
     }
-    // A texture deleted on another thread after this quad was recorded: nothing to show.
-    if (c.textureSerial != 0 && c.texture == nullptr) return;
-    ApplyBlend(c.blend);
-    glUniformMatrix4fv(gl_->transform, 1, GL_FALSE, &c.transform.m[0][0]);
-    glUniform2f(gl_->halfPixel, c.halfPixel[0], c.halfPixel[1]);
-    glUniform4fv(gl_->corners, 12, c.corners);
-    Texture* texture = c.texture;
-    const int textured = texture != nullptr && texture->glName_ != 0 ? 1 : 0;
-    if (textured) {
-        texture->UploadIfDirty();
-        if (gl_->boundTexture != texture->glName_) {
-            glBindTexture(GL_TEXTURE_2D, texture->glName_);
-            gl_->boundTexture = texture->glName_;
+    prepared_ = frame_.size();
+}
+
+void Device::Run(std::size_t from, std::size_t to, const Rect* clip) {
+    GlState& g = *gl_;
+    const Rect whole{0, 0, params_.backBufferWidth, params_.backBufferHeight};
+    const Rect area = clip != nullptr ? *clip : whole;
+    auto intersect = [](const Rect& a, const Rect& b) {
+        return Rect{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+    };
+    g.vertices.clear();
+    g.ops.clear();
+    std::size_t quads = 0;
+    for (std::size_t i = from; i < to; ++i) {
+        const Command& c = frame_[i];
+        if (c.key.kind == 0) {
+            const Rect r = intersect(c.key.rect, area);
+            if (r.Empty()) continue;
+            GlState::Op op;
+            op.clear = true;
+            op.rect = r;
+            op.colour = c.key.colour[0];
+            g.ops.push_back(op);
+            continue;
+        }
+        if (c.dead || intersect(c.key.rect, area).Empty()) continue;
+        const GLuint texture = c.texture != nullptr ? c.texture->glName_ : 0;
+        // A texture deleted after this quad was recorded: nothing to show.
+        if (c.key.textureSerial != 0 && texture == 0) continue;
+        const int state = c.opaque ? kBlendOpaque : c.key.blend;
+        GlState::Op* last = g.ops.empty() ? nullptr : &g.ops.back();
+        if (last == nullptr || last->clear || last->texture != texture || last->state != state ||
+            std::memcmp(last->first->key.viewport, c.key.viewport, sizeof c.key.viewport) != 0) {
+            GlState::Op op;
+            op.first = &c;
+            op.texture = texture;
+            op.state = state;
+            op.firstQuad = quads;
+            g.ops.push_back(op);
+            last = &g.ops.back();
+        }
+        ++last->quads;
+        ++quads;
+        // Two triangles of the strip (0, 1, 2, 3), wound as the strip winds them.
+        for (int v : {0, 1, 2, 2, 1, 3}) {
+            GpuVertex gv;
+            std::memcpy(gv.position, c.key.position[v], sizeof gv.position);
+            gv.uv[0] = c.key.uv[v][0];
+            gv.uv[1] = c.key.uv[v][1];
+            gv.colour = c.key.colour[v];
+            g.vertices.push_back(gv);
         }
     }
-    if (gl_->texturedFlag != textured) {
-        glUniform1i(gl_->textured, textured);
-        gl_->texturedFlag = textured;
+    if (g.ops.empty()) return;
+    if (quads > 0) {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.vertices.size() * sizeof(GpuVertex)),
+                     g.vertices.data(), GL_STREAM_DRAW);
     }
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    const int h = params_.backBufferHeight;
+    auto scissor = [&](const Rect& r) { glScissor(r.x0, h - r.y1, r.x1 - r.x0, r.y1 - r.y0); };
+    if (clip != nullptr) {
+        glEnable(GL_SCISSOR_TEST);
+        scissor(area);
+    }
+    for (const GlState::Op& op : g.ops) {
+        if (op.clear) {
+            if (clip == nullptr) glEnable(GL_SCISSOR_TEST);
+            scissor(op.rect);
+            glClearColor(static_cast<float>((op.colour >> 16) & 0xFF) / 255.0f,
+                         static_cast<float>((op.colour >> 8) & 0xFF) / 255.0f,
+                         static_cast<float>(op.colour & 0xFF) / 255.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            if (clip == nullptr) {
+                glDisable(GL_SCISSOR_TEST);
+            } else {
+                scissor(area);
+            }
+            continue;
+        }
+        const std::int32_t* vp = op.first->key.viewport;
+        if (std::memcmp(g.viewport, vp, sizeof g.viewport) != 0) {
+            glViewport(vp[0], h - vp[1] - vp[3], vp[2], vp[3]);
+            std::memcpy(g.viewport, vp, sizeof g.viewport);
+        }
+        if (g.blend != op.state) {
+            if (op.state == kBlendOpaque) {
+                glDisable(GL_BLEND);
+            } else {
+                if (g.blend == kBlendOpaque || g.blend < 0) glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                glBlendEquation(op.state == kBlendSubtract ? GL_FUNC_REVERSE_SUBTRACT : GL_FUNC_ADD);
+            }
+            g.blend = op.state;
+        }
+        const int textured = op.texture != 0 ? 1 : 0;
+        if (textured && g.boundTexture != op.texture) {
+            glBindTexture(GL_TEXTURE_2D, op.texture);
+            g.boundTexture = op.texture;
+        }
+        if (g.program != textured) {
+            glUseProgram(g.programs[textured]);
+            g.program = textured;
+        }
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(op.firstQuad * 6), static_cast<GLsizei>(op.quads * 6));
+        ++stats_.drawCalls;
+        stats_.quads += static_cast<int>(op.quads);
+    }
+    if (clip != nullptr) glDisable(GL_SCISSOR_TEST);
 }
 
 void Device::FlushPending() {
-    std::lock_guard<std::mutex> lock(texturesMutex_);
-    for (; executed_ < frame_.size(); ++executed_) Execute(frame_[executed_]);
+    std::lock_guard<std::mutex> lock(mutex_);
+    FlushPendingLocked();
+}
+
+void Device::FlushPendingLocked() {
+    if (executed_ < frame_.size()) {
+        Prepare(executed_);
+        // The first flush of a frame draws it whole; later parts draw over what is there.
+        if (executed_ == 0) stats_.redrawnPixels += std::int64_t(params_.backBufferWidth) * params_.backBufferHeight;
+        Run(executed_, frame_.size(), nullptr);
+        executed_ = frame_.size();
+    }
+    ++round_;
     // Textures freed on another thread give their names back here.
     if (!gl_->orphanedTextures.empty()) {
         glDeleteTextures(static_cast<GLsizei>(gl_->orphanedTextures.size()), gl_->orphanedTextures.data());
@@ -479,27 +668,151 @@ void Device::FlushPending() {
     }
 }
 
+bool Device::Damage(std::vector<Rect>& out) const {
+    out.clear();
+    std::vector<Rect> changed;
+    auto add = [&](const Command& c) {
+        if (!c.key.rect.Empty()) changed.push_back(c.key.rect);
+    };
+    // Match the two lists in order, greedily: where they part, the nearest pair of equal
+    // commands (fewest skipped on both sides) joins them again; what is skipped is damage.
+    // Any matching in order is sound, the greedy one is merely cheap.
+    // Pixels outside every skipped command's rectangle see the same commands in the same order
+    // in both frames, so they keep their picture.
+    constexpr std::size_t kLookAhead = 48;
+    const std::size_t na = last_.size();
+    const std::size_t nb = frame_.size();
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < na && j < nb) {
+        if (last_[i].SameAs(frame_[j])) {
+            ++i;
+            ++j;
+            continue;
+        }
+        bool found = false;
+        for (std::size_t d = 1; d <= kLookAhead && !found; ++d) {
+            for (std::size_t di = 0; di <= d; ++di) {
+                const std::size_t dj = d - di;
+                if (i + di >= na || j + dj >= nb || !last_[i + di].SameAs(frame_[j + dj])) continue;
+                for (std::size_t k = i; k < i + di; ++k) add(last_[k]);
+                for (std::size_t k = j; k < j + dj; ++k) add(frame_[k]);
+                i += di;
+                j += dj;
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            // Nothing near joins them: both count as changed.
+            add(last_[i++]);
+            add(frame_[j++]);
+        }
+    }
+    for (; i < na; ++i) add(last_[i]);
+    for (; j < nb; ++j) add(frame_[j]);
+    // Few rectangles: near ones merge, since each costs a pass over the frame.
+    constexpr int kNear = 16;
+    auto unite = [](const Rect& a, const Rect& b) {
+        return Rect{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+    };
+    for (Rect r : changed) {
+        for (std::size_t k = 0; k < out.size();) {
+            const Rect& e = out[k];
+            if (e.x0 <= r.x1 + kNear && r.x0 <= e.x1 + kNear && e.y0 <= r.y1 + kNear && r.y0 <= e.y1 + kNear) {
+                r = unite(r, e);
+                out.erase(out.begin() + static_cast<std::ptrdiff_t>(k));
+                k = 0;
+            } else {
+                ++k;
+            }
+        }
+        out.push_back(r);
+    }
+    constexpr std::size_t kMostRects = 8;
+    if (out.size() > kMostRects) {
+        Rect all = out.front();
+        for (const Rect& r : out) all = unite(all, r);
+        out.assign(1, all);
+    }
+    std::int64_t area = 0;
+    for (const Rect& r : out) area += r.Area();
+    // Most of the picture changed: one whole pass is cheaper.
+    return area * 2 <= std::int64_t(params_.backBufferWidth) * params_.backBufferHeight;
+}
+
 Result Device::Present() {
-    // The same frame as the last, drawn over a back buffer that still holds it, changes nothing.
-    bool unchanged;
+    std::vector<Rect> damage;
+    bool unchanged = false;
+    bool limited = false;
     {
-        std::lock_guard<std::mutex> lock(texturesMutex_);
-        unchanged = !lost_ && executed_ == 0 && lastValid_ && frame_ == last_;
-    }
-    if (unchanged) {
-        std::lock_guard<std::mutex> lock(texturesMutex_);
-        executed_ = frame_.size();
-    } else {
-        FlushPending();
-    }
-    {
-        std::lock_guard<std::mutex> lock(texturesMutex_);
-        lastValid_ = !lost_ && !frame_.empty() && CoversWholeTarget(frame_.front(), params_);
+        // Once per frame: no texture may go while its quads are carried out.
+        std::lock_guard<std::mutex> lock(mutex_);
+        const bool fresh = !lost_ && executed_ == 0 && lastValid_ && !fullRedraw_ && StartsWithWholeClear(frame_);
+        if (fresh) {
+            Prepare(0);
+            limited = deadSerials_.empty() && Damage(damage);
+            unchanged = limited && damage.empty();
+        }
+        if (limited) {
+            for (const Rect& r : damage) {
+                Run(0, frame_.size(), &r);
+                stats_.redrawnPixels += r.Area();
+            }
+            executed_ = frame_.size();
+            ++round_;
+            if (!gl_->orphanedTextures.empty()) {
+                glDeleteTextures(static_cast<GLsizei>(gl_->orphanedTextures.size()), gl_->orphanedTextures.data());
+                gl_->orphanedTextures.clear();
+            }
+        } else {
+            FlushPendingLocked();
+        }
+        lastValid_ = !lost_ && StartsWithWholeClear(frame_);
         last_.swap(frame_);
         frame_.clear();
         executed_ = 0;
+        prepared_ = 0;
+        // Every command that could name a texture freed elsewhere has now been dropped.
+        deadSerials_.clear();
     }
-    if (lost_) return Result::DeviceLost;
+    if (lost_) {
+        lastStats_ = stats_;
+        stats_ = FrameStatistics{};
+        return Result::DeviceLost;
+    }
+    if (unchanged) {
+        int dw = 0;
+        int dh = 0;
+        window_->GetDrawableSize(dw, dh);
+        if (!showNeeded_ && dw == shownDrawableWidth_ && dh == shownDrawableHeight_) {
+            ++unchangedFrames_;
+            ++presents_;
+            lastStats_ = stats_;
+            stats_ = FrameStatistics{};
+            return Result::Ok;
+        }
+    }
+    Show(damage, !limited);
+    ++presents_;
+    lastStats_ = stats_;
+    stats_ = FrameStatistics{};
+    return Result::Ok;
+}
+
+const char* Device::WindowKeepMode() const {
+    switch (keepMode_) {
+        case 1:
+            return "preserved";
+        case 2:
+        case 3:
+            return "buffer-age";
+        default:
+            return "none";
+    }
+}
+
+void Device::Show(const std::vector<Rect>& damage, bool whole) {
     int x = 0;
     int y = 0;
     int w = 0;
@@ -508,29 +821,70 @@ Result Device::Present() {
     int dw = 0;
     int dh = 0;
     window_->GetDrawableSize(dw, dh);
-    if (unchanged && !showNeeded_ && dw == shownDrawableWidth_ && dh == shownDrawableHeight_) {
-        ++unchangedFrames_;
-        ++presents_;
-        return Result::Ok;
+    const int bw = params_.backBufferWidth;
+    const int bh = params_.backBufferHeight;
+    const Rect all{0, 0, bw, bh};
+    // What the window's drawable holds now: the picture shown `age` swaps ago (0: unknown).
+    int age = keepMode_ == 1 ? 1 : keepMode_ >= 2 ? WindowBufferAge() : 0;
+    if (showNeeded_ || dw != shownDrawableWidth_ || dh != shownDrawableHeight_ || w != bw || h != bh ||
+        x != shownX_ || y != shownY_) {
+        age = 0;  // another layout, or scaled: copy it whole
     }
+    std::vector<Rect> copy;
+    if (!whole && age >= 1 && static_cast<std::size_t>(age - 1) <= shownHistory_.size()) {
+        copy = damage;
+        for (int k = 0; k < age - 1; ++k) copy.insert(copy.end(), shownHistory_[k].begin(), shownHistory_[k].end());
+    } else {
+        copy.assign(1, all);
+    }
+    shownHistory_.insert(shownHistory_.begin(), whole ? std::vector<Rect>{all} : damage);
+    if (shownHistory_.size() > 3) shownHistory_.pop_back();
     showNeeded_ = false;
     shownDrawableWidth_ = dw;
     shownDrawableHeight_ = dh;
+    shownX_ = x;
+    shownY_ = y;
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, gl_->fbo);
-    if (w != dw || h != dh) {
-        glViewport(0, 0, dw, dh);
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
+    if (copy.size() == 1 && copy[0].x0 == 0 && copy[0].y0 == 0 && copy[0].x1 == bw && copy[0].y1 == bh) {
+        if (w != dw || h != dh) {
+            glViewport(0, 0, dw, dh);
+            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            gl_->viewport[0] = -1;
+        }
+        // The drawable's rows count from the bottom, as the back buffer's do.
+        glBlitFramebuffer(0, 0, bw, bh, x, dh - y - h, x + w, dh - y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        stats_.shownPixels += all.Area();
+    } else {
+        // One to one: each damaged rectangle goes to the same place in the picture.
+        for (const Rect& r : copy) {
+            glBlitFramebuffer(r.x0, bh - r.y1, r.x1, bh - r.y0, x + r.x0, dh - y - r.y1, x + r.x1, dh - y - r.y0,
+                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            stats_.shownPixels += r.Area();
+        }
     }
-    // The drawable's rows count from the bottom, as the back buffer's do.
-    glBlitFramebuffer(0, 0, params_.backBufferWidth, params_.backBufferHeight, x, dh - y - h, x + w, dh - y,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
     window_->SwapBuffers();
-    BindTarget();
-    ApplyViewport(viewport_);
-    ++presents_;
-    return Result::Ok;
+    glBindFramebuffer(GL_FRAMEBUFFER, gl_->fbo);
+}
+
+bool Device::ReadWindow(int x, int y, int width, int height, std::uint8_t* out) const {
+    int dw = 0;
+    int dh = 0;
+    window_->GetDrawableSize(dw, dh);
+    if (out == nullptr || width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > dw || y + height > dh) {
+        return false;
+    }
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(width) * height * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(x, dh - y - height, width, height, GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, gl_->fbo);
+    for (int row = 0; row < height; ++row) {
+        std::memcpy(out + static_cast<std::size_t>(row) * width * 4,
+                    rows.data() + static_cast<std::size_t>(height - 1 - row) * width * 4, static_cast<std::size_t>(width) * 4);
+    }
+    return true;
 }
 
 void Device::ResizeBackBuffer(int width, int height) {
@@ -542,7 +896,7 @@ void Device::ResizeBackBuffer(int width, int height) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     gl_->boundTexture = gl_->colour;
-    BindTarget();
+    glBindFramebuffer(GL_FRAMEBUFFER, gl_->fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gl_->colour, 0);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -572,17 +926,16 @@ Result Device::Reset(const PresentParameters& params) {
     ResizeBackBuffer(params.backBufferWidth, params.backBufferHeight);
     viewport_ = Viewport{0, 0, params.backBufferWidth, params.backBufferHeight, 0.0f, 1.0f};
     ApplyViewport(viewport_);
-    {
-        // Whatever was recorded was meant for the old back buffer, which is gone.
-        std::lock_guard<std::mutex> lock(texturesMutex_);
-        frame_.clear();
-        executed_ = 0;
-        lastValid_ = false;
-    }
+    // Whatever was recorded was meant for the old back buffer, which is gone.
+    frame_.clear();
+    executed_ = 0;
+    prepared_ = 0;
+    ++round_;
+    lastValid_ = false;
     showNeeded_ = true;
     if (wasLost) {
         // Every texture comes back from its texels, as a managed resource would.
-        std::lock_guard<std::mutex> lock(texturesMutex_);
+        std::lock_guard<std::mutex> lock(mutex_);
         for (Texture* t : textures_) {
             std::lock_guard<std::recursive_mutex> texelLock(t->mutex_);
             t->dirty_ = true;
@@ -619,6 +972,54 @@ void Device::SimulateDeviceLoss(int failedResets) {
     lastValid_ = false;
     failedResetsLeft_ = std::max(0, failedResets);
     inScene_ = false;
+}
+
+}  // namespace platform::gfx
+
+// ---- how the window keeps its picture ----------------------------------------------------------
+// Last in the file: the window-system headers define many short macros.
+
+#include <SDL.h>
+#include <epoxy/egl.h>
+#include <epoxy/glx.h>
+
+namespace platform::gfx {
+
+int Device::DetectWindowKeepMode() {
+    // SDL's offscreen driver draws into an EGL pbuffer, which a swap leaves as it is.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && std::strcmp(driver, "offscreen") == 0) return 1;
+    if (epoxy_has_egl() && eglGetCurrentContext() != EGL_NO_CONTEXT) {
+        EGLDisplay display = eglGetCurrentDisplay();
+        EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+        EGLint behaviour = 0;
+        if (eglQuerySurface(display, surface, EGL_SWAP_BEHAVIOR, &behaviour) && behaviour == EGL_BUFFER_PRESERVED) {
+            return 1;
+        }
+        if (epoxy_has_egl_extension(display, "EGL_EXT_buffer_age")) return 2;
+        return 0;
+    }
+    if (driver != nullptr && std::strcmp(driver, "x11") == 0 && glXGetCurrentContext() != nullptr) {
+        Display* display = glXGetCurrentDisplay();
+        if (display != nullptr && epoxy_has_glx_extension(display, DefaultScreen(display), "GLX_EXT_buffer_age")) {
+            return 3;
+        }
+    }
+    return 0;
+}
+
+int Device::WindowBufferAge() const {
+    if (keepMode_ == 2) {
+        EGLint age = 0;
+        if (!eglQuerySurface(eglGetCurrentDisplay(), eglGetCurrentSurface(EGL_DRAW), EGL_BUFFER_AGE_EXT, &age)) return 0;
+        return age;
+    }
+    if (keepMode_ == 3) {
+        unsigned int age = 0;
+        glXQueryDrawable(glXGetCurrentDisplay(), glXGetCurrentDrawable(), GLX_BACK_BUFFER_AGE_EXT, &age);
+        return static_cast<int>(age);
+    }
+    return keepMode_ == 1 ? 1 : 0;
 }
 
 }  // namespace platform::gfx

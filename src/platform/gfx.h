@@ -96,9 +96,11 @@ class Device;
 // apart, top row first), so it survives a device reset.
 //
 // Texels are written under a TexelLock, which may be taken on any thread (a movie's decoder
-// fills its frame texture this way). Giving it back on the drawing thread uploads the texels at
-// once; on another thread it leaves them marked, and they go up before the texture is next
-// drawn. Creating, drawing and deleting happen on the drawing thread.
+// fills its frame texture this way). Giving it back leaves the texels marked, and they go up
+// before the texture is next drawn; a lock on the drawing thread first carries out the quads
+// recorded so far that sample the texture, so they show the old texels. The device tracks
+// whether any texel is transparent (alpha < 255). Creating, drawing and deleting happen on the
+// drawing thread.
 class Texture {
 public:
     ~Texture();
@@ -120,7 +122,9 @@ private:
     std::uint8_t* Lock(int* pitch = nullptr);
     void Unlock();
     Texture(Device* device, int width, int height);
-    void UploadIfDirty();  // drawing thread
+    // Drawing thread: sends marked texels to the GL texture; true when the uploaded texels are
+    // all opaque.
+    bool UploadIfDirty();
 
     Device* device_;
     int width_;
@@ -129,11 +133,17 @@ private:
     mutable std::recursive_mutex mutex_;
     std::vector<std::uint8_t> texels_;
     bool dirty_ = true;
+    bool opaque_ = false;  // every texel in texels_ has alpha 255
     unsigned glName_ = 0;
     // Identity and content version, so a frame can tell whether it shows the same picture as
     // the last one (addresses are reused; serials are not).
     std::uint64_t serial_ = 0;
     std::atomic<std::uint64_t> version_{0};
+    // Drawing thread only: what the GL texture holds, and the recording round in which a quad
+    // last sampled it (so a write knows whether recorded quads still need the old texels).
+    std::uint64_t uploadedVersion_ = 0;
+    bool uploadedOpaque_ = false;
+    std::uint64_t recordedRound_ = 0;
 };
 
 // The texels of one texture held for writing, for as long as the lock lives: taken on
@@ -163,6 +173,14 @@ struct Quad {
     // Null: the quad shows its vertex colours; else colour and alpha = vertex x texel.
     Texture* texture = nullptr;
     Blend blend = Blend::Normal;
+};
+
+// What the device carried out for the last presented frame (tests, benchmarks).
+struct FrameStatistics {
+    int drawCalls = 0;          // GL draw calls for quads; consecutive quads of one texture and state share one
+    int quads = 0;              // quads rasterised (a quad drawn into two damaged regions counts twice)
+    std::int64_t redrawnPixels = 0;  // back-buffer pixels drawn again (0: the frame matched the last)
+    std::int64_t shownPixels = 0;    // back-buffer pixels copied into the window
 };
 
 class Device {
@@ -202,15 +220,29 @@ public:
     // keeps its picture until it is drawn over. DeviceLost while the device is lost.
     //
     // Drawing is recorded and carried out at the latest when the picture is needed (Present,
-    // ReadBackBuffer). A frame that starts by clearing the whole back buffer and records exactly
-    // what the last one did, over the same texture contents, leaves the picture as it is: it is
-    // neither drawn again nor shown again, so a still screen costs next to nothing, even on a
-    // software renderer. The window is shown again when it asks for it (InvalidateWindow).
+    // ReadBackBuffer). A frame that starts by clearing the whole back buffer is compared with
+    // the last one, command by command (a texture's new texels change every quad that samples
+    // it): only the regions where the two differ are drawn again, under a scissor, and only
+    // they are copied into the window where the window keeps its last picture. A frame equal
+    // to the last is neither drawn nor shown again, so a still screen costs next to nothing,
+    // even on a software renderer. Consecutive quads of one texture and state go to the GL in
+    // one draw call; opaque quads (alpha 255, normal blending, a texture without transparent
+    // texels) are drawn without blending. The window is shown again whole when it asks for it
+    // (InvalidateWindow) or its drawable changes size.
     Result Present();
     // The window's picture was lost (exposed): the next Present shows it even when unchanged.
     void InvalidateWindow() { showNeeded_ = true; }
     // Frames whose drawing was skipped because they matched the last one (tests, benchmarks).
     std::uint64_t UnchangedFrameCount() const { return unchangedFrames_; }
+    // What the last Present carried out.
+    const FrameStatistics& LastFrameStatistics() const { return lastStats_; }
+    // Test hook: every frame is drawn whole (no comparison with the last frame, no partial copy
+    // into the window), to check that limiting drawing to the damage changes no pixel.
+    void SetFullRedraw(bool on) { fullRedraw_ = on; }
+    // How the window's picture survives a swap, as the platform tells it: "preserved" (the
+    // drawable keeps its contents), "buffer-age" (asked each frame) or "none" (the whole picture
+    // is copied every time it is shown).
+    const char* WindowKeepMode() const;
     // New parameters: the back buffer takes their size (its picture is cleared), and the window
     // goes to full screen in the back buffer's size or back to a window. Failed when the
     // display refuses the mode: the window then stays in a window and the parameters are not
@@ -223,44 +255,72 @@ public:
     // rectangle leaves the back buffer.
     bool ReadBackBuffer(int x, int y, int width, int height, std::uint8_t* out, int pitch) const;
 
+    // Test hook: reads the rectangle of the window's drawable (as the last Present left it) into
+    // out as B, G, R, A rows, top first, width * 4 bytes apart. Only meaningful where the
+    // window keeps its picture (WindowKeepMode "preserved").
+    bool ReadWindow(int x, int y, int width, int height, std::uint8_t* out) const;
+
     // Test hook: the device is lost from now on; it becomes resettable after `failedResets`
     // more Reset calls have failed.
     void SimulateDeviceLoss(int failedResets = 0);
 
-    // Counters for tests and benchmarks.
+    // Counters for tests and benchmarks: quads recorded, frames presented.
     std::uint64_t DrawCallCount() const { return drawCalls_; }
     std::uint64_t PresentCount() const { return presents_; }
 
 private:
     friend class Texture;
+    struct Rect {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // [x0, x1) x [y0, y1), top-down back-buffer pixels
+        bool Empty() const { return x1 <= x0 || y1 <= y0; }
+        std::int64_t Area() const { return Empty() ? 0 : std::int64_t(x1 - x0) * (y1 - y0); }
+    };
+    // One recorded drawing operation. `key` holds everything that decides its pixels, laid out
+    // without padding so that two commands compare byte for byte.
+    struct Command {
+        struct Key {
+            std::uint64_t textureSerial = 0;
+            std::uint64_t textureVersion = 0;  // the version uploaded when it is drawn
+            float position[4][4] = {};         // clip space, half-pixel shift applied
+            float uv[4][2] = {};
+            std::uint32_t colour[4] = {};      // 0xAARRGGBB per corner; [0]: a clear's colour
+            std::int32_t kind = 0;             // 0 clear, 1 quad
+            std::int32_t blend = 0;
+            std::int32_t viewport[4] = {};     // x, y, width, height
+            Rect rect;                         // what it may touch (a clear: exactly)
+            std::int32_t pad = 0;
+        } key;
+        Texture* texture = nullptr;
+        std::uint64_t hash = 0;
+        bool opaque = false;
+        bool dead = false;  // its texture was deleted on another thread
+        bool SameAs(const Command& other) const;
+    };
+    static_assert(sizeof(Command::Key) == 176);
+
     Device();
     bool Init();
     void ResizeBackBuffer(int width, int height);
     void ForgetTexture(Texture* texture);
     bool OnDrawingThread() const;
-    void ApplyBlend(Blend blend);
-    void BindTarget();
     void ApplyViewport(const Viewport& viewport);
-
-    // One recorded drawing operation.
-    struct Command {
-        enum Kind { ClearRect, SetViewport, DrawQuad } kind = ClearRect;
-        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // ClearRect, clipped
-        std::uint32_t colour = 0;
-        Viewport viewport;  // SetViewport
-        Matrix4 transform;  // DrawQuad: world x view x projection
-        float halfPixel[2] = {0.0f, 0.0f};
-        float corners[48] = {};
-        Texture* texture = nullptr;
-        std::uint64_t textureSerial = 0;
-        std::uint64_t textureVersion = 0;
-        Blend blend = Blend::Normal;
-        bool operator==(const Command& other) const;
-    };
-    // Carries out what has been recorded and not yet done.
+    void Record(Command& command);
+    // Drawing thread, under mutex_: makes the recorded commands from `from` on ready to run
+    // (uploads their textures, fixes their versions, marks opaque and dead ones).
+    void Prepare(std::size_t from);
+    // Carries out commands [from, to) of frame_ inside `clip` (the whole target when null).
+    void Run(std::size_t from, std::size_t to, const Rect* clip);
+    // Carries out what has been recorded and not yet done, whole.
     void FlushPending();
-    void Execute(const Command& command);
-    static bool CoversWholeTarget(const Command& command, const PresentParameters& params);
+    void FlushPendingLocked();
+    // The regions in which frame_ draws differently from last_; false when they differ too
+    // much to be worth limiting.
+    bool Damage(std::vector<Rect>& out) const;
+    void Show(const std::vector<Rect>& damage, bool whole);
+    bool StartsWithWholeClear(const std::vector<Command>& commands) const;
+    // How the window's drawable keeps its picture across a swap (keepMode_).
+    int DetectWindowKeepMode();
+    int WindowBufferAge() const;
 
     window::Window* window_ = nullptr;
     PresentParameters params_;
@@ -268,6 +328,7 @@ private:
     bool lost_ = false;
     int failedResetsLeft_ = 0;
     bool inScene_ = false;
+    bool fullRedraw_ = false;
     Viewport viewport_;
     Matrix4 projection_ = MatrixIdentity();
     Matrix4 view_ = MatrixIdentity();
@@ -275,17 +336,31 @@ private:
     std::uint64_t presents_ = 0;
     std::uint64_t unchangedFrames_ = 0;
     std::uint64_t nextTextureSerial_ = 1;
+    FrameStatistics stats_;      // the frame being carried out
+    FrameStatistics lastStats_;  // the last presented frame
+    // Drawing thread only: recording takes no lock.
     std::vector<Command> frame_;     // recorded since the last Present
     std::size_t executed_ = 0;       // how many of them have been carried out
+    std::size_t prepared_ = 0;       // how many of them Prepare has seen
+    std::uint64_t round_ = 1;        // bumped whenever the pending commands are carried out
     std::vector<Command> last_;      // the last presented frame's commands
     bool lastValid_ = false;         // the back buffer holds exactly what last_ draws
     bool showNeeded_ = true;         // the window must be shown again
     int shownDrawableWidth_ = 0;
     int shownDrawableHeight_ = 0;
+    int shownX_ = 0;
+    int shownY_ = 0;
+    // Damage copied into the window by the last presents, newest first (for buffer ages > 1);
+    // an empty list stands for a whole copy.
+    std::vector<std::vector<Rect>> shownHistory_;
+    int keepMode_ = 0;  // 0 none, 1 preserved, 2 buffer age
     struct GlState;
     std::unique_ptr<GlState> gl_;
-    std::mutex texturesMutex_;
+    // Guards textures_ and what other threads hand over (deleted textures' serials and names);
+    // the drawing thread holds it while it carries out commands, once per Present.
+    std::mutex mutex_;
     std::vector<Texture*> textures_;
+    std::vector<std::uint64_t> deadSerials_;
 };
 
 }  // namespace platform::gfx

@@ -224,4 +224,69 @@ TEST_F(GfxDevice, TexelsChangedDuringAFrameLeaveEarlierQuadsAsTheyWere) {
     EXPECT_TRUE(PixelIs(2, 2, 0x0000FF, 0));
 }
 
+TEST_F(GfxDevice, ConsecutiveQuadsOfOneTextureAndStateShareADrawCall) {
+    std::unique_ptr<Texture> atlas = device().CreateTexture(8, 8);
+    std::unique_ptr<Texture> other = device().CreateTexture(8, 8);
+    Fill(*atlas, 0x00FF00);
+    Fill(*other, 0xFF0000);
+    auto quadAt = [&](Texture* texture, int x, std::uint8_t alpha, Blend blend = Blend::Normal) {
+        Quad q = TexturedQuad(texture, 8, 8);
+        for (Vertex& v : q.vertices) v.colour = std::uint32_t(alpha) << 24 | 0xFFFFFF;
+        q.world = MatrixTranslation(static_cast<float>(x), 0, 0);
+        q.blend = blend;
+        return q;
+    };
+    // Each row: the quads of one frame, and the draw calls they should take.
+    struct Case {
+        const char* what;
+        std::vector<Quad> quads;
+        int drawCalls;
+    };
+    const std::vector<Case> cases = {
+        {"a line of one texture, each quad its own alpha",
+         {quadAt(atlas.get(), 0, 200), quadAt(atlas.get(), 10, 100), quadAt(atlas.get(), 20, 50)}, 1},
+        {"another texture between them", {quadAt(atlas.get(), 0, 200), quadAt(other.get(), 10, 200),
+                                          quadAt(atlas.get(), 20, 200)}, 3},
+        {"another blending between them", {quadAt(atlas.get(), 0, 200), quadAt(atlas.get(), 10, 200, Blend::Subtract),
+                                           quadAt(atlas.get(), 20, 200)}, 3},
+        {"opaque and see-through quads", {quadAt(atlas.get(), 0, 255), quadAt(atlas.get(), 10, 200)}, 2},
+    };
+    for (const Case& c : cases) {
+        BeginFrame(0x000000);
+        for (const Quad& q : c.quads) device().DrawQuad(q);
+        EndFrame();
+        EXPECT_EQ(device().LastFrameStatistics().drawCalls, c.drawCalls) << c.what;
+        EXPECT_EQ(device().LastFrameStatistics().quads, static_cast<int>(c.quads.size())) << c.what;
+    }
+    // Batched quads keep their own alpha and position.
+    BeginFrame(0x000000);
+    for (const Quad& q : cases[0].quads) device().DrawQuad(q);
+    EndFrame();
+    EXPECT_TRUE(PixelIs(3, 3, 0x00C800, 1));
+    EXPECT_TRUE(PixelIs(13, 3, 0x006400, 1));
+    EXPECT_TRUE(PixelIs(23, 3, 0x003200, 1));
+    EXPECT_TRUE(PixelIs(29, 3, 0x000000, 0));
+}
+
+TEST_F(GfxDevice, OpaqueQuadsStayExactAndATransparentTexelWrittenLaterStillBlends) {
+    std::unique_ptr<Texture> texture = device().CreateTexture(4, 4);
+    Fill(*texture, 0x3A7BC5);
+    auto frame = [&](std::uint32_t background) {
+        BeginFrame(background);
+        device().DrawQuad(TexturedQuad(texture.get(), 4, 4));
+        EndFrame();
+    };
+    frame(0xFFFFFF);
+    EXPECT_TRUE(PixelIs(1, 1, 0x3A7BC5, 0));
+    EXPECT_EQ(device().LastFrameStatistics().drawCalls, 1);
+    // One texel made see-through: the texture is no longer opaque, so the quad blends again.
+    int pitch = 0;
+    std::uint8_t* bits = texture->Lock(&pitch);
+    bits[2 * pitch + 2 * 4 + 3] = 0;
+    texture->Unlock();
+    frame(0xFFFFFF);
+    EXPECT_TRUE(PixelIs(2, 2, 0xFFFFFF, 0));
+    EXPECT_TRUE(PixelIs(1, 1, 0x3A7BC5, 0));
+}
+
 }  // namespace
