@@ -52,14 +52,16 @@ void ReportFrame(benchmark::State& state, const D& device) {
 template <class F>
 std::shared_ptr<Drawing::Texture> Texture(Drawing::TextureBoardManager& boards, int w, int h, F texel) {
     auto texture = boards.CreateBlankTexture(w, h);
-    int pitch = 0;
-    std::uint8_t* bits = texture->texture->Lock(&pitch);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const std::uint32_t c = texel(x, y);
-            std::memcpy(bits + y * pitch + x * 4, &c, 4);
-        }
-    texture->texture->Unlock();
+    {
+        platform::gfx::TexelLock lock(*texture->texture);
+        std::uint8_t* bits = lock.Texels();
+        const int pitch = lock.Pitch();
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const std::uint32_t c = texel(x, y);
+                std::memcpy(bits + y * pitch + x * 4, &c, 4);
+            }
+    }
     return texture;
 }
 

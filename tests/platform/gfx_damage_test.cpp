@@ -41,8 +41,9 @@ protected:
     }
 
     static void Paint(Texture& t, std::mt19937& rng, bool opaque) {
-        int pitch = 0;
-        std::uint8_t* bits = t.Lock(&pitch);
+        TexelLock lock(t);
+        std::uint8_t* bits = lock.Texels();
+        const int pitch = lock.Pitch();
         const int x0 = static_cast<int>(rng() % t.Width());
         const int y0 = static_cast<int>(rng() % t.Height());
         const std::uint32_t c = rng();
@@ -54,7 +55,6 @@ protected:
                 p[1] = static_cast<std::uint8_t>(p[1] + y * 11);
                 if (opaque) p[3] = 255;
             }
-        t.Unlock();
     }
 
     int limitedFrames = 0;  // frames drawn only in part, in the last run
@@ -73,10 +73,9 @@ protected:
             Paint(*textures.back(), rng, i % 2 == 0);
             if (i % 2 == 0) {
                 // Opaque all over.
-                int pitch = 0;
-                std::uint8_t* bits = textures.back()->Lock(&pitch);
-                for (int k = 3; k < pitch * textures.back()->Height(); k += 4) bits[k] = 255;
-                textures.back()->Unlock();
+                TexelLock lock(*textures.back());
+                std::uint8_t* bits = lock.Texels();
+                for (int k = 3; k < lock.Pitch() * textures.back()->Height(); k += 4) bits[k] = 255;
             }
         }
         auto randomBoard = [&] {

@@ -280,10 +280,10 @@ TEST_F(GfxDevice, OpaqueQuadsStayExactAndATransparentTexelWrittenLaterStillBlend
     EXPECT_TRUE(PixelIs(1, 1, 0x3A7BC5, 0));
     EXPECT_EQ(device().LastFrameStatistics().drawCalls, 1);
     // One texel made see-through: the texture is no longer opaque, so the quad blends again.
-    int pitch = 0;
-    std::uint8_t* bits = texture->Lock(&pitch);
-    bits[2 * pitch + 2 * 4 + 3] = 0;
-    texture->Unlock();
+    {
+        platform::gfx::TexelLock lock(*texture);
+        lock.Texels()[2 * lock.Pitch() + 2 * 4 + 3] = 0;
+    }
     frame(0xFFFFFF);
     EXPECT_TRUE(PixelIs(2, 2, 0xFFFFFF, 0));
     EXPECT_TRUE(PixelIs(1, 1, 0x3A7BC5, 0));
