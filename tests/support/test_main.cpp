@@ -1,10 +1,18 @@
-// The test program's entry. With HLC_NO_SKIP=1 in the environment (the test script sets it), a
-// skipped test fails: on a machine without a GL context or an audio device the drawing and sound
-// tests skip, and a suite that skipped them must not report green.
+// The test program's entry. It runs headless wherever it is started from (ctest, a debugger, the
+// command line): SDL's offscreen video and dummy audio drivers unless the environment names
+// others, and LeakSanitizer's suppressions of the system GL driver (tests/lsan.supp) built in.
+// With HLC_NO_SKIP=1 in the environment (the test script sets it), a skipped test fails: on a
+// machine without a GL context or an audio device the drawing and sound tests skip, and a suite
+// that skipped them must not report green.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
+
+#ifdef HLC_LSAN_SUPPRESSIONS
+// Read by LeakSanitizer before main; LSAN_OPTIONS in the environment still adds to it.
+extern "C" const char* __lsan_default_options() { return "suppressions=" HLC_LSAN_SUPPRESSIONS; }
+#endif
 
 namespace {
 
@@ -26,6 +34,9 @@ class SkipIsFailure : public ::testing::EmptyTestEventListener {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before any test opens a window or a sound device; a driver the environment names wins.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     ::testing::InitGoogleTest(&argc, argv);
     const char* noSkip = std::getenv("HLC_NO_SKIP");
     if (noSkip != nullptr && std::string(noSkip) == "1")
