@@ -37,6 +37,8 @@ struct Device {
         graphics = std::make_unique<Drawing::DirectXGraphics>();
         if (!graphics->Initialize(window.get())) graphics.reset();
         boards = std::make_unique<Drawing::TextureBoardManager>();
+        // The whole back buffer: with an empty viewport nothing would be rasterised.
+        camera.viewport = platform::gfx::Viewport{0, 0, 1024, 576, 0.0f, 1.0f};
     }
     bool Ready() const { return graphics && graphics->GetDevice(); }
 };
@@ -88,7 +90,7 @@ void BM_TextPage(benchmark::State& state) {
     text.x = 100;
     text.y = 400;
     platform::gfx::Device& gfx = *device.graphics->device;
-    const std::uint64_t callsBefore = gfx.DrawCallCount();
+    std::int64_t calls = 0;
     std::int64_t lines = 0;
     for (auto _ : state) {
         for (std::string& c : chars) c = pool[next++ % pool.size()];
@@ -109,6 +111,7 @@ void BM_TextPage(benchmark::State& state) {
             text.Draw(nullptr);
             gfx.EndScene();
             gfx.Present();
+            calls += gfx.LastFrameStatistics().drawCalls;
             lines += static_cast<std::int64_t>((chars.size() + kLetterPerLine - 1) / kLetterPerLine);
         }
         benchmark::DoNotOptimize(text.letters.data());
@@ -117,7 +120,7 @@ void BM_TextPage(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(chars.size()));
     if (lines > 0) {
         state.counters["draw_calls_per_line"] =
-            static_cast<double>(gfx.DrawCallCount() - callsBefore) / static_cast<double>(lines);
+            static_cast<double>(calls) / static_cast<double>(lines);
     }
     std::string label = draw ? "layout, letter pictures and one drawn frame" : "layout and letter pictures";
     state.SetLabel(label + (fresh ? ", every letter new" : ", a page of repeated characters"));

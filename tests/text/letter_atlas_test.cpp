@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -146,7 +147,7 @@ TEST_F(LetterAtlasTest, APageDrawsExactlyAsLettersWithTexturesOfTheirOwn) {
 
     // Every line of one size and face draws from one page.
     for (const auto& text : texts) {
-        for (Letter* letter : text->letters) EXPECT_EQ(letter->board->texture, text->letters[0]->board->texture);
+        for (Letter* letter : text->letters) EXPECT_EQ(letter->board->texture.get(), text->letters[0]->board->texture.get());
     }
     EXPECT_EQ(SlotOf(*texts[3]->letters[0]), SlotOf(*texts[3]->letters[2]));
     EXPECT_NE(SlotOf(*texts[3]->letters[0]), SlotOf(*texts[3]->letters[3]));
@@ -247,4 +248,38 @@ TEST_F(LetterAtlasTest, FullPagesSpillAndNothingShownIsFreedOrOverwritten) {
     EXPECT_EQ(atlas.PageCount(), 1u);
     letters.clear();
     EXPECT_EQ(atlas.PageCount(), 0u);
+}
+
+TEST_F(LetterAtlasTest, ALineOfLettersIsOneDrawCall) {
+    // Letters of their own alphas, shadowed and not, in two faces' sizes: each line is quads of
+    // one page drawn with the same state, so the device draws it in one call.
+    Text line, other;
+    line.x = 40;
+    line.y = 40;
+    line.SetText("港の灯りが揺れている。ABC", "メイリオ22", 0xFFFFFF, true);
+    line.letters[2]->SetAlpha(100);
+    line.letters[5]->SetAlpha(0);
+    other.x = 40;
+    other.y = 120;
+    other.SetText("夜市の声", "メイリオ12", 0xFFCC00, false);
+    ASSERT_EQ(line.letters.front()->board->texture.get(), other.letters.front()->board->texture.get());
+    graphics->device->SetFullRedraw(true);  // every quad drawn once, whatever the last frame was
+    struct Case {
+        const char* what;
+        std::function<void()> draw;
+        int calls;
+    };
+    const Case cases[] = {
+        {"one line", [&] { line.Draw(nullptr); }, 1},
+        {"two lines of one page", [&] { line.Draw(nullptr); other.Draw(nullptr); }, 1},
+    };
+    for (const Case& c : cases) {
+        BeginFrame(0x000000);
+        c.draw();
+        EndFrame();
+        const platform::gfx::FrameStatistics& stats = graphics->device->LastFrameStatistics();
+        EXPECT_EQ(stats.drawCalls, c.calls) << c.what;
+        EXPECT_GE(stats.quads, static_cast<int>(line.letters.size())) << c.what;
+    }
+    graphics->device->SetFullRedraw(false);
 }
