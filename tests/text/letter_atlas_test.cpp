@@ -248,3 +248,39 @@ TEST_F(LetterAtlasTest, FullPagesSpillAndNothingShownIsFreedOrOverwritten) {
     letters.clear();
     EXPECT_EQ(atlas.PageCount(), 0u);
 }
+
+TEST_F(LetterAtlasTest, LettersDrawnInARowFromOnePageAreOneDrawCall) {
+    // A line is one draw call whatever its letters' alphas; lines drawn one after another add a
+    // call only for a page they do not share.
+    Text first, second, ruby;
+    first.SetText("港の灯りが揺れている。「今夜も来たの？」", "メイリオ22", 0xFFFFFF, true);
+    second.y = 40;
+    second.SetText("ABC the night market, 夜市", "メイリオ22", 0xFFCC00, true);
+    ruby.y = 80;
+    ruby.SetText("みなと　よいち", "メイリオ12", 0xFFFFFF, true);
+    for (std::size_t i = 0; i < first.letters.size(); ++i) {
+        first.letters[i]->SetAlpha(static_cast<std::uint8_t>(255 - i * 10));
+    }
+    BeginFrame(0x204060);
+    first.Draw(nullptr);
+    EndFrame();
+    EXPECT_EQ(graphics->device->LastFrameStatistics().drawCalls, 1);
+    EXPECT_EQ(graphics->device->LastFrameStatistics().quads, static_cast<int>(first.letters.size()));
+
+    std::vector<const void*> pages;
+    int letters = 0;
+    for (const Text* text : {&first, &second, &ruby}) {
+        for (const Letter* letter : text->letters) {
+            ++letters;
+            const void* page = letter->board->texture.get();
+            if (pages.empty() || pages.back() != page) pages.push_back(page);
+        }
+    }
+    BeginFrame(0x204061);  // another clear colour: the whole frame is drawn again
+    first.Draw(nullptr);
+    second.Draw(nullptr);
+    ruby.Draw(nullptr);
+    EndFrame();
+    EXPECT_EQ(graphics->device->LastFrameStatistics().drawCalls, static_cast<int>(pages.size()));
+    EXPECT_EQ(graphics->device->LastFrameStatistics().quads, letters);
+}
