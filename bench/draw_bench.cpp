@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "drawing/Camera.h"
 #include "drawing/DirectXGraphics.h"
 #include "drawing/TextureBoardManager.h"
@@ -25,19 +26,12 @@
 
 namespace {
 
+using bench::BenchWindow;
+using bench::ProcessCpuSeconds;
+
 constexpr int kQuads = 200;
 constexpr int kSize = 256;
 constexpr int kTextures = 8;
-
-platform::window::Window* BenchWindow() {
-    static platform::window::Window* window = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        platform::window::WindowOptions options;
-        options.visible = false;
-        return platform::window::Window::Create(options).release();
-    }();
-    return window;
-}
 
 std::vector<std::uint8_t> Pattern(int seed) {
     std::vector<std::uint8_t> texels(kSize * kSize * 4);
@@ -50,13 +44,6 @@ std::vector<std::uint8_t> Pattern(int seed) {
             p[3] = 200;
         }
     return texels;
-}
-
-double ProcessCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
 }
 
 void ReportCpu(benchmark::State& state, double cpuStart) {

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "drawing/Camera.h"
 #include "drawing/DirectXGraphics.h"
 #include "drawing/TextureBoardManager.h"
@@ -23,22 +24,8 @@
 
 namespace {
 
-platform::window::Window* BenchWindow() {
-    static platform::window::Window* window = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        platform::window::WindowOptions options;
-        options.visible = false;
-        return platform::window::Window::Create(options).release();
-    }();
-    return window;
-}
-
-double ProcessCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-}
+using bench::BenchWindow;
+using bench::ProcessCpuSeconds;
 
 template <class D>
 void ReportFrame(benchmark::State& state, const D& device) {

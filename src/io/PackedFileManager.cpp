@@ -90,7 +90,8 @@ void PackedFileManager::Report(const std::string& path, const std::string& probl
     if (archive && !archive->GetName().empty()) {
         Diagnostics::Report(archive->GetName(), entry + ": " + problem);
     } else {
-        Diagnostics::Report(path, problem);
+        // No archive holds the path: it is named as a disk path, as the player would look for it.
+        Diagnostics::Report(platform::mbcs::BackslashToSlash(path), problem);
     }
 }
 

@@ -90,7 +90,7 @@ TEST_F(BoardManager, AMissingOrBrokenImageGivesNoBoardAndSaysSoOnce) {
     IO::Diagnostics::SetSink(nullptr);
     EXPECT_EQ(said, (std::vector<std::string>{"HLC: texture.rpd: texture/missing.png: picture not found",
                                               "HLC: texture.rpd: texture/broken.png: picture cannot be decoded",
-                                              "HLC: Nothing\\red.png: picture not found"}));
+                                              "HLC: Nothing/red.png: picture not found"}));
     EXPECT_TRUE(boards->GetBoards().empty());
     try {
         boards->GetArchiveTexture("Texture\\missing.png");

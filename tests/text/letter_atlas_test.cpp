@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -147,7 +146,7 @@ TEST_F(LetterAtlasTest, APageDrawsExactlyAsLettersWithTexturesOfTheirOwn) {
 
     // Every line of one size and face draws from one page.
     for (const auto& text : texts) {
-        for (Letter* letter : text->letters) EXPECT_EQ(letter->board->texture.get(), text->letters[0]->board->texture.get());
+        for (Letter* letter : text->letters) EXPECT_EQ(letter->board->texture, text->letters[0]->board->texture);
     }
     EXPECT_EQ(SlotOf(*texts[3]->letters[0]), SlotOf(*texts[3]->letters[2]));
     EXPECT_NE(SlotOf(*texts[3]->letters[0]), SlotOf(*texts[3]->letters[3]));
@@ -250,36 +249,38 @@ TEST_F(LetterAtlasTest, FullPagesSpillAndNothingShownIsFreedOrOverwritten) {
     EXPECT_EQ(atlas.PageCount(), 0u);
 }
 
-TEST_F(LetterAtlasTest, ALineOfLettersIsOneDrawCall) {
-    // Letters of their own alphas, shadowed and not, in two faces' sizes: each line is quads of
-    // one page drawn with the same state, so the device draws it in one call.
-    Text line, other;
-    line.x = 40;
-    line.y = 40;
-    line.SetText("港の灯りが揺れている。ABC", "メイリオ22", 0xFFFFFF, true);
-    line.letters[2]->SetAlpha(100);
-    line.letters[5]->SetAlpha(0);
-    other.x = 40;
-    other.y = 120;
-    other.SetText("夜市の声", "メイリオ12", 0xFFCC00, false);
-    ASSERT_EQ(line.letters.front()->board->texture.get(), other.letters.front()->board->texture.get());
-    graphics->device->SetFullRedraw(true);  // every quad drawn once, whatever the last frame was
-    struct Case {
-        const char* what;
-        std::function<void()> draw;
-        int calls;
-    };
-    const Case cases[] = {
-        {"one line", [&] { line.Draw(nullptr); }, 1},
-        {"two lines of one page", [&] { line.Draw(nullptr); other.Draw(nullptr); }, 1},
-    };
-    for (const Case& c : cases) {
-        BeginFrame(0x000000);
-        c.draw();
-        EndFrame();
-        const platform::gfx::FrameStatistics& stats = graphics->device->LastFrameStatistics();
-        EXPECT_EQ(stats.drawCalls, c.calls) << c.what;
-        EXPECT_GE(stats.quads, static_cast<int>(line.letters.size())) << c.what;
+TEST_F(LetterAtlasTest, LettersDrawnInARowFromOnePageAreOneDrawCall) {
+    // A line is one draw call whatever its letters' alphas; lines drawn one after another add a
+    // call only for a page they do not share.
+    Text first, second, ruby;
+    first.SetText("港の灯りが揺れている。「今夜も来たの？」", "メイリオ22", 0xFFFFFF, true);
+    second.y = 40;
+    second.SetText("ABC the night market, 夜市", "メイリオ22", 0xFFCC00, true);
+    ruby.y = 80;
+    ruby.SetText("みなと　よいち", "メイリオ12", 0xFFFFFF, true);
+    for (std::size_t i = 0; i < first.letters.size(); ++i) {
+        first.letters[i]->SetAlpha(static_cast<std::uint8_t>(255 - i * 10));
     }
-    graphics->device->SetFullRedraw(false);
+    BeginFrame(0x204060);
+    first.Draw(nullptr);
+    EndFrame();
+    EXPECT_EQ(graphics->device->LastFrameStatistics().drawCalls, 1);
+    EXPECT_EQ(graphics->device->LastFrameStatistics().quads, static_cast<int>(first.letters.size()));
+
+    std::vector<const void*> pages;
+    int letters = 0;
+    for (const Text* text : {&first, &second, &ruby}) {
+        for (const Letter* letter : text->letters) {
+            ++letters;
+            const void* page = letter->board->texture.get();
+            if (pages.empty() || pages.back() != page) pages.push_back(page);
+        }
+    }
+    BeginFrame(0x204061);  // another clear colour: the whole frame is drawn again
+    first.Draw(nullptr);
+    second.Draw(nullptr);
+    ruby.Draw(nullptr);
+    EndFrame();
+    EXPECT_EQ(graphics->device->LastFrameStatistics().drawCalls, static_cast<int>(pages.size()));
+    EXPECT_EQ(graphics->device->LastFrameStatistics().quads, letters);
 }
