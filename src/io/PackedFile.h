@@ -15,7 +15,8 @@
 //
 // Descriptors: an archive opened with keepOpen holds its file open until Close; otherwise the
 // file is opened for each read (and must still be the file whose index was read), so any number
-// of archives costs no descriptors.
+// of archives costs no descriptors. The archive manager keeps the core archives' files open, and
+// those of the first few others while the descriptor limit leaves room.
 #pragma once
 
 #include <sys/types.h>

@@ -1,5 +1,8 @@
 #include "io/PackedFileManager.h"
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <utility>
 
 #include "io/Diagnostics.h"
@@ -18,6 +21,17 @@ bool EndsWithSeparator(const std::string& s) {
         last = len == 1 && (s[pos] == '\\' || s[pos] == '/');
     });
     return last;
+}
+
+// How many archives besides the core ones may hold their files open: a few dozen where the
+// descriptor limit leaves plenty of room (reading through a held descriptor saves an open and a
+// close per entry), none where it is tight. Three quarters of the limit always stay free for
+// the rest of the program (sound, movies, fonts, the GL driver, saves).
+int ExtraDescriptorBudget() {
+    struct rlimit lim {};
+    if (::getrlimit(RLIMIT_NOFILE, &lim) != 0 || lim.rlim_cur == RLIM_INFINITY) return 32;
+    const long quarter = static_cast<long>(lim.rlim_cur / 4);
+    return static_cast<int>(std::clamp(quarter - 8, 0L, 32L));
 }
 
 }  // namespace
@@ -41,9 +55,16 @@ void PackedFileManager::Load(const std::string& root) {
         archives_.emplace(key, std::make_unique<PackedFile>());
         chosen.emplace_back(std::move(key), name);
     }
+    // The core archives first, each keeping its file open; then the rest in name order, the
+    // first of them keeping theirs while the descriptor budget lasts.
+    int extrasKept = ExtraDescriptorBudget();
     for (bool core : {true, false}) {
         for (const auto& [key, name] : chosen) {
-            if (IsCoreKey(key) == core) archives_[key]->Open(folder + name, core);
+            if (IsCoreKey(key) != core) continue;
+            const bool keep = core || extrasKept > 0;
+            if (archives_[key]->Open(folder + name, keep) && !core && archives_[key]->HoldsDescriptor()) {
+                --extrasKept;
+            }
         }
     }
 }

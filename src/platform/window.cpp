@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -74,6 +75,11 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+    // Mesa's software rasteriser (virtual machines, remote desktops) starts one thread per core
+    // and wakes them all for every draw; our frames redraw only what changed, mostly small
+    // rectangles, where two threads cost a quarter of the CPU and still finish a full-screen
+    // frame well inside its 16 ms. A value the player set stays; GPU drivers ignore it.
+    setenv("LP_NUM_THREADS", "2", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         lastError = SDL_GetError();
         return nullptr;

@@ -517,6 +517,21 @@ TEST(PackedFileDescriptors, CoreArchivesHoldTheirFilesAndExtrasOpenPerRead) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+TEST(PackedFileDescriptors, WithRoomToSpareTheFirstExtrasKeepTheirFilesToo) {
+    iotest::TempDir tmp;
+    for (const char* key : {"extra1", "extra2", "texture"})
+        tmp.Write(std::string("Resource/") + key + ".rpd", rpdpack::Build({{std::string(key) + "/x", Bytes(key)}}));
+    struct rlimit lim {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &lim), 0);
+    if (lim.rlim_cur != RLIM_INFINITY && lim.rlim_cur < 256) GTEST_SKIP() << "descriptor limit below 256";
+    PackedFileManager archives;
+    archives.Load(tmp.Engine() + "/Resource\\");
+    for (const char* key : {"extra1", "extra2", "texture"}) {
+        EXPECT_TRUE(archives.FindArchive(key)->HoldsDescriptor()) << key;
+        EXPECT_EQ(archives.ReadFile(std::string(key) + "\\x"), Bytes(key));
+    }
+}
+
 TEST(PackedFileDescriptors, AnArchiveReplacedWhileClosedIsNotRead) {
     iotest::TempDir tmp;
     SaidLines said;
