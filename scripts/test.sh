@@ -31,6 +31,20 @@ logged() {
   fi
 }
 
+# Runs a test program whole in one process: its output goes to a log, shown in full when it
+# fails; otherwise only its summary line is printed.
+run_whole() {
+  local log=$1
+  shift
+  mkdir -p "$(dirname "$log")"
+  if ! "$@" >"$log" 2>&1; then
+    cat "$log"
+    echo "tests: $* failed (log: $log)" >&2
+    exit 1
+  fi
+  grep -E '^\[  PASSED  \]' "$log"
+}
+
 stage "setup"
 bash scripts/setup.sh
 
@@ -48,13 +62,7 @@ stage "layers"
 bash scripts/check-layers.sh
 
 stage "tests: one process"
-if ! build/test/tests/hlc_tests --gtest_brief=1 \
-    >build/test/one_process.log 2>&1; then
-  cat build/test/one_process.log
-  echo "tests: the one-process run failed (log: build/test/one_process.log)" >&2
-  exit 1
-fi
-grep -E '^\[  PASSED  \]' build/test/one_process.log
+run_whole build/test/one_process.log build/test/tests/hlc_tests --gtest_brief=1
 
 stage "tests: one per process (ctest)"
 if ! ctest --test-dir build/test --output-on-failure -j "$jobs" "$@" >build/test/ctest.log 2>&1; then
@@ -108,14 +116,9 @@ if [ "${HLC_SKIP_TSAN:-0}" != "1" ]; then
   threaded+=':PeriodicTimer.*:Clock.*:Movie*:MoviePlayer.*:InputManagerTest.*:PlatformInput*:MouseDecorater.*'
   threaded+=':GfxDevice.*:BoardManager*:BoardDraw.*:DeviceHolder*:MovieBoardTest.*:IdlePump.*'
   stage "tests: threaded, ThreadSanitizer"
-  if ! TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/tests/tsan.supp" \
-      build/tsan/tests/hlc_tests --gtest_filter="$threaded" --gtest_brief=1 \
-      >build/tsan/threaded.log 2>&1; then
-    cat build/tsan/threaded.log
-    echo "tsan: the threaded tests failed (log: build/tsan/threaded.log)" >&2
-    exit 1
-  fi
-  grep -E '^\[  PASSED  \]' build/tsan/threaded.log
+  run_whole build/tsan/threaded.log \
+    env TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/tests/tsan.supp" \
+    build/tsan/tests/hlc_tests --gtest_filter="$threaded" --gtest_brief=1
 fi
 
 stage "all passed"

@@ -12,12 +12,12 @@
 
 namespace {
 
-using encoders::PngSpec;
+using encoders::PngLayout;
 using platform::image::FileFormat;
 
-PngSpec Png(int width, int height, int colourType, int bitDepth, bool interlaced, std::vector<std::uint8_t> rows,
+PngLayout Png(int width, int height, int colourType, int bitDepth, bool interlaced, std::vector<std::uint8_t> rows,
             std::vector<std::uint8_t> palette = {}, std::vector<std::uint8_t> trns = {}) {
-    return PngSpec{width, height, colourType, bitDepth, interlaced, std::move(rows), std::move(palette),
+    return PngLayout{width, height, colourType, bitDepth, interlaced, std::move(rows), std::move(palette),
                    std::move(trns)};
 }
 
@@ -55,7 +55,7 @@ TEST(Image, PngRoundTripKeepsEveryTexel) {
 TEST(Image, EveryPngLayoutExpandsToColourWithAlpha) {
     struct Case {
         const char* name;
-        PngSpec layout;
+        PngLayout layout;
         std::vector<std::uint32_t> expected;  // the first row
         bool hasAlpha;
     };
@@ -125,7 +125,7 @@ void PatchPngHeader(std::vector<std::uint8_t>& png, std::uint32_t width, std::ui
 }
 
 TEST(Image, MalformedDataFailsCleanly) {
-    PngSpec layout = Png(16, 16, 6, 8, false, std::vector<std::uint8_t>(16 * 16 * 4, 0x55));
+    PngLayout layout = Png(16, 16, 6, 8, false, std::vector<std::uint8_t>(16 * 16 * 4, 0x55));
     const std::vector<std::uint8_t> png = encoders::EncodePng(layout);
     std::vector<std::uint8_t> rgb(32 * 32 * 3, 100);
     const std::vector<std::uint8_t> jpeg = encoders::EncodeJpeg(32, 32, 3, rgb);

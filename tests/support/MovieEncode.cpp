@@ -12,21 +12,21 @@ namespace testsupport {
 
 bool EncodeMovie(const std::string& path, const MovieParams& params) {
     const bool mpeg = params.container == "mpeg";
-    encoders::MovieSpec spec;
-    spec.container = mpeg ? encoders::MovieSpec::Container::MpegProgram : encoders::MovieSpec::Container::Avi;
-    spec.video = mpeg ? encoders::MovieSpec::Video::Mpeg1 : encoders::MovieSpec::Video::Mpeg4;
-    spec.audio = !params.audio ? encoders::MovieSpec::Audio::None
-                 : mpeg        ? encoders::MovieSpec::Audio::Mp2
-                               : encoders::MovieSpec::Audio::Pcm16;
-    spec.width = params.width;
-    spec.height = params.height;
-    spec.frames = params.frames;
-    spec.fps = params.fps;
-    spec.keyInterval = 5;
-    spec.videoBitRate = 2000000;
-    spec.rate = 44100;
-    spec.channels = 2;
-    spec.quiet = true;
+    encoders::MovieLayout layout;
+    layout.container = mpeg ? encoders::MovieLayout::Container::MpegProgram : encoders::MovieLayout::Container::Avi;
+    layout.video = mpeg ? encoders::MovieLayout::Video::Mpeg1 : encoders::MovieLayout::Video::Mpeg4;
+    layout.audio = !params.audio ? encoders::MovieLayout::Audio::None
+                 : mpeg        ? encoders::MovieLayout::Audio::Mp2
+                               : encoders::MovieLayout::Audio::Pcm16;
+    layout.width = params.width;
+    layout.height = params.height;
+    layout.frames = params.frames;
+    layout.fps = params.fps;
+    layout.keyInterval = 5;
+    layout.videoBitRate = 2000000;
+    layout.rate = 44100;
+    layout.channels = 2;
+    layout.quiet = true;
 
     // A 440 Hz tone as long as the pictures.
     std::vector<std::int16_t> sound(static_cast<std::size_t>(params.frames) * 44100 / params.fps * 2);
@@ -47,7 +47,7 @@ bool EncodeMovie(const std::string& path, const MovieParams& params) {
         }
     };
     try {
-        encoders::WriteMovie(path, spec, picture, sound);
+        encoders::WriteMovie(path, layout, picture, sound);
     } catch (const std::runtime_error&) {
         return false;
     }

@@ -278,7 +278,7 @@ std::vector<std::uint8_t> RgbOf(const Canvas& canvas) {
 }  // namespace
 
 void WritePng(const std::string& path, const Canvas& canvas, bool alpha) {
-    encoders::PngSpec layout;
+    encoders::PngLayout layout;
     layout.width = canvas.Width();
     layout.height = canvas.Height();
     layout.colourType = alpha ? 6 : 2;  // RGBA or RGB, 8 bits a sample

@@ -20,7 +20,7 @@ void Flush(png_structp) {}
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodePng(const PngSpec& layout) {
+std::vector<std::uint8_t> EncodePng(const PngLayout& layout) {
     std::vector<std::uint8_t> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);

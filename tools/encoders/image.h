@@ -8,7 +8,7 @@
 
 namespace encoders {
 
-struct PngSpec {
+struct PngLayout {
     int width = 0;
     int height = 0;
     int colourType = 0;  // PNG_COLOR_TYPE_* value: 0 grey, 2 RGB, 3 palette, 4 grey+alpha, 6 RGBA
@@ -20,7 +20,7 @@ struct PngSpec {
 };
 
 // Throws std::runtime_error when libpng refuses the layout.
-std::vector<std::uint8_t> EncodePng(const PngSpec& layout);
+std::vector<std::uint8_t> EncodePng(const PngLayout& layout);
 
 // components 1 (grey) or 3 (R, G, B); no chroma subsampling, so small flat pictures decode to
 // their exact colours.

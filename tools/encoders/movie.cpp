@@ -77,11 +77,11 @@ struct Writer {
     }
 };
 
-const char* MuxerName(MovieSpec::Container container) {
+const char* MuxerName(MovieLayout::Container container) {
     switch (container) {
-    case MovieSpec::Container::MpegProgram: return "mpeg";
-    case MovieSpec::Container::Avi: return "avi";
-    case MovieSpec::Container::Matroska: break;
+    case MovieLayout::Container::MpegProgram: return "mpeg";
+    case MovieLayout::Container::Avi: return "avi";
+    case MovieLayout::Container::Matroska: break;
     }
     return "matroska";
 }
@@ -94,49 +94,49 @@ const AVCodec* Encoder(Writer& w, AVCodecID id) {
 
 }  // namespace
 
-void WriteMovie(const std::string& path, const MovieSpec& spec, const PictureFn& picture,
+void WriteMovie(const std::string& path, const MovieLayout& layout, const PictureFn& picture,
                 const std::vector<std::int16_t>& sound) {
-    if (spec.quiet) av_log_set_level(AV_LOG_QUIET);
+    if (layout.quiet) av_log_set_level(AV_LOG_QUIET);
     Writer w{path};
-    if (avformat_alloc_output_context2(&w.oc, nullptr, MuxerName(spec.container), path.c_str()) < 0 || !w.oc)
-        w.Fail(std::string("no muxer ") + MuxerName(spec.container), 0);
+    if (avformat_alloc_output_context2(&w.oc, nullptr, MuxerName(layout.container), path.c_str()) < 0 || !w.oc)
+        w.Fail(std::string("no muxer ") + MuxerName(layout.container), 0);
     std::unique_ptr<AVFormatContext, OutputFree> ocGuard(w.oc);
-    const int exact = spec.bitExact ? AV_CODEC_FLAG_BITEXACT : 0;
-    if (spec.bitExact) w.oc->flags |= AVFMT_FLAG_BITEXACT;
+    const int exact = layout.bitExact ? AV_CODEC_FLAG_BITEXACT : 0;
+    if (layout.bitExact) w.oc->flags |= AVFMT_FLAG_BITEXACT;
 
-    const AVCodec* vcodec = Encoder(w, spec.video == MovieSpec::Video::Mpeg1 ? AV_CODEC_ID_MPEG1VIDEO : AV_CODEC_ID_MPEG4);
+    const AVCodec* vcodec = Encoder(w, layout.video == MovieLayout::Video::Mpeg1 ? AV_CODEC_ID_MPEG1VIDEO : AV_CODEC_ID_MPEG4);
     CodecPtr vc(avcodec_alloc_context3(vcodec));
     if (!vc) w.Fail("out of memory", 0);
-    vc->width = spec.width;
-    vc->height = spec.height;
-    vc->time_base = AVRational{1, spec.fps};
-    vc->framerate = AVRational{spec.fps, 1};
+    vc->width = layout.width;
+    vc->height = layout.height;
+    vc->time_base = AVRational{1, layout.fps};
+    vc->framerate = AVRational{layout.fps, 1};
     vc->pix_fmt = AV_PIX_FMT_YUV420P;
-    vc->gop_size = spec.keyInterval > 0 ? spec.keyInterval : spec.fps;
+    vc->gop_size = layout.keyInterval > 0 ? layout.keyInterval : layout.fps;
     vc->max_b_frames = 0;
     vc->flags |= exact;
-    if (spec.videoBitRate > 0) {
-        vc->bit_rate = spec.videoBitRate;
+    if (layout.videoBitRate > 0) {
+        vc->bit_rate = layout.videoBitRate;
     } else {
         vc->flags |= AV_CODEC_FLAG_QSCALE;
-        vc->global_quality = FF_QP2LAMBDA * spec.quantiser;
+        vc->global_quality = FF_QP2LAMBDA * layout.quantiser;
     }
-    if (spec.bitExact) vc->thread_count = 1;  // one thread keeps the bitstream the same everywhere
+    if (layout.bitExact) vc->thread_count = 1;  // one thread keeps the bitstream the same everywhere
     AVStream* vs = w.Open(vc.get(), vcodec);
 
     CodecPtr ac;
     AVStream* as = nullptr;
-    if (spec.audio != MovieSpec::Audio::None) {
-        const AVCodec* acodec = Encoder(w, spec.audio == MovieSpec::Audio::Mp2 ? AV_CODEC_ID_MP2 : AV_CODEC_ID_PCM_S16LE);
+    if (layout.audio != MovieLayout::Audio::None) {
+        const AVCodec* acodec = Encoder(w, layout.audio == MovieLayout::Audio::Mp2 ? AV_CODEC_ID_MP2 : AV_CODEC_ID_PCM_S16LE);
         ac.reset(avcodec_alloc_context3(acodec));
         if (!ac) w.Fail("out of memory", 0);
         ac->sample_fmt = AV_SAMPLE_FMT_S16;
-        ac->sample_rate = spec.rate;
-        av_channel_layout_default(&ac->ch_layout, spec.channels);
-        ac->bit_rate = static_cast<std::int64_t>(spec.audioBitRate) * spec.channels;
-        ac->time_base = AVRational{1, spec.rate};
+        ac->sample_rate = layout.rate;
+        av_channel_layout_default(&ac->ch_layout, layout.channels);
+        ac->bit_rate = static_cast<std::int64_t>(layout.audioBitRate) * layout.channels;
+        ac->time_base = AVRational{1, layout.rate};
         ac->flags |= exact;
-        if (spec.bitExact) ac->thread_count = 1;
+        if (layout.bitExact) ac->thread_count = 1;
         as = w.Open(ac.get(), acodec);
     }
 
@@ -145,7 +145,7 @@ void WriteMovie(const std::string& path, const MovieSpec& spec, const PictureFn&
     err = avformat_write_header(w.oc, nullptr);
     if (err < 0) w.Fail("writing the header", err);
 
-    SwsContext* sws = sws_getContext(spec.width, spec.height, AV_PIX_FMT_RGBA, spec.width, spec.height,
+    SwsContext* sws = sws_getContext(layout.width, layout.height, AV_PIX_FMT_RGBA, layout.width, layout.height,
                                      AV_PIX_FMT_YUV420P, SWS_BILINEAR | SWS_ACCURATE_RND | SWS_BITEXACT, nullptr,
                                      nullptr, nullptr);
     if (!sws) w.Fail("no colour converter", 0);
@@ -155,8 +155,8 @@ void WriteMovie(const std::string& path, const MovieSpec& spec, const PictureFn&
     PacketPtr pkt(av_packet_alloc());
     if (!vf || !af || !pkt) w.Fail("out of memory", 0);
     vf->format = vc->pix_fmt;
-    vf->width = spec.width;
-    vf->height = spec.height;
+    vf->width = layout.width;
+    vf->height = layout.height;
     if ((err = av_frame_get_buffer(vf.get(), 0)) < 0) w.Fail("frame buffer", err);
     std::int64_t soundFrames = 0;
     if (ac) {
@@ -166,20 +166,20 @@ void WriteMovie(const std::string& path, const MovieSpec& spec, const PictureFn&
         af->sample_rate = ac->sample_rate;
         av_channel_layout_copy(&af->ch_layout, &ac->ch_layout);
         if ((err = av_frame_get_buffer(af.get(), 0)) < 0) w.Fail("frame buffer", err);
-        soundFrames = static_cast<std::int64_t>(sound.size() / static_cast<std::size_t>(spec.channels));
+        soundFrames = static_cast<std::int64_t>(sound.size() / static_cast<std::size_t>(layout.channels));
     }
 
     // Padded: the colour converter's vector code may read a little past the last row.
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(spec.width) * spec.height * 4 + 64, 0);
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(layout.width) * layout.height * 4 + 64, 0);
     std::int64_t v = 0, a = 0;
-    while (v < spec.frames || a < soundFrames) {
-        const bool video = v < spec.frames && (a >= soundFrames || av_compare_ts(v, vc->time_base, a, ac->time_base) <= 0);
+    while (v < layout.frames || a < soundFrames) {
+        const bool video = v < layout.frames && (a >= soundFrames || av_compare_ts(v, vc->time_base, a, ac->time_base) <= 0);
         if (video) {
             if ((err = av_frame_make_writable(vf.get())) < 0) w.Fail("frame buffer", err);
             picture(static_cast<int>(v), rgba);
             const std::uint8_t* src[1] = {rgba.data()};
-            int stride[1] = {spec.width * 4};
-            sws_scale(sws, src, stride, 0, spec.height, vf->data, vf->linesize);
+            int stride[1] = {layout.width * 4};
+            sws_scale(sws, src, stride, 0, layout.height, vf->data, vf->linesize);
             vf->pts = v++;
             w.Encode(vc.get(), vs, vf.get(), pkt.get());
         } else {
@@ -187,9 +187,9 @@ void WriteMovie(const std::string& path, const MovieSpec& spec, const PictureFn&
             // The encoder takes whole frames only; the last one is padded with silence.
             const std::int64_t n = std::min<std::int64_t>(af->nb_samples, soundFrames - a);
             auto* dst = reinterpret_cast<std::int16_t*>(af->data[0]);
-            std::memset(dst, 0, static_cast<std::size_t>(af->nb_samples) * spec.channels * 2);
-            std::memcpy(dst, &sound[static_cast<std::size_t>(a) * spec.channels],
-                        static_cast<std::size_t>(n) * spec.channels * 2);
+            std::memset(dst, 0, static_cast<std::size_t>(af->nb_samples) * layout.channels * 2);
+            std::memcpy(dst, &sound[static_cast<std::size_t>(a) * layout.channels],
+                        static_cast<std::size_t>(n) * layout.channels * 2);
             af->pts = a;
             a += af->nb_samples;
             w.Encode(ac.get(), as, af.get(), pkt.get());

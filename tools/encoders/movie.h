@@ -9,7 +9,7 @@
 
 namespace encoders {
 
-struct MovieSpec {
+struct MovieLayout {
     enum class Container { Matroska, MpegProgram, Avi };
     enum class Video { Mpeg1, Mpeg4 };
     enum class Audio { None, Mp2, Pcm16 };
@@ -37,10 +37,10 @@ struct MovieSpec {
 using PictureFn = std::function<void(int index, std::vector<std::uint8_t>& rgba)>;
 
 // Writes the movie: every frame painted by `picture`; `sound` (interleaved 16-bit samples at the
-// spec's rate and channels) is the sound track, padded with silence to the encoder's last whole
+// layout's rate and channels) is the sound track, padded with silence to the encoder's last whole
 // frame, and ignored without an audio stream. Packets are interleaved by time. Throws
 // std::runtime_error with the reason when the file cannot be written.
-void WriteMovie(const std::string& path, const MovieSpec& spec, const PictureFn& picture,
+void WriteMovie(const std::string& path, const MovieLayout& layout, const PictureFn& picture,
                 const std::vector<std::int16_t>& sound);
 
 struct MovieInfo {
