@@ -156,3 +156,26 @@ TEST(ElementCollector, FirstInFirstOut) {
     EXPECT_EQ(e.GetAttribute("k"), "first");
     EXPECT_EQ(e.GetAttribute("absent"), "");
 }
+
+// boost gives up on a match that grows too costly (std::runtime_error); the tag is then text.
+TEST(ElementParser, TagsTheMatcherGivesUpOnAreLetters) {
+    ElementParser parser;
+    const std::vector<std::string> lines = {
+        "<pb" + std::string(200, ' ') + "=>",      // the attribute search's complexity limit
+        "<" + std::string(100000, 'a') + ">",      // the tag match's memory limit
+    };
+    for (const std::string& line : lines) {
+        std::vector<std::unique_ptr<Element>> out;
+        parser.ParseLine(line, out);
+        ASSERT_EQ(out.size(), line.size() + 1);
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            ASSERT_EQ(out[i]->name, "letter");
+            ASSERT_EQ(out[i]->GetAttribute("value"), line.substr(i, 1));
+        }
+        EXPECT_EQ(out.back()->GetAttribute("value"), "\n");
+    }
+    // A shorter tag of the same kind still matches.
+    std::vector<std::unique_ptr<Element>> out;
+    parser.ParseLine("<pb" + std::string(20, ' ') + "=>", out);
+    EXPECT_EQ(RenderAll(out), "<pb>");
+}
