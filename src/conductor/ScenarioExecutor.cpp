@@ -3,6 +3,7 @@
 #include "conductor/PlayingStates.h"
 #include "conductor/ScenarioConductor.h"
 #include "conductor/TextCommands.h"
+#include "conductor/VariableCommands.h"
 #include "scenario/Element.h"
 #include "scenario/PlayFields.h"
 
@@ -34,6 +35,10 @@ ScenarioExecutor::ScenarioExecutor(ScenarioConductor* conductor) : conductor_(co
     SetCommand("letter", std::make_unique<LetterStrategy>());
     SetCommand("pb", std::make_unique<PBStrategy>());
     SetCommand("wait", std::make_unique<WaitStrategy>());
+    SetCommand("if", std::make_unique<IfStrategy>());
+    SetCommand("else", std::make_unique<ElseStrategy>());
+    SetCommand("/if", std::make_unique<EndIfStrategy>());
+    SetCommand("value", std::make_unique<ValueStrategy>());
 }
 
 IElementStrategy* ScenarioExecutor::Find(const std::string& keyword) const {
