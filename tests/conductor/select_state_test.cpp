@@ -133,9 +133,10 @@ TEST_F(SelectStateTest, TheBellRingsInTwentyStepsThenTheChoicesSlideInAndWait) {
             EXPECT_EQ(ChoiceLayer()[0], state.GetBellImages()[static_cast<std::size_t>(shown)]);
         }
     }
-    // Twenty changes of more than 50 ms: every fourth 16 ms frame. The last picture stays.
+    // Twenty changes of more than 50 ms: every fourth 16 ms frame after the first, which finds
+    // no time passed. The last picture stays.
     ASSERT_EQ(changes.size(), 20u);
-    EXPECT_EQ(frame, 80);
+    EXPECT_EQ(frame, 81);
     for (std::size_t i = 1; i < changes.size(); ++i) EXPECT_EQ(changes[i] - changes[i - 1], 64u);
     EXPECT_EQ(state.GetBellFrame(), -1);
     EXPECT_EQ(std::count(ChoiceLayer().begin(), ChoiceLayer().end(), state.GetBellImages().back()), 1);
@@ -271,7 +272,9 @@ TEST_F(SelectStateTest, AClickFadesTheChoicesUnderSparklesAndResumesAtItsBlock) 
             EXPECT_EQ(alpha, std::max(0, 255 - 10 * frames));
             EXPECT_EQ(state.GetTexts()[0]->GetAlpha(), alpha);
             if (alpha >= 180 && sparkles.GetState() != Effect::GlitterFlower::Emitting) stoppedEarly = true;
-            if (alpha < 180 && alpha > 0) EXPECT_NE(sparkles.GetState(), Effect::GlitterFlower::Emitting);
+            if (alpha < 180 && alpha > 0) {
+                EXPECT_NE(sparkles.GetState(), Effect::GlitterFlower::Emitting);
+            }
         }
         EXPECT_FALSE(stoppedEarly);
         EXPECT_GE(frames, 26);  // the fade runs out first
@@ -296,7 +299,7 @@ TEST_F(SelectStateTest, AutoSkipAndJumpModesWaitForTheClickAsNormalModeDoes) {
         SCOPED_TRACE(mode);
         conductor->mode = mode;
         ShowChoices({"a", "b"});
-        EXPECT_EQ(FramesUntil(SelectState::SlideIn), 80);
+        EXPECT_EQ(FramesUntil(SelectState::SlideIn), 81);
         EXPECT_EQ(FramesUntil(SelectState::WaitClick), 21);
         for (int i = 0; i < 200; ++i) ScreenFrame();
         EXPECT_EQ(conductor->state, Scenario::StateSelect);
