@@ -277,7 +277,8 @@ TEST_F(SelectStateTest, AClickFadesTheChoicesUnderSparklesAndResumesAtItsBlock) 
             }
         }
         EXPECT_FALSE(stoppedEarly);
-        EXPECT_GE(frames, 26);  // the fade runs out first
+        // The script goes on once the last sparkle has faded, well after the choices.
+        EXPECT_GT(frames, 50);
         EXPECT_LT(frames, 400);
 
         EXPECT_EQ(conductor->state, Scenario::StatePlaying);
