@@ -6,6 +6,9 @@
 #include <algorithm>
 
 #include "conductor/ChoiceFixture.h"
+#include "io/FileManager.h"
+#include "io/PackedFileManager.h"
+#include "platform/image.h"
 #include "conductor/SelectState.h"
 #include "control/Button.h"
 #include "parts/BoardImages.h"
@@ -336,6 +339,32 @@ TEST_F(SelectStateTest, LeavingOrDeletingMidwayLeavesNothingOnTheLayersOrWithThe
     EXPECT_TRUE(effects->GetEffects().empty());
     EXPECT_TRUE(ChoiceLayer().empty());
     effects->UpdateEffects();
+}
+
+// The demo game holds every picture and sound the choice display and the touch scene use, at the
+// sizes they are cut at.
+TEST(DemoChoiceContent, TheBellTheSheetAndTheSoundsAreInTheDemoArchives) {
+    ASSERT_TRUE(std::filesystem::exists(std::string(HLC_GAME_DIR) + "/Resource/texture.rpd"));
+    IO::FileManager files(*platform::mbcs::FromUtf8(std::string(HLC_GAME_DIR) + "/bin/HLC"));
+    IO::PackedFileManager archives;
+    archives.Load(files.GetPath(IO::FolderKind::Resource));
+    auto size = [&](const std::string& path) {
+        std::vector<std::uint8_t> bytes;
+        if (!Parts::Resources::ReadResource(path, bytes)) return std::pair{0, 0};
+        const auto info = platform::image::GetInfo(bytes.data(), bytes.size());
+        return info ? std::pair{info->width, info->height} : std::pair{-1, -1};
+    };
+    for (int i = 0; i < SelectState::kBellFrameCount; ++i) {
+        EXPECT_EQ(size(SelectState::BellImagePath(i)), (std::pair{216, 456})) << i;
+    }
+    // The bars reach x 888, the lowest cap y 1008; the decline button's looks lie within.
+    const auto [width, height] = size(SelectState::SheetPath());
+    EXPECT_GE(width, 888);
+    EXPECT_GE(height, 1008);
+    for (const char* key : {"Ｓ_se_003", "Ｓ_se_009", "Ｓ_se_010", "Ｓ_se_014"}) {
+        std::vector<std::uint8_t> bytes;
+        EXPECT_TRUE(archives.ReadFile(files.GetPath(IO::FolderKind::Sound) + "SE\\" + key + ".ogg", bytes)) << key;
+    }
 }
 
 }  // namespace
