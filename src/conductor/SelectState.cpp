@@ -258,10 +258,10 @@ void SelectState::ResolveChoice(ScenarioScreen* screen) {
     if (chosen_ < 0 || static_cast<std::size_t>(chosen_) >= screen->caseItems.size()) return;
     ScenarioConductor* conductor = screen->conductor;
     const std::string scenario = conductor ? conductor->GetScenarioName() : std::string();
+    const CaseItem* item = screen->caseItems[static_cast<std::size_t>(chosen_)].get();
+    const std::string block = item ? item->block : std::string();
+    // No block: the script starts again; a missing label: it goes on at its end.
     int line = 0;
-    const std::string block = screen->caseItems[static_cast<std::size_t>(chosen_)]
-                                  ? screen->caseItems[static_cast<std::size_t>(chosen_)]->block
-                                  : std::string();
     if (!block.empty()) BlockSearcher().Search(scenario, block, "block", 0, line);
     screen->ClearCaseItems();
     Leave(screen);
