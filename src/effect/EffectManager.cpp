@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <new>
+#include <string>
+#include <utility>
 
 #include "effect/QuarnEffect.h"
 #include "parts/ObjectManager.h"
@@ -151,13 +153,18 @@ void EffectManager::Serialize(platform::Archive& archive) {
     }
     std::int32_t count = 0;
     archive >> count;
+    // Every record is read before any effect is made, so a record cut short starts nothing.
+    // Each record holds at least its three length prefixes, so the list is bounded by the bytes.
+    struct Record {
+        std::string className, position, argument;
+    };
+    std::vector<Record> records;
     for (std::int32_t i = 0; i < count; ++i) {
-        std::string className;
-        std::string position;
-        std::string argument;
-        archive >> className >> position >> argument;
-        CreateEffect(className, position, argument);
+        Record r;
+        archive >> r.className >> r.position >> r.argument;
+        records.push_back(std::move(r));
     }
+    for (const Record& r : records) CreateEffect(r.className, r.position, r.argument);
 }
 
 void EffectManager::SetPaused(bool paused) { paused_ = paused ? 1 : 0; }

@@ -58,7 +58,7 @@ public:
     // Storing: the count of listed effects of persistent classes (signed 32 bits), then for each
     // its class name, position and argument. Loading: the count, then as many triples, each
     // made with CreateEffect; a count of 0 or less reads nothing more. A read past the end
-    // throws the archive's EndOfData.
+    // throws the archive's EndOfData before any effect of the record is made.
     void Serialize(platform::Archive& archive) override;
 
     // The persistent class of the effect, tested in the save order; false with an empty name

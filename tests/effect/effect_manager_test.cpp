@@ -325,7 +325,7 @@ TEST_F(EffectManagerTest, ASaveWithoutPersistentEffectsIsTheCountZero) {
     EXPECT_EQ(out.Bytes(), zero.Bytes());
 }
 
-TEST_F(EffectManagerTest, LoadingACountOfZeroOrLessReadsNothingMore) {
+TEST_F(EffectManagerTest, LoadingReadsNothingForACountOfZeroOrLessAndStartsNothingOfARecordCutShort) {
     Effect::EffectCatalogue catalogue = TestCatalogue();
     Effect::ScopedCatalogue installed(catalogue);
     for (std::int32_t count : {0, -1, -2147483647 - 1}) {
@@ -336,10 +336,19 @@ TEST_F(EffectManagerTest, LoadingACountOfZeroOrLessReadsNothingMore) {
         EXPECT_EQ(in.Position(), 4u) << count;
         EXPECT_TRUE(manager->GetEffects().empty()) << count;
     }
-    // Unknown names make nothing; a record cut short throws to the loader.
-    platform::Archive bytes;
-    bytes << std::int32_t{2} << "Unknown" << "" << "" << "Lasting";
-    platform::Archive in(bytes.Bytes());
-    EXPECT_THROW(manager->Serialize(in), platform::EndOfData);
+    // Unknown names make nothing.
+    platform::Archive unknown;
+    unknown << std::int32_t{2} << "Unknown" << "" << "" << "Passing" << "" << "";
+    platform::Archive in(unknown.Bytes());
+    manager->Serialize(in);
+    EXPECT_EQ(manager->GetEffects().size(), 1u);
+    manager->ClearEffects();
+    log.clear();
+    // A record cut short throws to the loader, and the whole record starts nothing.
+    platform::Archive cut;
+    cut << std::int32_t{2} << "Lasting" << "" << "" << "Lasting";
+    platform::Archive cutIn(cut.Bytes());
+    EXPECT_THROW(manager->Serialize(cutIn), platform::EndOfData);
     EXPECT_TRUE(manager->GetEffects().empty());
+    EXPECT_TRUE(log.empty());
 }
