@@ -110,7 +110,9 @@ void GlitterFlower::Birth() {
     Drawing::Vec2Normalize(&direction, &down);
 
     // Tenths of a pixel per frame, spread over half the base speed either way.
-    int l = static_cast<int>(speed_ * 10.0f);
+    // (A speed no int can hold in tenths counts as none.)
+    const float tenths = speed_ * 10.0f;
+    int l = std::isfinite(tenths) && std::fabs(tenths) < 1e6f ? static_cast<int>(tenths) : 0;
     if (l == 0) l = 20;
     l = l + Utility::Random::Next() % l - l / 2;
     g->velocityX = direction.x * static_cast<float>(l) / 10.0f;
