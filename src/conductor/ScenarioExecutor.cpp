@@ -1,0 +1,61 @@
+#include "conductor/ScenarioExecutor.h"
+
+#include "conductor/PlayingStates.h"
+#include "conductor/ScenarioConductor.h"
+#include "conductor/TextCommands.h"
+#include "scenario/Element.h"
+#include "scenario/PlayFields.h"
+
+namespace Scenario {
+
+namespace {
+
+// A keyword whose command is not built yet: the element is taken and the script goes on.
+class UnbuiltStrategy : public IElementStrategy {
+public:
+    int Execute(ScenarioScreen*, Element*) override { return StatePlaying; }
+};
+
+}  // namespace
+
+const char* const ScenarioExecutor::kKeywords[50] = {
+    "letter",       "pb",          "name",        "set",          "wait",      "voice",        "clear",
+    "bgm",          "se",          "scenarioEnd", "jump",         "font",      "/font",        "color",
+    "/color",       "ruby",        "/ruby",       "select",       "/select",   "case",         "value",
+    "monologue",    "/monologue",  "move",        "effect",       "movie",     "eventgraphic", "skinship",
+    "clearbgm",     "effectclear", "if",          "/if",          "else",      "place",        "facechange",
+    "textbox",      "animation",   "tips",        "/tips",        "selectitem", "/selectitem", "mobilephone",
+    "/mobilephone", "calendar",    "map",         "asksave",      "allclear",  "eventgraphicend", "ending",
+    "clearse",
+};
+
+ScenarioExecutor::ScenarioExecutor(ScenarioConductor* conductor) : conductor_(conductor) {
+    for (const char* keyword : kKeywords) commands_[keyword] = std::make_unique<UnbuiltStrategy>();
+    SetCommand("letter", std::make_unique<LetterStrategy>());
+    SetCommand("pb", std::make_unique<PBStrategy>());
+    SetCommand("wait", std::make_unique<WaitStrategy>());
+}
+
+IElementStrategy* ScenarioExecutor::Find(const std::string& keyword) const {
+    auto it = commands_.find(keyword);
+    return it == commands_.end() ? nullptr : it->second.get();
+}
+
+void ScenarioExecutor::SetCommand(const std::string& keyword, std::unique_ptr<IElementStrategy> command) {
+    commands_[keyword] = std::move(command);
+}
+
+int ScenarioExecutor::Execute() {
+    ElementCollector& queue = conductor_->GetRunQueue();
+    int result = StatePlaying;
+    while (!queue.IsEmpty()) {
+        std::unique_ptr<Element> element = queue.Pop();
+        if (IElementStrategy* command = Find(element->name)) {
+            result = command->Execute(conductor_->GetScreen(), element.get());
+        }
+        if (result != StatePlaying) return result;
+    }
+    return result;
+}
+
+}  // namespace Scenario

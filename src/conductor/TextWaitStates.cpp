@@ -1,0 +1,141 @@
+#include "conductor/TextWaitStates.h"
+
+#include <vector>
+
+#include "audio/SoundManager.h"
+#include "conductor/PlayingStates.h"
+#include "conductor/ScenarioConductor.h"
+#include "conductor/ScenarioScreen.h"
+#include "parts/Character.h"
+#include "parts/ObjectManager.h"
+#include "platform/clock.h"
+#include "scenario/AlreadyReadTextManager.h"
+#include "textbox/TextBox.h"
+#include "variable/Preference.h"
+
+namespace Scenario {
+
+namespace {
+
+using platform::clock::Millis;
+
+void MarkRead(const Parts::TextBox& box) {
+    if (auto* record = AlreadyReadTextManager::GetInstance()) record->MarkRead(box.scenarioName, box.scriptLine);
+}
+
+bool IsRead(const Parts::TextBox& box) {
+    const auto* record = AlreadyReadTextManager::GetInstance();
+    return record && record->IsRead(box.scenarioName, box.scriptLine);
+}
+
+Audio::SoundManager* Sound() { return Audio::SoundManager::GetInstance(); }
+
+}  // namespace
+
+void TextWaitState::ResetFaces(bool atOnce) {
+    Parts::ObjectManager* objects = Parts::ObjectManager::GetCurrent();
+    if (!objects) return;
+    for (int layer = 3; layer <= 13; ++layer) {
+        std::vector<Parts::Character*> characters;
+        for (Parts::Object* object : objects->GetLayer(layer)) {
+            if (auto* character = dynamic_cast<Parts::Character*>(object)) characters.push_back(character);
+        }
+        Parts::Character* waiting = nullptr;
+        for (Parts::Character* character : characters) {
+            if (character->expressionTimer != 0 || character->timerStart != 0) {
+                character->expression = character->nextExpression;
+                character->nextExpression = 0;
+                character->expressionTimer = 0;
+                character->timerStart = 0;
+            }
+            if (character->state == Parts::Character::WaitingToShow) waiting = character;
+        }
+        if (!waiting) continue;
+        for (Parts::Character* character : characters) {
+            if (character == waiting) continue;
+            if (atOnce) character->alpha = 0;
+            character->state = Parts::Character::FadingOut;
+            character->eyeFrame = 0;
+            character->fadeStep = Parts::Character::FadeOutStep;
+        }
+        waiting->eyeFrame = 0;
+        if (atOnce) {
+            waiting->alpha = 255;
+            waiting->state = Parts::Character::Shown;
+        } else {
+            waiting->state = Parts::Character::FadingIn;
+        }
+        waiting->showDelay = 0;
+        waiting->delayStart = 0;
+    }
+}
+
+int TextWaitState::Update(ScenarioScreen* screen) {
+    if (!screen || !screen->conductor) return StateTextWait;
+    if (!AdvanceTriggered()) return StateTextWait;
+    Parts::TextBox* box = screen->GetActiveTextBox();
+    if (!box) return StatePlaying;
+    if (!box->IsRevealComplete()) {
+        box->RevealAll();
+        return StateTextWait;
+    }
+    if (auto* sound = Sound()) sound->FadeOutChannel(2, 100);
+    box->voiceName.clear();
+    ResetFaces(false);
+    MarkRead(*box);
+    return StatePlaying;
+}
+
+int TextWaitState::UpdateAuto(ScenarioScreen* screen) {
+    if (!screen || !screen->conductor) return StateTextWait;
+    ScenarioConductor& c = *screen->conductor;
+    Parts::TextBox* box = screen->GetActiveTextBox();
+    if (!box || !box->IsRevealComplete()) return StateTextWait;
+    const bool hasVoice = !box->voiceName.empty();
+    if (hasVoice && box->voiceFinished.load(std::memory_order_relaxed) == 0) return StateTextWait;
+    const auto* preference = Variable::Preference::GetInstance();
+    int speed = preference ? preference->AutoModeSpeed : 1;
+    if (speed < 0 || speed > 2) speed = 1;
+    const Millis delay = kAutoDelayPerLetter[hasVoice ? 0 : 1][speed] * static_cast<Millis>(box->LetterCount());
+    const Millis since = platform::clock::Now() - c.waitStart.load(std::memory_order_relaxed);
+    if (since < delay) return StateTextWait;
+    if (hasVoice) {
+        if (auto* sound = Sound()) sound->StopSound(2, box->voiceName);
+    }
+    box->voiceName.clear();
+    ResetFaces(false);
+    c.waitStart.store(0, std::memory_order_relaxed);
+    MarkRead(*box);
+    return StatePlaying;
+}
+
+int TextWaitState::UpdateSkip(ScenarioScreen* screen) {
+    if (!screen || !screen->conductor) return StateTextWait;
+    ScenarioConductor& c = *screen->conductor;
+    Parts::TextBox* box = screen->GetActiveTextBox();
+    if (!box) return StateTextWait;
+    if (c.mode == ModeSkipRead && !IsRead(*box)) {
+        c.mode = ModeNormal;
+        return StateTextWait;
+    }
+    if (!box->voiceName.empty()) {
+        if (auto* sound = Sound()) sound->StopSound(2, box->voiceName);
+    }
+    box->voiceName.clear();
+    box->RevealAll();
+    ResetFaces(true);
+    MarkRead(*box);
+    return StatePlaying;
+}
+
+int TextBoxWaitState::Update(ScenarioScreen* screen) {
+    if (!screen) return StateTextBoxWait;
+    Parts::TextBox* box = screen->GetActiveTextBox();
+    if (!box) return StatePlaying;
+    const bool sliding = box->windowState == Parts::TextBox::ComingIn || box->windowState == Parts::TextBox::GoingOut;
+    return sliding ? StateTextBoxWait : StatePlaying;
+}
+
+int TextBoxWaitState::UpdateSkip(ScenarioScreen*) { return StatePlaying; }
+
+}  // namespace Scenario

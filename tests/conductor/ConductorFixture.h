@@ -1,0 +1,90 @@
+// A host for the script engine: a scenario screen of the engine's own (the ScenarioScreen base
+// with three text boxes that record what is asked of them), the game-state stores, a current
+// object manager and a conductor, over the controls' fixture (real drawing, input fed by platform
+// events, a manual clock, sound). Each test writes its scripts into its own scenario archive.
+//
+//     Scripts({{"s", "Hello<pb>\nBye<pb>\n"}});
+//     conductor->Start("s");
+//     Step();                        // the playing state runs up to the first "pb"
+//     EXPECT_EQ(conductor->state, Scenario::StateTextWait);
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "conductor/ScenarioConductor.h"
+#include "conductor/ScenarioScreen.h"
+#include "control/ControlFixture.h"
+#include "parts/ObjectManager.h"
+#include "scenario/AlreadyReadTextManager.h"
+#include "textbox/DialogueTextBox.h"
+#include "variable/Preference.h"
+#include "variable/SystemVariableManager.h"
+#include "variable/VariableManager.h"
+
+namespace conductortest {
+
+// A message window that records the window-state requests and the logged pages; a request to
+// come in or go out moves the box at once to that sliding state (a test finishes the slide by
+// setting windowState).
+template <class Base>
+class RecordingBox : public Base {
+public:
+    void SetWindowState(int state) override {
+        requests.push_back(state);
+        this->windowState = state;
+    }
+    void LogMessage() override { ++logged; }
+
+    std::vector<int> requests;
+    int logged = 0;
+};
+
+using TestBox = RecordingBox<Parts::TextBox>;
+using TestDialogueBox = RecordingBox<Parts::DialogueTextBox>;
+
+class TestScreen : public Scenario::ScenarioScreen {
+public:
+    TestScreen() {
+        dialogueBox = &dialogue;
+        monologueBox = &monologue;
+        phoneBox = &phone;
+        dialogue.fontKey = monologue.fontKey = "メイリオ22白";
+        phone.fontKey = "ＭＳ ゴシック18";
+    }
+    TestDialogueBox dialogue;
+    TestBox monologue;
+    TestBox phone;
+};
+
+class ConductorTest : public controltest::ControlTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes the scripts (name -> text, CP932) as this test's scenario archive and reloads the
+    // archives.
+    void Scripts(const std::map<std::string, std::string>& scripts);
+    // One frame of the scenario screen: the conductor's update.
+    void Step() {
+        Frame([&] { conductor->Update(); });
+    }
+    // Frames until the state is not `state` any more, at most `limit`; the number of frames run.
+    int StepWhile(int state, int limit = 1000);
+    // The names of the elements still queued for the executor, "letter" shown as its value.
+    std::string RunQueueText() const;
+
+    std::filesystem::path folder;
+    std::unique_ptr<Variable::VariableManager> variables;
+    std::unique_ptr<Variable::SystemVariableManager> systemVariables;
+    std::unique_ptr<Variable::Preference> preference;
+    std::unique_ptr<Scenario::AlreadyReadTextManager> alreadyRead;
+    std::unique_ptr<Parts::ObjectManager> objects;
+    TestScreen screen;
+    std::unique_ptr<Scenario::ScenarioConductor> conductor;
+};
+
+}  // namespace conductortest

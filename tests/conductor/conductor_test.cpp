@@ -1,0 +1,441 @@
+// The conductor's states and play modes on small scripts, with the injected clock and input fed
+// through the platform's event intake.
+#include <gtest/gtest.h>
+
+#include "conductor/ConductorFixture.h"
+#include "conductor/PlayingStates.h"
+#include "conductor/ScenarioExecutor.h"
+#include "conductor/TextWaitStates.h"
+#include "control/Button.h"
+#include "effect/ExchangeEffect.h"
+#include "parts/Character.h"
+#include "parts/ColorBoard.h"
+#include "scenario/Element.h"
+
+namespace conductortest {
+namespace {
+
+using Scenario::ScenarioConductor;
+
+// A speaker line gives its page the line it stands on, as the speaker command does.
+class SpeakerProbe : public Scenario::IElementStrategy {
+public:
+    int Execute(Scenario::ScenarioScreen* s, Scenario::Element* e) override {
+        s->dialogueBox->scriptLine = e->line;
+        return Scenario::StatePlaying;
+    }
+};
+
+class ConductorStates : public ConductorTest {
+protected:
+    void UseSpeakerProbe() { conductor->GetExecutor().SetCommand("name", std::make_unique<SpeakerProbe>()); }
+    Parts::TextBox& Box() { return screen.dialogue; }
+    // Runs frames until the conductor waits on a page.
+    void ToNextPage() {
+        for (int i = 0; i < 20 && conductor->state != Scenario::StateTextWait; ++i) Step();
+        ASSERT_EQ(conductor->state, Scenario::StateTextWait);
+    }
+};
+
+TEST_F(ConductorStates, APageWaitsForAClickAndTheFirstClickShowsTheRest) {
+    Scripts({{"s", "あいう<pb>\nえお<pb>\n"}});
+    conductor->Start("s");
+    Step();
+    EXPECT_EQ(conductor->state, Scenario::StateTextWait);
+    EXPECT_EQ(Box().LetterCount(), 3);
+    EXPECT_EQ(RunQueueText(), "\n");  // the line feed of the page's line waits for the next page
+    EXPECT_EQ(conductor->pagePending, 1);
+
+    Step();
+    EXPECT_EQ(conductor->state, Scenario::StateTextWait);
+    Click();
+    Step();
+    EXPECT_EQ(conductor->state, Scenario::StateTextWait);
+    EXPECT_TRUE(Box().IsRevealComplete());
+    Click();
+    Step();
+    EXPECT_EQ(conductor->state, Scenario::StatePlaying);
+
+    ToNextPage();
+    EXPECT_EQ(Box().LetterCount(), 2);  // the next page cleared the box before it ran
+    EXPECT_EQ(conductor->pagePending, 1);
+}
+
+TEST_F(ConductorStates, AWheelMovementAdvancesLikeAClick) {
+    Scripts({{"s", "あ<pb>\nい<pb>\n"}});
+    conductor->Start("s");
+    ToNextPage();
+    Box().RevealAll();
+    Wheel(-1);
+    Step();
+    EXPECT_EQ(conductor->state, Scenario::StatePlaying);
+}
+
+TEST_F(ConductorStates, AutoModeAdvancesAfterTheDelayOfItsSpeed) {
+    struct Case {
+        int speed;
+        bool voice;
+        int letters;
+        platform::clock::Millis delay;
+    };
+    const Case cases[] = {
+        {1, true, 20, 2000}, {0, true, 20, 0}, {2, false, 10, 6000}, {0, false, 4, 400}, {1, false, 3, 1200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "speed " << c.speed << " voice " << c.voice);
+        std::string page(static_cast<std::size_t>(c.letters), 'a');
+        Scripts({{"s", page + "<pb>\nz<pb>\n"}});
+        preference->AutoModeSpeed = c.speed;
+        conductor->mode = Scenario::ModeAuto;
+        conductor->Start("s");
+        ToNextPage();
+        Box().RevealAll();
+        if (c.voice) {
+            Box().voiceName = "v";
+            Step();  // the voice plays: the page waits whatever the time
+            EXPECT_EQ(conductor->state, Scenario::StateTextWait);
+            Box().voiceFinished = 1;  // what the box does when the voice ends
+            conductor->waitStart = clock.Now();
+        }
+        const platform::clock::Millis start = conductor->waitStart;
+        if (c.delay > 0) {
+            clock.Set(start + c.delay - 1);
+            Step();
+            EXPECT_EQ(conductor->state, Scenario::StateTextWait);
+        }
+        clock.Set(start + c.delay);
+        Step();
+        EXPECT_EQ(conductor->state, Scenario::StatePlaying);
+        EXPECT_EQ(conductor->waitStart.load(), 0u);
+        EXPECT_TRUE(Box().voiceName.empty());
+    }
+}
+
+TEST_F(ConductorStates, SkipReadStopsAtTheFirstUnreadPageAndSkipAllDoesNot) {
+    const std::string script = "＠ア\n一<pb>\n＠イ\n二<pb>\n＠ウ\n三<pb>\n";
+    for (int mode : {Scenario::ModeSkipRead, Scenario::ModeSkipAll}) {
+        SCOPED_TRACE(mode);
+        Scripts({{"s", script}});
+        alreadyRead->Clear();
+        UseSpeakerProbe();
+        conductor->mode = mode;
+        conductor->Start("s");
+        alreadyRead->MarkRead("s", 0);
+        ToNextPage();
+        Step();  // a read page passes at once
+        EXPECT_EQ(conductor->state, Scenario::StatePlaying);
+        EXPECT_TRUE(Box().IsRevealComplete());
+        ToNextPage();
+        EXPECT_EQ(Box().scriptLine, 2);
+        Step();
+        if (mode == Scenario::ModeSkipRead) {
+            // The unread page stops skipping and waits for a click; it counts as read once left.
+            EXPECT_EQ(conductor->mode, Scenario::ModeNormal);
+            EXPECT_EQ(conductor->state, Scenario::StateTextWait);
+            EXPECT_FALSE(alreadyRead->IsRead("s", 2));
+            Box().RevealAll();
+            Click();
+            Step();
+            EXPECT_EQ(conductor->state, Scenario::StatePlaying);
+        } else {
+            EXPECT_EQ(conductor->mode, Scenario::ModeSkipAll);
+            EXPECT_EQ(conductor->state, Scenario::StatePlaying);
+        }
+        EXPECT_TRUE(alreadyRead->IsRead("s", 2));
+    }
+}
+
+TEST_F(ConductorStates, JumpModeRunsThroughPagesAndWaitsWithoutShowingThem) {
+    Scripts({{"s", "一二<pb>\n<wait time=\"1000\">\n三<wait key=\"true\">\n四<pb>\n"}});
+    conductor->mode = Scenario::ModeJump;
+    conductor->Start("s");
+    for (int i = 0; i < 10; ++i) {
+        Step();
+        EXPECT_EQ(conductor->state, Scenario::StatePlaying);
+    }
+    EXPECT_EQ(Box().LetterCount(), 0);
+    EXPECT_FALSE(conductor->GetParser().IsLoaded());  // the script was read to its end
+    EXPECT_FALSE(conductor->HasWorker());
+    EXPECT_EQ(conductor->waitStart.load(), 0u);  // the waits did nothing
+}
+
+TEST_F(ConductorStates, AJumpStartsOnceTheCoveringBoardIsOpaque) {
+    Scripts({{"s", "一<pb>\n"}});
+    conductor->Start("s");
+    auto* cover = new Parts::ColorBoard();
+    cover->CreateBoard(1024);
+    cover->SetName(ScenarioConductor::kJumpBoardName);
+    cover->SetAlpha(100);
+    objects->AddObject(19, cover);
+    auto* standing = new Parts::ColorBoard();
+    objects->AddObject(3, standing);
+    conductor->mode = Scenario::ModeJumpPending;
+
+    Step();
+    EXPECT_EQ(conductor->mode, Scenario::ModeJumpPending);
+    EXPECT_EQ(conductor->state, Scenario::StatePlaying);
+    EXPECT_EQ(Box().LetterCount(), 0);  // no state ran
+    EXPECT_EQ(objects->CountOnLayer(3), 1u);
+
+    cover->SetAlpha(255);
+    Step();
+    EXPECT_EQ(conductor->mode, Scenario::ModeJump);
+    EXPECT_EQ(objects->CountOnLayer(3), 0u);
+    ASSERT_EQ(objects->CountOnLayer(19), 1u);
+    auto* black = dynamic_cast<Parts::ColorBoard*>(objects->FindObject(19, ScenarioConductor::kJumpBoardName));
+    ASSERT_NE(black, nullptr);
+    EXPECT_NE(black, cover);
+    EXPECT_EQ(black->GetAlpha(), 255);
+}
+
+TEST_F(ConductorStates, StartAndResumeKeepThePlayModeAndFindTheirLines) {
+    Scripts({{"five", "<pb>\na<pb>\nb\nc\nd\n"}});
+    conductor->mode = Scenario::ModeAuto;
+    conductor->Start("five");
+    EXPECT_EQ(conductor->mode, Scenario::ModeAuto);
+    EXPECT_EQ(RunQueueText(), "pb");  // the first block is its first line alone
+    EXPECT_TRUE(conductor->HasWorker());
+    EXPECT_EQ(variables->CurrentScenario, "five");
+    EXPECT_EQ(Box().scenarioName, "five");
+    EXPECT_EQ(screen.phone.scenarioName, "five");
+    // The "pb" was the last element of its block: the next block is handed over in that frame.
+    Step();
+    EXPECT_EQ(conductor->state, Scenario::StateTextWait);
+    EXPECT_EQ(RunQueueText(), "a pb \n");
+
+    conductor->Resume("five", 10);
+    EXPECT_EQ(conductor->state, Scenario::StatePlaying);
+    ASSERT_EQ(conductor->GetRunQueue().Count(), 1u);
+    EXPECT_EQ(conductor->GetRunQueue().Elements().front()->name, "scenarioEnd");
+    EXPECT_EQ(conductor->GetRunQueue().Elements().front()->line, 5);
+    EXPECT_FALSE(conductor->HasWorker());
+    EXPECT_EQ(variables->CurrentLine, 10);
+    EXPECT_EQ(conductor->mode, Scenario::ModeAuto);
+}
+
+TEST_F(ConductorStates, AMissingScriptIdlesAfterStartAndStopsAfterResume) {
+    Scripts({{"s", "a<pb>\n"}});
+    conductor->Start("missing");
+    EXPECT_EQ(conductor->state, Scenario::StatePlaying);
+    for (int i = 0; i < 3; ++i) {
+        Step();
+        EXPECT_FALSE(conductor->HasWorker());
+    }
+    EXPECT_EQ(conductor->state, Scenario::StatePlaying);
+
+    conductor->Start("s");
+    conductor->Resume("missing", 0);
+    EXPECT_EQ(conductor->state, Scenario::StateStopped);
+    EXPECT_FALSE(conductor->HasWorker());
+    EXPECT_TRUE(conductor->GetRunQueue().IsEmpty());
+    Step();
+    EXPECT_EQ(conductor->state, Scenario::StateStopped);
+}
+
+TEST_F(ConductorStates, APendingPageIsClearedOnceABoxIsActive) {
+    Scripts({{"s", "a<pb>\nb<pb>\n"}});
+    Box().message.AppendLetter("x", Box().fontKey, 0xFFFFFF);
+    screen.activeBoxKind = Scenario::ScenarioScreen::NoBox;
+    conductor->Start("s");
+    Step();
+    EXPECT_EQ(conductor->pagePending, 1);  // no box: the elements ran, the flag stays
+    EXPECT_EQ(Box().LetterCount(), 1);
+    Click();
+    Step();  // no box: a click leaves the page
+    EXPECT_EQ(conductor->state, Scenario::StatePlaying);
+    screen.activeBoxKind = Scenario::ScenarioScreen::DialogueBox;
+    Step();
+    EXPECT_EQ(conductor->pagePending, 0);
+    EXPECT_EQ(Box().LetterCount(), 0);
+}
+
+TEST_F(ConductorStates, TheExecutorStopsAtTheFirstWaitAndSkipsUnknownNames) {
+    auto push = [&](const char* name, const char* value = nullptr) {
+        auto e = std::make_unique<Scenario::Element>(name);
+        if (value) e->AddAttribute("value", value);
+        conductor->GetRunQueue().Push(std::move(e));
+    };
+    Scenario::ScenarioExecutor& executor = conductor->GetExecutor();
+    EXPECT_EQ(executor.Execute(), Scenario::StatePlaying);  // an empty queue
+
+    push("letter", "a");
+    push("letter", "b");
+    push("pb");
+    push("letter", "c");
+    EXPECT_EQ(executor.Execute(), Scenario::StateTextWait);
+    EXPECT_EQ(RunQueueText(), "c");
+    EXPECT_EQ(Box().LetterCount(), 2);
+
+    conductor->GetRunQueue().Clear();
+    push("block");
+    push("nosuchcommand");
+    EXPECT_EQ(executor.Execute(), Scenario::StatePlaying);
+    EXPECT_TRUE(conductor->GetRunQueue().IsEmpty());
+    for (const char* keyword : Scenario::ScenarioExecutor::kKeywords) EXPECT_NE(executor.Find(keyword), nullptr) << keyword;
+    EXPECT_EQ(executor.Find("block"), nullptr);
+}
+
+TEST_F(ConductorStates, WaitCommands) {
+    struct Case {
+        const char* tag;
+        int mode;
+        platform::clock::Millis lastWaiting;  // the last time after the command that still waits
+        int state;                            // the state the command leads to
+    };
+    const Case cases[] = {
+        {"<wait key=\"true\" time=\"3000\">", Scenario::ModeNormal, 3000, Scenario::StateKeyWait},
+        {"<wait time=\"500\">", Scenario::ModeNormal, 500, Scenario::StateTimeWait},
+        {"<wait time=\"500\">", Scenario::ModeSkipAll, 0, Scenario::StateTimeWait},
+        {"<wait time=\"-20\">", Scenario::ModeNormal, 0, Scenario::StateTimeWait},
+        {"<wait time=\"x\" key=\"no\">", Scenario::ModeNormal, 0, Scenario::StateTimeWait},
+        {"<wait key=\"true\">", Scenario::ModeSkipRead, 0, Scenario::StateKeyWait},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        Scripts({{"s", std::string(c.tag) + "\nz<pb>\n"}});
+        conductor->mode = c.mode;
+        conductor->Start("s");
+        const platform::clock::Millis issued = clock.Now();
+        Step();
+        ASSERT_EQ(conductor->state, c.state);
+        const bool skipping = c.mode != Scenario::ModeNormal;
+        if (!skipping) {
+            clock.Set(issued + c.lastWaiting);
+            Step();
+            EXPECT_EQ(conductor->state, c.state);
+        }
+        clock.Set(issued + c.lastWaiting + 1);
+        Step();
+        EXPECT_EQ(conductor->state, Scenario::StatePlaying);
+    }
+
+    // A key wait without a time-out waits for the click; an auto key wait counts 400 ms a letter.
+    Scripts({{"s", "abcdefghijkl<wait key=\"true\">\nz<pb>\n"}});
+    conductor->mode = Scenario::ModeNormal;
+    conductor->Start("s");
+    Step();
+    ASSERT_EQ(conductor->state, Scenario::StateKeyWait);
+    clock.Advance(100000);
+    Step();
+    EXPECT_EQ(conductor->state, Scenario::StateKeyWait);
+    conductor->mode = Scenario::ModeAuto;
+    conductor->waitStart = clock.Now();
+    const platform::clock::Millis start = clock.Now();
+    clock.Set(start + 12 * 400 - 1);
+    Step();
+    EXPECT_EQ(conductor->state, Scenario::StateKeyWait);
+    clock.Set(start + 12 * 400);
+    Step();
+    EXPECT_EQ(conductor->state, Scenario::StatePlaying);
+}
+
+TEST_F(ConductorStates, AWaitInsideAChoiceBlockOrAJumpChangesNothing) {
+    for (int mode : {Scenario::ModeNormal, Scenario::ModeJump}) {
+        Scripts({{"s", "<wait key=\"true\" time=\"50\">\n"}});
+        conductor->Start("s");
+        conductor->mode = mode;
+        conductor->itemBlock = mode == Scenario::ModeNormal ? 1 : 0;
+        conductor->waitStart = 7;
+        conductor->waitDuration = 9;
+        EXPECT_EQ(conductor->GetExecutor().Execute(), Scenario::StatePlaying);
+        EXPECT_EQ(conductor->waitStart.load(), 7u);
+        EXPECT_EQ(conductor->waitDuration, 9u);
+    }
+}
+
+TEST_F(ConductorStates, TheBoxWaitHoldsWhileTheBoxSlidesButNotWhileSkipping) {
+    Scripts({{"s", "a<pb>\n"}});
+    conductor->Start("s");
+    conductor->state = Scenario::StateTextBoxWait;
+    Box().windowState = Parts::TextBox::ComingIn;
+    Step();
+    EXPECT_EQ(conductor->state, Scenario::StateTextBoxWait);
+    conductor->mode = Scenario::ModeAuto;
+    Step();
+    EXPECT_EQ(conductor->state, Scenario::StateTextBoxWait);
+    conductor->mode = Scenario::ModeSkipRead;
+    Step();
+    EXPECT_EQ(conductor->state, Scenario::StatePlaying);
+
+    conductor->mode = Scenario::ModeNormal;
+    conductor->state = Scenario::StateTextBoxWait;
+    Box().windowState = Parts::TextBox::Shown;
+    Step();
+    EXPECT_EQ(conductor->state, Scenario::StatePlaying);
+}
+
+TEST_F(ConductorStates, TheEffectWaitEndsWhenTheTransitionSettles) {
+    Scripts({{"s", "a<pb>\n"}});
+    conductor->Start("s");
+    Effect::ExchangeEffect transition;
+    screen.transition = &transition;
+    conductor->state = Scenario::StateEffectWait;
+    Step();
+    EXPECT_EQ(conductor->state, Scenario::StateEffectWait);
+    transition.state = Effect::ExchangeEffect::Settled;
+    Step();
+    EXPECT_EQ(conductor->state, Scenario::StatePlaying);
+    conductor->state = Scenario::StateEffectWait;
+    screen.transition = nullptr;
+    Step();
+    EXPECT_EQ(conductor->state, Scenario::StatePlaying);
+}
+
+TEST_F(ConductorStates, AfterASubScreenTheModesEndWhenTheSettingSaysSo) {
+    Scripts({{"s", "a<pb>\n"}});
+    Control::Button autoButton, skipButton, jumpButton;
+    Box().autoButton = &autoButton;
+    Box().skipButton = &skipButton;
+    screen.dialogue.jumpButton = &jumpButton;
+    for (int selectStop : {0, 1}) {
+        SCOPED_TRACE(selectStop);
+        preference->SelectStop = selectStop;
+        preference->JumpMode = 0;
+        conductor->Start("s");
+        conductor->mode = Scenario::ModeAuto;
+        conductor->state = Scenario::StateSceneWait;
+        autoButton.selected = 1;
+        variables->SetVariable("CWJumpButtonDisable", 1);
+        Step();
+        EXPECT_EQ(conductor->state, Scenario::StatePlaying);
+        EXPECT_EQ(conductor->mode, selectStop ? Scenario::ModeNormal : Scenario::ModeAuto);
+        EXPECT_EQ(autoButton.selected, selectStop ? 0 : 1);
+        EXPECT_EQ(jumpButton.enabled, 0);  // it follows the jump setting
+        EXPECT_EQ(variables->GetVariable("CWJumpButtonDisable"), 0);
+    }
+    Box().autoButton = Box().skipButton = nullptr;
+    screen.dialogue.jumpButton = nullptr;
+}
+
+TEST_F(ConductorStates, TheEndOfAPageShowsTheWaitingCharacterOfEachLayer) {
+    for (bool atOnce : {false, true}) {
+        SCOPED_TRACE(atOnce);
+        auto* shown = new Parts::Character();
+        shown->state = Parts::Character::Shown;
+        shown->alpha = 255;
+        auto* waiting = new Parts::Character();
+        waiting->state = Parts::Character::WaitingToShow;
+        waiting->showDelay = 500;
+        waiting->expressionTimer = 300;
+        waiting->nextExpression = 2;
+        auto* alone = new Parts::Character();  // a layer without a waiting character keeps its picture
+        alone->state = Parts::Character::Shown;
+        alone->alpha = 255;
+        objects->AddObject(4, shown);
+        objects->AddObject(4, waiting);
+        objects->AddObject(5, alone);
+
+        Scenario::TextWaitState::ResetFaces(atOnce);
+        EXPECT_EQ(shown->state, Parts::Character::FadingOut);
+        EXPECT_EQ(shown->alpha, atOnce ? 0 : 255);
+        EXPECT_EQ(waiting->state, atOnce ? Parts::Character::Shown : Parts::Character::FadingIn);
+        EXPECT_EQ(waiting->showDelay, 0);
+        EXPECT_EQ(waiting->expression, 2);
+        EXPECT_EQ(waiting->expressionTimer, 0);
+        EXPECT_EQ(alone->state, Parts::Character::Shown);
+        objects->ClearAllLayers();
+    }
+}
+
+}  // namespace
+}  // namespace conductortest
