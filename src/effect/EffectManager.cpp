@@ -40,9 +40,20 @@ bool EffectManager::IsListed(const QuarnEffect* effect) const {
     return std::find(effects_.begin(), effects_.end(), effect) != effects_.end();
 }
 
-void EffectManager::AddEffect(QuarnEffect* effect) {
+void EffectManager::AddEffect(QuarnEffect* effect, Ownership ownership) {
     if (effect == nullptr || IsListed(effect)) return;
     effects_.push_back(effect);
+    if (ownership == Borrowed) borrowed_.push_back(effect);
+}
+
+void EffectManager::Release(QuarnEffect* effect) {
+    auto it = std::find(borrowed_.begin(), borrowed_.end(), effect);
+    if (it != borrowed_.end()) {
+        borrowed_.erase(it);
+        return;
+    }
+    effect->Unload();
+    delete effect;
 }
 
 void EffectManager::TakeOffLayer(QuarnEffect* effect) {
@@ -72,6 +83,7 @@ void EffectManager::RemoveEffect(QuarnEffect* effect) {
     for (std::size_t i = effects_.size(); i-- > 0;) {
         if (effects_[i] == effect) EraseAt(i);
     }
+    borrowed_.erase(std::remove(borrowed_.begin(), borrowed_.end(), effect), borrowed_.end());
 }
 
 void EffectManager::ClearEffects() {
@@ -85,8 +97,7 @@ void EffectManager::ClearEffects() {
     }
     for (QuarnEffect* effect : listed) {
         TakeOffLayer(effect);
-        effect->Unload();
-        delete effect;
+        Release(effect);
     }
 }
 
@@ -106,8 +117,7 @@ void EffectManager::UpdateEffects() {
         }
         effects_.erase(effects_.begin() + static_cast<std::ptrdiff_t>(walkIndex_));
         TakeOffLayer(effect);
-        effect->Unload();
-        delete effect;
+        Release(effect);
     }
     walking_ = false;
 }

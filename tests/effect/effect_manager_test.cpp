@@ -208,6 +208,35 @@ TEST_F(EffectManagerTest, ClearTakesEffectsOffTheirLayersThenUnloadsAndDeletesTh
     EXPECT_EQ(log, (Log{"last.Unload", "last.delete"}));
 }
 
+TEST_F(EffectManagerTest, ABorrowedEffectIsRunButNeverDeletedByTheManager) {
+    // A member of another object, as the choice display's sparkles are.
+    Probe borrowed("borrowed", QuarnEffect::ManagerKind);
+    manager->AddEffect(&borrowed, EffectManager::Borrowed);
+    manager->UpdateEffects();
+    manager->DrawEffects();
+    EXPECT_EQ(log, (Log{"borrowed.Update", "borrowed.Draw"}));
+
+    // Clearing (a save being loaded) and finishing only unlist it.
+    log.clear();
+    manager->ClearEffects();
+    EXPECT_TRUE(manager->GetEffects().empty());
+    EXPECT_TRUE(log.empty());
+    borrowed.finishAfter = 0;
+    manager->AddEffect(&borrowed, EffectManager::Borrowed);
+    manager->UpdateEffects();
+    EXPECT_TRUE(manager->GetEffects().empty());
+    EXPECT_EQ(log, (Log{"borrowed.Update"}));
+
+    // Taken back by its owner it is forgotten; an owned effect still goes with the manager.
+    manager->AddEffect(&borrowed, EffectManager::Borrowed);
+    manager->RemoveEffect(&borrowed);
+    auto* owned = new Probe("owned", QuarnEffect::ManagerKind);
+    manager->AddEffect(owned);
+    log.clear();
+    manager.reset();
+    EXPECT_EQ(log, (Log{"owned.Unload", "owned.delete"}));
+}
+
 TEST_F(EffectManagerTest, RemoveGivesTheEffectBackAliveAndOffItsLayer) {
     manager->SetScenarioObjects(&scenario);
     Probe layer("layer", QuarnEffect::LayerKind);
