@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <new>
+#include <string>
+#include <utility>
 
 #include "effect/QuarnEffect.h"
 #include "parts/ObjectManager.h"
@@ -38,9 +40,20 @@ bool EffectManager::IsListed(const QuarnEffect* effect) const {
     return std::find(effects_.begin(), effects_.end(), effect) != effects_.end();
 }
 
-void EffectManager::AddEffect(QuarnEffect* effect) {
+void EffectManager::AddEffect(QuarnEffect* effect, Ownership ownership) {
     if (effect == nullptr || IsListed(effect)) return;
     effects_.push_back(effect);
+    if (ownership == Borrowed) borrowed_.push_back(effect);
+}
+
+void EffectManager::Release(QuarnEffect* effect) {
+    auto it = std::find(borrowed_.begin(), borrowed_.end(), effect);
+    if (it != borrowed_.end()) {
+        borrowed_.erase(it);
+        return;
+    }
+    effect->Unload();
+    delete effect;
 }
 
 void EffectManager::TakeOffLayer(QuarnEffect* effect) {
@@ -70,6 +83,7 @@ void EffectManager::RemoveEffect(QuarnEffect* effect) {
     for (std::size_t i = effects_.size(); i-- > 0;) {
         if (effects_[i] == effect) EraseAt(i);
     }
+    borrowed_.erase(std::remove(borrowed_.begin(), borrowed_.end(), effect), borrowed_.end());
 }
 
 void EffectManager::ClearEffects() {
@@ -83,8 +97,7 @@ void EffectManager::ClearEffects() {
     }
     for (QuarnEffect* effect : listed) {
         TakeOffLayer(effect);
-        effect->Unload();
-        delete effect;
+        Release(effect);
     }
 }
 
@@ -104,8 +117,7 @@ void EffectManager::UpdateEffects() {
         }
         effects_.erase(effects_.begin() + static_cast<std::ptrdiff_t>(walkIndex_));
         TakeOffLayer(effect);
-        effect->Unload();
-        delete effect;
+        Release(effect);
     }
     walking_ = false;
 }
@@ -151,13 +163,18 @@ void EffectManager::Serialize(platform::Archive& archive) {
     }
     std::int32_t count = 0;
     archive >> count;
+    // Every record is read before any effect is made, so a record cut short starts nothing.
+    // Each record holds at least its three length prefixes, so the list is bounded by the bytes.
+    struct Record {
+        std::string className, position, argument;
+    };
+    std::vector<Record> records;
     for (std::int32_t i = 0; i < count; ++i) {
-        std::string className;
-        std::string position;
-        std::string argument;
-        archive >> className >> position >> argument;
-        CreateEffect(className, position, argument);
+        Record r;
+        archive >> r.className >> r.position >> r.argument;
+        records.push_back(std::move(r));
     }
+    for (const Record& r : records) CreateEffect(r.className, r.position, r.argument);
 }
 
 void EffectManager::SetPaused(bool paused) { paused_ = paused ? 1 : 0; }

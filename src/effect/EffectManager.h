@@ -38,13 +38,19 @@ public:
     // with nothing changed, for a name the catalogue does not know or cannot make yet.
     QuarnEffect* CreateEffect(const std::string& className, const std::string& position,
                               const std::string& argument);
-    // Lists the effect unless it is listed already; the manager owns it from then on.
-    void AddEffect(QuarnEffect* effect);
+    // Who deletes a listed effect.
+    enum Ownership { Owned, Borrowed };
+    // Lists the effect unless it is listed already. An owned effect belongs to the manager from
+    // then on. A borrowed one (a member of another object, such as the sparkles of the choice
+    // display) is updated and drawn alike, but clearing or finishing only unlists it: its owner
+    // unloads and deletes it, and takes it back with RemoveEffect before it goes.
+    void AddEffect(QuarnEffect* effect, Ownership ownership = Owned);
     // Unlists a listed effect, first taking a kind-0 effect off its layer of the scenario
     // objects. It is neither unloaded nor deleted: the caller owns it again. An unlisted pointer
     // is ignored.
     void RemoveEffect(QuarnEffect* effect);
-    // Every listed effect, in order: off its layer (kind 0), unloaded and deleted.
+    // Every listed effect, in order: off its layer (kind 0), unloaded and deleted (a borrowed one
+    // only unlisted).
     void ClearEffects();
 
     // Once per frame after the scene update. Unless paused: every kind-1 effect is updated, and
@@ -58,7 +64,7 @@ public:
     // Storing: the count of listed effects of persistent classes (signed 32 bits), then for each
     // its class name, position and argument. Loading: the count, then as many triples, each
     // made with CreateEffect; a count of 0 or less reads nothing more. A read past the end
-    // throws the archive's EndOfData.
+    // throws the archive's EndOfData before any effect of the record is made.
     void Serialize(platform::Archive& archive) override;
 
     // The persistent class of the effect, tested in the save order; false with an empty name
@@ -81,10 +87,13 @@ private:
     void TakeOffLayer(QuarnEffect* effect);
     // Erases the entry at index, keeping the update walk on the successor.
     void EraseAt(std::size_t index);
+    // Unloads and deletes an owned effect; forgets a borrowed one.
+    void Release(QuarnEffect* effect);
 
     std::int32_t paused_ = 0;
     Parts::ObjectManager* scenarioObjects_ = nullptr;
     std::vector<QuarnEffect*> effects_;
+    std::vector<const QuarnEffect*> borrowed_;
 
     // The update walk, kept on the right entry when effects are unlisted while it runs.
     bool walking_ = false;

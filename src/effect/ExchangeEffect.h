@@ -1,6 +1,5 @@
-// Base of the screen transitions: a screen object that the scenario screen holds (one at a time)
-// and deletes once it reports that it is finished. A transition covers the picture in a first
-// half and, where it has one, uncovers the new picture in a second half that the script asks for.
+// Base of the screen transitions: a screen object that covers the change of picture in one or
+// two halves.
 #pragma once
 
 #include <cstdint>
@@ -11,18 +10,11 @@ namespace Effect {
 
 class ExchangeEffect : public Parts::Object {
 public:
-    enum State : std::int32_t {
-        Running = 0,
-        // The half that was started has finished.
-        Settled = 1,
-        // The second half is running (transitions that have one).
-        SecondHalf = 2,
-    };
+    enum State : std::int32_t { Running = 0, Settled = 1, SecondHalf = 2 };
 
-    // True when the holder may delete the transition.
-    virtual bool IsFinished() { return false; }
-
+    // 0 running, 1 settled (the half that was started has finished), 2 second half running.
     std::int32_t state = Running;
+    virtual bool IsFinished() { return false; }
 };
 
 }  // namespace Effect

@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <numbers>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "drawing/Matrix.h"
 #include "parts/BoardOps.h"
@@ -19,13 +19,11 @@ constexpr const char* kFolder = "Effect\\キラキラ\\";
 constexpr const char* kSheetFiles[GlitterFlower::SheetCount] = {"mouse_00.png", "pink.png", "yellow.png"};
 constexpr int kAnimationCounts[GlitterFlower::SheetCount] = {3, 1, 1};
 
-struct Cell {
-    int x, y, w, h;
-};
+using Cut = GlitterFlower::Cut;
 
-// The seven 64-pixel columns of a sheet row, at a source y that is a pixel offset.
-std::vector<Cell> Row(int sourceY, int columns = 7) {
-    std::vector<Cell> cells;
+// The 64-pixel columns of a sheet row, at a source y that is a pixel offset.
+std::vector<Cut> Row(int sourceY, int columns = 7) {
+    std::vector<Cut> cells;
     for (int c = 0; c < columns; ++c) {
         cells.push_back({c * GlitterFlower::SpriteWidth, sourceY, GlitterFlower::SpriteWidth,
                          GlitterFlower::SpriteHeight});
@@ -33,34 +31,17 @@ std::vector<Cell> Row(int sourceY, int columns = 7) {
     return cells;
 }
 
-std::vector<Cell> Join(std::vector<Cell> a, const std::vector<Cell>& b) {
+std::vector<Cut> Join(std::vector<Cut> a, const std::vector<Cut>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
-}
-
-// The frames of each animation. The first sheet's rows start 0, 1, 2, 3 and 6 pixels down (not
-// at multiples of 64), and the fourth frame of the other two sheets is only 6 pixels high: each
-// frame is drawn at its own size.
-std::vector<Cell> Frames(int sheet, int animation) {
-    if (sheet == 0) {
-        switch (animation) {
-            case 0: return Join(Row(0, 6), Row(6));
-            case 1: return Join(Row(1), Row(1));
-            default: return Join(Row(2), Row(3));
-        }
-    }
-    std::vector<Cell> cells = Row(0);
-    cells[3].h = 6;
-    return Join(cells, Row(64, 5));
 }
 
 }  // namespace
 
 Glitter::~Glitter() { image.Unload(); }
 
-GlitterFlower::GlitterFlower() {
-    Utility::Random::Seed(platform::clock::Now());
-}
+// A burst looks different on every run: the shared generator is reseeded from the clock.
+GlitterFlower::GlitterFlower() { Utility::Random::Seed(platform::clock::Now()); }
 
 GlitterFlower::~GlitterFlower() { Unload(); }
 
@@ -71,6 +52,22 @@ std::string GlitterFlower::SheetPath(int sheet) {
 
 int GlitterFlower::AnimationCount(int sheet) {
     return sheet >= 0 && sheet < SheetCount ? kAnimationCounts[sheet] : 0;
+}
+
+// The first sheet's rows start 0, 1, 2, 3 and 6 pixels down (not at multiples of 64), and the
+// fourth frame of the other two sheets is only 6 pixels high: each frame is drawn at its own size.
+std::vector<GlitterFlower::Cut> GlitterFlower::Frames(int sheet, int animation) {
+    if (animation < 0 || animation >= AnimationCount(sheet)) return {};
+    if (sheet == 0) {
+        switch (animation) {
+            case 0: return Join(Row(0, 6), Row(6));
+            case 1: return Join(Row(1), Row(1));
+            default: return Join(Row(2), Row(3));
+        }
+    }
+    std::vector<Cut> cells = Row(0);
+    cells[3].height = 6;
+    return Join(cells, Row(64, 5));
 }
 
 void GlitterFlower::SetOrigin(int sheet, const platform::Point& centre) {
@@ -91,7 +88,7 @@ void GlitterFlower::Birth() {
     // A sheet index outside the table makes a sparkle without a picture, which goes at once.
     const int animation = animations > 0 ? Utility::Random::Next() % animations : 0;
     if (animations > 0) {
-        for (const Cell& c : Frames(sheet_, animation)) g->image.AddFrame(c.x, c.y, c.w, c.h, FrameMs);
+        for (const Cut& c : Frames(sheet_, animation)) g->image.AddFrame(c.x, c.y, c.width, c.height, FrameMs);
         // The frames give the drawn size.
         g->image.SetBoard(Parts::BoardOps::Create(0, 0, SheetPath(sheet_)));
     }
@@ -113,7 +110,9 @@ void GlitterFlower::Birth() {
     Drawing::Vec2Normalize(&direction, &down);
 
     // Tenths of a pixel per frame, spread over half the base speed either way.
-    int l = static_cast<int>(speed_ * 10.0f);
+    // (A speed no int can hold in tenths counts as none.)
+    const float tenths = speed_ * 10.0f;
+    int l = std::isfinite(tenths) && std::fabs(tenths) < 1e6f ? static_cast<int>(tenths) : 0;
     if (l == 0) l = 20;
     l = l + Utility::Random::Next() % l - l / 2;
     g->velocityX = direction.x * static_cast<float>(l) / 10.0f;

@@ -13,6 +13,8 @@
 
 #include <cstdint>
 #include <list>
+#include <string>
+#include <vector>
 
 #include "effect/QuarnEffect.h"
 #include "parts/BoardImages.h"
@@ -75,6 +77,12 @@ public:
     static std::string SheetPath(int sheet);
     // Animations a sheet offers (0 outside 0 to 2).
     static int AnimationCount(int sheet);
+    // The rectangles of the sheet image an animation shows, in order, each for FrameMs; empty
+    // for a sheet or animation outside the table.
+    struct Cut {
+        int x, y, width, height;
+    };
+    static std::vector<Cut> Frames(int sheet, int animation);
 
     float GetOriginX() const { return originX_; }
     float GetOriginY() const { return originY_; }
