@@ -233,7 +233,10 @@ void SelectState::UpdateWait() {
     sparkles_.SetMaximumPerFrame(kSparklesPerFrame);
     sparkles_.SetSpeed(kSparkleSpeed);
     sparkles_.SetState(Effect::GlitterFlower::Emitting);
-    if (auto* effects = Effect::EffectManager::GetInstance()) effects->AddEffect(&sparkles_);
+    // The manager runs the burst but never deletes it: it is a member of this state.
+    if (auto* effects = Effect::EffectManager::GetInstance()) {
+        effects->AddEffect(&sparkles_, Effect::EffectManager::Borrowed);
+    }
     PlayEffectSound(kClickSound);
     // The click chose; nothing updated after this state sees it.
     Control::ControlInput::Disable();

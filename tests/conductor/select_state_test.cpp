@@ -331,6 +331,17 @@ TEST_F(SelectStateTest, LeavingOrDeletingMidwayLeavesNothingOnTheLayersOrWithThe
     EXPECT_TRUE(state.GetBellImages().empty());
     EXPECT_TRUE(state.GetHitRects().empty());
 
+    // The effect manager cleared while the choices fade: the burst is the state's, only
+    // unlisted, and the state runs it out itself.
+    ShowChoices({"a", "b"});
+    FramesUntil(SelectState::WaitClick);
+    ClickAt(500, 184);
+    ASSERT_TRUE(effects->IsListed(&state.GetSparkles()));
+    effects->ClearEffects();
+    for (int i = 0; i < 400 && conductor->state == Scenario::StateSelect; ++i) ScreenFrame();
+    EXPECT_EQ(conductor->state, Scenario::StatePlaying);
+    EXPECT_EQ(variables->CurrentLine, 2);
+
     ShowChoices({"a", "b"});
     FramesUntil(SelectState::WaitClick);
     ClickAt(500, 184);
