@@ -15,16 +15,6 @@
 
 namespace Scenario {
 
-namespace {
-
-// Stands in for a state that is not built yet: it goes back to playing.
-class UnbuiltState : public IScenarioState {
-public:
-    int Update(ScenarioScreen*) override { return StatePlaying; }
-};
-
-}  // namespace
-
 ScenarioConductor::ScenarioConductor()
     : fillQueue_(std::make_unique<ElementCollector>()),
       runQueue_(std::make_unique<ElementCollector>()),
