@@ -3,17 +3,18 @@
 // and cut into elements as the scenario parser does each line (comment cut, "%name%" replaced,
 // ParseLine), and last through ScenarioParser::ParseAhead into a fill queue.
 //
-// Reported as lines per second; the parsing runs also give their cost as a multiple of the plain
-// read ("x_read"). Target: parsing costs no more than 20 times the plain read. Opening the
+// Reported as lines per second of the thread's CPU time; the parsing runs also give their cost as
+// a multiple of the plain read ("x_read"). Target: parsing costs no more than 20 times the plain read. Opening the
 // script (copying it out of the archive) is left out of every figure.
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "io/FileManager.h"
@@ -91,7 +92,13 @@ Fixture& Get() {
     return fixture;
 }
 
-using Clock = std::chrono::steady_clock;
+// The thread's own CPU time: the machine may be shared, and the figure that matters is the
+// ratio of two loops on one thread.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 // Seconds per line of the plain read, for the parsing runs' multiple.
 double plainSecondsPerLine = 0;
@@ -114,12 +121,12 @@ void BM_ReadLines(benchmark::State& state) {
         std::string line;
         lines = 0;
         state.ResumeTiming();
-        const auto start = Clock::now();
+        const double start = ThreadSeconds();
         while (reader.ReadString(line)) {
             benchmark::DoNotOptimize(line.data());
             ++lines;
         }
-        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        seconds += ThreadSeconds() - start;
     }
     Report(state, seconds, lines, true);
 }
@@ -141,7 +148,7 @@ void BM_ParseLines(benchmark::State& state) {
         lines = 0;
         elements = 0;
         state.ResumeTiming();
-        const auto start = Clock::now();
+        const double start = ThreadSeconds();
         while (reader.ReadString(line)) {
             Scenario::ScenarioParser::StripComment(line);
             if (line.rfind("＠", 0) != 0) Scenario::ScenarioParser::ReplaceNamePlaceholder(line, givenName);
@@ -150,7 +157,7 @@ void BM_ParseLines(benchmark::State& state) {
             elements += out.size();
             ++lines;
         }
-        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        seconds += ThreadSeconds() - start;
     }
     Report(state, seconds, lines, false);
     state.counters["elements/line"] = static_cast<double>(elements) / lines;
@@ -167,10 +174,10 @@ void BM_ParseAhead(benchmark::State& state) {
         parser.SetContext("ユイ", true);
         if (!parser.Open("bench")) state.SkipWithError("script not found");
         state.ResumeTiming();
-        const auto start = Clock::now();
+        const double start = ThreadSeconds();
         while (parser.ParseAhead() == 1) fill.Clear();  // the executor takes each block
         fill.Clear();
-        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        seconds += ThreadSeconds() - start;
     }
     Report(state, seconds, kLines, false);
 }
