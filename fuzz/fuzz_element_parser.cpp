@@ -1,14 +1,17 @@
 // Script lines cut into elements: any bytes, fed line by line, give letters of one character
 // (one byte, or a lead byte and the byte after it) or the closing line feed, at most one speaker
-// name, and tags whose attribute names and values are never empty.
+// name, and tags whose attribute names and values are never empty. The one-pass scanner of the
+// tag and attribute patterns gives boost's answer wherever it answers.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/mbcs.h"
 #include "scenario/ElementParser.h"
+#include "scenario/ScriptPatterns.h"
 
 namespace {
 
@@ -49,6 +52,33 @@ void CheckLine(const Scenario::ElementParser& parser, const std::string& line) {
     if (letters) Check(out.back()->name == "letter" && out.back()->attributes.at("value") == "\n");
 }
 
+namespace SP = Scenario::ScriptPatterns;
+
+// At the first few "<" and blanks of the line (and its start), the scanner against boost.
+void CheckPatterns(const std::string& line) {
+    int tags = 0, attributes = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const std::string_view rest = std::string_view(line).substr(i);
+        if (line[i] == '<' && tags++ < 8) {
+            std::size_t scanned = 0, matched = 0;
+            const SP::Answer byScan = SP::TagByScan(rest, scanned);
+            if (byScan != SP::Answer::Unknown) {
+                Check(SP::TagByRegex(rest, matched) == byScan);
+                Check(byScan != SP::Answer::Match || scanned == matched);
+            }
+        }
+        if ((i == 0 || line[i - 1] == ' ') && attributes++ < 8) {
+            SP::Attribute scanned, matched;
+            const SP::Answer byScan = SP::AttributeByScan(rest, scanned);
+            if (byScan != SP::Answer::Unknown) {
+                Check(SP::AttributeByRegex(rest, matched) == byScan);
+                Check(byScan != SP::Answer::Match || (scanned.end == matched.end && scanned.name == matched.name &&
+                                                      scanned.value == matched.value));
+            }
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -58,7 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (start <= text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
-        CheckLine(parser, text.substr(start, end - start));
+        const std::string line = text.substr(start, end - start);
+        CheckLine(parser, line);
+        CheckPatterns(line);
         start = end + 1;
     }
     return 0;

@@ -1,8 +1,10 @@
 #include "conductor/ScenarioConductor.h"
 
+#include "conductor/ClickState.h"
 #include "conductor/PlayingStates.h"
 #include "conductor/ScenarioExecutor.h"
 #include "conductor/ScenarioScreen.h"
+#include "conductor/SelectState.h"
 #include "conductor/TextWaitStates.h"
 #include "conductor/WaitStates.h"
 #include "parts/ColorBoard.h"
@@ -12,16 +14,6 @@
 #include "variable/VariableManager.h"
 
 namespace Scenario {
-
-namespace {
-
-// Stands in for a state that is not built yet: it goes back to playing.
-class UnbuiltState : public IScenarioState {
-public:
-    int Update(ScenarioScreen*) override { return StatePlaying; }
-};
-
-}  // namespace
 
 ScenarioConductor::ScenarioConductor()
     : fillQueue_(std::make_unique<ElementCollector>()),
@@ -33,12 +25,12 @@ ScenarioConductor::ScenarioConductor()
     states_[StatePlaying] = std::make_unique<PlayingState>();
     states_[StateKeyWait] = std::make_unique<KeyWaitState>();
     states_[StateTimeWait] = std::make_unique<TimeWaitState>();
-    states_[StateSelect] = std::make_unique<UnbuiltState>();
+    states_[StateSelect] = std::make_unique<SelectState>();
     states_[StateTextWait] = std::make_unique<TextWaitState>();
     states_[StateTextBoxWait] = std::make_unique<TextBoxWaitState>();
     states_[StateEffectWait] = std::make_unique<EffectWaitState>();
     states_[StateSceneWait] = std::make_unique<SceneWaitState>();
-    states_[StateClick] = std::make_unique<UnbuiltState>();
+    states_[StateClick] = std::make_unique<ClickState>();
 }
 
 ScenarioConductor::~ScenarioConductor() {

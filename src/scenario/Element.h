@@ -39,6 +39,7 @@ public:
     ElementCollector& operator=(const ElementCollector&) = delete;
     virtual ~ElementCollector() = default;
 
+    // Appends at the back; a null element is not queued (Pop's null means "empty").
     void Push(std::unique_ptr<Element> element);
     // The front element, or null when the queue is empty.
     std::unique_ptr<Element> Pop();

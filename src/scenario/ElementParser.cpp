@@ -1,84 +1,70 @@
 #include "scenario/ElementParser.h"
 
-#include <boost/regex.hpp>
-
-#include <optional>
-#include <stdexcept>
 #include <string_view>
+#include <tuple>
+#include <utility>
 
 #include "platform/mbcs.h"
+#include "scenario/ScriptPatterns.h"
 
 namespace Scenario {
 
 namespace {
 
-// A tag: "<", then one or more items, each a quoted string of at least one character or any
-// single character but a quote, taken lazily up to the first ">" outside quotes. No trail byte of
-// a double-byte character is a quote, "<" or ">", so matching bytes never cuts a character at a
-// delimiter.
-const char* const kTagPattern = "^<(\"[^\"]+\"|[^\"])+?>";
-// name="value": the value is the shortest non-empty text up to the next quote.
-const char* const kAttributePattern = "\\s*(.+?)\\s*=\\s*\\\"(.+?)\\\"";
-
 // The full-width commercial at (0x81 0x97) that starts a speaker's name. Written as bytes so the
 // clang fuzz build, whose literals stay UTF-8, reads the same mark.
 const std::string_view kSpeakerMark("\x81\x97", 2);
-const std::string kLetterName = "letter";
-const std::string kNameName = "name";
-const std::string kValueKey = "value";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// Compiled once, then only read: boost's compiled expressions may be shared between threads. A
-// pattern that does not compile stays empty, and what it would have matched is read as letters.
-struct Patterns {
-    std::optional<boost::regex> tag;
-    std::optional<boost::regex> attribute;
-
-    Patterns() {
-        try {
-            tag.emplace(kTagPattern, boost::regex::perl);
-        } catch (const std::runtime_error&) {
-            tag.reset();
-        }
-        try {
-            attribute.emplace(kAttributePattern, boost::regex::perl);
-        } catch (const std::runtime_error&) {
-            attribute.reset();
-        }
-    }
-};
-
-const Patterns& GetPatterns() {
-    static const Patterns patterns;
-    return patterns;
-}
-
 // The tag that starts at begin + position (which must hold "<"), matched from there and nowhere
-// later. boost gives up on an expression too costly for its input with std::runtime_error; the
-// "<" is then a letter like that of any other text that makes no tag.
+// later. Where boost gives up (its complexity or memory limit), the "<" is a letter like that of
+// any other text that makes no tag.
 bool MatchTagAt(const char* begin, const char* end, std::size_t& position, std::string& inner) {
     const char* at = begin + position;
     if (at >= end || *at != '<') return false;
-    const Patterns& patterns = GetPatterns();
-    if (!patterns.tag) return false;
-    try {
-        boost::cmatch match;
-        if (!boost::regex_search(at, end, match, *patterns.tag, boost::match_continuous)) return false;
-        const char* first = match[0].first;
-        const char* last = match[0].second;
-        inner.assign(first + 1, last - 1);
-        position += static_cast<std::size_t>(last - first);
-        return true;
-    } catch (const std::runtime_error&) {
+    std::size_t length = 0;
+    if (ScriptPatterns::Tag(std::string_view(at, static_cast<std::size_t>(end - at)), length) !=
+        ScriptPatterns::Answer::Match)
         return false;
-    }
+    inner.assign(at + 1, length - 2);
+    position += length;
+    return true;
 }
 
-std::unique_ptr<Element> MakeValueElement(const std::string& name, std::string_view value) {
-    auto element = std::make_unique<Element>(name);
-    element->attributes.emplace_hint(element->attributes.end(), kValueKey, std::string(value));
+// The element names and the key are written where they are used, so their lengths are known
+// there and their copies need no call.
+std::unique_ptr<Element> MakeValueElement(bool isLetter, std::string_view value) {
+    auto element = std::make_unique<Element>();
+    if (isLetter) element->name.assign("letter", 6);
+    else element->name.assign("name", 4);
+    element->attributes.emplace_hint(element->attributes.end(), std::piecewise_construct,
+                                     std::forward_as_tuple("value", 5), std::forward_as_tuple(value.data(), value.size()));
     return element;
+}
+
+// Bytes of the character at text[pos]: two for a lead byte with a byte after it, else one.
+std::size_t CharLengthAt(std::string_view text, std::size_t pos) {
+    return platform::mbcs::IsLeadByte(static_cast<unsigned char>(text[pos])) && pos + 1 < text.size() ? 2 : 1;
+}
+
+// The line without the blanks at its ends. The blanks at the start are single bytes where
+// characters start; a blank at the end may be the second byte of a double-byte character, which
+// only a walk from the start tells.
+std::string_view TrimBlanks(std::string_view line) {
+    std::size_t first = 0;
+    while (first < line.size() && IsBlank(line[first])) ++first;
+    if (first == line.size()) return {};
+    std::size_t last = line.size();
+    if (IsBlank(line[last - 1])) {
+        last = first;
+        for (std::size_t pos = first; pos < line.size();) {
+            const std::size_t length = CharLengthAt(line, pos);
+            if (length == 2 || !IsBlank(line[pos])) last = pos + length;
+            pos += length;
+        }
+    }
+    return line.substr(first, last - first);
 }
 
 }  // namespace
@@ -97,45 +83,33 @@ std::unique_ptr<Element> ElementParser::MakeTagElement(const std::string& inner)
     auto element = std::make_unique<Element>(inner.substr(start, stop - start));
     if (stop >= inner.size()) return element;
 
-    const Patterns& patterns = GetPatterns();
-    if (!patterns.attribute) return nullptr;
-    const char* at = inner.data() + stop + 1;
-    const char* end = inner.data() + inner.size();
-    try {
-        boost::cmatch match;
-        while (at < end && boost::regex_search(at, end, match, *patterns.attribute)) {
-            element->AddAttribute(match[1].str(), match[2].str());
-            at = match[0].second;
-        }
-    } catch (const std::runtime_error&) {
-        return nullptr;
+    std::string_view text(inner);
+    text.remove_prefix(stop + 1);
+    while (!text.empty()) {
+        ScriptPatterns::Attribute attribute;
+        const ScriptPatterns::Answer answer = ScriptPatterns::FirstAttribute(text, attribute);
+        if (answer == ScriptPatterns::Answer::Unknown) return nullptr;  // boost gave up: the tag is text
+        if (answer == ScriptPatterns::Answer::NoMatch) break;
+        element->AddAttribute(std::string(attribute.name), std::string(attribute.value));
+        text.remove_prefix(attribute.end);
     }
     return element;
 }
 
 std::unique_ptr<Element> ElementParser::MakeNameElement(const std::string& rest) const {
-    return MakeValueElement(kNameName, rest);
+    return MakeValueElement(false, rest);
 }
 
 std::unique_ptr<Element> ElementParser::MakeLetterElement(const std::string& character) const {
-    return MakeValueElement(kLetterName, character);
+    return MakeValueElement(true, character);
 }
 
 void ElementParser::ParseLine(const std::string& line, std::vector<std::unique_ptr<Element>>& out) const {
-    // Blanks go from both ends, walking characters: a blank that is the second byte of a
-    // double-byte character is part of that character.
-    std::size_t first = line.size();
-    std::size_t last = 0;
-    platform::mbcs::ForEachChar(line, [&](std::size_t pos, std::size_t length) {
-        if (length == 1 && IsBlank(line[pos])) return;
-        if (first == line.size()) first = pos;
-        last = pos + length;
-    });
-    if (first >= last) return;
-
-    const char* const begin = line.data() + first;
-    const char* const end = line.data() + last;
-    const std::string_view text(begin, static_cast<std::size_t>(end - begin));
+    const std::string_view text = TrimBlanks(line);
+    if (text.empty()) return;
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    out.reserve(out.size() + text.size() + 1);  // at most one element a byte, and the line feed
     bool lettersSeen = false;
     std::string inner;
     std::size_t position = 0;
@@ -150,17 +124,17 @@ void ElementParser::ParseLine(const std::string& line, std::vector<std::unique_p
                 }
             }
         }
-        const std::size_t length = platform::mbcs::CharLength(text, position);
+        const std::size_t length = CharLengthAt(text, position);
         const std::string_view character = text.substr(position, length);
-        if (character == kSpeakerMark) {
-            out.push_back(MakeValueElement(kNameName, text.substr(position + length)));
+        if (length == 2 && character[0] == kSpeakerMark[0] && character[1] == kSpeakerMark[1]) {
+            out.push_back(MakeValueElement(false, text.substr(position + length)));
             break;
         }
-        out.push_back(MakeValueElement(kLetterName, character));
+        out.push_back(MakeValueElement(true, character));
         lettersSeen = true;
         position += length;
     }
-    if (lettersSeen) out.push_back(MakeValueElement(kLetterName, "\n"));
+    if (lettersSeen) out.push_back(MakeValueElement(true, "\n"));
 }
 
 }  // namespace Scenario

@@ -4,7 +4,7 @@
 // line-feed letter. Malformed tags become letters; the parser never fails.
 //
 // Stateless: one instance may be used from any thread (the patterns are compiled once and only
-// read afterwards).
+// read afterwards; see scenario/ScriptPatterns.h).
 #pragma once
 
 #include <cstddef>
@@ -28,6 +28,9 @@ public:
     // or an unbalanced quote makes no tag.
     bool MatchTag(const std::string& line, std::size_t& position, std::string& inner) const;
 
+    // The tag's element: its name is the first token between blanks, its attributes every
+    // name="value" after it (the first value of a name stays). Null where the attribute pattern
+    // gives up on the text (boost's complexity limit); the tag is then read as letters.
     std::unique_ptr<Element> MakeTagElement(const std::string& inner) const;
     std::unique_ptr<Element> MakeNameElement(const std::string& rest) const;
     std::unique_ptr<Element> MakeLetterElement(const std::string& character) const;

@@ -1,6 +1,5 @@
 #include "scenario/ScenarioParser.h"
 
-#include <exception>
 #include <vector>
 
 #include "io/FileManager.h"
@@ -39,8 +38,8 @@ bool ScenarioParser::Open(const std::string& name) {
         lineIndex_ = 0;
         if (AlreadyReadTextManager* record = AlreadyReadTextManager::GetInstance()) record->Register(name);
         return true;
-    } catch (const std::exception&) {
-        // false always means nothing loaded.
+    } catch (...) {
+        // Whatever went wrong, false means nothing loaded.
         Close();
         return false;
     }

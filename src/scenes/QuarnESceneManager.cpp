@@ -4,6 +4,7 @@
 #include "control/MessageBoxDialog.h"
 #include "drawing/DirectXGraphics.h"
 #include "drawing/TextureBoardManager.h"
+#include "effect/EffectManager.h"
 #include "history/BackLogger.h"
 #include "input/MouseDecorater.h"
 #include "io/FileManager.h"
@@ -132,7 +133,8 @@ void QuarnESceneManager::Initialize() {
     Parts::ObjectManager::SetCurrent(&first->GetObjectManager());
     if (!Scene::HasTitleSceneFactory()) Scene::SetTitleSceneFactory(&DemoScene::Make);
 
-    // 15. The effect manager joins here once it exists.
+    // 15. The effect manager.
+    effects_ = new Effect::EffectManager();
 
     // 16. The glossary.
     tips_ = new Tips::TipsManager();
@@ -161,7 +163,8 @@ int QuarnESceneManager::Update() {
         result = SceneManager::Update();
     }
 
-    // The effects are updated here once the effect manager exists.
+    // The effects the effect manager runs itself, after the whole scene (or the modal box).
+    if (Effect::EffectManager* effects = Effect::EffectManager::GetInstance()) effects->UpdateEffects();
 
     if (cursor) cursor->Update();
     InputBridge::Get().BeginFrame();
@@ -189,7 +192,8 @@ int QuarnESceneManager::Draw() {
 
         current->Draw();
         if (g_modalOverlay) g_modalOverlay->Draw();
-        // The effects the effect manager draws itself go here once it exists.
+        // The effects the effect manager draws itself, above the scene and the modal box.
+        if (Effect::EffectManager* effects = Effect::EffectManager::GetInstance()) effects->DrawEffects();
         if (Input::MouseDecorater* cursor = Input::MouseDecorater::GetInstance()) cursor->Draw();
         device->EndScene();
     }
@@ -218,7 +222,7 @@ void QuarnESceneManager::Shutdown() {
     DeleteOwned(achievements_);
     DeleteOwned(cursor_);
     DeleteOwned(tips_);
-    // The effect manager goes here once it exists.
+    DeleteOwned(effects_);
     if (Parts::Object* overlay = g_modalOverlay) {
         g_modalOverlay = nullptr;
         overlay->Unload();

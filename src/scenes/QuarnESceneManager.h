@@ -18,6 +18,9 @@ class SoundManager;
 namespace Drawing {
 class TextureBoardManager;
 }
+namespace Effect {
+class EffectManager;
+}
 namespace History {
 class BackLogger;
 }
@@ -93,6 +96,7 @@ private:
     History::BackLogger* backlog_ = nullptr;
     Variable::AchievementManager* achievements_ = nullptr;
     Tips::TipsManager* tips_ = nullptr;
+    Effect::EffectManager* effects_ = nullptr;
 };
 
 }  // namespace Scenes

@@ -166,6 +166,7 @@ TEST_F(ConductorStates, AJumpStartsOnceTheCoveringBoardIsOpaque) {
     cover->CreateBoard(1024);
     cover->SetName(ScenarioConductor::kJumpBoardName);
     cover->SetAlpha(100);
+    cover->state = Parts::ColorBoard::FadingIn;
     objects->AddObject(19, cover);
     auto* standing = new Parts::ColorBoard();
     objects->AddObject(3, standing);
@@ -184,7 +185,9 @@ TEST_F(ConductorStates, AJumpStartsOnceTheCoveringBoardIsOpaque) {
     ASSERT_EQ(objects->CountOnLayer(19), 1u);
     auto* black = dynamic_cast<Parts::ColorBoard*>(objects->FindObject(19, ScenarioConductor::kJumpBoardName));
     ASSERT_NE(black, nullptr);
-    EXPECT_NE(black, cover);
+    // A new board (the cover is gone with the layers; its address may come back): black and
+    // standing still.
+    EXPECT_EQ(black->state, Parts::ColorBoard::Shown);
     EXPECT_EQ(black->GetAlpha(), 255);
 }
 

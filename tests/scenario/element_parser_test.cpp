@@ -137,6 +137,8 @@ TEST(ElementCollector, FirstInFirstOut) {
     ElementCollector a;
     EXPECT_TRUE(a.IsEmpty());
     EXPECT_EQ(a.Pop(), nullptr);
+    a.Push(nullptr);  // not queued: a null from Pop means empty
+    EXPECT_TRUE(a.IsEmpty());
     a.Push(std::make_unique<Element>("x"));
     a.Push(std::make_unique<Element>("y"));
     ElementCollector b;

@@ -2,6 +2,7 @@
 
 #include "audio/SoundManager.h"
 #include "drawing/TextureBoardManager.h"
+#include "effect/EffectManager.h"
 #include "history/BackLogger.h"
 #include "scenario/AlreadyReadTextManager.h"
 #include "tips/TipsManager.h"
@@ -43,6 +44,7 @@ std::vector<std::pair<const char*, const void*>> OwnedManagers() {
         {"cursor", Input::MouseDecorater::GetInstance()},
         {"unlock notices", Variable::AchievementManager::GetInstance()},
         {"glossary", Tips::TipsManager::GetInstance()},
+        {"effects", Effect::EffectManager::GetInstance()},
     };
 }
 

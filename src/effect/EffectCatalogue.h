@@ -1,0 +1,63 @@
+// The named effects the script can start: the one table of class names the effect manager makes
+// effects from, in the order names are compared, and the order in which a save recognises the
+// classes it keeps. A class joins by giving its entry a maker (and, when saves keep it, a type
+// test) in EffectCatalogue.cpp; until then its name makes nothing.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Effect {
+
+class QuarnEffect;
+
+struct EffectClass {
+    std::string name;
+    // Kept in saves (and started again when the save is loaded).
+    bool persistent = false;
+    // A new effect of the class; null while the class is not built.
+    QuarnEffect* (*create)() = nullptr;
+    // True when the effect is of the class (or derives from it); null while the class is not
+    // built.
+    bool (*isInstance)(const QuarnEffect& effect) = nullptr;
+};
+
+struct EffectCatalogue {
+    // In the order CreateEffect compares the names.
+    std::vector<EffectClass> classes;
+    // Names of the persistent classes in the order a save tests an effect against them (a
+    // class that derives from another is found under the one tested first).
+    std::vector<std::string> saveOrder;
+
+    // The class of that exact name (byte for byte); null when there is none.
+    const EffectClass* Find(const std::string& name) const;
+
+    // The game's catalogue.
+    static const EffectCatalogue& Game();
+    // The catalogue the effect manager uses: the game's, or one a test installed.
+    static const EffectCatalogue& Current();
+};
+
+// Makers and type tests for the entries.
+template <class T>
+QuarnEffect* MakeEffect() {
+    return new T();
+}
+template <class T>
+bool IsEffectOf(const QuarnEffect& effect) {
+    return dynamic_cast<const T*>(&effect) != nullptr;
+}
+
+// Installs another catalogue for its lifetime (tests of the manager's own rules).
+class ScopedCatalogue {
+public:
+    explicit ScopedCatalogue(const EffectCatalogue& catalogue);
+    ~ScopedCatalogue();
+    ScopedCatalogue(const ScopedCatalogue&) = delete;
+    ScopedCatalogue& operator=(const ScopedCatalogue&) = delete;
+
+private:
+    const EffectCatalogue* previous_;
+};
+
+}  // namespace Effect

@@ -1,0 +1,184 @@
+#include "effect/EffectManager.h"
+
+#include <algorithm>
+#include <new>
+#include <string>
+#include <utility>
+
+#include "effect/QuarnEffect.h"
+#include "parts/ObjectManager.h"
+
+namespace Effect {
+
+EffectManager::EffectManager() = default;
+
+EffectManager::~EffectManager() { ClearEffects(); }
+
+QuarnEffect* EffectManager::CreateEffect(const std::string& className, const std::string& position,
+                                         const std::string& argument) {
+    const EffectClass* effectClass = EffectCatalogue::Current().Find(className);
+    if (effectClass == nullptr || effectClass->create == nullptr) return nullptr;
+    QuarnEffect* effect = nullptr;
+    try {
+        effect = effectClass->create();
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    if (effect == nullptr) return nullptr;
+    effect->position = position;
+    effect->argument = argument;
+    effect->Load();
+    // The object manager ignores a layer outside its range: the effect is then listed only.
+    if (effect->kind == QuarnEffect::LayerKind && scenarioObjects_) {
+        scenarioObjects_->AddObject(effect->GetLayer(), effect);
+    }
+    AddEffect(effect);
+    return effect;
+}
+
+bool EffectManager::IsListed(const QuarnEffect* effect) const {
+    return std::find(effects_.begin(), effects_.end(), effect) != effects_.end();
+}
+
+void EffectManager::AddEffect(QuarnEffect* effect, Ownership ownership) {
+    if (effect == nullptr || IsListed(effect)) return;
+    effects_.push_back(effect);
+    if (ownership == Borrowed) borrowed_.push_back(effect);
+}
+
+void EffectManager::Release(QuarnEffect* effect) {
+    auto it = std::find(borrowed_.begin(), borrowed_.end(), effect);
+    if (it != borrowed_.end()) {
+        borrowed_.erase(it);
+        return;
+    }
+    effect->Unload();
+    delete effect;
+}
+
+void EffectManager::TakeOffLayer(QuarnEffect* effect) {
+    if (effect->kind != QuarnEffect::LayerKind || scenarioObjects_ == nullptr) return;
+    // Its own layer first, as it was placed; then any other layer it was moved to, so that no
+    // layer keeps a pointer to an effect that is about to be deleted or handed back.
+    scenarioObjects_->RemoveObject(effect, effect->GetLayer());
+    for (int layer = 0; layer < Parts::ObjectManager::LayerCount && scenarioObjects_->StandsOnAnyLayer(effect);
+         ++layer) {
+        scenarioObjects_->RemoveObject(effect, layer);
+    }
+}
+
+void EffectManager::EraseAt(std::size_t index) {
+    effects_.erase(effects_.begin() + static_cast<std::ptrdiff_t>(index));
+    if (!walking_) return;
+    if (index < walkIndex_) {
+        --walkIndex_;
+    } else if (index == walkIndex_) {
+        walkCurrentGone_ = true;
+    }
+}
+
+void EffectManager::RemoveEffect(QuarnEffect* effect) {
+    if (effect == nullptr || !IsListed(effect)) return;
+    TakeOffLayer(effect);
+    for (std::size_t i = effects_.size(); i-- > 0;) {
+        if (effects_[i] == effect) EraseAt(i);
+    }
+    borrowed_.erase(std::remove(borrowed_.begin(), borrowed_.end(), effect), borrowed_.end());
+}
+
+void EffectManager::ClearEffects() {
+    // Unlisted before anything of it runs, so an effect's Unload that reaches the manager sees a
+    // consistent list.
+    std::vector<QuarnEffect*> listed;
+    listed.swap(effects_);
+    if (walking_) {
+        walkIndex_ = 0;
+        walkCurrentGone_ = true;
+    }
+    for (QuarnEffect* effect : listed) {
+        TakeOffLayer(effect);
+        Release(effect);
+    }
+}
+
+void EffectManager::UpdateEffects() {
+    if (paused_) return;
+    walking_ = true;
+    walkIndex_ = 0;
+    while (walkIndex_ < effects_.size()) {
+        QuarnEffect* effect = effects_[walkIndex_];
+        walkCurrentGone_ = false;
+        if (effect->kind == QuarnEffect::ManagerKind) effect->Update();
+        // Unlisted (or cleared) by its own update: the walk index already names the successor.
+        if (walkCurrentGone_) continue;
+        if (!effect->IsFinished()) {
+            ++walkIndex_;
+            continue;
+        }
+        effects_.erase(effects_.begin() + static_cast<std::ptrdiff_t>(walkIndex_));
+        TakeOffLayer(effect);
+        Release(effect);
+    }
+    walking_ = false;
+}
+
+void EffectManager::DrawEffects() {
+    if (paused_) return;
+    for (std::size_t i = 0; i < effects_.size(); ++i) {
+        QuarnEffect* effect = effects_[i];
+        if (effect->kind == QuarnEffect::ManagerKind) effect->Draw();
+    }
+}
+
+bool EffectManager::GetPersistentEffectName(const QuarnEffect* effect, std::string& name) const {
+    name.clear();
+    if (effect == nullptr) return false;
+    const EffectCatalogue& catalogue = EffectCatalogue::Current();
+    for (const std::string& candidate : catalogue.saveOrder) {
+        const EffectClass* effectClass = catalogue.Find(candidate);
+        if (effectClass && effectClass->isInstance && effectClass->isInstance(*effect)) {
+            name = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+void EffectManager::Serialize(platform::Archive& archive) {
+    if (archive.IsStoring()) {
+        struct Record {
+            std::string name;
+            const QuarnEffect* effect;
+        };
+        std::vector<Record> kept;
+        for (const QuarnEffect* effect : effects_) {
+            std::string name;
+            if (GetPersistentEffectName(effect, name)) kept.push_back({name, effect});
+        }
+        archive << static_cast<std::int32_t>(kept.size());
+        for (const Record& r : kept) {
+            archive << r.name << r.effect->position << r.effect->argument;
+        }
+        return;
+    }
+    std::int32_t count = 0;
+    archive >> count;
+    // Every record is read before any effect is made, so a record cut short starts nothing.
+    // Each record holds at least its three length prefixes, so the list is bounded by the bytes.
+    struct Record {
+        std::string className, position, argument;
+    };
+    std::vector<Record> records;
+    for (std::int32_t i = 0; i < count; ++i) {
+        Record r;
+        archive >> r.className >> r.position >> r.argument;
+        records.push_back(std::move(r));
+    }
+    for (const Record& r : records) CreateEffect(r.className, r.position, r.argument);
+}
+
+void EffectManager::SetPaused(bool paused) { paused_ = paused ? 1 : 0; }
+
+void EffectManager::SetScenarioObjects(Parts::ObjectManager* objects) { scenarioObjects_ = objects; }
+
+}  // namespace Effect

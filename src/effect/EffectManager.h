@@ -1,0 +1,104 @@
+// Owns every effect the story starts. It makes effects from their class name (the script's effect
+// command), updates and draws the effects of kind 1 itself once per frame, puts the effects of
+// kind 0 on a layer of the scenario screen's object manager (which updates and draws them), and
+// deletes effects once they report that they are finished. A save keeps the class, position and
+// argument of every running effect of a persistent class; loading the save starts those effects
+// again from the beginning.
+//
+// The engine scene manager makes the one instance at start-up and deletes it at shutdown, after
+// the scenes. The scenario screen registers its object manager here and pauses the manager while
+// another screen is in front. Everything runs on the main thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "effect/EffectCatalogue.h"
+#include "utility/Singleton.h"
+
+namespace Parts {
+class ObjectManager;
+}  // namespace Parts
+
+namespace Effect {
+
+class QuarnEffect;
+
+class EffectManager : public Utility::Singleton<EffectManager> {
+public:
+    EffectManager();
+    // Clears every effect (ClearEffects).
+    ~EffectManager() override;
+
+    // Makes the effect of the first class of the catalogue whose name is exactly className,
+    // gives it the position and argument and loads it; a kind-0 effect is put on its layer of the
+    // scenario objects when they are registered. Then it is listed (the manager owns it). Null,
+    // with nothing changed, for a name the catalogue does not know or cannot make yet.
+    QuarnEffect* CreateEffect(const std::string& className, const std::string& position,
+                              const std::string& argument);
+    // Who deletes a listed effect.
+    enum Ownership { Owned, Borrowed };
+    // Lists the effect unless it is listed already. An owned effect belongs to the manager from
+    // then on. A borrowed one (a member of another object, such as the sparkles of the choice
+    // display) is updated and drawn alike, but clearing or finishing only unlists it: its owner
+    // unloads and deletes it, and takes it back with RemoveEffect before it goes.
+    void AddEffect(QuarnEffect* effect, Ownership ownership = Owned);
+    // Unlists a listed effect, first taking a kind-0 effect off its layer of the scenario
+    // objects. It is neither unloaded nor deleted: the caller owns it again. An unlisted pointer
+    // is ignored.
+    void RemoveEffect(QuarnEffect* effect);
+    // Every listed effect, in order: off its layer (kind 0), unloaded and deleted (a borrowed one
+    // only unlisted).
+    void ClearEffects();
+
+    // Once per frame after the scene update. Unless paused: every kind-1 effect is updated, and
+    // every effect that then reports finished is unlisted, taken off its layer (kind 0), unloaded
+    // and deleted in the same walk, whether or not the scenario objects are registered.
+    void UpdateEffects();
+    // Once per frame after the scene and the modal box: unless paused, every kind-1 effect is
+    // drawn in list order.
+    void DrawEffects();
+
+    // Storing: the count of listed effects of persistent classes (signed 32 bits), then for each
+    // its class name, position and argument. Loading: the count, then as many triples, each
+    // made with CreateEffect; a count of 0 or less reads nothing more. A read past the end
+    // throws the archive's EndOfData before any effect of the record is made.
+    void Serialize(platform::Archive& archive) override;
+
+    // The persistent class of the effect, tested in the save order; false with an empty name
+    // for an effect of no persistent class.
+    bool GetPersistentEffectName(const QuarnEffect* effect, std::string& name) const;
+
+    void SetPaused(bool paused);
+    bool IsPaused() const { return paused_ != 0; }
+    // The object manager of the scenario screen, whose layers receive the kind-0 effects; null
+    // when there is no scenario screen. Not owned.
+    void SetScenarioObjects(Parts::ObjectManager* objects);
+    Parts::ObjectManager* GetScenarioObjects() const { return scenarioObjects_; }
+
+    // The listed effects, in the order they were added.
+    const std::vector<QuarnEffect*>& GetEffects() const { return effects_; }
+    bool IsListed(const QuarnEffect* effect) const;
+
+private:
+    // Takes a kind-0 effect off the scenario objects' layers, when they are registered.
+    void TakeOffLayer(QuarnEffect* effect);
+    // Erases the entry at index, keeping the update walk on the successor.
+    void EraseAt(std::size_t index);
+    // Unloads and deletes an owned effect; forgets a borrowed one.
+    void Release(QuarnEffect* effect);
+
+    std::int32_t paused_ = 0;
+    Parts::ObjectManager* scenarioObjects_ = nullptr;
+    std::vector<QuarnEffect*> effects_;
+    std::vector<const QuarnEffect*> borrowed_;
+
+    // The update walk, kept on the right entry when effects are unlisted while it runs.
+    bool walking_ = false;
+    std::size_t walkIndex_ = 0;
+    bool walkCurrentGone_ = false;
+};
+
+}  // namespace Effect

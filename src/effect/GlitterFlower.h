@@ -1,0 +1,107 @@
+// A spray of small animated sparkles from one point, marking what the player can click. While it
+// emits, every frame a random number of sparkles is born at the point and flies off in a random
+// direction, fading out over 51 frames as it goes. It is an effect of kind 1 that never finishes
+// by itself: its owner either updates and draws it, or lists it with the effect manager.
+//
+//     flower.SetOrigin(0, {x, y});   // sheet and centre point
+//     flower.SetState(GlitterFlower::Emitting);
+//     ...
+//     flower.SetState(GlitterFlower::Stopping);   // idle once the last sparkle is gone
+//
+// Random choices come from Utility::Random. Construction reseeds it from the program clock.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <string>
+#include <vector>
+
+#include "effect/QuarnEffect.h"
+#include "parts/BoardImages.h"
+#include "platform/region.h"
+
+namespace Effect {
+
+// One sparkle: its animation on a board of its sheet, drawn with its top-left at (x, y).
+class Glitter {
+public:
+    Glitter() = default;
+    // Unloads the animation.
+    ~Glitter();
+    Glitter(const Glitter&) = delete;
+    Glitter& operator=(const Glitter&) = delete;
+
+    // The animation's own position stays (0, 0); the sparkle is drawn translated by (x, y).
+    Parts::BoardImages image;
+    float velocityX = 0.0f;  // pixels per frame
+    float velocityY = 0.0f;
+    float x = 0.0f;
+    float y = 0.0f;
+    std::int32_t sheet = 0;
+};
+
+class GlitterFlower : public QuarnEffect {
+public:
+    // The sparkle sprite's size; callers centre sparkles on a point with it.
+    static constexpr int SpriteWidth = 64;
+    static constexpr int SpriteHeight = 64;
+    static constexpr int SheetCount = 3;
+    // Frames a sparkle lives: its alpha falls from 255 by FadeStep each frame.
+    static constexpr int FadeStep = 5;
+    // Display time of every animation frame.
+    static constexpr int FrameMs = 200;
+
+    enum State : std::int32_t { Emitting = 0, Idle = 1, Stopping = 2 };
+
+    GlitterFlower();
+    ~GlitterFlower() override;
+
+    // Sheet index (0 to 2) of the sparkles born from now on, and the point they are born around:
+    // their top-left is the centre less half the sprite. Emission does not start.
+    void SetOrigin(int sheet, const platform::Point& centre);
+    void SetState(int state) { state_ = state; }
+    int GetState() const { return state_; }
+    // Sparkles born per frame while emitting are 0 to maximum - 1 (none for 1 or less).
+    void SetMaximumPerFrame(int maximum) { maximumPerFrame_ = maximum; }
+    // Base speed in pixels per frame; each sparkle flies at about 0.5 to 1.5 times it.
+    void SetSpeed(float speed) { speed_ = speed; }
+
+    void Load() override {}
+    // Deletes every sparkle at once.
+    void Unload() override;
+    void Update() override;
+    void Draw() override;
+    bool IsFinished() override { return false; }
+
+    // The sheet image of an index, under the texture folder ("" outside 0 to 2).
+    static std::string SheetPath(int sheet);
+    // Animations a sheet offers (0 outside 0 to 2).
+    static int AnimationCount(int sheet);
+    // The rectangles of the sheet image an animation shows, in order, each for FrameMs; empty
+    // for a sheet or animation outside the table.
+    struct Cut {
+        int x, y, width, height;
+    };
+    static std::vector<Cut> Frames(int sheet, int animation);
+
+    float GetOriginX() const { return originX_; }
+    float GetOriginY() const { return originY_; }
+    int GetMaximumPerFrame() const { return maximumPerFrame_; }
+    float GetSpeed() const { return speed_; }
+    int GetSheet() const { return sheet_; }
+    // In birth order.
+    const std::list<Glitter*>& GetSparkles() const { return sparkles_; }
+
+private:
+    void Birth();
+
+    float originX_ = 0.0f;
+    float originY_ = 0.0f;
+    std::int32_t state_ = Idle;
+    std::int32_t maximumPerFrame_ = 5;
+    std::int32_t sheet_ = 0;
+    float speed_ = 2.0f;
+    std::list<Glitter*> sparkles_;
+};
+
+}  // namespace Effect
