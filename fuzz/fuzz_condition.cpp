@@ -1,7 +1,7 @@
 // The conditions of the script's "if": any text either is refused (the result left alone) or
 // gives 0 or 1, with and without the variable stores. The first byte chooses the stores: bit 0
-// creates them (registered as at start-up, with a few values set), bit 1 leaves the system store
-// out. A condition of one term agrees with the term's own evaluation.
+// creates them (with a few names and values), bit 1 leaves the system store out. A condition of
+// one term agrees with the term's own evaluation.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -22,9 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::unique_ptr<Variable::VariableManager> vars;
     if (flags & 1) {
         if (!(flags & 2)) {
+            // A few names rather than the whole registration, which would cost most of each run.
             sys = std::make_unique<Variable::SystemVariableManager>();
-            sys->ResetSystemVariables();
-            sys->SetSystemInt("Dイベグラ001", 1);
+            sys->Ints.AddInt("Dイベグラ001", 1);
+            sys->Ints.AddInt("a", -5);
+            sys->Ints.AddInt("S", 2147483647);
         }
         vars = std::make_unique<Variable::VariableManager>();
         vars->InitVariables();
