@@ -1,6 +1,7 @@
 #include "variable/GoodFeelingManager.h"
 
 #include <cstdio>
+#include <limits>
 
 #include "variable/VariableManager.h"
 
@@ -40,10 +41,22 @@ void GoodFeelingManager::SetGoodFeeling(int day, int character, int value) {
     vars->SetVariable(name, value);
 }
 
+namespace {
+
+// Script arithmetic saturates at the 32-bit limits: a save holding huge values, or a script adding
+// past the limit, gives the limit instead of a value of the other sign.
+int Saturate(long long value) {
+    if (value > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (value < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
+}
+
+}  // namespace
+
 int GoodFeelingManager::GetTotalGoodFeeling(int character) {
-    int total = 0;
+    long long total = 0;
     for (int day = 0; day <= TotalLastDay; ++day) total += GetGoodFeeling(day, character);
-    return total;
+    return Saturate(total);
 }
 
 int GoodFeelingManager::FindPrefix(const std::string& prefix) {
@@ -62,9 +75,7 @@ void GoodFeelingManager::AddGoodFeeling(const std::string& prefix, int delta) {
     if (row < 0) return;
     VariableManager* vars = VariableManager::GetInstance();
     int day = vars ? vars->GetVariable(DAY_VARIABLE) : 0;
-    // Wrapping, as the 32-bit arithmetic of the script's values does; nothing clamps it.
-    auto sum = static_cast<int>(static_cast<unsigned>(GetGoodFeeling(day, row)) + static_cast<unsigned>(delta));
-    SetGoodFeeling(day, row, sum);
+    SetGoodFeeling(day, row, Saturate(static_cast<long long>(GetGoodFeeling(day, row)) + delta));
 }
 
 }  // namespace Variable

@@ -50,3 +50,18 @@ TEST_F(GoodFeelingTest, DailyValuesAndTotals) {
     GoodFeelingManager::AddGoodFeeling("SMベルナ好感度", 2);
     EXPECT_EQ(GoodFeelingManager::GetGoodFeeling(0, 2), 3);
 }
+
+TEST_F(GoodFeelingTest, AdditionsAndTotalsStopAtTheThirtyTwoBitLimits) {
+    for (int day = 0; day <= 7; ++day) vars->Ints.AddInt(GoodFeelingManager::VariableName(day, 0), 0);
+    vars->SetVariable("D日数", 1);
+    GoodFeelingManager::SetGoodFeeling(1, 0, 2147483600);
+    GoodFeelingManager::AddGoodFeeling("SMルペト好感度", 100);
+    EXPECT_EQ(GoodFeelingManager::GetGoodFeeling(1, 0), 2147483647);
+    GoodFeelingManager::SetGoodFeeling(2, 0, 5);  // a save's values past the limit in total
+    EXPECT_EQ(GoodFeelingManager::GetTotalGoodFeeling(0), 2147483647);
+    GoodFeelingManager::SetGoodFeeling(1, 0, -2147483647 - 1);
+    GoodFeelingManager::SetGoodFeeling(2, 0, -5);
+    EXPECT_EQ(GoodFeelingManager::GetTotalGoodFeeling(0), -2147483647 - 1);
+    GoodFeelingManager::AddGoodFeeling("SMルペト好感度", -1);
+    EXPECT_EQ(GoodFeelingManager::GetGoodFeeling(1, 0), -2147483647 - 1);
+}
