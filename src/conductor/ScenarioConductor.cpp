@@ -10,6 +10,8 @@
 #include "parts/ColorBoard.h"
 #include "parts/ObjectManager.h"
 #include "textbox/DialogueTextBox.h"
+#include "textbox/MobilePhoneTextBox.h"
+#include "textbox/MonologueTextBox.h"
 #include "variable/Preference.h"
 #include "variable/VariableManager.h"
 

@@ -1,18 +1,71 @@
 #include "conductor/TextCommands.h"
 
+#include <cstdio>
+#include <memory>
+#include <string>
+
 #include "conductor/RunTest.h"
 #include "conductor/ScenarioConductor.h"
 #include "conductor/ScenarioScreen.h"
+#include "constants/TextBoxFonts.h"
+#include "parts/Boards.h"
+#include "parts/Letter.h"
 #include "platform/clock.h"
+#include "platform/mbcs.h"
 #include "scenario/Element.h"
-#include "textbox/TextBox.h"
+#include "scenario/ScenarioParser.h"
+#include "textbox/DialogueTextBox.h"
+#include "textbox/MobilePhoneTextBox.h"
+#include "textbox/MonologueTextBox.h"
+#include "tips/TipsManager.h"
+#include "variable/Preference.h"
+#include "variable/VariableManager.h"
 
 namespace Scenario {
 
+namespace {
+
+// Letters written while a glossary word is open: pale yellow.
+constexpr std::uint32_t LINK_COLOUR = 0xFFFFFF80u;
+constexpr std::uint32_t WHITE = 0xFFFFFF;
+// The phone box's title and sender lines: grey.
+constexpr std::uint32_t PHONE_HEADER_COLOUR = 0xCCCCCC;
+// A ruby's letters stand this far above the top of their base line.
+constexpr int RUBY_RISE = 8;
+
+// The conductor when the screen is the scenario screen and the command's run test passes.
+ScenarioConductor* Runs(ScenarioScreen* screen, const Element* element, RunTest test) {
+    if (!screen || !screen->conductor || !element) return nullptr;
+    ScenarioConductor* c = screen->conductor;
+    return Passes(test, c->mode, c->itemBlock, *element) ? c : nullptr;
+}
+
+std::uint32_t LetterColour(const Parts::TextBox& box) { return box.wordId.empty() ? box.color : LINK_COLOUR; }
+
+// The message's last letter links to the open glossary word.
+void LinkLastLetter(Parts::TextBox& box) {
+    if (box.wordId.empty() || box.message.letters.empty()) return;
+    const int index = box.LetterCount() - 1;
+    const Parts::Letter* letter = box.message.letters.back();
+    const int width = letter->board ? Control::Boards::Width(letter->board) : 0;
+    const int height = letter->board ? Control::Boards::Height(letter->board) : 0;
+    box.AddWordLink(letter->x, letter->y, letter->x + width, letter->y + height, index);
+}
+
+// One letter of the page in the box's font and colour, linked while a glossary word is open.
+void WriteLetter(Parts::TextBox& box, const std::string& character) {
+    box.message.AppendLetter(character, box.fontKey, LetterColour(box));
+    LinkLastLetter(box);
+}
+
+void SetCurrentLine(int line) {
+    if (auto* variables = Variable::VariableManager::GetInstance()) variables->CurrentLine = line;
+}
+
+}  // namespace
+
 int LetterStrategy::Execute(ScenarioScreen* screen, Element* element) {
-    if (!screen || !screen->conductor || !element) return StatePlaying;
-    ScenarioConductor& c = *screen->conductor;
-    if (!Passes(RunTest::NotJumpWithAttributes, c.mode, c.itemBlock, *element)) return StatePlaying;
+    if (!Runs(screen, element, RunTest::NotJumpWithAttributes)) return StatePlaying;
     const std::string value = element->GetAttribute("value");
     Parts::TextBox* box = screen->GetActiveTextBox();
     if (value.empty() || !box) return StatePlaying;
@@ -22,19 +75,199 @@ int LetterStrategy::Execute(ScenarioScreen* screen, Element* element) {
         box->message.text += Parts::Text::LINE_BREAK;
         return StatePlaying;
     }
-    const std::uint32_t colour = box->wordId.empty() ? box->color : 0xFFFFFF80u;
-    box->message.AppendLetter(value, box->fontKey, colour);
+    if (box->rubyOpen) {
+        // A base letter: "/ruby" writes it and gives it its link. Nothing is linked now: the
+        // message's last letter is an earlier one.
+        if (Parts::TextBox::Ruby* ruby = box->GetLastRuby()) ruby->baseChars.push_back(value);
+        return StatePlaying;
+    }
+    WriteLetter(*box, value);
     return StatePlaying;
 }
 
 int PBStrategy::Execute(ScenarioScreen* screen, Element* element) {
-    if (!screen || !screen->conductor || !element) return StatePlaying;
-    ScenarioConductor& c = *screen->conductor;
-    if (!Passes(RunTest::NotJump, c.mode, c.itemBlock, *element)) return StatePlaying;
+    ScenarioConductor* c = Runs(screen, element, RunTest::NotJump);
+    if (!c) return StatePlaying;
     if (Parts::TextBox* box = screen->GetActiveTextBox()) box->LogMessage();
-    c.waitStart.store(platform::clock::Now(), std::memory_order_relaxed);
-    c.pagePending = 1;
+    c->waitStart.store(platform::clock::Now(), std::memory_order_relaxed);
+    c->pagePending = 1;
     return StateTextWait;
+}
+
+int NameStrategy::Execute(ScenarioScreen* screen, Element* element) {
+    if (!Runs(screen, element, RunTest::NotJumpWithAttributes)) return StatePlaying;
+    Parts::DialogueTextBox* dialogue = screen->dialogueBox;
+    if (!dialogue) return StatePlaying;
+    if (screen->activeBoxKind != ScenarioScreen::DialogueBox) {
+        screen->activeBoxKind = ScenarioScreen::DialogueBox;
+        dialogue->SetWindowState(Parts::TextBox::ComingIn);
+    } else if (dialogue->windowState != Parts::TextBox::Shown && dialogue->windowState != Parts::TextBox::ComingIn) {
+        dialogue->SetWindowState(Parts::TextBox::ComingIn);
+    }
+    std::string value = element->GetAttribute("value");
+    const bool placeholder = ScenarioParser::ReplaceNamePlaceholder(value, Variable::Preference::GetGivenName());
+    // Added after what is there: two speaker lines of one page stand side by side.
+    dialogue->speakerName.SetText(value, dialogue->nameFontKey, WHITE, true);
+    dialogue->nameIsPlaceholder = placeholder ? 1 : 0;
+    dialogue->scriptLine = element->line;
+    SetCurrentLine(element->line);
+    return StatePlaying;
+}
+
+int FontStrategy::Execute(ScenarioScreen* screen, Element* element) {
+    if (!Runs(screen, element, RunTest::NotJump)) return StatePlaying;
+    const std::string name = element->GetAttribute("name");
+    Parts::TextBox* box = screen->GetActiveTextBox();
+    if (!name.empty() && box) box->fontKey = name;
+    return StatePlaying;
+}
+
+int FontEndStrategy::Execute(ScenarioScreen* screen, Element* element) {
+    if (!Runs(screen, element, RunTest::None)) return StatePlaying;
+    // The message font, whichever box is active (the phone box too).
+    if (Parts::TextBox* box = screen->GetActiveTextBox()) box->fontKey = Constants::FONT_MESSAGE;
+    return StatePlaying;
+}
+
+int ColorStrategy::Execute(ScenarioScreen* screen, Element* element) {
+    if (!Runs(screen, element, RunTest::NotJumpOutsideItem)) return StatePlaying;
+    const std::string value = element->GetAttribute("value");
+    Parts::TextBox* box = screen->GetActiveTextBox();
+    if (value.empty() || !box) return StatePlaying;
+    // Up to six hex digits after any white space; nothing readable is black.
+    unsigned int rgb = 0;
+    if (std::sscanf(value.c_str(), "%6x", &rgb) != 1) rgb = 0;
+    box->color = rgb;
+    return StatePlaying;
+}
+
+int ColorEndStrategy::Execute(ScenarioScreen* screen, Element* element) {
+    if (!Runs(screen, element, RunTest::None)) return StatePlaying;
+    if (Parts::TextBox* box = screen->GetActiveTextBox()) box->color = WHITE;
+    return StatePlaying;
+}
+
+int RubyStrategy::Execute(ScenarioScreen* screen, Element* element) {
+    if (!Runs(screen, element, RunTest::NotJump)) return StatePlaying;
+    const std::string value = element->GetAttribute("value");
+    Parts::TextBox* box = screen->GetActiveTextBox();
+    if (value.empty() || !box) return StatePlaying;
+    auto ruby = std::make_unique<Parts::TextBox::Ruby>();
+    for (std::size_t i = 0; i < value.size();) {
+        const std::size_t length =
+            platform::mbcs::IsLeadByte(static_cast<unsigned char>(value[i])) && i + 1 < value.size() ? 2 : 1;
+        ruby->rubyChars.push_back(value.substr(i, length));
+        i += length;
+    }
+    ruby->baseIndex = box->LetterCount();
+    box->AddRuby(std::move(ruby));
+    box->rubyOpen = 1;
+    return StatePlaying;
+}
+
+int RubyEndStrategy::Execute(ScenarioScreen* screen, Element* element) {
+    if (!Runs(screen, element, RunTest::NotJump)) return StatePlaying;
+    Parts::TextBox* box = screen->GetActiveTextBox();
+    // Only an open group is closed: a second "/ruby" would lay the reading again over no base.
+    if (!box || !box->rubyOpen) return StatePlaying;
+    box->rubyOpen = 0;
+    Parts::TextBox::Ruby* ruby = box->GetLastRuby();
+    if (!ruby || ruby->placed) return StatePlaying;
+    Parts::Text& message = box->message;
+    const int penBefore = message.penX;
+    const int penY = message.penY;
+    // The base letters, linked like any letter while a glossary word is open.
+    for (const std::string& character : ruby->baseChars) WriteLetter(*box, character);
+    ruby->baseChars.clear();
+    const int penAfter = message.penX;
+    ruby->rubyText = std::make_unique<Parts::Text>();
+    Parts::Text& reading = *ruby->rubyText;
+    for (const std::string& character : ruby->rubyChars) reading.AppendLetter(character, Constants::FONT_RUBY, box->color);
+    reading.x = message.x + penBefore + (penAfter - penBefore - reading.penX) / 2;
+    reading.y = message.y + penY - RUBY_RISE;
+    ruby->placed = 1;
+    return StatePlaying;
+}
+
+int MonologueStrategy::Execute(ScenarioScreen* screen, Element* element) {
+    if (!Runs(screen, element, RunTest::NotJump)) return StatePlaying;
+    Parts::MonologueTextBox* monologue = screen->monologueBox;
+    if (!monologue) return StatePlaying;
+    monologue->scriptLine = element->line;
+    screen->activeBoxKind = ScenarioScreen::MonologueBox;
+    monologue->SetWindowState(Parts::TextBox::ComingIn);
+    SetCurrentLine(element->line);
+    return StateTextBoxWait;
+}
+
+int MonologueEndStrategy::Execute(ScenarioScreen* screen, Element* element) {
+    if (!Runs(screen, element, RunTest::NotJump)) return StatePlaying;
+    Parts::TextBox* box = screen->GetActiveTextBox();
+    if (!box) return StatePlaying;
+    box->SetWindowState(Parts::TextBox::GoingOut);
+    return StateTextBoxWait;
+}
+
+int MobilePhoneStrategy::Execute(ScenarioScreen* screen, Element* element) {
+    if (!Runs(screen, element, RunTest::NotJump)) return StatePlaying;
+    const std::string title = element->GetAttribute("title");
+    const std::string from = element->GetAttribute("from");
+    Parts::MobilePhoneTextBox* phone = screen->phoneBox;
+    if (title.empty() || from.empty() || !phone) return StatePlaying;
+    if (screen->dialogueBox) screen->dialogueBox->HideNow();
+    screen->activeBoxKind = ScenarioScreen::PhoneBox;
+    phone->titleText.Clear();
+    phone->titleText.SetText(title, Constants::FONT_PHONE_TITLE, PHONE_HEADER_COLOUR, true);
+    phone->fromText.Clear();
+    phone->fromText.SetText(from, Constants::FONT_PHONE_SENDER, PHONE_HEADER_COLOUR, true);
+    phone->scriptLine = element->line;
+    phone->SetWindowState(Parts::TextBox::ComingIn);
+    SetCurrentLine(element->line);
+    return StateTextBoxWait;
+}
+
+int TextBoxStrategy::Execute(ScenarioScreen* screen, Element* element) {
+    if (!Runs(screen, element, RunTest::Presentation)) return StatePlaying;
+    Parts::TextBox* box = screen->GetActiveTextBox();
+    Parts::DialogueTextBox* dialogue = screen->dialogueBox;
+    if (!box || !dialogue) return StatePlaying;
+    if (element->GetAttribute("visible") != "off") {
+        screen->activeBoxKind = ScenarioScreen::DialogueBox;
+        if (dialogue->windowState == Parts::TextBox::Shown || dialogue->windowState == Parts::TextBox::ComingIn)
+            return StatePlaying;
+        dialogue->SetWindowState(Parts::TextBox::ComingIn);
+        return StateTextBoxWait;
+    }
+    switch (box->windowState) {
+        case Parts::TextBox::Suspended:
+            // The scenario screen suspended the box: it goes at once and stays suspended.
+            box->HideNow();
+            box->windowState = Parts::TextBox::Suspended;
+            return StatePlaying;
+        case Parts::TextBox::GoingOut:
+        case Parts::TextBox::Hidden:
+            return StatePlaying;
+        default:
+            box->SetWindowState(Parts::TextBox::GoingOut);
+            // A click does not bring the dialogue box back while the script keeps it hidden.
+            dialogue->hiddenByCommand = 1;
+            return StateTextBoxWait;
+    }
+}
+
+int TipsStrategy::Execute(ScenarioScreen* screen, Element* element) {
+    if (!Runs(screen, element, RunTest::NotJump)) return StatePlaying;
+    const std::string name = element->GetAttribute("name");
+    if (name.empty()) return StatePlaying;
+    Tips::TipsManager::MarkTipSeen(name);
+    if (Parts::TextBox* box = screen->GetActiveTextBox()) box->wordId = name;
+    return StatePlaying;
+}
+
+int TipsEndStrategy::Execute(ScenarioScreen* screen, Element* element) {
+    if (!Runs(screen, element, RunTest::None)) return StatePlaying;
+    if (Parts::TextBox* box = screen->GetActiveTextBox()) box->wordId.clear();
+    return StatePlaying;
 }
 
 }  // namespace Scenario

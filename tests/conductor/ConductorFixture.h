@@ -21,15 +21,17 @@
 #include "parts/ObjectManager.h"
 #include "scenario/AlreadyReadTextManager.h"
 #include "textbox/DialogueTextBox.h"
+#include "textbox/MobilePhoneTextBox.h"
+#include "textbox/MonologueTextBox.h"
 #include "variable/Preference.h"
 #include "variable/SystemVariableManager.h"
 #include "variable/VariableManager.h"
 
 namespace conductortest {
 
-// A message window that records the window-state requests and the logged pages; a request to
-// come in or go out moves the box at once to that sliding state (a test finishes the slide by
-// setting windowState).
+// A message window that records the window-state requests, the logged pages and the immediate
+// hides; a request to come in or go out moves the box at once to that sliding state (a test
+// finishes the slide by setting windowState), an immediate hide to the hidden state.
 template <class Base>
 class RecordingBox : public Base {
 public:
@@ -38,13 +40,19 @@ public:
         this->windowState = state;
     }
     void LogMessage() override { ++logged; }
+    void HideNow() override {
+        ++hiddenNow;
+        this->windowState = Parts::TextBox::Hidden;
+    }
 
     std::vector<int> requests;
     int logged = 0;
+    int hiddenNow = 0;
 };
 
-using TestBox = RecordingBox<Parts::TextBox>;
 using TestDialogueBox = RecordingBox<Parts::DialogueTextBox>;
+using TestMonologueBox = RecordingBox<Parts::MonologueTextBox>;
+using TestPhoneBox = RecordingBox<Parts::MobilePhoneTextBox>;
 
 class TestScreen : public Scenario::ScenarioScreen {
 public:
@@ -56,8 +64,8 @@ public:
         phone.fontKey = "ＭＳ ゴシック18";
     }
     TestDialogueBox dialogue;
-    TestBox monologue;
-    TestBox phone;
+    TestMonologueBox monologue;
+    TestPhoneBox phone;
 };
 
 class ConductorTest : public controltest::ControlTest {
