@@ -66,6 +66,11 @@ public:
     // Unload, then the members go.
     ~TextBox() override;
 
+    // Points the box at another conductor (null: none). The box stops listening to voice levels
+    // first, so a voice that ends afterwards never writes the wait clock of the conductor that
+    // was replaced or freed.
+    void SetConductor(Scenario::PlayFields* fields);
+
     // Resets the box for a new screen; the subclasses' Build runs it first.
     void Load() override;
     // Releases everything the box built. Twice in a row is harmless.
@@ -121,7 +126,8 @@ public:
     std::int32_t savedWindowState = Shown;
     std::int32_t slideStep = 0;
     // Play mode, state number and wait clock of the conductor that fills the box; not owned.
-    // Set by the scenario screen.
+    // Set by the scenario screen; a conductor that goes detaches the boxes that point at it
+    // (SetConductor(nullptr)) before it is freed.
     Scenario::PlayFields* conductor = nullptr;
     // The scenario screen's glossary popup, which a clicked word opens; null outside the
     // scenario screen (a click on a word then only sounds). Not owned.
