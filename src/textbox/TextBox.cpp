@@ -55,6 +55,13 @@ void ForEachFace(Change change) {
 
 TextBox::Ruby::~Ruby() = default;
 
+void TextBox::Ruby::Place(const Text& text, int penXBeforeBase) {
+    if (!rubyText) return;
+    rubyText->x = text.x + penXBeforeBase + (text.penX - penXBeforeBase - rubyText->penX) / 2;
+    rubyText->y = text.y + text.penY - 8;
+    placed = 1;
+}
+
 TextBox::TextBox() = default;
 
 TextBox::~TextBox() { TextBox::Unload(); }

@@ -52,6 +52,11 @@ public:
     class Ruby {
     public:
         virtual ~Ruby();
+        // Closes the group once its base letters are in the message and rubyText is made:
+        // rubyText is centred over the base (from the message's pen x before the base to its pen
+        // x now, halves rounded toward zero), 8 pixels above the base line's top, and placed = 1.
+        // Nothing without rubyText.
+        void Place(const Text& message, int penXBeforeBase);
         // Letters in the message when the group began; it reveals once that many are revealed.
         std::int32_t baseIndex = 0;
         // The small letters, made when the group is closed.
