@@ -1,6 +1,6 @@
-// The backlog's records: pages logged with any text are read back one per page. A page whose
-// voice, speaker and scenario hold no tab or line feed (as the script gives them) reads back
-// field for field, its message as one line; any page range reads the same pages as a whole read.
+// The backlog's records: pages logged with any text are read back one per page, field for field
+// (tabs and line feeds in the voice, speaker and scenario included), the message as one line;
+// any page range reads the same pages as a whole read.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -17,8 +17,6 @@ struct Page {
     int line;
 };
 
-bool Plain(const std::string& s) { return s.find('\t') == std::string::npos && s.find('\n') == std::string::npos; }
-
 bool Same(const History::BackLogger::LogEntry& a, const History::BackLogger::LogEntry& b) {
     return a.voice == b.voice && a.speaker == b.speaker && a.scenario == b.scenario && a.line == b.line &&
            a.message == b.message;
@@ -30,7 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzedDataProvider in(data, size);
     History::BackLogger log;
     std::vector<Page> pages;
-    bool plain = true;
     while (in.remaining_bytes() > 0 && pages.size() < 64) {
         Page p;
         p.message = in.ConsumeRandomLengthString(256);
@@ -39,7 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         p.scenario = in.ConsumeRandomLengthString(32);
         p.line = in.ConsumeIntegral<int>();
         if (p.speaker == History::BackLogger::NAME_PLACEHOLDER) p.speaker += "_";
-        plain = plain && Plain(p.voice) && Plain(p.speaker) && Plain(p.scenario);
         log.AddLog(p.message, p.voice, p.speaker, p.scenario, p.line);
         pages.push_back(p);
     }
@@ -52,8 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (log.GetLogEntry(count) != nullptr || log.GetLogEntry(-1) != nullptr) std::abort();
     History::BackLogger::EntryList none;
     if (log.ReadLog(0, count + 1, none) != 0 || !none.empty()) std::abort();
-    if (!plain) return 0;
-
     if (read != count) std::abort();
     for (int i = 0; i < count; ++i) {
         const Page& p = pages[i];

@@ -39,6 +39,14 @@ ScenarioConductor::~ScenarioConductor() {
     Stop();
     autoIcon_.Unload();
     skipIcon_.Unload();
+    // A box keeps listening to its page's voice; it must not write this conductor's wait clock
+    // from the sound timer once the conductor is freed.
+    if (screen_) {
+        for (Parts::TextBox* box : {static_cast<Parts::TextBox*>(screen_->dialogueBox), screen_->monologueBox,
+                                    screen_->phoneBox}) {
+            if (box && box->conductor == this) box->SetConductor(nullptr);
+        }
+    }
 }
 
 IScenarioState* ScenarioConductor::GetState(int id) const {

@@ -29,6 +29,45 @@ std::string CleanMessage(const std::string& message) {
     return out;
 }
 
+// The voice, speaker and scenario fields hold no raw tab or line feed, which would shift the
+// record's fields or split it in two. Each is written with an escape byte: the escape itself, a
+// tab and a line feed become the escape followed by the escape, 't' and 'n'. The escape (0x10)
+// and the two separators are below every CP932 trail byte (0x40 and up), so they are always whole
+// characters, and the bytes are escaped and read back one by one, whatever the text holds.
+constexpr char kEscape = '\x10';
+
+std::string EscapeField(const std::string& field) {
+    std::string out;
+    out.reserve(field.size());
+    for (char c : field) {
+        switch (c) {
+            case kEscape: out += kEscape; out += kEscape; break;
+            case '\t': out += kEscape; out += 't'; break;
+            case '\n': out += kEscape; out += 'n'; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+// The field as it was logged. An escape before anything else (a record not written here) stays.
+std::string UnescapeField(const std::string& field) {
+    std::string out;
+    out.reserve(field.size());
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == kEscape && i + 1 < field.size()) {
+            const char next = field[i + 1];
+            if (next == kEscape || next == 't' || next == 'n') {
+                out += next == 't' ? '\t' : next == 'n' ? '\n' : kEscape;
+                ++i;
+                continue;
+            }
+        }
+        out += field[i];
+    }
+    return out;
+}
+
 // A decimal number as atoi reads it: optional spaces and sign, then digits; 0 when none.
 std::int32_t ParseLine(const std::string& text) {
     std::size_t i = 0;
@@ -54,11 +93,11 @@ void BackLogger::AddLog(const std::string& message, const std::string& voice, co
     char digits[16];
     std::snprintf(digits, sizeof digits, "%d", line);
     ++count_;
-    buffer_ += voice;
+    buffer_ += EscapeField(voice);
     buffer_ += '\t';
-    buffer_ += who;
+    buffer_ += EscapeField(who);
     buffer_ += '\t';
-    buffer_ += scenario;
+    buffer_ += EscapeField(scenario);
     buffer_ += '\t';
     buffer_ += digits;
     buffer_ += '\t';
@@ -108,9 +147,9 @@ void BackLogger::Split(LogEntry& entry) {
         if (tab == std::string::npos) return;
         from = tab + 1;
     }
-    entry.voice = line.substr(0, tabs[0]);
-    entry.speaker = line.substr(tabs[0] + 1, tabs[1] - tabs[0] - 1);
-    entry.scenario = line.substr(tabs[1] + 1, tabs[2] - tabs[1] - 1);
+    entry.voice = UnescapeField(line.substr(0, tabs[0]));
+    entry.speaker = UnescapeField(line.substr(tabs[0] + 1, tabs[1] - tabs[0] - 1));
+    entry.scenario = UnescapeField(line.substr(tabs[1] + 1, tabs[2] - tabs[1] - 1));
     entry.line = ParseLine(line.substr(tabs[2] + 1, tabs[3] - tabs[2] - 1));
     entry.message = line.substr(tabs[3] + 1);
 }

@@ -2,7 +2,9 @@
 // one buffer, so that the backlog screen can page through it, replay a page's voice and jump back
 // to the page's scene-back state (record i belongs to scene-back state i). Memory only.
 //
-// A record is: voice TAB speaker TAB scenario TAB line TAB message LF.
+// A record is: voice TAB speaker TAB scenario TAB line TAB message LF. Voice, speaker and scenario
+// are written with their tabs and line feeds escaped (byte 0x10 before 't', 'n' or itself) and
+// read back as they were given; the message keeps its tabs and has its line feeds as "<br>".
 #pragma once
 
 #include <cstdint>

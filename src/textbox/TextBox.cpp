@@ -1,32 +1,157 @@
 #include "textbox/TextBox.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "control/Button.h"
-#include "drawing/TextureBoard.h"
+#include "control/SystemSound.h"
+#include "control/TipsBox.h"
+#include "drawing/Matrix.h"
+#include "input/InputManager.h"
+#include "input/MouseDecorater.h"
 #include "parts/BoardImages.h"
+#include "parts/BoardOps.h"
+#include "parts/Character.h"
 #include "parts/ColorBoard.h"
 #include "parts/Letter.h"
+#include "parts/ObjectManager.h"
+#include "scenario/PlayFields.h"
+#include "tips/TipsManager.h"
+#include "variable/SystemVariableManager.h"
 
 namespace Parts {
 
+namespace {
+
+// The buttons of a window stand on the UI layer of the screen's object manager.
+constexpr int kButtonLayer = 18;
+// The face pictures beside the window.
+constexpr int kFaceLayer = 17;
+// The lowest pixels of a letter are not part of its glossary link: the line below is close.
+constexpr int kLinkBottomMargin = 20;
+// The click sound of a glossary word.
+const char* const kLinkSound = "Ｓ_se_003";
+
+void StopListening(TextBox* box) {
+    if (auto* sound = Audio::SoundManager::GetInstance()) sound->RemoveGainListener(box);
+}
+
+// The face operations: every character of the face layer but one fading out to be deleted.
+template <class Change>
+void ForEachFace(Change change) {
+    ObjectManager* manager = ObjectManager::GetCurrent();
+    if (!manager) return;
+    std::vector<Object*> snapshot;
+    manager->CopyLayer(kFaceLayer, snapshot);
+    for (Object* object : snapshot) {
+        auto* face = dynamic_cast<Character*>(object);
+        if (!face || face->state == Character::FadingOut) continue;
+        change(*face);
+        face->eyeFrame = 0;
+    }
+}
+
+}  // namespace
+
 TextBox::Ruby::~Ruby() = default;
+
+void TextBox::Ruby::Place(const Text& text, int penXBeforeBase) {
+    if (!rubyText) return;
+    rubyText->x = text.x + penXBeforeBase + (text.penX - penXBeforeBase - rubyText->penX) / 2;
+    rubyText->y = text.y + text.penY - 8;
+    placed = 1;
+}
 
 TextBox::TextBox() = default;
 
-TextBox::~TextBox() = default;
+TextBox::~TextBox() { TextBox::Unload(); }
 
-void TextBox::Load() {}
+void TextBox::SetConductor(Scenario::PlayFields* fields) {
+    // The listener lock is the one OnGain runs under: once this returns, no callback of the old
+    // voice is running or will run, so none writes through the pointer being replaced.
+    StopListening(this);
+    conductor = fields;
+}
 
-void TextBox::Unload() {}
+void TextBox::Load() {
+    color = 0xFFFFFF;
+    rubyOpen = 0;
+    rubies.clear();
+    message.revealed = 0;
+    message.lastRevealTime = platform::clock::Now();
+    message.x = 0;
+    message.y = 0;
+    message.penX = 0;
+    message.penY = 0;
+    message.fadeStep = 24;
+    message.spacing = -8;
+    message.lineHeight = 30;
+    scenarioName.clear();
+    scriptLine = 0;
+    voiceName.clear();
+    ornament.Build(this);
+    wordId.clear();
+    wordLinks.clear();
+}
 
-void TextBox::Update() {}
+void TextBox::Unload() {
+    StopListening(this);
+    ornament.Release();
+    message.Clear();
+    rubies.clear();
+    for (auto& piece : windowPieces) piece->Unload();
+    windowPieces.clear();
+    ObjectManager* manager = ObjectManager::GetCurrent();
+    for (auto& button : buttons) {
+        if (manager) manager->RemoveObject(button.get(), kButtonLayer);
+    }
+    buttons.clear();
+    skipButton = nullptr;
+    autoButton = nullptr;
+    colorBoards.clear();
+    wordId.clear();
+    wordLinks.clear();
+    for (Drawing::TextureBoard*& board : boards) BoardOps::Destroy(board);
+    boards.clear();
+}
 
-void TextBox::Draw() {}
+void TextBox::Update() {
+    for (auto& piece : windowPieces) piece->Update();
+    for (auto& board : colorBoards) board->Update();
+    if (windowState == Shown) {
+        for (auto& button : buttons) button->Update();
+    }
+    for (auto& button : buttons) {
+        button->offsetX = slideX;
+        button->offsetY = slideY;
+    }
+    message.FadeStep();
+    message.RevealStep();
+    UpdateRubies();
+    UpdateWordLinks();
+    ornament.Update();
+}
+
+void TextBox::Draw() {
+    Drawing::Matrix slide;
+    Drawing::MatrixTranslation(&slide, static_cast<float>(slideX), static_cast<float>(slideY), 0.0f);
+    for (auto& board : colorBoards) board->Draw(&slide);
+    for (auto& piece : windowPieces) piece->DrawWithParent(&slide);
+    ornament.Draw(&slide);
+    for (auto& button : buttons) button->Draw();
+    message.Draw(&slide);
+    for (auto& ruby : rubies) {
+        if (ruby->placed && ruby->rubyText) ruby->rubyText->Draw(&slide);
+    }
+}
 
 void TextBox::ClearMessage() {
     message.Clear();
     rubies.clear();
     wordId.clear();
     wordLinks.clear();
+    // Before the flag is reset: a callback of the old voice must not mark the next page.
+    StopListening(this);
     voiceName.clear();
     voiceFinished.store(0, std::memory_order_relaxed);
 }
@@ -37,12 +162,18 @@ void TextBox::AddRuby(std::unique_ptr<Ruby> ruby) {
 
 TextBox::Ruby* TextBox::GetLastRuby() const { return rubies.empty() ? nullptr : rubies.back().get(); }
 
-void TextBox::AddWordLink(int, int, int, int, int) {}
+void TextBox::AddWordLink(int left, int top, int right, int bottom, int letterIndex) {
+    if (wordId.empty()) return;
+    // emplace keeps the first link of an index.
+    wordLinks.emplace(letterIndex,
+                      WordLink{wordId, left + message.x, top + message.y, right + message.x, bottom + message.y});
+}
 
 bool TextBox::IsRevealComplete() const {
     if (message.revealed < LetterCount()) return false;
     for (const Letter* letter : message.letters) {
-        if (letter->GetAlpha() != 255) return false;
+        // A letter without a picture has nothing left to fade in.
+        if (letter->board && letter->GetAlpha() != 255) return false;
     }
     return true;
 }
@@ -50,18 +181,93 @@ bool TextBox::IsRevealComplete() const {
 void TextBox::RevealAll() {
     if (IsRevealComplete()) return;
     message.SetAlpha(255);
+    for (auto& ruby : rubies) {
+        if (ruby->placed && ruby->rubyText) ruby->rubyText->SetAlpha(255);
+    }
     message.revealed = LetterCount();
 }
 
-void TextBox::OnGain(unsigned short, int) {}
+void TextBox::OnGain(unsigned short, int positionMs) {
+    if (voiceFinished.load(std::memory_order_relaxed) == 1) return;
+    if (positionMs == -1) {
+        voiceFinished.store(1, std::memory_order_relaxed);
+        if (conductor) conductor->waitStart.store(platform::clock::Now());
+        return;
+    }
+    voiceFinished.store(0, std::memory_order_relaxed);
+}
 
-void TextBox::FadeInFaces() {}
-void TextBox::FadeOutFaces() {}
-void TextBox::ShowFacesNow() {}
-void TextBox::HideFacesNow() {}
+void TextBox::FadeInFaces() {
+    ForEachFace([](Character& face) {
+        face.state = Character::FadingIn;
+        face.fadeStep = Character::FadeInStep;
+    });
+}
 
-void TextBox::UpdateRubies() {}
+void TextBox::FadeOutFaces() {
+    ForEachFace([](Character& face) {
+        face.state = Character::Hiding;
+        face.fadeStep = Character::FadeOutStep;
+    });
+}
 
-void TextBox::UpdateWordLinks() {}
+void TextBox::ShowFacesNow() {
+    ForEachFace([](Character& face) {
+        face.state = Character::Shown;
+        face.alpha = 255;
+    });
+}
+
+void TextBox::HideFacesNow() {
+    ForEachFace([](Character& face) {
+        face.state = Character::Hiding;
+        face.alpha = 0;
+    });
+}
+
+void TextBox::UpdateRubies() {
+    for (auto& ruby : rubies) {
+        if (!ruby->placed || !ruby->rubyText || ruby->baseIndex > message.revealed) continue;
+        ruby->rubyText->FadeStep();
+        ruby->rubyText->RevealStep();
+    }
+}
+
+void TextBox::UpdateWordLinks() {
+    if (windowState != Shown || wordLinks.empty()) return;
+    Input::InputManager* input = Input::InputManager::GetInstance();
+    if (!input) return;
+    Input::Point pointer;
+    bool clicked = false;
+    input->GetMouseState(&pointer, &clicked, nullptr);
+
+    bool over = false;
+    const WordLink* taken = nullptr;
+    for (const auto& [index, link] : wordLinks) {
+        if (index > message.revealed) break;  // ascending: the rest are not revealed either
+        if (pointer.x < link.left || pointer.x > link.right) continue;
+        if (pointer.y < link.top || pointer.y > link.bottom - kLinkBottomMargin) continue;
+        over = true;
+        if (clicked) {
+            taken = &link;
+            break;
+        }
+    }
+    if (over) {
+        if (auto* cursor = Input::MouseDecorater::GetInstance()) cursor->SetCursorType(Input::MouseDecorater::Hand);
+    }
+    if (!taken) return;
+
+    const std::string id = taken->wordId;
+    Control::SystemSound::Play(kLinkSound);
+    const Tips::TipsManager* tips = Tips::TipsManager::GetInstance();
+    const Tips::TipsManager::Tip* tip = tips ? tips->FindTip(id) : nullptr;
+    if (!tipsBox || !tip) return;
+    tipsBox->Show(tip->word, tip->description);
+    if (auto* system = Variable::SystemVariableManager::GetInstance()) {
+        if (system->GetSystemInt(id) == 0) system->SetSystemInt(id, 1);
+    }
+    input->enabled = 0;
+}
 
 }  // namespace Parts

@@ -52,6 +52,11 @@ public:
     class Ruby {
     public:
         virtual ~Ruby();
+        // Closes the group once its base letters are in the message and rubyText is made:
+        // rubyText is centred over the base (from the message's pen x before the base to its pen
+        // x now, halves rounded toward zero), 8 pixels above the base line's top, and placed = 1.
+        // Nothing without rubyText.
+        void Place(const Text& message, int penXBeforeBase);
         // Letters in the message when the group began; it reveals once that many are revealed.
         std::int32_t baseIndex = 0;
         // The small letters, made when the group is closed.
@@ -65,6 +70,11 @@ public:
     TextBox();
     // Unload, then the members go.
     ~TextBox() override;
+
+    // Points the box at another conductor (null: none). The box stops listening to voice levels
+    // first, so a voice that ends afterwards never writes the wait clock of the conductor that
+    // was replaced or freed.
+    void SetConductor(Scenario::PlayFields* fields);
 
     // Resets the box for a new screen; the subclasses' Build runs it first.
     void Load() override;
@@ -121,7 +131,8 @@ public:
     std::int32_t savedWindowState = Shown;
     std::int32_t slideStep = 0;
     // Play mode, state number and wait clock of the conductor that fills the box; not owned.
-    // Set by the scenario screen.
+    // Set by the scenario screen; a conductor that goes detaches the boxes that point at it
+    // (SetConductor(nullptr)) before it is freed.
     Scenario::PlayFields* conductor = nullptr;
     // The scenario screen's glossary popup, which a clicked word opens; null outside the
     // scenario screen (a click on a word then only sounds). Not owned.

@@ -22,12 +22,24 @@ class TextBox;
 class TextBoxOrnamental {
 public:
     TextBoxOrnamental();
+    // Release, then the members.
     virtual ~TextBoxOrnamental();
 
+    // Makes the mode animations that load ("sam_00", "sam_02", "sam_03", "sam_04" in this order;
+    // a missing one is left out and the later ones move down an index) and the click-wait icon;
+    // the box is the owner whose conductor and page the ornament reads.
     void Build(TextBox* box);
+    // Every animation and the icon's board released.
     void Release();
+    // The animation of the owner's play mode steps; the icon steps only while it shows.
     void Update();
+    // The animation of the play mode, then the icon while the conductor waits for the player
+    // (text or key wait) on a fully shown page.
     void Draw(const Drawing::Matrix* parent);
+    // Vertex alpha of every animation and of the icon (windows that fade draw with their alpha).
+    void SetAlpha(std::uint8_t alpha);
+    // Position of every animation.
+    void SetPosition(int x, int y);
 
     std::int32_t currentIndex = 0;
     std::int32_t animate = 0;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "history/BackLogger.h"
 #include "variable/Preference.h"
 #include "variable/StateFixture.h"
@@ -104,9 +106,43 @@ TEST_F(BackLogTest, RangesAndEntries) {
     EXPECT_EQ(log->GetLogEntry(0), nullptr);
 }
 
+TEST_F(BackLogTest, EveryFieldReadsBackAsItself) {
+    // Tabs, line feeds and the escape byte itself in the voice, speaker and scenario never shift a
+    // record or split it; each field reads back as it was logged, and so do the records after it.
+    const std::string odd[] = {"", "\t", "\n", "a\tb\nc", "\x10", "\x10t", "\x10\x10n", "\t\x10\n\x10",
+                               "x\x10", "表\t示\n"};
+    for (const std::string& field : odd) {
+        log->Clear();
+        log->AddLog("m\tx", field, field + "s", "sc" + field, 7);
+        log->AddLog("next", "v2", "s2", "sc2", 8);
+        ASSERT_EQ(log->GetCount(), 2);
+        // Two records, two line feeds: nothing of the first spilled into a record of its own.
+        EXPECT_EQ(std::count(log->Buffer().begin(), log->Buffer().end(), '\n'), 2);
+        auto first = log->GetLogEntry(0);
+        auto second = log->GetLogEntry(1);
+        ASSERT_TRUE(first && second);
+        EXPECT_EQ(first->voice, field);
+        EXPECT_EQ(first->speaker, field + "s");
+        EXPECT_EQ(first->scenario, "sc" + field);
+        EXPECT_EQ(first->line, 7);
+        EXPECT_EQ(first->message, "m\tx\n");
+        EXPECT_EQ(second->voice, "v2");
+        EXPECT_EQ(second->line, 8);
+        EXPECT_EQ(second->message, "next\n");
+    }
+    // The heroine's name goes through the same writing.
+    vars->SetString("名前", "ユ\tイ");
+    log->Clear();
+    log->AddLog("m", "", "%name%", "s", 1);
+    EXPECT_EQ(log->GetLogEntry(0)->speaker, "ユ\tイ__heroine__");
+    // Plain fields are written as they are.
+    log->Clear();
+    log->AddLog("m", "v", "s", "sc", 3);
+    EXPECT_EQ(log->Buffer(), "v\ts\tsc\t3\tm\n");
+}
+
 TEST_F(BackLogTest, SplittingOddRecords) {
-    // A tab inside the message stays in it; a speaker holding a tab shifts the fields, as it would
-    // for any reader of the record.
+    // A tab inside the message stays in it.
     log->AddLog("x\ty", "no_data", "sceneback", "no_data", 0);
     auto e = log->GetLogEntry(0);
     EXPECT_EQ(e->voice, "no_data");
