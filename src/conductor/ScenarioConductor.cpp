@@ -42,8 +42,8 @@ ScenarioConductor::~ScenarioConductor() {
     // A box keeps listening to its page's voice; it must not write this conductor's wait clock
     // from the sound timer once the conductor is freed.
     if (screen_) {
-        for (Parts::TextBox* box : {static_cast<Parts::TextBox*>(screen_->dialogueBox), screen_->monologueBox,
-                                    screen_->phoneBox}) {
+        Parts::TextBox* const boxes[] = {screen_->dialogueBox, screen_->monologueBox, screen_->phoneBox};
+        for (Parts::TextBox* box : boxes) {
             if (box && box->conductor == this) box->SetConductor(nullptr);
         }
     }

@@ -47,8 +47,14 @@ void ConductorTest::TearDown() {
     conductor.reset();
     screen.conductor = nullptr;
     for (Parts::TextBox* box : {static_cast<Parts::TextBox*>(&screen.dialogue), static_cast<Parts::TextBox*>(&screen.monologue),
-                                static_cast<Parts::TextBox*>(&screen.phone)})
+                                static_cast<Parts::TextBox*>(&screen.phone)}) {
         box->message.Clear();
+        box->rubies.clear();
+    }
+    // Their letters go while the drawing device is still there.
+    screen.dialogue.speakerName.Clear();
+    screen.phone.titleText.Clear();
+    screen.phone.fromText.Clear();
     Parts::ObjectManager::SetCurrent(nullptr);
     objects.reset();
     Scenario::AlreadyReadTextManager::SetScriptReader(nullptr);
