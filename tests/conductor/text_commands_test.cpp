@@ -14,7 +14,9 @@
 #include "drawing/TextureBoard.h"
 #include "parts/Boards.h"
 #include "parts/Letter.h"
+#include "platform/mbcs.h"
 #include "scenario/Element.h"
+#include "scenes/GameStateWiring.h"
 #include "tips/TipsManager.h"
 
 namespace conductortest {
@@ -422,6 +424,59 @@ TEST_F(TextCommands, PlayModesThatStopTheCommands) {
     EXPECT_EQ(Box().LetterCount(), 1);
     EXPECT_EQ(Box().color, 0xFFFFFFu);
     EXPECT_EQ(Box().fontKey, Constants::FONT_MESSAGE);
+}
+
+// The demo's page of every text command runs through the conductor as a player would see it:
+// each page in its box, with its speaker.
+TEST_F(TextCommands, TheDemoScriptShowsEveryCommand) {
+    std::vector<std::string> lines;
+    {
+        // The packed demo script of the game tree.
+        files = std::make_unique<IO::FileManager>(*platform::mbcs::FromUtf8(std::string(HLC_GAME_DIR) + "/bin/HLC"));
+        archives.reset();
+        archives = std::make_unique<IO::PackedFileManager>();
+        archives->Load(files->GetPath(IO::FolderKind::Resource));
+        ASSERT_TRUE(Scenes::GameStateWiring::ReadScriptLines("demo_text", lines));
+    }
+    std::string script;
+    for (const std::string& line : lines) script += line + "\n";
+    variables->SetString("名前", "花子");
+    screen.dialogue.windowState = Parts::TextBox::Hidden;
+    Scripts({{"demo_text", script}});
+    conductor->Start("demo_text");
+
+    std::vector<std::string> pages;
+    for (int frame = 0; frame < 400 && conductor->GetParser().IsLoaded(); ++frame) {
+        Step();
+        if (conductor->state == Scenario::StateTextBoxWait) {
+            // Finish the slide or fade the box was asked for.
+            for (auto* box : std::initializer_list<Parts::TextBox*>{&screen.dialogue, &screen.monologue, &screen.phone}) {
+                if (box->windowState == Parts::TextBox::ComingIn) box->windowState = Parts::TextBox::Shown;
+                if (box->windowState == Parts::TextBox::GoingOut) box->windowState = Parts::TextBox::Hidden;
+            }
+        } else if (conductor->state == Scenario::StateTextWait) {
+            Parts::TextBox* box = screen.GetActiveTextBox();
+            ASSERT_NE(box, nullptr);
+            std::string page = std::to_string(screen.activeBoxKind) + ":";
+            if (box == &screen.dialogue) page += screen.dialogue.speakerName.text + ":";
+            if (box == &screen.phone) page += screen.phone.titleText.text + "/" + screen.phone.fromText.text + ":";
+            pages.push_back(page + box->message.text);
+            box->RevealAll();
+            Click();
+            Step();
+        }
+    }
+    EXPECT_EQ(pages, (std::vector<std::string>{
+                         "1:花子:おはよう。赤い字と小さい字です。<br>",
+                         "1:ルペト:藍色の海に漁火が揺れている。<br>",
+                         "2:静かな朝だった。<br>",
+                         "3:今夜の宵市/ルペト:灯り舟が出るって。<br>",
+                         "1:ルペト:また明日。<br>",
+                     }));
+    EXPECT_EQ(screen.dialogue.requests, (std::vector<int>{1, 2, 1, 1}));
+    EXPECT_EQ(screen.dialogue.hiddenNow, 1);  // by the phone page
+    EXPECT_EQ(screen.monologue.requests, (std::vector<int>{1, 2}));
+    EXPECT_EQ(screen.phone.requests, (std::vector<int>{1, 2}));
 }
 
 }  // namespace
