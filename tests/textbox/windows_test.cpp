@@ -444,6 +444,32 @@ TEST_F(MessageWindowTest, PhoneTitleAndSenderAppearWithTheWindow) {
     EXPECT_EQ(box.fromText.text, "");
 }
 
+TEST_F(MessageWindowTest, AnInvisibleMonologueDrawsNothingWhileThePhoneDrawsItsLetters) {
+    Parts::MonologueTextBox monologue;
+    monologue.conductor = &fields;
+    monologue.Build(nullptr, 0);
+    monologue.message.SetText("ひとりごと", kFont, 0xFFFFFF, true);
+    BeginFrame(0x000000);
+    monologue.Draw();
+    EndFrame();
+    EXPECT_EQ(graphics->device->LastFrameStatistics().quads, 0);
+    monologue.ShowNow();
+    BeginFrame(0x000000);
+    monologue.Draw();
+    EndFrame();
+    EXPECT_GE(graphics->device->LastFrameStatistics().quads, static_cast<int>(monologue.message.letters.size()));
+
+    Parts::MobilePhoneTextBox phone;
+    phone.conductor = &fields;
+    phone.Build(nullptr, 0);
+    phone.message.SetText("またね", "ＭＳ ゴシック18", 0xFFFFFF, true);
+    ASSERT_EQ(phone.windowAlpha, 0);
+    BeginFrame(0x000000);
+    phone.Draw();
+    EndFrame();
+    EXPECT_GE(graphics->device->LastFrameStatistics().quads, static_cast<int>(phone.message.letters.size()));
+}
+
 // --- the backlog's viewer ----------------------------------------------------------------------
 
 TEST_F(MessageWindowTest, ViewerClosesOnClickOrEnterAndLeavesNoOverlay) {
