@@ -78,7 +78,7 @@ void MobilePhoneTextBox::Draw() {
         BoardOps::SetAlpha(board, windowAlpha);
         BoardOps::DrawPlain(board);
     }
-    WindowParts::SetOrnamentAlpha(ornament, windowAlpha);
+    ornament.SetAlpha(windowAlpha);
     ornament.Draw(nullptr);
     for (const std::unique_ptr<Control::Button>& button : buttons) {
         button->SetAlpha(windowAlpha);

@@ -26,7 +26,7 @@ void MonologueTextBox::Build(Control::QuarnControl::IControlListener* listener, 
     message.y = 70;
     WindowParts::AddPanel(*this);
     AddMonologueFrame(*this, false);
-    WindowParts::SetOrnamentPosition(ornament, 825, 408);
+    ornament.SetPosition(825, 408);
     if (specialMode == 0) WindowParts::AddSkipAndAuto(*this, listener);
 }
 
@@ -51,7 +51,7 @@ void MonologueTextBox::Draw() {
         piece->SetAlpha(windowAlpha);
         piece->DrawWithParent(&slide);
     }
-    WindowParts::SetOrnamentAlpha(ornament, windowAlpha);
+    ornament.SetAlpha(windowAlpha);
     ornament.Draw(&slide);
     for (const std::unique_ptr<Control::Button>& button : buttons) {
         button->SetAlpha(windowAlpha);

@@ -3,13 +3,11 @@
 #include <memory>
 
 #include "control/Button.h"
-#include "parts/Animator.h"
 #include "parts/BoardImages.h"
 #include "parts/BoardOps.h"
 #include "parts/ColorBoard.h"
 #include "parts/Resources.h"
 #include "textbox/TextBox.h"
-#include "textbox/TextBoxOrnamental.h"
 
 namespace Parts::WindowParts {
 
@@ -63,21 +61,6 @@ void AddSkipAndAuto(TextBox& box, Control::QuarnControl::IControlListener* liste
     const std::string sheet = AdvSheet();
     box.skipButton = AddButton(box, sheet, skip, false, listener);
     box.autoButton = AddButton(box, sheet, autoPlay, false, listener);
-}
-
-void SetOrnamentAlpha(TextBoxOrnamental& ornament, std::uint8_t alpha) {
-    for (const std::unique_ptr<Animator>& animation : ornament.animations) {
-        if (animation) BoardOps::SetAlpha(animation->board, alpha);
-    }
-    ornament.icon.SetAlpha(alpha);
-}
-
-void SetOrnamentPosition(TextBoxOrnamental& ornament, int x, int y) {
-    for (const std::unique_ptr<Animator>& animation : ornament.animations) {
-        if (!animation) continue;
-        animation->x = x;
-        animation->y = y;
-    }
 }
 
 void FollowSlide(TextBox& box) {

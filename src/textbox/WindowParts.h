@@ -1,6 +1,5 @@
 // Building blocks the message windows share: still frame pieces and buttons cut from a sheet, the
-// half-transparent panel, the Skip and Auto buttons of the monologue and phone windows, and the
-// window-wide alpha and position of the ornament.
+// half-transparent panel, and the Skip and Auto buttons of the monologue and phone windows.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +14,6 @@ class Button;
 namespace Parts {
 
 class TextBox;
-class TextBoxOrnamental;
 
 namespace WindowParts {
 
@@ -49,11 +47,6 @@ void AddPanel(TextBox& box);
 // The Skip and Auto buttons of the monologue and phone windows (no click flash), stored in
 // skipButton and autoButton.
 void AddSkipAndAuto(TextBox& box, Control::QuarnControl::IControlListener* listener);
-
-// Alpha of every mode animation's board and of the click-wait icon.
-void SetOrnamentAlpha(TextBoxOrnamental& ornament, std::uint8_t alpha);
-// Position of every mode animation.
-void SetOrnamentPosition(TextBoxOrnamental& ornament, int x, int y);
 
 // Every button's offset follows the window's slide.
 void FollowSlide(TextBox& box);

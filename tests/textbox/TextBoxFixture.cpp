@@ -1,0 +1,131 @@
+#include "textbox/TextBoxFixture.h"
+
+#include <cstdlib>
+#include <fstream>
+
+#include "objfiles/objfiles.h"
+#include "parts/Animator.h"
+#include "platform/image.h"
+#include "platform/mbcs.h"
+#include "rpdpack/rpdpack.h"
+
+namespace textboxtest {
+
+namespace {
+
+const char* const kAnimations[] = {"sam_00", "sam_02", "sam_03", "sam_04"};
+
+std::vector<std::uint8_t> Png(int width, int height) {
+    std::vector<std::uint8_t> texels(std::size_t(width) * height * 4);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t argb = controltest::SheetTexel(x, y);
+            std::uint8_t* p = &texels[(std::size_t(y) * width + x) * 4];
+            p[0] = argb & 0xFF;
+            p[1] = (argb >> 8) & 0xFF;
+            p[2] = (argb >> 16) & 0xFF;
+            p[3] = argb >> 24;
+        }
+    return *platform::image::EncodePng(texels.data(), width, height, width * 4);
+}
+
+}  // namespace
+
+void TextBoxTest::SetUp() {
+    ControlTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    std::string pattern = (std::filesystem::temp_directory_path() / "hlc-textbox-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder = pattern;
+    std::filesystem::create_directories(folder / "bin");
+    std::filesystem::create_directories(folder / "Resource");
+    // The shared sounds (the click sound among them), and a texture archive of our own.
+    const std::filesystem::path shared =
+        std::filesystem::path(*platform::mbcs::ToUtf8(controltest::ProgramPath())).parent_path().parent_path();
+    std::filesystem::create_symlink(shared / "Resource" / "sound.rpd", folder / "Resource" / "sound.rpd");
+    std::vector<rpdpack::Entry> textures;
+    textures.push_back({"texture/adv/adv_a00.png", Png(1000, 576)});
+    textures.push_back({"texture/animation/sam.png", Png(64, 32)});
+    for (const char* name : kAnimations) {
+        objfiles::FrmFile frm;
+        frm.image = "sam.png";
+        frm.sheetWidth = 64;
+        frm.sheetHeight = 32;
+        frm.cellWidth = frm.cellHeight = 32;
+        frm.frames = {{AnimationMs(name), 0}, {AnimationMs(name), 0}};
+        textures.push_back({std::string("texture/animation/") + name + ".frm", objfiles::WriteFrm(frm)});
+    }
+    {
+        const std::vector<std::uint8_t> image = rpdpack::Build(textures);
+        std::ofstream out(folder / "Resource" / "texture.rpd", std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+    }
+    archives.reset();
+    files = std::make_unique<IO::FileManager>(*platform::mbcs::FromUtf8((folder / "bin" / "HLC").string()));
+    archives = std::make_unique<IO::PackedFileManager>();
+    archives->Load(files->GetPath(IO::FolderKind::Resource));
+
+    preference = std::make_unique<Variable::Preference>();
+    preference->MessageSpeed = 2;
+    Variable::SystemVariableManager::SetGlossaryIds(Tips::TipsManager::Ids());
+    systemVariables = std::make_unique<Variable::SystemVariableManager>();
+    systemVariables->ResetSystemVariables();
+    tips = std::make_unique<Tips::TipsManager>();
+    objects = std::make_unique<Parts::ObjectManager>();
+    Parts::ObjectManager::SetCurrent(objects.get());
+
+    box = std::make_unique<Parts::TextBox>();
+    box->fontKey = "メイリオ22白";
+    box->conductor = &fields;
+    box->tipsBox = &popup;
+    box->Load();
+}
+
+void TextBoxTest::TearDown() {
+    box.reset();
+    popup.Unload();
+    Parts::ObjectManager::SetCurrent(nullptr);
+    objects.reset();
+    tips.reset();
+    systemVariables.reset();
+    preference.reset();
+    missingAnimations.reset();
+    std::error_code ec;
+    if (!folder.empty()) std::filesystem::remove_all(folder, ec);
+    ControlTest::TearDown();
+}
+
+void TextBoxTest::AddLetters(int count, const std::string& character) {
+    for (int i = 0; i < count; ++i) box->message.AppendLetter(character, box->fontKey, box->color);
+}
+
+void TextBoxTest::Advance(int ms) {
+    for (int t = 0; t < ms; t += 10) {
+        clock.Advance(10);
+        box->Update();
+    }
+}
+
+void TextBoxTest::Rebuild(const std::set<std::string>& missing) {
+    Parts::Resources::Overrides overrides;
+    overrides.readResource = [missing](const std::string& path, std::vector<std::uint8_t>& out) {
+        for (const std::string& name : missing)
+            if (path.find(name + ".frm") != std::string::npos) return false;
+        const auto* packed = IO::PackedFileManager::GetInstance();
+        return packed && packed->ReadFile(path, out);
+    };
+    missingAnimations = std::make_unique<Parts::Resources::ScopedOverrides>(std::move(overrides));
+    box->Unload();
+    box->Load();
+}
+
+std::string TextBoxTest::ShownAnimation() const {
+    const Parts::TextBoxOrnamental& o = box->ornament;
+    if (!o.animate || o.currentIndex < 0 || o.currentIndex >= static_cast<int>(o.animations.size())) return "";
+    const int ms = o.animations[static_cast<std::size_t>(o.currentIndex)]->frameTimes.at(0);
+    for (const char* name : kAnimations)
+        if (AnimationMs(name) == ms) return name;
+    return "?";
+}
+
+}  // namespace textboxtest

@@ -1,0 +1,537 @@
+// The message windows' base: the page's reveal, rubies, glossary links, the voice's end, the
+// window's parts, the face pictures and the click-wait ornament.
+#include <gtest/gtest.h>
+
+#include "conductor/ScenarioConductor.h"
+#include "conductor/ScenarioScreen.h"
+#include "control/Button.h"
+#include "parts/Animator.h"
+#include "parts/BoardImages.h"
+#include "parts/BoardOps.h"
+#include "parts/Character.h"
+#include "parts/ColorBoard.h"
+#include "parts/Letter.h"
+#include "textbox/DialogueTextBox.h"
+#include "textbox/TextBoxFixture.h"
+
+namespace textboxtest {
+namespace {
+
+using Parts::TextBox;
+
+constexpr const char* kWord = "D辞書002";
+constexpr const char* kOtherWord = "D辞書003";
+
+std::unique_ptr<TextBox::Ruby> PlacedRuby(int baseIndex, int letters) {
+    auto ruby = std::make_unique<TextBox::Ruby>();
+    ruby->baseIndex = baseIndex;
+    ruby->rubyText = std::make_unique<Parts::Text>();
+    for (int i = 0; i < letters; ++i) ruby->rubyText->AppendLetter("か", "メイリオ12", 0xFFFFFF);
+    ruby->placed = 1;
+    return ruby;
+}
+
+// ---- The page's reveal ----
+
+TEST_F(TextBoxTest, TenLettersAtNormalSpeedShowOnePerTenthAndCompleteOnceTheLastIsOpaque) {
+    AddLetters(10);
+    const platform::clock::Millis start = platform::clock::Now();
+    for (int step = 1; step <= 100; ++step) {
+        Advance(10);
+        ASSERT_EQ(box->message.revealed, std::min(10, step / 10)) << step * 10 << " ms";
+        ASSERT_FALSE(box->IsRevealComplete()) << step * 10 << " ms";
+    }
+    // The tenth letter came at 1000 ms; 24 a frame brings it to 255 in the eleventh update.
+    Advance(100);
+    EXPECT_EQ(box->message.letters.back()->GetAlpha(), 240);
+    EXPECT_FALSE(box->IsRevealComplete());
+    Advance(10);
+    EXPECT_TRUE(box->IsRevealComplete());
+    EXPECT_EQ(platform::clock::Now() - start, 1110u);
+}
+
+TEST_F(TextBoxTest, RevealAllShowsThePageAndItsRubiesAndLeavesACompletePageAlone) {
+    AddLetters(6);
+    box->AddRuby(PlacedRuby(2, 2));
+    auto open = std::make_unique<TextBox::Ruby>();  // not placed yet: not shown
+    open->rubyText = std::make_unique<Parts::Text>();
+    open->rubyText->AppendLetter("き", "メイリオ12", 0xFFFFFF);
+    box->AddRuby(std::move(open));
+    Advance(150);
+    ASSERT_FALSE(box->IsRevealComplete());
+
+    box->RevealAll();
+    EXPECT_TRUE(box->IsRevealComplete());
+    EXPECT_EQ(box->message.revealed, 6);
+    for (const Parts::Letter* letter : box->message.letters) EXPECT_EQ(letter->GetAlpha(), 255);
+    EXPECT_EQ(box->rubies.front()->rubyText->GetAlpha(), 255);
+    EXPECT_EQ(box->rubies.front()->rubyText->revealed, 0);  // its letters are shown all the same
+    EXPECT_EQ(box->rubies.back()->rubyText->GetAlpha(), 0);
+
+    // On a complete page nothing is touched, not even a ruby added since.
+    box->AddRuby(PlacedRuby(0, 1));
+    box->RevealAll();
+    EXPECT_EQ(box->rubies.back()->rubyText->GetAlpha(), 0);
+}
+
+TEST_F(TextBoxTest, ARubyStartsRevealingWhenTheMessageReachesItsBase) {
+    AddLetters(4);
+    box->AddRuby(PlacedRuby(4, 2));
+    AddLetters(3);
+    const Parts::Text& ruby = *box->rubies.front()->rubyText;
+    Advance(390);
+    EXPECT_EQ(box->message.revealed, 3);
+    EXPECT_EQ(ruby.revealed, 0);
+    EXPECT_EQ(ruby.GetAlpha(), 0);
+    Advance(10);  // the fourth letter shows, and the ruby's first with it
+    EXPECT_EQ(box->message.revealed, 4);
+    EXPECT_EQ(ruby.revealed, 1);
+    Advance(100);
+    EXPECT_EQ(ruby.revealed, 2);
+    EXPECT_GT(ruby.GetAlpha(), 0);
+}
+
+TEST_F(TextBoxTest, ARubyIsCentredOverItsBaseEightPixelsAboveTheLine) {
+    struct Case {
+        int before, after, rubyWidth, x;
+    };
+    const Case cases[] = {
+        {100, 160, 40, 110},  // the base is 60 wide, the reading 40
+        {100, 160, 41, 109},  // halves round toward zero
+        {100, 140, 61, 90},   // a reading wider than its base stands out on both sides
+        {0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Parts::Text message;
+        message.x = 200;
+        message.y = 300;
+        message.penX = c.after;
+        message.penY = 30;
+        TextBox::Ruby ruby;
+        ruby.Place(message, c.before);
+        EXPECT_EQ(ruby.placed, 0);  // nothing to place yet
+        ruby.rubyText = std::make_unique<Parts::Text>();
+        ruby.rubyText->penX = c.rubyWidth;
+        ruby.Place(message, c.before);
+        EXPECT_EQ(ruby.rubyText->x, 200 + c.x) << c.before << ".." << c.after << " / " << c.rubyWidth;
+        EXPECT_EQ(ruby.rubyText->y, 300 + 30 - 8);
+        EXPECT_EQ(ruby.placed, 1);
+    }
+}
+
+TEST_F(TextBoxTest, ALetterWithoutAPictureCountsAsShown) {
+    AddLetters(2);
+    AddLetters(1, "");  // an empty character builds no board
+    ASSERT_EQ(box->message.letters.back()->board, nullptr);
+    Advance(600);
+    EXPECT_TRUE(box->IsRevealComplete());
+}
+
+// ---- Glossary links ----
+
+class WordLinkTest : public TextBoxTest {
+protected:
+    void SetUp() override {
+        TextBoxTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        box->message.x = 100;
+        box->message.y = 400;
+    }
+    // A link over (left, top)-(right, bottom) of the message for letter `index` of the word.
+    void Link(const std::string& word, int index, int left = 0, int top = 10, int right = 30, int bottom = 40) {
+        box->wordId = word;
+        box->AddWordLink(left, top, right, bottom, index);
+        box->wordId.clear();
+    }
+    // One frame of the box with the pointer at (x, y) of the screen, clicking or not.
+    void FrameAt(int x, int y, bool click) {
+        PointAt(x, y);
+        if (click) Click();
+        Frame([&] { box->Update(); });
+    }
+};
+
+TEST_F(WordLinkTest, TheLinkTakesTheLetterOnScreenAndTheFirstLinkOfALetterStays) {
+    box->AddWordLink(0, 10, 30, 40, 0);  // no word open: nothing
+    EXPECT_TRUE(box->wordLinks.empty());
+    Link(kWord, 3);
+    Link(kOtherWord, 3, 50, 50, 60, 60);
+    ASSERT_EQ(box->wordLinks.size(), 1u);
+    const TextBox::WordLink& link = box->wordLinks.at(3);
+    EXPECT_EQ(link.wordId, kWord);
+    EXPECT_EQ(link.left, 100);
+    EXPECT_EQ(link.top, 410);
+    EXPECT_EQ(link.right, 130);
+    EXPECT_EQ(link.bottom, 440);
+}
+
+TEST_F(WordLinkTest, ThePointerCountsFromTheTopToTwentyAboveTheBottom) {
+    Link(kWord, 0);
+    box->message.revealed = 1;
+    struct Case {
+        int x, y;
+        bool hand;
+    };
+    const Case cases[] = {{100, 410, true}, {130, 420, true}, {115, 415, true}, {115, 409, false},
+                          {115, 421, false}, {99, 415, false}, {131, 415, false}};
+    for (const Case& c : cases) {
+        FrameAt(c.x, c.y, false);
+        EXPECT_EQ(Cursor(), c.hand ? Input::MouseDecorater::Hand : Input::MouseDecorater::Arrow) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(WordLinkTest, AClickOpensTheLowestLetterOfTheWordsUnderThePointerAndIsSwallowed) {
+    Link(kOtherWord, 5);
+    Link(kWord, 3);
+    box->message.revealed = 5;
+    const Tips::TipsManager::Tip* tip = tips->FindTip(kWord);
+    ASSERT_NE(tip, nullptr);
+    ASSERT_EQ(systemVariables->GetSystemInt(kWord), 0);
+    FrameAt(115, 415, true);
+    EXPECT_EQ(popup.state, Parts::TipsBox::Opened);
+    EXPECT_EQ(popup.title.text, tip->word);
+    EXPECT_EQ(popup.body.text, tip->description);
+    EXPECT_EQ(systemVariables->GetSystemInt(kWord), 1);
+    EXPECT_EQ(systemVariables->GetSystemInt(kOtherWord), 0);
+    EXPECT_EQ(input->enabled, 0);
+    EXPECT_TRUE(SoundPlaying("Ｓ_se_003"));
+    EXPECT_EQ(Cursor(), Input::MouseDecorater::Hand);
+}
+
+TEST_F(WordLinkTest, ASeenOrViewedWordKeepsItsFlag) {
+    for (int flag : {1, 2}) {
+        popup.state = Parts::TipsBox::Closed;
+        systemVariables->SetSystemInt(kWord, flag);
+        box->wordLinks.clear();
+        Link(kWord, 0);
+        box->message.revealed = 1;
+        FrameAt(115, 415, true);
+        EXPECT_EQ(popup.state, Parts::TipsBox::Opened) << flag;
+        EXPECT_EQ(systemVariables->GetSystemInt(kWord), flag);
+    }
+}
+
+TEST_F(WordLinkTest, AWordNotYetRevealedOrOutsideTheShownWindowIsNoLink) {
+    Link(kWord, 7);
+    box->message.revealed = 6;
+    FrameAt(115, 415, true);
+    EXPECT_EQ(Cursor(), Input::MouseDecorater::Arrow);
+    EXPECT_EQ(popup.state, Parts::TipsBox::Closed);
+    EXPECT_EQ(input->enabled, 1);
+    EXPECT_TRUE(input->IsTriggered(Input::InputManager::kLeftButton));  // the click is still there
+    EXPECT_FALSE(SoundPlaying("Ｓ_se_003"));
+
+    box->message.revealed = 7;
+    for (int state = TextBox::ComingIn; state <= TextBox::Suspended; ++state) {
+        box->windowState = state;
+        FrameAt(115, 415, true);
+        EXPECT_EQ(Cursor(), Input::MouseDecorater::Arrow) << state;
+        EXPECT_EQ(popup.state, Parts::TipsBox::Closed) << state;
+        EXPECT_EQ(input->enabled, 1) << state;
+    }
+    EXPECT_EQ(systemVariables->GetSystemInt(kWord), 0);
+}
+
+TEST_F(WordLinkTest, OutsideTheScenarioScreenOrWithoutAGlossaryRowAClickOnlySounds) {
+    struct Case {
+        const char* word;
+        bool popup;
+    };
+    const Case cases[] = {{kWord, false}, {"D辞書999", true}};
+    for (const Case& c : cases) {
+        box->wordLinks.clear();
+        box->tipsBox = c.popup ? &popup : nullptr;
+        Link(c.word, 0);
+        box->message.revealed = 1;
+        soundManager->ClearChannel(Audio::SoundManager::Se);
+        FrameAt(115, 415, true);
+        EXPECT_TRUE(SoundPlaying("Ｓ_se_003")) << c.word;
+        EXPECT_EQ(Cursor(), Input::MouseDecorater::Hand) << c.word;
+        EXPECT_EQ(popup.state, Parts::TipsBox::Closed) << c.word;
+        EXPECT_EQ(input->enabled, 1) << c.word;
+        EXPECT_EQ(systemVariables->GetSystemInt(kWord), 0) << c.word;
+    }
+}
+
+// ---- The voice ----
+
+TEST_F(TextBoxTest, TheVoiceEndRestartsTheWaitClockOncePerPage) {
+    fields.waitStart = 5;
+    box->OnGain(1200, 50);
+    EXPECT_EQ(box->voiceFinished.load(), 0);
+    EXPECT_EQ(fields.waitStart.load(), 5u);
+    const platform::clock::Millis end = platform::clock::Now();
+    box->OnGain(0, -1);
+    EXPECT_EQ(box->voiceFinished.load(), 1);
+    EXPECT_EQ(fields.waitStart.load(), end);
+    clock.Advance(50);
+    box->OnGain(0, -1);  // the page's voice already ended
+    box->OnGain(900, 100);
+    EXPECT_EQ(box->voiceFinished.load(), 1);
+    EXPECT_EQ(fields.waitStart.load(), end);
+
+    box->voiceName = "ZAL_0001";
+    box->ClearMessage();
+    EXPECT_EQ(box->voiceFinished.load(), 0);
+    EXPECT_TRUE(box->voiceName.empty());
+    box->OnGain(0, -1);
+    EXPECT_EQ(fields.waitStart.load(), platform::clock::Now());
+}
+
+TEST_F(TextBoxTest, AConductorThatGoesLeavesNoBoxWritingIntoIt) {
+    Scenario::ScenarioScreen screen;
+    Parts::DialogueTextBox dialogue;
+    TextBox monologue;
+    screen.dialogueBox = &dialogue;
+    screen.monologueBox = &monologue;
+    screen.phoneBox = box.get();
+    auto conductor = std::make_unique<Scenario::ScenarioConductor>();
+    conductor->SetScreen(&screen);
+    dialogue.SetConductor(conductor.get());
+    box->SetConductor(conductor.get());
+    monologue.conductor = &fields;  // another conductor's box is left alone
+    conductor.reset();
+    EXPECT_EQ(dialogue.conductor, nullptr);
+    EXPECT_EQ(box->conductor, nullptr);
+    EXPECT_EQ(monologue.conductor, &fields);
+    // A voice that ends now finishes the page and writes nothing freed (the sanitizer would see).
+    dialogue.OnGain(0, -1);
+    box->OnGain(0, -1);
+    EXPECT_EQ(dialogue.voiceFinished.load(), 1);
+    // Without a conductor the ornament neither runs nor shows its icon.
+    box->RevealAll();
+    box->Update();
+    EXPECT_EQ(box->ornament.icon.frame, 0);
+}
+
+// ---- The window ----
+
+TEST_F(TextBoxTest, UnloadReleasesEveryPartAndTwiceIsHarmless) {
+    auto* button = new Control::Button();
+    box->buttons.emplace_back(button);
+    box->skipButton = button;
+    objects->AddObject(18, button);
+    auto piece = std::make_unique<Parts::BoardImages>();
+    piece->SetBoard(Parts::BoardOps::CreateColor(10, 10));
+    box->windowPieces.push_back(std::move(piece));
+    auto colour = std::make_unique<Parts::ColorBoard>();
+    colour->CreateBoard(20);
+    box->colorBoards.push_back(std::move(colour));
+    box->boards.push_back(Parts::BoardOps::CreateColor(4, 4));
+    AddLetters(3);
+    box->AddRuby(PlacedRuby(0, 1));
+    box->wordId = kWord;
+    box->AddWordLink(0, 0, 10, 10, 0);
+    const std::size_t listed = boards->GetBoards().size();
+
+    box->Unload();
+    std::vector<Parts::Object*> ui;
+    objects->CopyLayer(18, ui);
+    EXPECT_TRUE(ui.empty());
+    EXPECT_TRUE(box->buttons.empty());
+    EXPECT_EQ(box->skipButton, nullptr);
+    EXPECT_TRUE(box->windowPieces.empty());
+    EXPECT_TRUE(box->colorBoards.empty());
+    EXPECT_TRUE(box->boards.empty());
+    EXPECT_TRUE(box->rubies.empty());
+    EXPECT_TRUE(box->message.letters.empty());
+    EXPECT_TRUE(box->wordLinks.empty());
+    EXPECT_TRUE(box->wordId.empty());
+    EXPECT_TRUE(box->ornament.animations.empty());
+    EXPECT_EQ(box->ornament.icon.GetBoard(), nullptr);
+    EXPECT_LT(boards->GetBoards().size(), listed);
+    const std::size_t after = boards->GetBoards().size();
+    box->Unload();
+    EXPECT_EQ(boards->GetBoards().size(), after);
+}
+
+TEST_F(TextBoxTest, LoadResetsThePageButKeepsTheWindowAndTheFont) {
+    auto colour = std::make_unique<Parts::ColorBoard>();
+    box->colorBoards.push_back(std::move(colour));
+    box->color = 0x123456;
+    box->rubyOpen = 1;
+    box->scenarioName = "s";
+    box->scriptLine = 9;
+    box->voiceName = "v";
+    box->voiceFinished = 1;
+    box->wordId = kWord;
+    box->AddWordLink(0, 0, 1, 1, 0);
+    box->AddRuby(PlacedRuby(0, 1));
+    box->message.x = 5;
+    box->message.spacing = 3;
+    box->Load();
+    EXPECT_EQ(box->color, 0xFFFFFFu);
+    EXPECT_EQ(box->rubyOpen, 0);
+    EXPECT_TRUE(box->scenarioName.empty());
+    EXPECT_EQ(box->scriptLine, 0);
+    EXPECT_TRUE(box->voiceName.empty());
+    EXPECT_TRUE(box->wordId.empty());
+    EXPECT_TRUE(box->wordLinks.empty());
+    EXPECT_TRUE(box->rubies.empty());
+    EXPECT_EQ(box->message.x, 0);
+    EXPECT_EQ(box->message.spacing, -8);
+    EXPECT_EQ(box->message.lastRevealTime, platform::clock::Now());
+    EXPECT_EQ(box->voiceFinished.load(), 1);
+    EXPECT_EQ(box->fontKey, "メイリオ22白");
+    EXPECT_EQ(box->colorBoards.size(), 1u);
+    // A second build does not add a second set of animations or icon frames.
+    EXPECT_EQ(box->ornament.animations.size(), 4u);
+    EXPECT_EQ(box->ornament.icon.FrameCount(), 10u);
+}
+
+TEST_F(TextBoxTest, ButtonsWorkOnlyWhileShownAndTakeTheSlideAsTheirOffset) {
+    auto* button = new Control::Button();
+    box->buttons.emplace_back(button);
+    Control::Button::SetNormalImage(button, Parts::Resources::TextureFolder() + "Adv\\ADV_a00.png", 50, 20, 0, 0);
+    ASSERT_NE(button->normalImage, nullptr);
+    button->x = 100;
+    button->y = 100;
+    button->width = 50;
+    button->height = 20;
+    box->slideX = 7;
+    box->slideY = -30;
+    PointAt(110, 105);
+    box->windowState = TextBox::Hidden;
+    Frame([&] { box->Update(); });
+    EXPECT_EQ(button->offsetX, 7);
+    EXPECT_EQ(button->offsetY, -30);
+    EXPECT_EQ(button->hover, 0);  // not updated
+    box->windowState = TextBox::Shown;
+    Frame([&] { box->Update(); });
+    EXPECT_EQ(button->hover, 1);
+}
+
+TEST_F(TextBoxTest, TheFaceOperationsSetEveryFaceButOneFadingOut) {
+    struct Case {
+        void (*operation)();
+        int state, fadeStep, alpha;
+    };
+    const Case cases[] = {
+        {&TextBox::FadeInFaces, Parts::Character::FadingIn, 34, 100},
+        {&TextBox::FadeOutFaces, Parts::Character::Hiding, 10, 100},
+        {&TextBox::ShowFacesNow, Parts::Character::Shown, 5, 255},
+        {&TextBox::HideFacesNow, Parts::Character::Hiding, 5, 0},
+    };
+    for (const Case& c : cases) {
+        objects->ClearAllLayers();
+        auto* shown = new Parts::Character();
+        auto* waiting = new Parts::Character();
+        auto* leaving = new Parts::Character();
+        auto* standing = new Parts::Character();  // not a face: another layer
+        waiting->state = Parts::Character::WaitingToShow;
+        leaving->state = Parts::Character::FadingOut;
+        for (Parts::Character* ch : {shown, waiting, leaving, standing}) {
+            ch->fadeStep = 5;
+            ch->alpha = 100;
+            ch->eyeFrame = 2;
+        }
+        objects->AddObject(17, shown);
+        objects->AddObject(17, waiting);
+        objects->AddObject(17, leaving);
+        objects->AddObject(5, standing);
+        c.operation();
+        for (Parts::Character* ch : {shown, waiting}) {
+            EXPECT_EQ(ch->state, c.state);
+            EXPECT_EQ(ch->fadeStep, c.fadeStep);
+            EXPECT_EQ(ch->alpha, c.alpha);
+            EXPECT_EQ(ch->eyeFrame, 0);
+        }
+        for (Parts::Character* ch : {leaving, standing}) {
+            EXPECT_EQ(ch->fadeStep, 5);
+            EXPECT_EQ(ch->alpha, 100);
+            EXPECT_EQ(ch->eyeFrame, 2);
+        }
+        EXPECT_EQ(leaving->state, Parts::Character::FadingOut);
+    }
+    Parts::ObjectManager::SetCurrent(nullptr);
+    TextBox::FadeInFaces();  // no screen: nothing
+}
+
+// ---- The click-wait ornament ----
+
+TEST_F(TextBoxTest, ThePlayModeChoosesTheAnimation) {
+    struct Case {
+        int mode;
+        const char* all;
+        const char* withoutSkip;
+    };
+    const Case cases[] = {{Scenario::ModeNormal, "sam_04", ""},    {Scenario::ModeAuto, "sam_02", "sam_03"},
+                          {Scenario::ModeSkipRead, "sam_00", "sam_02"}, {Scenario::ModeSkipAll, "sam_00", "sam_02"},
+                          {Scenario::ModeJump, "sam_00", "sam_02"},     {Scenario::ModeJumpPending, "sam_00", "sam_02"}};
+    for (bool withoutSkip : {false, true}) {
+        if (withoutSkip) Rebuild({"sam_00"});
+        ASSERT_EQ(box->ornament.animations.size(), withoutSkip ? 3u : 4u);
+        for (const Case& c : cases) {
+            fields.mode = c.mode;
+            box->Update();
+            EXPECT_EQ(ShownAnimation(), withoutSkip ? c.withoutSkip : c.all) << c.mode;
+        }
+    }
+    // Only the animation shown runs.
+    Rebuild({});
+    fields.mode = Scenario::ModeAuto;
+    Advance(20);
+    EXPECT_EQ(box->ornament.animations[1]->frame, 1);
+    EXPECT_EQ(box->ornament.animations[0]->frame, 0);
+    EXPECT_EQ(box->ornament.animations[3]->frame, 0);
+    EXPECT_EQ(box->ornament.animations[0]->y, 416);
+    EXPECT_EQ(box->ornament.animations[1]->y, 408);
+    box->ornament.animate = 0;  // the phone window's
+    Advance(20);
+    EXPECT_EQ(box->ornament.animations[1]->frame, 1);
+}
+
+TEST_F(TextBoxTest, TheClickWaitIconShowsOnlyWhileTheStoryWaitsOnAFullyShownPage) {
+    // A sample inside the icon's first frame, and the sheet texel it shows.
+    const int dx = 20, dy = 30;
+    const std::uint32_t iconColour = controltest::SheetTexel(888 + dx, 368 + dy) & 0xFFFFFF;
+    auto iconShown = [&] {
+        BeginFrame();
+        box->Draw();
+        EndFrame();
+        return PixelIs(909 + box->slideX + dx, 500 + box->slideY + dy, iconColour).operator bool();
+    };
+    AddLetters(3);
+    struct Case {
+        int state;
+        bool complete, shown;
+    };
+    const Case cases[] = {
+        {Scenario::StateTextWait, false, false},   {Scenario::StateKeyWait, false, false},
+        {Scenario::StatePlaying, true, false},     {Scenario::StateTimeWait, true, false},
+        {Scenario::StateTextBoxWait, true, false}, {Scenario::StateTextWait, true, true},
+        {Scenario::StateKeyWait, true, true},
+    };
+    for (const Case& c : cases) {
+        if (c.complete) box->RevealAll();
+        fields.state = c.state;
+        EXPECT_EQ(iconShown(), c.shown) << c.state << (c.complete ? " complete" : " revealing");
+    }
+    box->slideX = 12;
+    box->slideY = 5;
+    EXPECT_TRUE(iconShown());
+
+    // The frames do not move on while the icon is not shown, then a tenth of a second each.
+    box->ClearMessage();
+    AddLetters(1);
+    fields.state = Scenario::StateKeyWait;
+    Advance(50);  // a cleared page shows its first letter at once; it is still fading in
+    EXPECT_FALSE(box->IsRevealComplete());
+    EXPECT_EQ(box->ornament.icon.frame, 0);
+    box->RevealAll();
+    fields.state = Scenario::StatePlaying;
+    Advance(300);
+    EXPECT_EQ(box->ornament.icon.frame, 0);
+    fields.state = Scenario::StateTextWait;
+    Advance(10);
+    EXPECT_EQ(box->ornament.icon.frame, 1);
+    Advance(90);
+    EXPECT_EQ(box->ornament.icon.frame, 1);
+    Advance(10);
+    EXPECT_EQ(box->ornament.icon.frame, 2);
+    Advance(10 * 100);
+    EXPECT_EQ(box->ornament.icon.playing, 1);  // endless
+}
+
+}  // namespace
+}  // namespace textboxtest
