@@ -10,8 +10,6 @@
 #include "parts/ColorBoard.h"
 #include "parts/ObjectManager.h"
 #include "textbox/DialogueTextBox.h"
-#include "textbox/MobilePhoneTextBox.h"
-#include "textbox/MonologueTextBox.h"
 #include "variable/Preference.h"
 #include "variable/VariableManager.h"
 
@@ -42,8 +40,8 @@ ScenarioConductor::~ScenarioConductor() {
     // A box keeps listening to its page's voice; it must not write this conductor's wait clock
     // from the sound timer once the conductor is freed.
     if (screen_) {
-        Parts::TextBox* const boxes[] = {screen_->dialogueBox, screen_->monologueBox, screen_->phoneBox};
-        for (Parts::TextBox* box : boxes) {
+        for (Parts::TextBox* box : {static_cast<Parts::TextBox*>(screen_->dialogueBox), screen_->monologueBox,
+                                    screen_->phoneBox}) {
             if (box && box->conductor == this) box->SetConductor(nullptr);
         }
     }

@@ -1,8 +1,6 @@
 #include "conductor/ScenarioScreen.h"
 
 #include "textbox/DialogueTextBox.h"
-#include "textbox/MobilePhoneTextBox.h"
-#include "textbox/MonologueTextBox.h"
 
 namespace Scenario {
 

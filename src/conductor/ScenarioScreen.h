@@ -12,8 +12,6 @@
 namespace Parts {
 class TextBox;
 class DialogueTextBox;
-class MonologueTextBox;
-class MobilePhoneTextBox;
 }  // namespace Parts
 namespace Effect {
 class ExchangeEffect;
@@ -46,8 +44,8 @@ public:
     std::int32_t activeBoxKind = NoBox;
     // Owned by the screen; never null while a script runs.
     Parts::DialogueTextBox* dialogueBox = nullptr;
-    Parts::MonologueTextBox* monologueBox = nullptr;
-    Parts::MobilePhoneTextBox* phoneBox = nullptr;
+    Parts::TextBox* monologueBox = nullptr;
+    Parts::TextBox* phoneBox = nullptr;
     // Owned by the screen.
     ScenarioConductor* conductor = nullptr;
     std::vector<std::unique_ptr<CaseItem>> caseItems;

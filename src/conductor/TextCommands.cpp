@@ -16,7 +16,6 @@
 #include "scenario/ScenarioParser.h"
 #include "textbox/DialogueTextBox.h"
 #include "textbox/MobilePhoneTextBox.h"
-#include "textbox/MonologueTextBox.h"
 #include "tips/TipsManager.h"
 #include "variable/Preference.h"
 #include "variable/VariableManager.h"
@@ -191,7 +190,7 @@ int RubyEndStrategy::Execute(ScenarioScreen* screen, Element* element) {
 
 int MonologueStrategy::Execute(ScenarioScreen* screen, Element* element) {
     if (!Runs(screen, element, RunTest::NotJump)) return StatePlaying;
-    Parts::MonologueTextBox* monologue = screen->monologueBox;
+    Parts::TextBox* monologue = screen->monologueBox;
     if (!monologue) return StatePlaying;
     monologue->scriptLine = element->line;
     screen->activeBoxKind = ScenarioScreen::MonologueBox;
@@ -212,7 +211,8 @@ int MobilePhoneStrategy::Execute(ScenarioScreen* screen, Element* element) {
     if (!Runs(screen, element, RunTest::NotJump)) return StatePlaying;
     const std::string title = element->GetAttribute("title");
     const std::string from = element->GetAttribute("from");
-    Parts::MobilePhoneTextBox* phone = screen->phoneBox;
+    // The title and sender lines are the phone window's own.
+    auto* phone = dynamic_cast<Parts::MobilePhoneTextBox*>(screen->phoneBox);
     if (title.empty() || from.empty() || !phone) return StatePlaying;
     if (screen->dialogueBox) screen->dialogueBox->HideNow();
     screen->activeBoxKind = ScenarioScreen::PhoneBox;
