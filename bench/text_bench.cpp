@@ -2,6 +2,9 @@
 // its page, each measured and given its picture in the shared letter atlas, then the page drawn
 // once (the pictures drawn into their pages and uploaded). Reported as time per page (a page must
 // fit well inside one 16 ms frame) and, where the page is drawn, the device's draw calls per line.
+// Pages of letters never seen before (a cold picture cache) and of repeated characters (a warm
+// one), each with and without the pictures prepared ahead on another thread as the parse-ahead
+// worker prepares them for the block it has just cut; the worker's own cost is BM_PreparePage.
 //
 // Headless: SDL's offscreen video driver on Mesa.
 #include <benchmark/benchmark.h>
@@ -9,11 +12,13 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "drawing/Camera.h"
 #include "drawing/DirectXGraphics.h"
 #include "drawing/TextureBoardManager.h"
+#include "parts/Letter.h"
 #include "parts/LetterAtlas.h"
 #include "parts/Text.h"
 #include "platform/mbcs.h"
@@ -74,6 +79,20 @@ std::vector<std::string> ManyCharacters() {
 }
 
 constexpr std::size_t kLetterPerLine = 40;
+const char* const kFontKey = "メイリオ22白";
+
+// What the parse-ahead worker does for a block's letters: their pictures prepared on a thread
+// of its own, in the face and size the key draws in.
+void PrepareOnWorker(const std::vector<std::string>& chars) {
+    std::thread worker([&] {
+        std::string face;
+        int size = 0;
+        Parts::Letter::SplitFontKey(kFontKey, face, size);
+        face = Parts::Letter::ApplyFontFallback(face);
+        for (const std::string& c : chars) Parts::Letter::Prepare(face, size, c, true);
+    });
+    worker.join();
+}
 
 void BM_TextPage(benchmark::State& state) {
     Device& device = SharedDevice();
@@ -83,6 +102,7 @@ void BM_TextPage(benchmark::State& state) {
     }
     const bool draw = state.range(0) != 0;
     const bool fresh = state.range(1) != 0;
+    const bool prepared = state.range(2) != 0;
     const std::vector<std::string> pool = fresh ? ManyCharacters() : PageCharacters();
     std::size_t next = 0;
     std::vector<std::string> chars(200);
@@ -95,10 +115,16 @@ void BM_TextPage(benchmark::State& state) {
     for (auto _ : state) {
         for (std::string& c : chars) c = pool[next++ % pool.size()];
         if (!fresh) next = 0;
+        if (prepared) {
+            // The worker ran while the last page was read: not part of this page's frame.
+            state.PauseTiming();
+            PrepareOnWorker(chars);
+            state.ResumeTiming();
+        }
         text.Clear();
         for (std::size_t i = 0; i < chars.size(); ++i) {
-            if (i > 0 && i % kLetterPerLine == 0) text.AppendLetter("<br>", "メイリオ22白", 0xFFFFFF);
-            text.AppendLetter(chars[i], "メイリオ22白", 0xFFFFFF);
+            if (i > 0 && i % kLetterPerLine == 0) text.AppendLetter("<br>", kFontKey, 0xFFFFFF);
+            text.AppendLetter(chars[i], kFontKey, 0xFFFFFF);
         }
         text.SetAlpha(255);
         // The pictures go into their pages (and up to the device) as they do before a draw.
@@ -123,9 +149,31 @@ void BM_TextPage(benchmark::State& state) {
             static_cast<double>(calls) / static_cast<double>(lines);
     }
     std::string label = draw ? "layout, letter pictures and one drawn frame" : "layout and letter pictures";
-    state.SetLabel(label + (fresh ? ", every letter new" : ", a page of repeated characters"));
+    label += fresh ? ", every letter new" : ", a page of repeated characters";
+    state.SetLabel(label + (prepared ? ", pictures prepared ahead" : ""));
 }
-// {draw, fresh}
-BENCHMARK(BM_TextPage)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);
+// {draw, fresh, prepared}
+BENCHMARK(BM_TextPage)
+    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+// The worker's share: the pictures of a page of 200 letters never seen before, prepared on the
+// worker's thread (measured there).
+void BM_PreparePage(benchmark::State& state) {
+    const std::vector<std::string> pool = ManyCharacters();
+    std::size_t next = 0;
+    std::vector<std::string> chars(200);
+    std::string face;
+    int size = 0;
+    Parts::Letter::SplitFontKey(kFontKey, face, size);
+    face = Parts::Letter::ApplyFontFallback(face);
+    for (auto _ : state) {
+        for (std::string& c : chars) c = pool[next++ % pool.size()];
+        for (const std::string& c : chars) benchmark::DoNotOptimize(Parts::Letter::Prepare(face, size, c, true));
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(chars.size()));
+    state.SetLabel("200 new letters' pictures, on the worker");
+}
+BENCHMARK(BM_PreparePage)->Unit(benchmark::kMillisecond);
 
 }  // namespace

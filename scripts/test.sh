@@ -115,7 +115,8 @@ if [ "${HLC_SKIP_TSAN:-0}" != "1" ]; then
   threaded='SoundManager*:SoundDecode.*:OggMemoryFileMediator.*:DemoSoundAndMovie.*:AudioMixer.*:AudioDevice.*'
   threaded+=':PeriodicTimer.*:Clock.*:Movie*:MoviePlayer.*:InputManagerTest.*:PlatformInput*:MouseDecorater.*'
   threaded+=':GfxDevice.*:BoardManager*:BoardDraw.*:DeviceHolder*:MovieBoardTest.*:IdlePump.*'
-  threaded+=':ScenarioParserTest.Threaded*:ConductorStates.*:SelectStateTest.*:ClickStateTest.*:ValueCommand.*:VariableCommands.*:TextBoxVoice.*'
+  threaded+=':ScenarioParserTest.Threaded*:ConductorStates.*:SelectStateTest.*:ClickStateTest.*:ValueCommand.*'
+  threaded+=':VariableCommands.*:TextBoxVoice.*:GlyphPrepare.*:LetterWarmup.*'
   threaded+=':TextCommands.*'
   stage "tests: threaded, ThreadSanitizer"
   run_whole build/tsan/threaded.log \

@@ -142,8 +142,15 @@ void ScenarioConductor::Resume(const std::string& name, int line) {
     state = StatePlaying;
 }
 
-void ScenarioConductor::JoinWorker() {
-    if (worker_.joinable()) worker_.join();
+void ScenarioConductor::JoinWorker(bool cancelWarmup) {
+    if (!worker_.joinable()) return;
+    // Skipping pages, or stopping, wants the worker back at once: the pictures not made yet are
+    // made when letters need them. Otherwise the page before has been read for far longer than
+    // the pictures take, and the join finds the worker done.
+    if (cancelWarmup || mode == ModeSkipRead || mode == ModeSkipAll || mode == ModeJump || mode == ModeJumpPending) {
+        warmup_.Cancel();
+    }
+    worker_.join();
 }
 
 void ScenarioConductor::SwapAndParse() {
@@ -151,13 +158,18 @@ void ScenarioConductor::SwapAndParse() {
     fillQueue_->Swap(*runQueue_);
     // With nothing loaded (the script ended, or it could not be opened) a worker would find
     // nothing: none is started, so an idle conductor costs nothing per frame.
-    if (parser_->IsLoaded()) worker_ = std::thread(ParserThreadProc, this);
+    if (!parser_->IsLoaded()) return;
+    warmup_.CopyFonts(screen_);
+    worker_ = std::thread(ParserThreadProc, this);
 }
 
-void ScenarioConductor::ParserThreadProc(ScenarioConductor* conductor) { conductor->parser_->ParseAhead(); }
+void ScenarioConductor::ParserThreadProc(ScenarioConductor* conductor) {
+    conductor->parser_->ParseAhead();
+    conductor->warmup_.Prepare(*conductor->fillQueue_);
+}
 
 void ScenarioConductor::Stop() {
-    JoinWorker();
+    JoinWorker(true);
     parser_->Close();
     fillQueue_->Clear();
     runQueue_->Clear();

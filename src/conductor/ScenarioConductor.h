@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "conductor/IScenarioState.h"
+#include "conductor/LetterWarmup.h"
 #include "parts/AutoIcon.h"
 #include "parts/SkipIcon.h"
 #include "scenario/Element.h"
@@ -66,7 +67,8 @@ public:
 
 private:
     static void ParserThreadProc(ScenarioConductor* conductor);
-    void JoinWorker();
+    // The worker's warm-up is cut short when asked, and whenever pages are skipped.
+    void JoinWorker(bool cancelWarmup = false);
     // Copies what the worker will read (the given name, the screen's presence) and gives the
     // text boxes the scenario name, on the main thread, before any parsing of a script.
     void PrepareParsing();
@@ -75,6 +77,8 @@ private:
     std::string scenarioName_;
     ScenarioScreen* screen_ = nullptr;
     std::thread worker_;
+    // Worker: after cutting a block, the pictures of its letters.
+    LetterWarmup warmup_;
     std::unique_ptr<ElementCollector> fillQueue_;
     std::unique_ptr<ElementCollector> runQueue_;
     std::unique_ptr<ScenarioParser> parser_;

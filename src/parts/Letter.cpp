@@ -68,6 +68,15 @@ Letter::Size Letter::MeasureLetter(int size, const std::string& character, const
     return result;
 }
 
+bool Letter::Prepare(const std::string& face, int size, const std::string& character, bool shadow) {
+    if (character.empty()) return false;
+    // Measured with the preparing threads' glyph state, as the picture is made.
+    platform::glyph::PreparingScope scope;
+    const Size cell = MeasureLetter(size, character, face);
+    // The atlas draws a slot's picture from its top-left corner.
+    return platform::glyph::PrepareOutlinedText(cell.width, cell.height, 0, 0, face, size, character, shadow);
+}
+
 void Letter::Create(const std::string& fontKey, const std::string& character, std::uint32_t colour) {
     if (character.empty()) return;
     std::string face;

@@ -75,6 +75,12 @@ public:
     // The texture size for a character: the measured cell (cx, cy) grown to
     // cx + cx / 5 (+ cx / 2 more for a one-byte character) by cy + cy / 10.
     static Size MeasureLetter(int size, const std::string& character, const std::string& face);
+    // Draws ahead, on any thread, the picture that a letter of this face (as ApplyFontFallback
+    // gives it), size, character and shadow will show, into the glyph module's cache, so that
+    // making the letter later only copies it; what is drawn is the same. Reads no engine state:
+    // the parse-ahead worker calls it with faces copied on the main thread. True when a picture
+    // was made (false: cached already, or nothing to draw).
+    static bool Prepare(const std::string& face, int size, const std::string& character, bool shadow);
 
     std::int32_t x = 0;
     std::int32_t y = 0;

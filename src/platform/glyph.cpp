@@ -15,6 +15,7 @@
 #include <iterator>
 #include <list>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <mutex>
 #include <utility>
@@ -42,6 +43,8 @@ constexpr FT_Pos kPenWidth = 64;
 struct LoadedFace {
     FT_Face face = nullptr;
     bool boldStyle = false;
+    // The face's file and index: the same in every engine, so pictures cached by one serve all.
+    std::string id;
     // One size object per pixel size: changing a face's size anew resets its scaled state, which
     // costs far more than switching to a size made before.
     std::map<int, FT_Size> sizes;
@@ -99,6 +102,7 @@ public:
                 loaded.face = nullptr;
             } else {
                 loaded.boldStyle = face.boldFace || (loaded.face->style_flags & FT_STYLE_FLAG_BOLD);
+                loaded.id = face.file + '#' + std::to_string(face.index);
             }
             it = faces_.emplace(key, loaded).first;
         }
@@ -179,10 +183,23 @@ private:
     std::map<std::pair<std::string, int>, LoadedFace> faces_;
 };
 
-GlyphEngine& Engine() {
+// FreeType objects may not be used from two threads at once, and one lock over them all would
+// make the drawing thread wait for every picture a worker prepares. So the pictures made ahead
+// (PrepareOutlinedText, and whatever a thread measures inside a PreparingScope) come from a
+// library and faces of their own; everything else uses the first engine.
+GlyphEngine& DrawingEngine() {
     static GlyphEngine engine;
     return engine;
 }
+
+GlyphEngine& PreparingEngine() {
+    static GlyphEngine engine;
+    return engine;
+}
+
+thread_local int preparingDepth = 0;
+
+GlyphEngine& Engine() { return preparingDepth > 0 ? PreparingEngine() : DrawingEngine(); }
 
 // The code points of a CP932 text, one per character; characters without a Unicode form are
 // left out.
@@ -221,13 +238,13 @@ struct Coverage {
     }
 };
 
-// The three coverages of an outlined text. Rasterising the outline is most of a letter's cost
-// and a page repeats its characters, so the coverages of recent texts are kept (least recently
-// used first out); the compositing onto the target runs every time.
+// The three coverages of an outlined text and its picture on a transparent bitmap. Rasterising
+// the outline is most of a letter's cost and a page repeats its characters, so the layers of
+// recent texts are kept (least recently used first out); a worker can make them ahead of the
+// drawing. Never changed once made: a reader keeps its share while another thread replaces them.
 struct Layers {
     Coverage fill, outer, inner;
-    // The layers composited onto a fully transparent bitmap (rows width * 4 bytes); empty until
-    // that has happened once.
+    // The layers composited onto a fully transparent bitmap (rows width * 4 bytes).
     std::vector<std::uint8_t> onTransparent;
 };
 
@@ -250,7 +267,7 @@ inline void OverTransparent(std::uint8_t* px, int shadowAlpha, int fillAlpha, in
 }
 
 bool IsTransparent(const Bitmap& target) {
-    static std::vector<std::uint8_t> zeros;
+    thread_local std::vector<std::uint8_t> zeros;
     const std::size_t rowBytes = std::size_t(target.width) * 4;
     if (zeros.size() < rowBytes) zeros.resize(rowBytes, 0);
     for (int py = 0; py < target.height; ++py) {
@@ -259,36 +276,64 @@ bool IsTransparent(const Bitmap& target) {
     return true;
 }
 
+// Shared by every thread under a lock of its own, held only to find, add or drop an entry.
 class LayerCache {
 public:
     static constexpr std::size_t kCapacity = 1024;
 
-    // The layers of the key, and whether they were found (else they are to be filled).
-    std::pair<Layers*, bool> Get(const std::string& key) {
+    // The layers of the key (now the most recently used), or null; counted as a hit or a miss
+    // when `count`.
+    std::shared_ptr<const Layers> Find(const std::string& key, bool count) {
+        std::lock_guard lock(mutex_);
+        auto it = index_.find(key);
+        if (it == index_.end()) {
+            if (count) ++stats_.misses;
+            return nullptr;
+        }
+        if (count) ++stats_.hits;
+        entries_.splice(entries_.begin(), entries_, it->second);
+        return it->second->second;
+    }
+
+    // Adds (or replaces) the key's layers as the most recently used; the oldest go beyond the
+    // capacity.
+    void Add(const std::string& key, std::shared_ptr<const Layers> layers, bool prepared) {
+        std::lock_guard lock(mutex_);
+        if (prepared) ++stats_.prepared;
         auto it = index_.find(key);
         if (it != index_.end()) {
+            it->second->second = std::move(layers);
             entries_.splice(entries_.begin(), entries_, it->second);
-            return {&it->second->second, true};
+            return;
         }
-        if (entries_.size() >= kCapacity) {
-            // The oldest entry is reused, keeping its buffers.
-            index_.erase(entries_.back().first);
-            entries_.splice(entries_.begin(), entries_, std::prev(entries_.end()));
-            entries_.front().first = key;
-            entries_.front().second.onTransparent.clear();
-        } else {
-            entries_.emplace_front(key, Layers());
-        }
+        entries_.emplace_front(key, std::move(layers));
         index_[key] = entries_.begin();
-        return {&entries_.front().second, false};
+        while (entries_.size() > kCapacity) {
+            index_.erase(entries_.back().first);
+            entries_.pop_back();
+        }
+    }
+
+    void Clear() {
+        std::lock_guard lock(mutex_);
+        entries_.clear();
+        index_.clear();
+        stats_ = CacheStatistics();
+    }
+
+    CacheStatistics Statistics() {
+        std::lock_guard lock(mutex_);
+        return stats_;
     }
 
 private:
-    std::list<std::pair<std::string, Layers>> entries_;
-    std::unordered_map<std::string, std::list<std::pair<std::string, Layers>>::iterator> index_;
+    std::mutex mutex_;
+    std::list<std::pair<std::string, std::shared_ptr<const Layers>>> entries_;
+    std::unordered_map<std::string, std::list<std::pair<std::string, std::shared_ptr<const Layers>>>::iterator>
+        index_;
+    CacheStatistics stats_;
 };
 
-// Used under the engine's lock.
 LayerCache& Cache() {
     static LayerCache cache;
     return cache;
@@ -410,6 +455,43 @@ void RasteriseLayers(FT_Library library, LoadedFace* loaded, int emSize, int x, 
 
 }
 
+// Everything that decides an outlined text's pixels.
+std::string LayerKey(const LoadedFace& loaded, int emSize, int w, int h, int x, int y, bool shadow,
+                     std::string_view text) {
+    std::string key = loaded.id + ':' + std::to_string(emSize) + ':' + std::to_string(w) + 'x' + std::to_string(h) +
+                      '@' + std::to_string(x) + ',' + std::to_string(y) + (shadow ? "s:" : ":");
+    key.append(text);
+    return key;
+}
+
+// The fill is rasterised once into a coverage grown by the shadow offset on the top and left:
+// the fill at (px, py) is fill(px + offset, py + offset), the shadow at (px, py) is fill(px, py).
+// The pen is what lies between the path grown and shrunk by half a pixel on every side. The
+// picture on a transparent bitmap is composited at once: a letter's texture starts transparent.
+std::shared_ptr<Layers> MakeLayers(FT_Library library, LoadedFace* loaded, int emSize, int x, int y,
+                                   std::string_view text, bool shadow, int w, int h) {
+    auto layers = std::make_shared<Layers>();
+    const int offset = shadow ? emSize / 10 : 0;
+    RasteriseLayers(library, loaded, emSize, x, y, text, offset, w, h, *layers);
+    const Coverage& fill = layers->fill;
+    layers->onTransparent.assign(std::size_t(w) * h * 4, 0);
+    for (int py = 0; py < h; ++py) {
+        std::uint8_t* row = &layers->onTransparent[std::size_t(py) * w * 4];
+        const std::uint8_t* fillRow = &fill.values[std::size_t(py + offset) * fill.width + offset];
+        const std::uint8_t* shadowRow = &fill.values[std::size_t(py) * fill.width];
+        const std::uint8_t* outerRow = &layers->outer.values[std::size_t(py) * w];
+        const std::uint8_t* innerRow = &layers->inner.values[std::size_t(py) * w];
+        for (int px = 0; px < w; ++px) {
+            const int shadowCov = shadow ? shadowRow[px] : 0;
+            const int fillCov = fillRow[px];
+            const int penCov = std::max(0, outerRow[px] - innerRow[px]);
+            if ((shadowCov | fillCov | penCov) == 0) continue;
+            OverTransparent(row + px * 4, shadowCov * kShadowAlpha / 255, fillCov, penCov * kOutlineAlpha / 255);
+        }
+    }
+    return layers;
+}
+
 }  // namespace
 
 Face ResolveFace(const std::string& family, bool bold) {
@@ -450,35 +532,31 @@ Extent MeasureText(const std::string& family, int pointSize, std::string_view te
     return MeasureTextPixels(family, PointsToPixels(pointSize), text);
 }
 
+PreparingScope::PreparingScope() { ++preparingDepth; }
+
+PreparingScope::~PreparingScope() { --preparingDepth; }
+
 void RenderOutlinedText(const Bitmap& target, int x, int y, const std::string& family, int emSize,
                         std::string_view text, bool shadow) {
     if (!target.bits || target.width <= 0 || target.height <= 0 || emSize <= 0 || text.empty()) return;
-    GlyphEngine& engine = Engine();
-    std::lock_guard lock(engine.mutex);
-    LoadedFace* loaded = engine.Open(family, true);
-    FT_Library library = engine.Library();
-    if (!loaded || !library) return;
-    FT_Face face = loaded->face;
-    if (!loaded->UseSize(emSize)) return;
-
-    const int offset = shadow ? emSize / 10 : 0;
     const int w = target.width, h = target.height;
-    // The fill is rasterised once into a coverage grown by the shadow offset on the top and left:
-    // the fill at (px, py) is fill(px + offset, py + offset), the shadow at (px, py) is fill(px, py).
-    // The pen is what lies between the path grown and shrunk by half a pixel on every side.
-    // Faces stay open for the program's life, so the face's address names it in the key.
-    std::string key = std::to_string(reinterpret_cast<std::uintptr_t>(face)) + ':' + std::to_string(emSize) + ':' +
-                      std::to_string(w) + 'x' + std::to_string(h) + '@' + std::to_string(x) + ',' +
-                      std::to_string(y) + (shadow ? "s:" : ":");
-    key.append(text);
-    auto [layers, cached] = Cache().Get(key);
-    Coverage& fill = layers->fill;
-    Coverage& outer = layers->outer;
-    Coverage& inner = layers->inner;
-    if (!cached) RasteriseLayers(library, loaded, emSize, x, y, text, offset, w, h, *layers);
-    // A letter's texture starts transparent: its picture is the same every time.
-    const bool transparent = IsTransparent(target);
-    if (transparent && !layers->onTransparent.empty()) {
+    std::shared_ptr<const Layers> layers;
+    {
+        GlyphEngine& engine = Engine();
+        std::lock_guard lock(engine.mutex);
+        LoadedFace* loaded = engine.Open(family, true);
+        FT_Library library = engine.Library();
+        if (!loaded || !library) return;
+        if (!loaded->UseSize(emSize)) return;
+        const std::string key = LayerKey(*loaded, emSize, w, h, x, y, shadow, text);
+        layers = Cache().Find(key, true);
+        if (!layers) {
+            std::shared_ptr<Layers> made = MakeLayers(library, loaded, emSize, x, y, text, shadow, w, h);
+            Cache().Add(key, made, false);
+            layers = std::move(made);
+        }
+    }
+    if (IsTransparent(target)) {
         for (int py = 0; py < h; ++py) {
             std::copy_n(&layers->onTransparent[std::size_t(py) * w * 4], std::size_t(w) * 4,
                         target.bits + std::size_t(py) * target.pitch);
@@ -486,39 +564,48 @@ void RenderOutlinedText(const Bitmap& target, int x, int y, const std::string& f
         return;
     }
 
+    const int offset = shadow ? emSize / 10 : 0;
+    const Coverage& fill = layers->fill;
     for (int py = 0; py < h; ++py) {
         std::uint8_t* row = target.bits + std::size_t(py) * target.pitch;
         // Rows of the three coverages for this target row; the fill row is `offset` further down
         // and right in its grown coverage, the shadow row is the fill coverage's own row.
         const std::uint8_t* fillRow = &fill.values[std::size_t(py + offset) * fill.width + offset];
         const std::uint8_t* shadowRow = &fill.values[std::size_t(py) * fill.width];
-        const std::uint8_t* outerRow = &outer.values[std::size_t(py) * w];
-        const std::uint8_t* innerRow = &inner.values[std::size_t(py) * w];
+        const std::uint8_t* outerRow = &layers->outer.values[std::size_t(py) * w];
+        const std::uint8_t* innerRow = &layers->inner.values[std::size_t(py) * w];
         for (int px = 0; px < w; ++px) {
             const int shadowCov = shadow ? shadowRow[px] : 0;
             const int fillCov = fillRow[px];
             const int penCov = std::max(0, outerRow[px] - innerRow[px]);
             if ((shadowCov | fillCov | penCov) == 0) continue;
-            std::uint8_t* p = row + px * 4;
-            if (transparent) {
-                OverTransparent(p, shadowCov * kShadowAlpha / 255, fillCov, penCov * kOutlineAlpha / 255);
-                continue;
-            }
-            Pixel pixel(p);
+            Pixel pixel(row + px * 4);
             pixel.Over(kShadowGrey, kShadowGrey, kShadowGrey, shadowCov * kShadowAlpha / 255);
             pixel.Over(255, 255, 255, fillCov);
             pixel.Over(kOutlineGrey, kOutlineGrey, kOutlineGrey, penCov * kOutlineAlpha / 255);
-            pixel.Store(p);
-        }
-    }
-    if (transparent) {
-        layers->onTransparent.resize(std::size_t(w) * h * 4);
-        for (int py = 0; py < h; ++py) {
-            std::copy_n(target.bits + std::size_t(py) * target.pitch, std::size_t(w) * 4,
-                        &layers->onTransparent[std::size_t(py) * w * 4]);
+            pixel.Store(row + px * 4);
         }
     }
 }
+
+bool PrepareOutlinedText(int width, int height, int x, int y, const std::string& family, int emSize,
+                         std::string_view text, bool shadow) {
+    if (width <= 0 || height <= 0 || emSize <= 0 || text.empty()) return false;
+    PreparingScope scope;
+    GlyphEngine& engine = Engine();
+    std::lock_guard lock(engine.mutex);
+    LoadedFace* loaded = engine.Open(family, true);
+    FT_Library library = engine.Library();
+    if (!loaded || !library || !loaded->UseSize(emSize)) return false;
+    const std::string key = LayerKey(*loaded, emSize, width, height, x, y, shadow, text);
+    if (Cache().Find(key, false)) return false;
+    Cache().Add(key, MakeLayers(library, loaded, emSize, x, y, text, shadow, width, height), true);
+    return true;
+}
+
+CacheStatistics GetCacheStatistics() { return Cache().Statistics(); }
+
+void ClearCache() { Cache().Clear(); }
 
 void DrawPlainText(const Bitmap& target, int x, int y, const std::string& family, int pixelHeight,
                    std::string_view text, std::uint32_t rgb) {

@@ -5,7 +5,9 @@
 // (outlines, the grey rasteriser).
 //
 // Every string argument is code page 932, as the engine's strings are; the conversion to Unicode
-// happens here. Safe to call from any thread (one lock guards the FreeType state).
+// happens here. Safe to call from any thread: a lock guards the FreeType state, and the pictures
+// a worker prepares ahead come from FreeType state of their own (see PrepareOutlinedText), so the
+// drawing thread never waits for them.
 #pragma once
 
 #include <cstdint>
@@ -58,6 +60,37 @@ struct Bitmap {
 // Faces without a bold style are emboldened. Everything outside the bitmap is clipped.
 void RenderOutlinedText(const Bitmap& target, int x, int y, const std::string& family, int emSize,
                         std::string_view text, bool shadow);
+
+// The pictures of outlined texts are cached (the most recent 1024, whatever thread made them):
+// a picture is rasterised once and copied whenever it is drawn again. A worker fills the cache
+// ahead of the drawing: PrepareOutlinedText makes the picture that RenderOutlinedText with the
+// same arguments would draw onto a fully transparent `width` x `height` bitmap, with FreeType
+// state apart from the drawing thread's, so what is drawn later is the same, byte for byte, as
+// without it. True when it made one; false when the cache held it already or there is nothing to
+// draw.
+bool PrepareOutlinedText(int width, int height, int x, int y, const std::string& family, int emSize,
+                         std::string_view text, bool shadow);
+
+// While one lives, its thread's glyph calls (measuring included) use the FreeType state of the
+// preparing threads: a worker that measures what it prepares never holds up the drawing thread.
+class PreparingScope {
+public:
+    PreparingScope();
+    ~PreparingScope();
+    PreparingScope(const PreparingScope&) = delete;
+    PreparingScope& operator=(const PreparingScope&) = delete;
+};
+
+// Counts of the picture cache since it was last cleared (tests and benchmarks): pictures drawn
+// from the cache, pictures drawn that had to be rasterised, pictures prepared ahead.
+struct CacheStatistics {
+    std::int64_t hits = 0;
+    std::int64_t misses = 0;
+    std::int64_t prepared = 0;
+};
+CacheStatistics GetCacheStatistics();
+// Empties the picture cache and its counts (tests and benchmarks: the next pictures are cold).
+void ClearCache();
 
 // Draws `text` plainly filled in an opaque colour (0xRRGGBB), anti-aliased, over what the bitmap
 // holds, its cell's top-left at (x, y), with a regular-weight face of `pixelHeight` em pixels.
