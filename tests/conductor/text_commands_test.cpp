@@ -446,7 +446,8 @@ TEST_F(TextCommands, TheDemoScriptShowsEveryCommand) {
     conductor->Start("demo_text");
 
     std::vector<std::string> pages;
-    for (int frame = 0; frame < 400 && conductor->GetParser().IsLoaded(); ++frame) {
+    // The parser is the worker's while it reads ahead: the loop ends on the pages seen.
+    for (int frame = 0; frame < 400 && pages.size() < 5; ++frame) {
         Step();
         if (conductor->state == Scenario::StateTextBoxWait) {
             // Finish the slide or fade the box was asked for.
