@@ -114,6 +114,7 @@ void TextBoxTest::Rebuild(const std::set<std::string>& missing) {
         const auto* packed = IO::PackedFileManager::GetInstance();
         return packed && packed->ReadFile(path, out);
     };
+    missingAnimations.reset();  // the overrides nest: the last made must go first
     missingAnimations = std::make_unique<Parts::Resources::ScopedOverrides>(std::move(overrides));
     box->Unload();
     box->Load();
