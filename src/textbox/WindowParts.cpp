@@ -1,0 +1,73 @@
+#include "textbox/WindowParts.h"
+
+#include <memory>
+
+#include "control/Button.h"
+#include "parts/BoardImages.h"
+#include "parts/BoardOps.h"
+#include "parts/ColorBoard.h"
+#include "parts/Resources.h"
+#include "textbox/TextBox.h"
+
+namespace Parts::WindowParts {
+
+std::string AdvSheet() { return Resources::TextureFolder() + "ADV\\ADV_a00.png"; }
+
+std::string AdvPanelSheet() { return Resources::TextureFolder() + "ADV\\ADV_02.png"; }
+
+void AddPiece(TextBox& box, const std::string& sheet, int x, int y, int sourceX, int sourceY, int width,
+              int height) {
+    auto piece = std::make_unique<BoardImages>();
+    piece->LoadImage(sheet);
+    piece->AddFrame(sourceX, sourceY, width, height, 0);
+    piece->x = x;
+    piece->y = y;
+    box.windowPieces.push_back(std::move(piece));
+}
+
+Control::Button* AddButton(TextBox& box, const std::string& sheet, const ButtonSpec& spec, bool flashOnClick,
+                           Control::QuarnControl::IControlListener* listener) {
+    auto button = std::make_unique<Control::Button>();
+    button->flashOnClick = flashOnClick ? 1 : 0;
+    button->SetPosition({spec.x, spec.y});
+    button->width = spec.width;
+    button->height = spec.height;
+    if (spec.clickSound) button->clickSound = spec.clickSound;
+    Control::Button::SetNormalImage(button.get(), sheet, spec.width, spec.height, spec.normalX, spec.normalY);
+    Control::Button::SetHoverImage(button.get(), sheet, spec.width, spec.height, spec.hoverX, spec.hoverY);
+    Control::Button::SetPressedImage(button.get(), sheet, spec.width, spec.height, spec.pressedX, spec.pressedY);
+    if (spec.disabledX >= 0) Control::Button::SetDisabledImage(button.get(), sheet, spec.disabledX, spec.disabledY);
+    if (listener) {
+        button->commandName = spec.name;
+        button->AddListener(listener);
+    }
+    Control::Button* raw = button.get();
+    box.buttons.push_back(std::move(button));
+    return raw;
+}
+
+void AddPanel(TextBox& box) {
+    auto panel = std::make_unique<ColorBoard>();
+    panel->x = 92;
+    panel->y = 0;
+    panel->CreateBoard(840);
+    panel->SetAlpha(128);
+    box.colorBoards.push_back(std::move(panel));
+}
+
+void AddSkipAndAuto(TextBox& box, Control::QuarnControl::IControlListener* listener) {
+    static const ButtonSpec skip{"Skip", 944, 344, 64, 24, 960, 80, 960, 104, 960, 128, 168, 440, "Ｓ_se_003"};
+    static const ButtonSpec autoPlay{"Auto", 944, 384, 64, 24, 784, 152, 848, 152, 912, 152, 168, 464, "Ｓ_se_003"};
+    const std::string sheet = AdvSheet();
+    box.skipButton = AddButton(box, sheet, skip, false, listener);
+    box.autoButton = AddButton(box, sheet, autoPlay, false, listener);
+}
+
+void FollowSlide(TextBox& box) {
+    for (const std::unique_ptr<Control::Button>& button : box.buttons) {
+        button->offsetX = box.slideX;
+        button->offsetY = box.slideY;
+    }
+}
+
+}  // namespace Parts::WindowParts

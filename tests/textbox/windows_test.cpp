@@ -1,0 +1,515 @@
+// The message windows: the dialogue window's slide and the click that brings it back, the fades
+// of the monologue and phone windows, their button sets, what each logs to the backlog, and the
+// backlog's viewer closing itself out of the overlay slot.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "control/Button.h"
+#include "control/ControlFixture.h"
+#include "control/ControlInput.h"
+#include "history/BackLogger.h"
+#include "parts/Character.h"
+#include "parts/ObjectManager.h"
+#include "platform/input.h"
+#include "scenario/PlayFields.h"
+#include "support/overlay_slot.h"
+#include "textbox/DialogueTextBox.h"
+#include "textbox/HistoryMonologueTextBox.h"
+#include "textbox/MobilePhoneTextBox.h"
+#include "textbox/MonologueTextBox.h"
+#include "textbox/SceneBack.h"
+#include "variable/Preference.h"
+
+namespace {
+
+using Parts::Character;
+using Parts::TextBox;
+
+const char* const kFont = "メイリオ22白";
+
+struct NoListener : Control::QuarnControl::IControlListener {
+    void OnControlEvent(Control::QuarnControl*, int) override {}
+};
+
+std::vector<Scenario::PlayFields*> g_pushed;
+void RecordPush(Scenario::PlayFields* conductor) { g_pushed.push_back(conductor); }
+
+class MessageWindowTest : public controltest::ControlTest {
+protected:
+    void SetUp() override {
+        ControlTest::SetUp();
+        objects = std::make_unique<Parts::ObjectManager>();
+        Parts::ObjectManager::SetCurrent(objects.get());
+        face = new Character;
+        face->alpha = 128;
+        objects->AddObject(17, face);
+        log = std::make_unique<History::BackLogger>();
+        preference = std::make_unique<Variable::Preference>();
+        g_pushed.clear();
+        Parts::SceneBack::SetPushHook(&RecordPush);
+    }
+    void TearDown() override {
+        Parts::SceneBack::SetPushHook(nullptr);
+        preference.reset();
+        log.reset();
+        Parts::ObjectManager::SetCurrent(nullptr);
+        objects.reset();
+        ControlTest::TearDown();
+    }
+
+    // The one logged record.
+    std::unique_ptr<History::BackLogger::LogEntry> OnlyRecord() {
+        EXPECT_EQ(log->GetCount(), 1);
+        return log->GetLogEntry(0);
+    }
+
+    static std::vector<std::string> Names(const TextBox& box) {
+        std::vector<std::string> names;
+        for (const auto& button : box.buttons) names.push_back(button->GetName());
+        return names;
+    }
+
+    std::unique_ptr<Parts::ObjectManager> objects;
+    Character* face = nullptr;
+    std::unique_ptr<History::BackLogger> log;
+    std::unique_ptr<Variable::Preference> preference;
+    Scenario::PlayFields fields;
+    NoListener listener;
+};
+
+// --- the dialogue window -------------------------------------------------------------------------
+
+TEST_F(MessageWindowTest, DialogueSlidesInAndOutOverSixteenFramesWithTheFaces) {
+    Parts::DialogueTextBox box;
+    box.conductor = &fields;
+    box.Build(nullptr, 0);
+    EXPECT_EQ(box.windowState, TextBox::Hidden);
+    EXPECT_EQ(box.slideY, 200);
+    EXPECT_EQ(face->alpha, 0);  // built hidden, faces hidden
+
+    const std::vector<int> in = {200, 148, 126, 110, 96, 84, 73, 63, 53, 45, 36, 28, 21, 13, 6, 0};
+    const std::vector<int> out = {0, 0, 3, 8, 14, 22, 32, 43, 56, 72, 88, 107, 128, 150, 174, 200};
+
+    box.SetWindowState(TextBox::ComingIn);
+    EXPECT_EQ(face->state, Character::FadingIn);
+    EXPECT_EQ(face->fadeStep, Character::FadeInStep);
+    std::vector<int> seen;
+    for (int frame = 0; frame < 16; ++frame) {
+        EXPECT_EQ(box.windowState, TextBox::ComingIn) << "frame " << frame;
+        Frame([&] { box.Update(); });
+        seen.push_back(box.slideY);
+    }
+    EXPECT_EQ(seen, in);
+    EXPECT_EQ(box.windowState, TextBox::Shown);
+    EXPECT_EQ(box.slideStep, 0);
+
+    box.SetWindowState(TextBox::GoingOut);
+    EXPECT_EQ(face->state, Character::Hiding);
+    EXPECT_EQ(face->fadeStep, Character::FadeOutStep);
+    seen.clear();
+    for (int frame = 0; frame < 16; ++frame) {
+        EXPECT_EQ(box.windowState, TextBox::GoingOut) << "frame " << frame;
+        Frame([&] { box.Update(); });
+        seen.push_back(box.slideY);
+    }
+    EXPECT_EQ(seen, out);
+    EXPECT_EQ(box.windowState, TextBox::Hidden);
+    EXPECT_EQ(box.slideStep, 0);
+    // The buttons follow the slide from the next frame (the base places them before the slide
+    // steps).
+    Frame([&] { box.Update(); });
+    for (const auto& button : box.buttons) EXPECT_EQ(button->offsetY, 200);
+}
+
+TEST_F(MessageWindowTest, DialogueJumpsAtOnceWhileSkipping) {
+    for (int mode : {Scenario::ModeSkipRead, Scenario::ModeSkipAll}) {
+        SCOPED_TRACE(mode);
+        Parts::DialogueTextBox box;
+        box.conductor = &fields;
+        fields.mode = mode;
+        box.Build(nullptr, 0);
+        box.hiddenByCommand = 1;
+        box.SetWindowState(TextBox::ComingIn);
+        EXPECT_EQ(box.windowState, TextBox::Shown);
+        EXPECT_EQ(box.slideY, 0);
+        EXPECT_EQ(box.hiddenByCommand, 0);
+        EXPECT_EQ(face->state, Character::Shown);
+        EXPECT_EQ(face->alpha, 255);
+        box.SetWindowState(TextBox::GoingOut);
+        EXPECT_EQ(box.windowState, TextBox::Hidden);
+        EXPECT_EQ(box.slideY, 200);
+        EXPECT_EQ(face->alpha, 0);
+    }
+}
+
+TEST_F(MessageWindowTest, AClickOnTheLoweredDialogueBringsItBackAndGoesNoFurther) {
+    Parts::DialogueTextBox box;
+    box.conductor = &fields;
+    fields.state = Scenario::StateTextWait;
+    box.Build(nullptr, 0);
+    face->state = Character::Shown;
+
+    Click();
+    bool clickLeft = true;
+    Frame([&] {
+        box.Update();
+        // What is updated after the window (the conductor's wait) sees no click: the page stays.
+        clickLeft = Control::ControlInput::GetMouseState().leftClicked;
+    });
+    EXPECT_FALSE(clickLeft);
+    EXPECT_FALSE(Control::ControlInput::IsEnabled());
+    EXPECT_EQ(box.windowState, TextBox::ComingIn);
+    EXPECT_EQ(face->state, Character::FadingIn);
+
+    // A second click while it is still coming in: consumed, the slide goes on from its step and
+    // the faces are told to fade in again.
+    for (int i = 0; i < 4; ++i) Frame([&] { box.Update(); });
+    const int step = box.slideStep;
+    const int y = box.slideY;
+    face->state = Character::Shown;
+    Click();
+    Frame([&] {
+        box.Update();
+        clickLeft = Control::ControlInput::GetMouseState().leftClicked;
+    });
+    EXPECT_FALSE(clickLeft);
+    EXPECT_EQ(box.slideStep, step + 1);
+    EXPECT_LT(box.slideY, y);
+    EXPECT_EQ(face->state, Character::FadingIn);
+}
+
+TEST_F(MessageWindowTest, AClickDoesNotBringTheDialogueBackWhenItMayNot) {
+    struct Case {
+        const char* what;
+        int state;
+        int hiddenByCommand;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"the conductor waits for a click of its own", Scenario::StateClick, 0, false},
+        {"the script hid the window", Scenario::StateTextWait, 1, false},
+        {"the window is fully up", Scenario::StateTextWait, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Parts::DialogueTextBox box;
+        box.conductor = &fields;
+        fields.state = c.state;
+        box.Build(nullptr, 0);
+        if (c.shown) box.ShowNow();
+        box.hiddenByCommand = c.hiddenByCommand;
+        const int before = box.windowState;
+        Click();
+        bool clickLeft = false;
+        Frame([&] {
+            box.Update();
+            clickLeft = Control::ControlInput::GetMouseState().leftClicked;
+        });
+        EXPECT_TRUE(clickLeft);
+        EXPECT_EQ(box.windowState, before);
+    }
+}
+
+TEST_F(MessageWindowTest, DialogueButtonSetsPerMode) {
+    {
+        Parts::DialogueTextBox box;
+        box.Build(&listener, 0);
+        EXPECT_EQ(box.windowPieces.size(), 18u);
+        const std::vector<std::string> names = {"Save", "Load", "History", "Config", "Words", "QSave",
+                                                "QLoad", "Skip", "Auto", "Jump", "Close", "Skinship"};
+        EXPECT_EQ(Names(box), names);
+        ASSERT_NE(box.skipButton, nullptr);
+        EXPECT_EQ(box.skipButton->GetName(), "Skip");
+        ASSERT_NE(box.autoButton, nullptr);
+        EXPECT_EQ(box.autoButton->GetName(), "Auto");
+        ASSERT_NE(box.jumpButton, nullptr);
+        EXPECT_EQ(box.jumpButton->GetName(), "Jump");
+        ASSERT_NE(box.skinshipButton, nullptr);
+        EXPECT_EQ(box.skinshipButton->GetName(), "Skinship");
+        EXPECT_EQ(box.skinshipButton->active, 0);
+        for (const auto& button : box.buttons) {
+            EXPECT_EQ(button->flashOnClick, 1);
+            EXPECT_EQ(button->GetListeners().size(), 1u);
+        }
+        EXPECT_EQ(box.buttons.back()->clickSound, "Ｓ_se_003");
+        box.Unload();
+        EXPECT_EQ(box.jumpButton, nullptr);
+        EXPECT_EQ(box.skinshipButton, nullptr);
+    }
+    for (int mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        Parts::DialogueTextBox box;
+        box.Build(&listener, mode);
+        EXPECT_EQ(box.windowPieces.size(), 17u);
+        EXPECT_EQ(Names(box), (std::vector<std::string>{"Close", "SpecialExit"}));
+        EXPECT_EQ(box.skipButton, nullptr);
+        EXPECT_EQ(box.autoButton, nullptr);
+        EXPECT_EQ(box.jumpButton, nullptr);
+        EXPECT_EQ(box.skinshipButton, nullptr);
+    }
+    {
+        // Load: the normal set, unnamed, reporting to nobody.
+        Parts::DialogueTextBox box;
+        box.Load();
+        ASSERT_EQ(box.buttons.size(), 12u);
+        for (const auto& button : box.buttons) {
+            EXPECT_EQ(button->GetName(), "");
+            EXPECT_TRUE(button->GetListeners().empty());
+        }
+    }
+}
+
+TEST_F(MessageWindowTest, FadingWindowsHaveSkipAndAutoOutsideTheReplay) {
+    Parts::MonologueTextBox monologue;
+    monologue.Build(&listener, 0);
+    EXPECT_EQ(Names(monologue), (std::vector<std::string>{"Skip", "Auto"}));
+    EXPECT_EQ(monologue.windowPieces.size(), 7u);
+    EXPECT_EQ(monologue.colorBoards.size(), 1u);
+    Parts::MobilePhoneTextBox phone;
+    phone.Build(&listener, 0);
+    EXPECT_EQ(Names(phone), (std::vector<std::string>{"Skip", "Auto"}));
+    EXPECT_NE(phone.skipButton, nullptr);
+    EXPECT_EQ(phone.ornament.animate, 0);
+    for (const auto& button : phone.buttons) EXPECT_EQ(button->flashOnClick, 0);
+
+    Parts::MonologueTextBox replayMonologue;
+    replayMonologue.Build(&listener, 1);
+    Parts::MobilePhoneTextBox replayPhone;
+    replayPhone.Build(&listener, 1);
+    for (TextBox* box : {static_cast<TextBox*>(&replayMonologue), static_cast<TextBox*>(&replayPhone)}) {
+        EXPECT_TRUE(box->buttons.empty());
+        EXPECT_EQ(box->skipButton, nullptr);
+        EXPECT_EQ(box->autoButton, nullptr);
+    }
+}
+
+TEST_F(MessageWindowTest, DialogueLogsThePageUnderTheSpeakerOrThePlaceholder) {
+    Parts::DialogueTextBox box;
+    box.conductor = &fields;
+    box.Build(nullptr, 0);
+    box.scenarioName = "a01";
+    box.scriptLine = 12;
+    box.voiceName = "v_001";
+    box.message.SetText("こんにちは", kFont, 0xFFFFFF, true);
+    box.speakerName.SetText("ひより", "メイリオ22", 0xFFFFFF, true);
+    box.nameIsPlaceholder = 1;
+    box.LogMessage();
+    auto record = OnlyRecord();
+    ASSERT_NE(record, nullptr);
+    // The placeholder is what the backlog turns into the heroine's name with its suffix.
+    EXPECT_EQ(record->speaker, Variable::Preference::GetGivenName() + History::BackLogger::HEROINE_SUFFIX);
+    EXPECT_EQ(record->voice, "v_001");
+    EXPECT_EQ(record->scenario, "a01");
+    EXPECT_EQ(record->line, 12);
+    EXPECT_EQ(box.nameIsPlaceholder, 0);
+    EXPECT_EQ(g_pushed, (std::vector<Scenario::PlayFields*>{&fields}));
+
+    // The next page is logged with the name shown.
+    box.speakerName.SetText("蒼", "メイリオ22", 0xFFFFFF, true);
+    box.LogMessage();
+    ASSERT_EQ(log->GetCount(), 2);
+    EXPECT_EQ(log->GetLogEntry(1)->speaker, "蒼");
+
+    // ClearMessage forgets the speaker and the flag.
+    box.nameIsPlaceholder = 1;
+    box.ClearMessage();
+    EXPECT_EQ(box.speakerName.text, "");
+    EXPECT_EQ(box.nameIsPlaceholder, 0);
+}
+
+TEST_F(MessageWindowTest, ReplayPagesOfModeOneAreNotLogged) {
+    for (int mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        log->Clear();
+        g_pushed.clear();
+        Parts::DialogueTextBox box;
+        box.Build(nullptr, mode);
+        box.message.SetText("x", kFont, 0xFFFFFF, true);
+        box.LogMessage();
+        EXPECT_EQ(log->GetCount(), mode == 1 ? 0 : 1);
+        EXPECT_EQ(g_pushed.size(), mode == 1 ? 0u : 1u);
+    }
+}
+
+TEST_F(MessageWindowTest, MonologueAndPhoneLogWithoutVoiceUnderMonologue) {
+    Parts::MonologueTextBox monologue;
+    monologue.conductor = &fields;
+    monologue.Build(nullptr, 1);  // logged in the replay as well
+    monologue.voiceName = "v_002";
+    monologue.scenarioName = "a02";
+    monologue.scriptLine = 3;
+    monologue.message.SetText("ひとりごと", kFont, 0xFFFFFF, true);
+    monologue.LogMessage();
+    auto record = OnlyRecord();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->voice, "");
+    EXPECT_EQ(record->speaker, "monologue");
+    EXPECT_EQ(record->scenario, "a02");
+    EXPECT_EQ(record->line, 3);
+
+    log->Clear();
+    Parts::MobilePhoneTextBox phone;
+    phone.conductor = &fields;
+    phone.Build(nullptr, 0);
+    phone.voiceName = "v_003";
+    phone.titleText.SetText("件名", "ＭＳ ゴシック18", 0xCCCCCC, true);
+    phone.fromText.SetText("蒼", "ＭＳ ゴシック18", 0xCCCCCC, true);
+    phone.message.SetText("またね", "ＭＳ ゴシック18", 0xFFFFFF, true);
+    phone.LogMessage();
+    record = OnlyRecord();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->voice, "");
+    EXPECT_EQ(record->speaker, "monologue");
+    EXPECT_EQ(record->message.substr(0, record->message.find('\n')), "件名<br>蒼<br>またね");
+    EXPECT_EQ(g_pushed.size(), 2u);
+}
+
+// --- the fading windows -------------------------------------------------------------------------
+
+TEST_F(MessageWindowTest, MonologueFadesInAndOutOverFortyThreeFrames) {
+    Parts::MonologueTextBox box;
+    box.conductor = &fields;
+    box.Build(nullptr, 0);
+    EXPECT_EQ(box.windowState, TextBox::Shown);
+    EXPECT_EQ(box.windowAlpha, 0);
+    face->state = Character::Shown;
+
+    box.SetWindowState(TextBox::ComingIn);
+    EXPECT_EQ(face->state, Character::Hiding);  // the face fades away as the monologue comes in
+    for (int frame = 1; frame <= 42; ++frame) Frame([&] { box.Update(); });
+    EXPECT_EQ(box.windowAlpha, 252);
+    EXPECT_EQ(box.windowState, TextBox::ComingIn);
+    Frame([&] { box.Update(); });
+    EXPECT_EQ(box.windowAlpha, 255);
+    EXPECT_EQ(box.windowState, TextBox::Shown);
+
+    box.SetWindowState(TextBox::GoingOut);
+    for (int frame = 1; frame <= 42; ++frame) Frame([&] { box.Update(); });
+    EXPECT_EQ(box.windowAlpha, 3);
+    EXPECT_EQ(box.windowState, TextBox::GoingOut);
+    Frame([&] { box.Update(); });
+    EXPECT_EQ(box.windowAlpha, 0);
+    EXPECT_EQ(box.windowState, TextBox::Hidden);
+
+    // Skipping: at once.
+    fields.mode = Scenario::ModeSkipAll;
+    box.SetWindowState(TextBox::ComingIn);
+    EXPECT_EQ(box.windowAlpha, 255);
+    EXPECT_EQ(box.windowState, TextBox::Shown);
+    EXPECT_EQ(face->alpha, 0);
+    box.SetWindowState(TextBox::GoingOut);
+    EXPECT_EQ(box.windowAlpha, 0);
+    EXPECT_EQ(box.windowState, TextBox::Hidden);
+}
+
+TEST_F(MessageWindowTest, PhoneTitleAndSenderAppearWithTheWindow) {
+    Parts::MobilePhoneTextBox box;
+    box.conductor = &fields;
+    box.Build(nullptr, 0);
+    box.titleText.SetText("件名", "ＭＳ ゴシック18", 0xCCCCCC, true);
+    box.fromText.SetText("蒼", "ＭＳ ゴシック18", 0xCCCCCC, true);
+
+    box.SetWindowState(TextBox::ComingIn);
+    EXPECT_EQ(box.titleText.GetAlpha(), 0);
+    EXPECT_EQ(box.fromText.GetAlpha(), 0);
+    for (int frame = 1; frame <= 42; ++frame) Frame([&] { box.Update(); });
+    EXPECT_EQ(box.titleText.GetAlpha(), 0);
+    Frame([&] { box.Update(); });
+    EXPECT_EQ(box.windowState, TextBox::Shown);
+    EXPECT_EQ(box.titleText.GetAlpha(), 255);
+    EXPECT_EQ(box.fromText.GetAlpha(), 255);
+
+    box.SetWindowState(TextBox::GoingOut);
+    EXPECT_EQ(box.titleText.GetAlpha(), 0);
+    EXPECT_EQ(box.windowState, TextBox::GoingOut);
+
+    fields.mode = Scenario::ModeSkipRead;
+    face->state = Character::Shown;
+    face->alpha = 255;
+    box.SetWindowState(TextBox::ComingIn);
+    EXPECT_EQ(box.windowState, TextBox::Shown);
+    EXPECT_EQ(box.windowAlpha, 255);
+    EXPECT_EQ(box.titleText.GetAlpha(), 255);
+    EXPECT_EQ(box.fromText.GetAlpha(), 255);
+    EXPECT_EQ(face->alpha, 0);
+    box.SetWindowState(TextBox::GoingOut);
+    EXPECT_EQ(box.windowState, TextBox::Hidden);
+    EXPECT_EQ(box.windowAlpha, 0);
+
+    box.Unload();
+    EXPECT_EQ(box.titleText.text, "");
+    EXPECT_EQ(box.fromText.text, "");
+}
+
+TEST_F(MessageWindowTest, AnInvisibleMonologueDrawsNothingWhileThePhoneDrawsItsLetters) {
+    Parts::MonologueTextBox monologue;
+    monologue.conductor = &fields;
+    monologue.Build(nullptr, 0);
+    monologue.message.SetText("ひとりごと", kFont, 0xFFFFFF, true);
+    BeginFrame(0x000000);
+    monologue.Draw();
+    EndFrame();
+    EXPECT_EQ(graphics->device->LastFrameStatistics().quads, 0);
+    monologue.ShowNow();
+    BeginFrame(0x000000);
+    monologue.Draw();
+    EndFrame();
+    EXPECT_GE(graphics->device->LastFrameStatistics().quads, static_cast<int>(monologue.message.letters.size()));
+
+    Parts::MobilePhoneTextBox phone;
+    phone.conductor = &fields;
+    phone.Build(nullptr, 0);
+    phone.message.SetText("またね", "ＭＳ ゴシック18", 0xFFFFFF, true);
+    ASSERT_EQ(phone.windowAlpha, 0);
+    BeginFrame(0x000000);
+    phone.Draw();
+    EndFrame();
+    EXPECT_GE(graphics->device->LastFrameStatistics().quads, static_cast<int>(phone.message.letters.size()));
+}
+
+// --- the backlog's viewer ----------------------------------------------------------------------
+
+TEST_F(MessageWindowTest, ViewerClosesOnClickOrEnterAndLeavesNoOverlay) {
+    enum How { LeftClick, Enter, NumpadEnter };
+    for (How how : {LeftClick, Enter, NumpadEnter}) {
+        SCOPED_TRACE(how);
+        testsupport::ScopedOverlaySlot slot;
+        auto* viewer = new Parts::HistoryMonologueTextBox;
+        viewer->Load();
+        EXPECT_EQ(viewer->windowPieces.size(), 8u);
+        EXPECT_TRUE(viewer->buttons.empty());
+        viewer->message.SetText("ひとりごと", kFont, 0xFFFFFF, true);
+        Parts::Dialog::SetModalOverlay(viewer);
+
+        // Frames without input leave it open.
+        Frame([&] { slot.overlay->Update(); });
+        ASSERT_EQ(slot.overlay, viewer);
+
+        if (how == LeftClick) {
+            Click();
+        } else {
+            const int code = how == Enter ? platform::input::key::Return : platform::input::key::NumpadEnter;
+            platform::input::KeyEvent(code, true);
+            platform::input::KeyEvent(code, false);
+        }
+        // The viewer deletes itself in this update (the leak check holds it to that).
+        Frame([&] { slot.overlay->Update(); });
+        EXPECT_EQ(slot.overlay, nullptr);
+    }
+}
+
+TEST_F(MessageWindowTest, ViewerThatIsNotTheOverlayLeavesTheSlotAlone) {
+    testsupport::ScopedOverlaySlot slot;
+    Parts::DialogueTextBox other;
+    Parts::Dialog::SetModalOverlay(&other);
+    auto* viewer = new Parts::HistoryMonologueTextBox;
+    viewer->Load();
+    Click();
+    Frame([&] { viewer->Update(); });
+    EXPECT_EQ(slot.overlay, &other);
+}
+
+}  // namespace
