@@ -148,7 +148,19 @@ void LetterAtlas::Commit() {
         page->pending = false;
         platform::gfx::Texture* texture = page->texture->texture.get();
         if (!texture) continue;
-        platform::gfx::TexelLock lock(*texture);
+        // Only the rows of the new letters go up to the GL texture, not the whole page.
+        int top = texture->Height();
+        int bottom = 0;
+        for (const Slot& slot : page->slots) {
+            if (!slot.pending) continue;
+            top = std::min(top, slot.y);
+            bottom = std::max(bottom, slot.y + slot.glyph.height);
+        }
+        if (bottom <= top) {
+            for (Slot& slot : page->slots) slot.pending = false;
+            continue;
+        }
+        platform::gfx::TexelLock lock(*texture, top, bottom - top);
         std::uint8_t* bits = lock.Texels();
         if (!bits) continue;
         const int pitch = lock.Pitch();

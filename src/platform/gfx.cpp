@@ -159,8 +159,8 @@ std::uint64_t HashBytes(const void* data, std::size_t size) {
     return h;
 }
 
-bool AllOpaque(const std::vector<std::uint8_t>& texels) {
-    for (std::size_t i = 3; i < texels.size(); i += 4) {
+bool AllOpaque(const std::uint8_t* texels, std::size_t size) {
+    for (std::size_t i = 3; i < size; i += 4) {
         if (texels[i] != 255) return false;
     }
     return true;
@@ -200,7 +200,7 @@ struct Device::GlState {
 
 Texture::Texture(Device* device, int width, int height)
     : device_(device), width_(width), height_(height),
-      texels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0) {}
+      texels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0), dirtyBottom_(height) {}
 
 Texture::~Texture() {
     if (device_ != nullptr) device_->ForgetTexture(this);
@@ -218,9 +218,26 @@ std::uint8_t* Texture::Lock(int* pitch) {
     return texels_.data();
 }
 
-void Texture::Unlock() {
+void Texture::Unlock(int firstRow, int rowCount) {
     // The texels go up when a quad next needs them.
-    opaque_ = AllOpaque(texels_);
+    const std::size_t pitch = static_cast<std::size_t>(Pitch());
+    const int top = rowCount < 0 ? 0 : std::clamp(firstRow, 0, height_);
+    const int bottom = rowCount < 0 ? height_ : std::clamp(firstRow + rowCount, top, height_);
+    if (rowCount < 0) {
+        opaque_ = AllOpaque(texels_.data(), texels_.size());
+    } else if (opaque_) {
+        // Still opaque only when the rows written are; a texture that was not stays so until a
+        // whole-texture write finds it opaque (a conservative answer: it is drawn blended).
+        opaque_ = AllOpaque(texels_.data() + static_cast<std::size_t>(top) * pitch,
+                            static_cast<std::size_t>(bottom - top) * pitch);
+    }
+    if (!dirty_) {
+        dirtyTop_ = top;
+        dirtyBottom_ = bottom;
+    } else {
+        dirtyTop_ = std::min(dirtyTop_, top);
+        dirtyBottom_ = std::max(dirtyBottom_, bottom);
+    }
     dirty_ = true;
     ++version_;
     mutex_.unlock();
@@ -237,7 +254,11 @@ bool Texture::UploadIfDirty() {
     glBindTexture(GL_TEXTURE_2D, glName_);
     device_->gl_->boundTexture = glName_;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_BYTE, texels_.data());
+    if (dirtyBottom_ > dirtyTop_) {
+        const std::size_t offset = static_cast<std::size_t>(dirtyTop_) * static_cast<std::size_t>(Pitch());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, dirtyTop_, width_, dirtyBottom_ - dirtyTop_, GL_BGRA, GL_UNSIGNED_BYTE,
+                        texels_.data() + offset);
+    }
     dirty_ = false;
     uploadedVersion_ = version_.load();
     uploadedOpaque_ = opaque_;
@@ -939,6 +960,8 @@ Result Device::Reset(const PresentParameters& params) {
         for (Texture* t : textures_) {
             std::lock_guard<std::recursive_mutex> texelLock(t->mutex_);
             t->dirty_ = true;
+            t->dirtyTop_ = 0;
+            t->dirtyBottom_ = t->height_;
             ++t->version_;
         }
     }

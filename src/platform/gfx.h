@@ -120,7 +120,9 @@ private:
     // The whole level's texels, held until Unlock; a second Lock waits until then. Only
     // TexelLock calls them, so a writer that throws still gives the texels back.
     std::uint8_t* Lock(int* pitch = nullptr);
-    void Unlock();
+    // rowCount < 0: every row may have changed; otherwise only rows firstRow .. firstRow +
+    // rowCount - 1 did, and only they go up at the next upload.
+    void Unlock(int firstRow = 0, int rowCount = -1);
     Texture(Device* device, int width, int height);
     // Drawing thread: sends marked texels to the GL texture; true when the uploaded texels are
     // all opaque.
@@ -133,6 +135,10 @@ private:
     mutable std::recursive_mutex mutex_;
     std::vector<std::uint8_t> texels_;
     bool dirty_ = true;
+    // The rows that changed since the last upload, [dirtyTop_, dirtyBottom_); all while dirty_
+    // came from anything but a row-range unlock.
+    int dirtyTop_ = 0;
+    int dirtyBottom_ = 0;
     bool opaque_ = false;  // every texel in texels_ has alpha 255
     unsigned glName_ = 0;
     // Identity and content version, so a frame can tell whether it shows the same picture as
@@ -152,7 +158,12 @@ private:
 class TexelLock {
 public:
     explicit TexelLock(Texture& texture) : texture_(texture), texels_(texture.Lock(&pitch_)) {}
-    ~TexelLock() { texture_.Unlock(); }
+    // A writer that changes only rows firstRow .. firstRow + rowCount - 1 (the whole texels stay
+    // readable and writable, but only those rows go up to the GL texture): a glyph added to an
+    // atlas page sends its rows, not the page.
+    TexelLock(Texture& texture, int firstRow, int rowCount)
+        : texture_(texture), texels_(texture.Lock(&pitch_)), firstRow_(firstRow), rowCount_(rowCount < 0 ? 0 : rowCount) {}
+    ~TexelLock() { texture_.Unlock(firstRow_, rowCount_); }
     TexelLock(const TexelLock&) = delete;
     TexelLock& operator=(const TexelLock&) = delete;
 
@@ -164,6 +175,8 @@ private:
     Texture& texture_;
     int pitch_ = 0;
     std::uint8_t* texels_;
+    int firstRow_ = 0;
+    int rowCount_ = -1;
 };
 
 // A quad: four corners drawn as a triangle strip (0, 1, 2, 3), under a world matrix.

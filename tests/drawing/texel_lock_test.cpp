@@ -53,4 +53,40 @@ TEST_F(TexelLockTest, AWriterThatThrowsLeavesTheTextureFreeForAnotherThread) {
     EXPECT_TRUE(PixelIs(27, 37, 0x00FF00));
 }
 
+TEST_F(TexelLockTest, ALockOfSomeRowsSendsThoseRowsAndKeepsTheUnion) {
+    Drawing::TextureBoard* board = Control::Boards::CreateBlank(4, 6);
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(Control::Boards::WriteTexels(
+        board, [](std::uint8_t* bits, int w, int h, int pitch) { FillRgb(bits, w, h, pitch, 0xFF0000); }));
+    BeginFrame(0x000000);
+    board->Draw();
+    EndFrame();
+    ASSERT_TRUE(PixelIs(0, 5, 0xFF0000));
+
+    // Two writers in one frame, of rows 1 and 4: both rows go up. The writers put blue in every
+    // row, but said they changed only their own, so only those rows change on screen: the GL
+    // texture takes the rows named and no others.
+    platform::gfx::Texture& texture = *board->texture->texture;
+    for (int row : {1, 4}) {
+        platform::gfx::TexelLock lock(texture, row, 1);
+        FillRgb(lock.Texels(), 4, 6, lock.Pitch(), 0x0000FF);
+    }
+    BeginFrame(0x000000);
+    board->Draw();
+    EndFrame();
+    for (int y = 0; y < 6; ++y) {
+        SCOPED_TRACE(y);
+        const bool sent = y >= 1 && y <= 4;  // the union of the two ranges
+        EXPECT_TRUE(PixelIs(2, y, sent ? 0x0000FF : 0xFF0000));
+    }
+
+    // A whole-texture writer sends everything again.
+    { platform::gfx::TexelLock lock(texture); }
+    BeginFrame(0x000000);
+    board->Draw();
+    EndFrame();
+    EXPECT_TRUE(PixelIs(2, 0, 0x0000FF));
+    EXPECT_TRUE(PixelIs(2, 5, 0x0000FF));
+}
+
 }  // namespace
