@@ -1,5 +1,6 @@
 #include "conductor/ScenarioExecutor.h"
 
+#include "conductor/ChoiceCommands.h"
 #include "conductor/PlayingStates.h"
 #include "conductor/ScenarioConductor.h"
 #include "conductor/TextCommands.h"
@@ -53,6 +54,11 @@ ScenarioExecutor::ScenarioExecutor(ScenarioConductor* conductor) : conductor_(co
     SetCommand("else", std::make_unique<ElseStrategy>());
     SetCommand("/if", std::make_unique<EndIfStrategy>());
     SetCommand("value", std::make_unique<ValueStrategy>());
+    SetCommand("select", std::make_unique<SelectStrategy>());
+    SetCommand("case", std::make_unique<CaseStrategy>());
+    SetCommand("/select", std::make_unique<SelectEndStrategy>());
+    SetCommand("selectitem", std::make_unique<SelectItemStrategy>());
+    SetCommand("/selectitem", std::make_unique<SelectItemEndStrategy>());
 }
 
 IElementStrategy* ScenarioExecutor::Find(const std::string& keyword) const {

@@ -40,6 +40,8 @@ public:
 
     // Whether the screen is the current scene (the sub-screens replace it while they run).
     virtual bool IsCurrentScene() const { return true; }
+    // A jump ends: the scenario screen takes the cover away, plays the music again, ...
+    virtual void EndJump() {}
 
     std::int32_t activeBoxKind = NoBox;
     // Owned by the screen; never null while a script runs.

@@ -63,9 +63,11 @@ public:
         dialogue.fontKey = monologue.fontKey = "メイリオ22白";
         phone.fontKey = "ＭＳ ゴシック18";
     }
+    void EndJump() override { ++endJumps; }
     TestDialogueBox dialogue;
     TestMonologueBox monologue;
     TestPhoneBox phone;
+    int endJumps = 0;
 };
 
 class ConductorTest : public controltest::ControlTest {
