@@ -2,6 +2,7 @@
 
 #include "conductor/PlayingStates.h"
 #include "conductor/ScenarioConductor.h"
+#include "conductor/SoundCommands.h"
 #include "conductor/TextCommands.h"
 #include "conductor/VariableCommands.h"
 #include "scenario/Element.h"
@@ -53,6 +54,11 @@ ScenarioExecutor::ScenarioExecutor(ScenarioConductor* conductor) : conductor_(co
     SetCommand("else", std::make_unique<ElseStrategy>());
     SetCommand("/if", std::make_unique<EndIfStrategy>());
     SetCommand("value", std::make_unique<ValueStrategy>());
+    SetCommand("bgm", std::make_unique<BgmStrategy>());
+    SetCommand("se", std::make_unique<SeStrategy>());
+    SetCommand("voice", std::make_unique<VoiceStrategy>());
+    SetCommand("clearbgm", std::make_unique<ClearBgmStrategy>());
+    SetCommand("clearse", std::make_unique<ClearSeStrategy>());
 }
 
 IElementStrategy* ScenarioExecutor::Find(const std::string& keyword) const {
