@@ -3,6 +3,7 @@
 #include "conductor/ChoiceCommands.h"
 #include "conductor/PlayingStates.h"
 #include "conductor/ScenarioConductor.h"
+#include "conductor/SoundCommands.h"
 #include "conductor/TextCommands.h"
 #include "conductor/VariableCommands.h"
 #include "scenario/Element.h"
@@ -59,6 +60,11 @@ ScenarioExecutor::ScenarioExecutor(ScenarioConductor* conductor) : conductor_(co
     SetCommand("/select", std::make_unique<SelectEndStrategy>());
     SetCommand("selectitem", std::make_unique<SelectItemStrategy>());
     SetCommand("/selectitem", std::make_unique<SelectItemEndStrategy>());
+    SetCommand("bgm", std::make_unique<BgmStrategy>());
+    SetCommand("se", std::make_unique<SeStrategy>());
+    SetCommand("voice", std::make_unique<VoiceStrategy>());
+    SetCommand("clearbgm", std::make_unique<ClearBgmStrategy>());
+    SetCommand("clearse", std::make_unique<ClearSeStrategy>());
 }
 
 IElementStrategy* ScenarioExecutor::Find(const std::string& keyword) const {
