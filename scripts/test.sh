@@ -116,7 +116,7 @@ if [ "${HLC_SKIP_TSAN:-0}" != "1" ]; then
   threaded+=':PeriodicTimer.*:Clock.*:Movie*:MoviePlayer.*:InputManagerTest.*:PlatformInput*:MouseDecorater.*'
   threaded+=':GfxDevice.*:BoardManager*:BoardDraw.*:DeviceHolder*:MovieBoardTest.*:IdlePump.*'
   threaded+=':ScenarioParserTest.Threaded*:ConductorStates.*:SelectStateTest.*:ClickStateTest.*:ValueCommand.*'
-  threaded+=':VariableCommands.*:TextBoxVoice.*:GlyphPrepare.*:LetterWarmup.*'
+  threaded+=':VariableCommands.*:TextBoxVoice.*:GlyphPrepare.*:LetterWarmup.*:ChoiceCommands.*:SoundCommands.*'
   threaded+=':TextCommands.*'
   stage "tests: threaded, ThreadSanitizer"
   run_whole build/tsan/threaded.log \
