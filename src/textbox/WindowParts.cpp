@@ -25,20 +25,20 @@ void AddPiece(TextBox& box, const std::string& sheet, int x, int y, int sourceX,
     box.windowPieces.push_back(std::move(piece));
 }
 
-Control::Button* AddButton(TextBox& box, const std::string& sheet, const ButtonSpec& spec, bool flashOnClick,
+Control::Button* AddButton(TextBox& box, const std::string& sheet, const ButtonLayout& layout, bool flashOnClick,
                            Control::QuarnControl::IControlListener* listener) {
     auto button = std::make_unique<Control::Button>();
     button->flashOnClick = flashOnClick ? 1 : 0;
-    button->SetPosition({spec.x, spec.y});
-    button->width = spec.width;
-    button->height = spec.height;
-    if (spec.clickSound) button->clickSound = spec.clickSound;
-    Control::Button::SetNormalImage(button.get(), sheet, spec.width, spec.height, spec.normalX, spec.normalY);
-    Control::Button::SetHoverImage(button.get(), sheet, spec.width, spec.height, spec.hoverX, spec.hoverY);
-    Control::Button::SetPressedImage(button.get(), sheet, spec.width, spec.height, spec.pressedX, spec.pressedY);
-    if (spec.disabledX >= 0) Control::Button::SetDisabledImage(button.get(), sheet, spec.disabledX, spec.disabledY);
+    button->SetPosition({layout.x, layout.y});
+    button->width = layout.width;
+    button->height = layout.height;
+    if (layout.clickSound) button->clickSound = layout.clickSound;
+    Control::Button::SetNormalImage(button.get(), sheet, layout.width, layout.height, layout.normalX, layout.normalY);
+    Control::Button::SetHoverImage(button.get(), sheet, layout.width, layout.height, layout.hoverX, layout.hoverY);
+    Control::Button::SetPressedImage(button.get(), sheet, layout.width, layout.height, layout.pressedX, layout.pressedY);
+    if (layout.disabledX >= 0) Control::Button::SetDisabledImage(button.get(), sheet, layout.disabledX, layout.disabledY);
     if (listener) {
-        button->commandName = spec.name;
+        button->commandName = layout.name;
         button->AddListener(listener);
     }
     Control::Button* raw = button.get();
@@ -56,8 +56,8 @@ void AddPanel(TextBox& box) {
 }
 
 void AddSkipAndAuto(TextBox& box, Control::QuarnControl::IControlListener* listener) {
-    static const ButtonSpec skip{"Skip", 944, 344, 64, 24, 960, 80, 960, 104, 960, 128, 168, 440, "Ｓ_se_003"};
-    static const ButtonSpec autoPlay{"Auto", 944, 384, 64, 24, 784, 152, 848, 152, 912, 152, 168, 464, "Ｓ_se_003"};
+    static const ButtonLayout skip{"Skip", 944, 344, 64, 24, 960, 80, 960, 104, 960, 128, 168, 440, "Ｓ_se_003"};
+    static const ButtonLayout autoPlay{"Auto", 944, 384, 64, 24, 784, 152, 848, 152, 912, 152, 168, 464, "Ｓ_se_003"};
     const std::string sheet = AdvSheet();
     box.skipButton = AddButton(box, sheet, skip, false, listener);
     box.autoButton = AddButton(box, sheet, autoPlay, false, listener);

@@ -26,7 +26,7 @@ std::string AdvPanelSheet();
 void AddPiece(TextBox& box, const std::string& sheet, int x, int y, int sourceX, int sourceY, int width,
               int height);
 
-struct ButtonSpec {
+struct ButtonLayout {
     const char* name;
     int x, y, width, height;
     int normalX, normalY, hoverX, hoverY, pressedX, pressedY;
@@ -38,7 +38,7 @@ struct ButtonSpec {
 
 // Builds the button from the sheet and appends it to the box's buttons. The command name is set
 // and the listener added only when a listener is given.
-Control::Button* AddButton(TextBox& box, const std::string& sheet, const ButtonSpec& spec, bool flashOnClick,
+Control::Button* AddButton(TextBox& box, const std::string& sheet, const ButtonLayout& layout, bool flashOnClick,
                            Control::QuarnControl::IControlListener* listener);
 
 // The monologue panel: a white untextured board of 840 x 576 at (92, 0) with alpha 128.
