@@ -12,6 +12,18 @@ Text::Text() : lastRevealTime(platform::clock::Now()) {}
 
 Text::~Text() { Clear(); }
 
+void Text::ResetLayout(int atX, int atY) {
+    revealed = 0;
+    lastRevealTime = platform::clock::Now();
+    penX = 0;
+    penY = 0;
+    fadeStep = 24;
+    spacing = -8;
+    lineHeight = 30;
+    x = atX;
+    y = atY;
+}
+
 Letter* Text::Place(const std::string& character, const std::string& fontKey, std::uint32_t colour, bool shadow,
                     std::uint8_t alpha) {
     auto* letter = new Letter();

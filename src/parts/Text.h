@@ -37,6 +37,9 @@ public:
     void SetText(const std::string& text, const std::string& fontKey, std::uint32_t colour, bool shadow);
     // Every letter deleted; revealed, lastRevealTime and the pen at 0; the string emptied.
     void Clear();
+    // Back to the layout defaults without deleting letters: nothing revealed, the reveal clock
+    // now, the pen at 0, the default fade step, spacing and line height, placed at (x, y).
+    void ResetLayout(int atX = 0, int atY = 0);
     // The last letter taken away, the pen moved back and the string's last character removed.
     void RemoveLastLetter();
     // Reveals one more letter when the text-speed interval has passed (all at the fastest).

@@ -24,7 +24,7 @@ bool Skipping(const Scenario::PlayFields* conductor) {
     return conductor && (conductor->mode == Scenario::ModeSkipRead || conductor->mode == Scenario::ModeSkipAll);
 }
 
-struct PieceSpec {
+struct PieceLayout {
     int x, y, sourceX, sourceY, width, height;
     // Left out of the replay mode.
     bool normalOnly;
@@ -33,7 +33,7 @@ struct PieceSpec {
 // Drawn in this order: the name plate's six widths over one another, its corner ornaments, the
 // text panel and its edges, the foot strip, the button-row backing (normal mode only) and the
 // two side ornaments.
-constexpr PieceSpec PIECES[] = {
+constexpr PieceLayout PIECES[] = {
     {229, 418, 928, 0, 40, 32, false},    {229, 418, 848, 0, 80, 32, false},
     {229, 418, 712, 0, 136, 32, false},   {229, 418, 520, 0, 192, 32, false},
     {229, 418, 280, 0, 240, 32, false},   {229, 418, 0, 0, 280, 32, false},
@@ -45,34 +45,22 @@ constexpr PieceSpec PIECES[] = {
     {203, 427, 800, 200, 64, 160, false}, {202, 499, 864, 200, 56, 88, false},
 };
 
-using Spec = WindowParts::ButtonSpec;
+using Layout = WindowParts::ButtonLayout;
 const char* const CLICK = "Ｓ_se_003";
 
-const Spec SAVE{"Save", 456, 550, 48, 16, 752, 32, 800, 32, 848, 32, -1, -1, CLICK};
-const Spec LOAD{"Load", 516, 550, 48, 16, 752, 48, 800, 48, 848, 48, -1, -1, CLICK};
-const Spec HISTORY{"History", 579, 550, 72, 16, 752, 64, 824, 64, 896, 64, -1, -1, CLICK};
-const Spec CONFIG{"Config", 660, 550, 64, 16, 896, 32, 896, 48, 888, 304, -1, -1, CLICK};
-const Spec WORDS{"Words", 797, 550, 64, 16, 888, 336, 952, 336, 888, 352, -1, -1, CLICK};
-const Spec QSAVE{"QSave", 556, 415, 64, 24, 752, 104, 816, 104, 880, 104, -1, -1, "Ｓ_se_017"};
-const Spec QLOAD{"QLoad", 627, 415, 64, 24, 752, 128, 816, 128, 880, 128, -1, -1, CLICK};
-const Spec SKIP{"Skip", 698, 415, 64, 24, 960, 80, 960, 104, 960, 128, 168, 440, CLICK};
-const Spec AUTO{"Auto", 769, 415, 64, 24, 784, 152, 848, 152, 912, 152, 168, 464, CLICK};
-const Spec JUMP{"Jump", 840, 415, 64, 24, 784, 176, 848, 176, 912, 176, 896, 80, CLICK};
-const Spec CLOSE{"Close", 909, 417, 24, 24, 968, 0, 992, 0, 968, 24, -1, -1, nullptr};
-const Spec SKINSHIP{"Skinship", 960, 471, 56, 56, 168, 563, 168, 619, 168, 675, -1, -1, CLICK};
-const Spec SPECIAL_EXIT{"SpecialExit", 960, 415, 56, 56, 312, 776, 368, 776, 424, 776, -1, -1, CLICK};
-
-void ResetText(Text& text, int x, int y) {
-    text.revealed = 0;
-    text.lastRevealTime = platform::clock::Now();
-    text.penX = 0;
-    text.penY = 0;
-    text.fadeStep = 24;
-    text.spacing = -8;
-    text.lineHeight = 30;
-    text.x = x;
-    text.y = y;
-}
+const Layout SAVE{"Save", 456, 550, 48, 16, 752, 32, 800, 32, 848, 32, -1, -1, CLICK};
+const Layout LOAD{"Load", 516, 550, 48, 16, 752, 48, 800, 48, 848, 48, -1, -1, CLICK};
+const Layout HISTORY{"History", 579, 550, 72, 16, 752, 64, 824, 64, 896, 64, -1, -1, CLICK};
+const Layout CONFIG{"Config", 660, 550, 64, 16, 896, 32, 896, 48, 888, 304, -1, -1, CLICK};
+const Layout WORDS{"Words", 797, 550, 64, 16, 888, 336, 952, 336, 888, 352, -1, -1, CLICK};
+const Layout QSAVE{"QSave", 556, 415, 64, 24, 752, 104, 816, 104, 880, 104, -1, -1, "Ｓ_se_017"};
+const Layout QLOAD{"QLoad", 627, 415, 64, 24, 752, 128, 816, 128, 880, 128, -1, -1, CLICK};
+const Layout SKIP{"Skip", 698, 415, 64, 24, 960, 80, 960, 104, 960, 128, 168, 440, CLICK};
+const Layout AUTO{"Auto", 769, 415, 64, 24, 784, 152, 848, 152, 912, 152, 168, 464, CLICK};
+const Layout JUMP{"Jump", 840, 415, 64, 24, 784, 176, 848, 176, 912, 176, 896, 80, CLICK};
+const Layout CLOSE{"Close", 909, 417, 24, 24, 968, 0, 992, 0, 968, 24, -1, -1, nullptr};
+const Layout SKINSHIP{"Skinship", 960, 471, 56, 56, 168, 563, 168, 619, 168, 675, -1, -1, CLICK};
+const Layout SPECIAL_EXIT{"SpecialExit", 960, 415, 56, 56, 312, 776, 368, 776, 424, 776, -1, -1, CLICK};
 
 }  // namespace
 
@@ -89,18 +77,18 @@ void DialogueTextBox::Build(Control::QuarnControl::IControlListener* listener, i
     nameIsPlaceholder = 0;
     message.x = 280;
     message.y = 456;
-    ResetText(speakerName, 250, 420);
+    speakerName.ResetLayout(250, 420);
 
     const std::string sheet = WindowParts::AdvSheet();
-    for (const PieceSpec& piece : PIECES) {
+    for (const PieceLayout& piece : PIECES) {
         if (piece.normalOnly && specialMode != 0) continue;
         WindowParts::AddPiece(*this, sheet, piece.x, piece.y, piece.sourceX, piece.sourceY, piece.width,
                               piece.height);
     }
 
-    auto add = [&](const Spec& spec) { return WindowParts::AddButton(*this, sheet, spec, true, listener); };
+    auto add = [&](const Layout& layout) { return WindowParts::AddButton(*this, sheet, layout, true, listener); };
     if (specialMode == 0) {
-        for (const Spec* spec : {&SAVE, &LOAD, &HISTORY, &CONFIG, &WORDS, &QSAVE, &QLOAD}) add(*spec);
+        for (const Layout* layout : {&SAVE, &LOAD, &HISTORY, &CONFIG, &WORDS, &QSAVE, &QLOAD}) add(*layout);
         skipButton = add(SKIP);
         autoButton = add(AUTO);
         jumpButton = add(JUMP);

@@ -19,18 +19,6 @@ namespace {
 // The phone's letters are grey on its screen.
 constexpr std::uint32_t PHONE_TEXT_COLOUR = 0xCCCCCC;
 
-void ResetLine(Text& text, int x, int y) {
-    text.revealed = 0;
-    text.lastRevealTime = platform::clock::Now();
-    text.penX = 0;
-    text.penY = 0;
-    text.fadeStep = 24;
-    text.spacing = -8;
-    text.lineHeight = 30;
-    text.x = x;
-    text.y = y;
-}
-
 }  // namespace
 
 MobilePhoneTextBox::MobilePhoneTextBox() = default;
@@ -40,8 +28,8 @@ MobilePhoneTextBox::~MobilePhoneTextBox() { MobilePhoneTextBox::Unload(); }
 void MobilePhoneTextBox::Build(Control::QuarnControl::IControlListener* listener, int specialMode) {
     TextBox::Load();
     windowAlpha = 0;
-    ResetLine(titleText, 408, 142);
-    ResetLine(fromText, 408, 190);
+    titleText.ResetLayout(408, 142);
+    fromText.ResetLayout(408, 190);
     message.x = 408;
     message.y = 230;
     if (Drawing::TextureBoard* phone =

@@ -77,15 +77,7 @@ void TextBox::Load() {
     color = 0xFFFFFF;
     rubyOpen = 0;
     rubies.clear();
-    message.revealed = 0;
-    message.lastRevealTime = platform::clock::Now();
-    message.x = 0;
-    message.y = 0;
-    message.penX = 0;
-    message.penY = 0;
-    message.fadeStep = 24;
-    message.spacing = -8;
-    message.lineHeight = 30;
+    message.ResetLayout();
     scenarioName.clear();
     scriptLine = 0;
     voiceName.clear();
