@@ -15,7 +15,8 @@ class DialogueTextBox;
 }  // namespace Parts
 namespace Effect {
 class ExchangeEffect;
-}
+class GlitterFlower;
+}  // namespace Effect
 
 namespace Scenario {
 
@@ -53,6 +54,12 @@ public:
     std::vector<std::unique_ptr<CaseItem>> caseItems;
     // The running screen transition, or null; owned by the screen.
     Effect::ExchangeEffect* transition = nullptr;
+    // The Skinship notice: 0 none, 1 shown, 2 the button fading in, 3 fading out. The screen fades
+    // the button and stops the sparkles; the event-graphic commands start and end it.
+    enum GlitterState : std::int32_t { GlitterNone = 0, GlitterShown = 1, GlitterFadingIn = 2, GlitterFadingOut = 3 };
+    std::int32_t glitterState = GlitterNone;
+    // The notice's sparkles while they emit, or null; owned by the effect manager.
+    Effect::GlitterFlower* glitter = nullptr;
     // 1 when the screen replays a scenario from the extras menu.
     std::int32_t extrasReplay = 0;
 };

@@ -17,8 +17,13 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+class Archive;
+}
+
 namespace Parts {
 
+class IStageLoader;
 class Object;
 
 class ObjectManager {
@@ -81,6 +86,12 @@ public:
 
     // Registers every voice-level listener on the named layer for the voice (lip sync).
     void BindVoiceToLayer(const std::string& layerName, const std::string& voiceKey);
+
+    // The screen-state block of a save (parts/ScreenState.h). Storing writes the block of these
+    // layers. Loading reads the whole block first (a malformed one throws and changes nothing),
+    // then deletes every object of the 20 layers and rebuilds the block's pictures through the
+    // loader.
+    void Serialize(platform::Archive& archive, IStageLoader& loader);
 
     // Read access for tests and the save block.
     const std::vector<Object*>& GetLayer(int layer) const;

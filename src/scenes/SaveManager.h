@@ -1,0 +1,113 @@
+// Every file the game keeps for the player, in the user folder:
+//
+//   "00.hlc" .. "63.hlc"     save slots 0..99, each with its thumbnail "00.hlci" .. "63.hlci"
+//   "64.hlc" .. "c7.hlc"     the quick-save ring, slots 100..199, deleted when the program ends
+//   "SceneBack\00.hlc" ...   one state per logged page, for going back from the backlog
+//   "thumbnail.hle"          the picture the next save gets (PNG, 156 x 88)
+//   "system.hlc"             settings, system variables, the last slot saved, the next quick
+//                            slot and the already-read record
+//
+// A save slot, a quick save and a scene-back state share one format: the header (Data), the
+// playing music, the screen-state block of the scenario screen, the per-playthrough variables and
+// the persistent effects. The .hlc files are stored with every byte inverted.
+//
+// Writing replaces a file atomically inside the user folder, which is private to the user (mode
+// 0700): a crash never leaves half a file, and a failed write changes nothing. Loading reads and
+// checks every record of a file before it applies any; a truncated or damaged file changes
+// nothing in the running game and reports failure.
+//
+// No instance: static operations and fields, main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+class Archive;
+}
+namespace Scenes {
+class Scene;
+}
+
+namespace IO {
+
+class SaveManager {
+public:
+    static constexpr int SlotCount = 100;         // slots 0..99
+    static constexpr int FirstQuickSlot = 100;    // the quick-save ring, 100..199
+    static constexpr int QuickSlotEnd = 200;
+    static constexpr const char* SceneBackFolder = "SceneBack";
+    static constexpr const char* PendingThumbnailName = "thumbnail.hle";
+    static constexpr const char* SystemFileName = "system.hlc";
+    static constexpr int ThumbnailWidth = 156;
+    static constexpr int ThumbnailHeight = 88;
+
+    // The header of a save-format file; the save screens read it to show a slot. A new one has
+    // all numbers 0 and an empty scenario.
+    class Data {
+    public:
+        virtual ~Data() = default;
+        // Stores or loads the six fields in their order.
+        virtual void Serialize(platform::Archive& archive);
+
+        std::int32_t day = 0;   // "D日数" when saved
+        std::int32_t date = 0;  // local date, yyyymmdd
+        std::int32_t time = 0;  // local time, hhmm
+        std::string scenario;   // the script that ran
+        std::int32_t line = 0;  // the 0-based line to resume at
+        std::int32_t icon = 0;  // picture of the slot: 1, 3, 5, 7 or 11
+    };
+
+    // The slot 0..99 saved last, -1 for none; kept in the system file.
+    static std::int32_t lastSavedSlot;
+    // The quick slot the next quick save writes, 100..199; kept in the system file.
+    static std::int32_t nextQuickSlot;
+    // The number of the last scene-back state written, -1 for none.
+    static std::int32_t backSceneCounter;
+
+    // "%02x" of the slot + ".hlc", and the thumbnail's full path ("%02x" + ".hlci").
+    static std::string SlotFileName(int slot);
+    static std::string GetThumbnailPath(int slot);
+    // The picture number a new header gets for a day and a route.
+    static std::int32_t IconFor(std::int32_t day, std::int32_t route);
+
+    // Writes the save format of the running game to folder + fileName. scene: the scenario screen,
+    // or a screen opened over it (its previous scene is then used). False when nothing was
+    // written; the file is then as it was.
+    static bool WriteSaveFile(const std::string& folder, const std::string& fileName, Scenes::Scene* scene);
+    // Reads a save-format file into the running game and resumes the script at its line (see the
+    // voice back-up rule in the source). clearBackLog: the backlog and the scene-back states are
+    // emptied. False, with nothing changed, when the file is missing, truncated or damaged.
+    static bool RestoreState(Data& header, const std::string& fileName, const std::string& folder,
+                             Scenes::Scene* scene, bool clearBackLog);
+
+    // Whether the slot file exists; slots 0..99 also need their thumbnail, and a slot file or a
+    // thumbnail found without the other is deleted.
+    static bool SlotExists(int slot);
+    // Saves into a slot (0..99 or a quick slot) and copies the pending thumbnail beside it; moves
+    // the last saved slot or the quick ring on only when the save was written.
+    static bool SaveToSlot(int slot, Scenes::Scene* scene);
+    // The pending thumbnail from the picture now in the back buffer. False when there is none.
+    static bool CaptureThumbnail();
+    // Only the header of a slot; false when the slot does not exist or its header cannot be read.
+    static bool LoadSlotHeader(int slot, Data& header);
+    // Loads a slot (the thumbnail is not required), emptying the backlog and the scene-back states.
+    static bool LoadSlot(int slot, Data& header, Scenes::Scene* scene);
+
+    // Writes the next scene-back state; its number is taken before it is written, so the backlog
+    // entries and the states stay numbered together even when a write fails.
+    static bool PushBackScene(Scenes::Scene* scene);
+    // Loads scene-back state index; the backlog and the other states stay.
+    static bool LoadBackScene(int index, Data& header, Scenes::Scene* scene);
+    // Deletes every scene-back state and restarts the numbering.
+    static void ClearBackScenes();
+
+    // Deletes the quick saves (not their thumbnails) and restarts the ring at 100.
+    static void DeleteQuickSaves();
+    static bool SaveSystem();
+    // Reads the system file when it exists; a damaged one is left alone and every record keeps
+    // what it had. False when there was nothing to read or it could not be read.
+    static bool LoadSystem();
+};
+
+}  // namespace IO
