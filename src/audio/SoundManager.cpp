@@ -358,17 +358,19 @@ void SoundManager::ApplyFades() {
 }
 
 void SoundManager::Serialize(platform::Archive& archive) {
-    Guard c(channelLock);
     if (archive.IsStoring()) {
+        Guard c(channelLock);
         archive << static_cast<std::int32_t>(channels[Bgm].size());
         for (auto& [key, sound] : channels[Bgm]) archive << key;
         return;
     }
+    RestoreMusic(ReadMusicRecord(archive));
+}
+
+void SoundManager::RestoreMusic(const std::vector<std::string>& keys) {
+    Guard c(channelLock);
     ClearChannel(AllChannels);
-    std::int32_t count = 0;
-    archive >> count;
-    for (std::int32_t i = 0; i < count; ++i) {
-        std::string key = archive.ReadString();
+    for (const std::string& key : keys) {
         LoadSound(Bgm, key, key);
         Sound* s = FindSound(Bgm, key);
         if (s && s->HasBuffer()) {

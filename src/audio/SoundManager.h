@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "audio/Sound.h"
 #include "platform/timer.h"
@@ -99,7 +100,14 @@ public:
     Locked Lock(unsigned also = Locked::kChannelsOnly) { return Locked(*this, also); }
     void AddGainListener(const std::string& voiceKey, IGainListener* listener);
     void RemoveGainListener(IGainListener* listener);
+    // Storing: the count of loaded music sounds (32 bits), then their keys. Loading: the record
+    // read whole (ReadMusicRecord), then every channel cleared and the music started (RestoreMusic).
     void Serialize(platform::Archive& archive) override;
+    // The music keys of a stored record, checked against the bytes left; throws the archive's
+    // errors on a malformed record and changes nothing. A count of 0 or less holds no key.
+    static std::vector<std::string> ReadMusicRecord(platform::Archive& archive);
+    // Clears every channel, then loads and plays each key as looping music.
+    void RestoreMusic(const std::vector<std::string>& keys);
 
     // The timer's work, in this order.
     void TimerProc();

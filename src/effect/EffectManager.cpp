@@ -161,20 +161,27 @@ void EffectManager::Serialize(platform::Archive& archive) {
         }
         return;
     }
+    StartSavedEffects(ReadSavedEffects(archive));
+}
+
+std::vector<EffectManager::SavedEffect> EffectManager::ReadSavedEffects(platform::Archive& archive) {
     std::int32_t count = 0;
     archive >> count;
-    // Every record is read before any effect is made, so a record cut short starts nothing.
+    std::vector<SavedEffect> records;
+    if (count <= 0) return records;
     // Each record holds at least its three length prefixes, so the list is bounded by the bytes.
-    struct Record {
-        std::string className, position, argument;
-    };
-    std::vector<Record> records;
+    if (static_cast<std::size_t>(count) > archive.BytesLeft() / 3) throw platform::EndOfData();
+    records.reserve(static_cast<std::size_t>(count));
     for (std::int32_t i = 0; i < count; ++i) {
-        Record r;
+        SavedEffect r;
         archive >> r.className >> r.position >> r.argument;
         records.push_back(std::move(r));
     }
-    for (const Record& r : records) CreateEffect(r.className, r.position, r.argument);
+    return records;
+}
+
+void EffectManager::StartSavedEffects(const std::vector<SavedEffect>& records) {
+    for (const SavedEffect& r : records) CreateEffect(r.className, r.position, r.argument);
 }
 
 void EffectManager::SetPaused(bool paused) { paused_ = paused ? 1 : 0; }

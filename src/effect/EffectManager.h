@@ -66,6 +66,18 @@ public:
     // made with CreateEffect; a count of 0 or less reads nothing more. A read past the end
     // throws the archive's EndOfData before any effect of the record is made.
     void Serialize(platform::Archive& archive) override;
+    // One stored effect: its class name, position and argument.
+    struct SavedEffect {
+        std::string className;
+        std::string position;
+        std::string argument;
+        bool operator==(const SavedEffect&) const = default;
+    };
+    // The records of a stored effect list, read whole and checked against the bytes left; throws
+    // the archive's errors on a malformed list, before anything is made.
+    static std::vector<SavedEffect> ReadSavedEffects(platform::Archive& archive);
+    // Makes each record's effect with CreateEffect, in order.
+    void StartSavedEffects(const std::vector<SavedEffect>& records);
 
     // The persistent class of the effect, tested in the save order; false with an empty name
     // for an effect of no persistent class.

@@ -232,6 +232,14 @@ bool CreateDirectory(const std::string& path) {
     return fs::is_directory(*p, ec);
 }
 
+bool CreatePrivateDirectory(const std::string& path) {
+    auto p = Disk(path);
+    if (!p) return false;
+    if (::mkdir(p->c_str(), 0700) != 0 && errno != EEXIST) return false;
+    std::error_code ec;
+    return fs::is_directory(*p, ec);
+}
+
 std::vector<std::string> ListBySuffix(const std::string& folder, const std::string& suffix) {
     std::vector<std::string> names;
     auto p = Disk(folder);

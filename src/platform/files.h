@@ -34,6 +34,9 @@ bool CopyFile(const std::string& from, const std::string& to);
 bool DeleteFile(const std::string& path);
 // Creates one folder level; true when it exists afterwards.
 bool CreateDirectory(const std::string& path);
+// The same for a folder only its owner may enter (mode 0700 from the moment it exists); a folder
+// already there is left as it is.
+bool CreatePrivateDirectory(const std::string& path);
 
 // Names (not paths) of the regular files in a folder whose name ends with suffix, compared
 // without regard to ASCII case, sorted byte-wise. Names CP932 cannot hold are left out.

@@ -16,6 +16,7 @@
 #include "scenes/DemoScene.h"
 #include "scenes/GameStateWiring.h"
 #include "scenes/InputBridge.h"
+#include "scenes/SaveManager.h"
 #include "scenes/Scene.h"
 #include "tips/TipsManager.h"
 #include "variable/AchievementManager.h"
@@ -140,6 +141,7 @@ void QuarnESceneManager::Initialize() {
     tips_ = new Tips::TipsManager();
 
     Parts::MessageBoxDialog::SetPointerMover(&MovePointer);
+    IO::SaveManager::InstallSceneBackHook(this);
 
     // 17. The settings applied: volumes, then full screen or window.
     Variable::Preference::SetVolumeSetter(&GameStateWiring::SetChannelVolumes);
@@ -217,6 +219,7 @@ void QuarnESceneManager::Shutdown() {
 
     // 3. Every scene: Leave, Unload, deletion.
     SceneManager::Shutdown();
+    IO::SaveManager::InstallSceneBackHook(nullptr);
 
     // 4. The managers, in the fixed order; each only when it exists.
     DeleteOwned(achievements_);

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 
 namespace platform {
@@ -27,6 +28,7 @@ class Archive;
 }
 namespace Scenes {
 class Scene;
+class SceneManager;
 }
 
 namespace IO {
@@ -101,6 +103,14 @@ public:
     static bool LoadBackScene(int index, Data& header, Scenes::Scene* scene);
     // Deletes every scene-back state and restarts the numbering.
     static void ClearBackScenes();
+
+    // Makes the message windows store a scene-back state of the scenario screen (the manager's
+    // current scene, or the scene below it) each time they log a page. Null takes the hook away.
+    static void InstallSceneBackHook(Scenes::SceneManager* manager);
+
+    // The local time a new header is dated with; null goes back to the system's clock.
+    using LocalTimeSource = std::tm (*)();
+    static void SetLocalTimeSource(LocalTimeSource source);
 
     // Deletes the quick saves (not their thumbnails) and restarts the ring at 100.
     static void DeleteQuickSaves();
