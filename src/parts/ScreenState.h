@@ -53,15 +53,18 @@ struct ScreenState {
     // records[i] holds the entries of layer LayerOrder[i], in list order.
     std::array<std::vector<Entry>, RecordCount> records;
 
-    // The block of the manager's layers now (characters and event pictures that fade out are left
-    // out).
+    // The block of the manager's layers now. Left out: characters and event pictures that fade
+    // out, effects (the effect manager keeps its own record), and anything but a character on the
+    // character layers (3..13, 17), which are read back as characters only.
     static ScreenState Capture(const ObjectManager& manager);
+    // On the character layers the part count written is the number of pairs that follow.
     void Write(platform::Archive& archive) const;
     // The whole block; throws platform::EndOfData or platform::ArchiveFormatError on malformed
     // data, before anything is changed.
     static ScreenState Read(platform::Archive& archive);
-    // Unloads and deletes every object of the 20 layers, then rebuilds the entries through the
-    // loader (entries whose picture cannot be made are dropped).
+    // Unloads and deletes every object of the 20 layers (effects only leave them), then rebuilds
+    // the entries through the loader (entries whose picture cannot be made are dropped) and gives
+    // each rebuilt character its part flags, expressions and timer, which starts again in full.
     void Apply(ObjectManager& manager, IStageLoader& loader) const;
 
     bool operator==(const ScreenState&) const = default;
