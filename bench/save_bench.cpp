@@ -1,0 +1,113 @@
+// Speed of the save files on the path every page of the story takes: the scene-back state that a
+// logged page writes (a full save: header, music, the screen block, every variable of a
+// playthrough, the effects), and reading one back into the game when the player jumps back.
+//
+//   BM_PushBackScene   one page turn: the state built in memory, inverted, written atomically
+//   BM_LoadBackScene   one jump back: the file read, inverted, every record staged, then applied
+//   BM_PageTurnRoundTrip   both (target: under 2 ms)
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "conductor/ScenarioScreen.h"
+#include "io/FileManager.h"
+#include "parts/Object.h"
+#include "scenes/SaveManager.h"
+#include "scenes/Scene.h"
+#include "scenes/SceneManager.h"
+#include "variable/VariableManager.h"
+
+namespace {
+
+class Host : public Scenes::Scene, public Scenario::ScenarioScreen {
+public:
+    explicit Host(Scenes::SceneManager* manager) : Scene(manager) {}
+    void Load() override {}
+    void Unload() override {}
+    int Update() override { return 0; }
+    void Draw() override {}
+    void Leave() override {}
+    void Enter() override {}
+};
+
+struct World {
+    std::filesystem::path folder;
+    Scenes::SceneManager scenes;
+    Host* host = nullptr;
+    Variable::VariableManager variables;
+
+    World() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "hlc-save-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) std::abort();
+        folder = pattern;
+        ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
+        host = new Host(&scenes);
+        // A playthrough's store: the new-game names and a few hundred script variables.
+        variables.InitVariables();
+        for (int i = 0; i < 300; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "Dフラグ%03d", i);
+            variables.Ints.AddInt(name, i);
+        }
+        variables.Strings.AddString("名前", "ハル");
+        variables.CurrentScenario = "day01";
+        variables.CurrentLine = 1200;
+        AddPictures();
+    }
+    // Pictures on the screen: two backgrounds, three characters, a face, an event picture.
+    void AddPictures() {
+        const struct {
+            int layer;
+            const char* name;
+        } pictures[] = {{0, "bg_town_day.png"}, {1, "bg_room.png"}, {4, "chara_a"}, {7, "chara_b"},
+                        {10, "chara_c"},         {17, "face_a"},     {14, "ev_001.png"}};
+        for (const auto& p : pictures) {
+            auto* object = new Parts::Object();
+            object->name = p.name;
+            host->GetObjectManager().AddObject(p.layer, object);
+        }
+    }
+    ~World() {
+        scenes.Shutdown();
+        IO::SaveManager::ClearBackScenes();
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+};
+
+void BM_PushBackScene(benchmark::State& state) {
+    World world;
+    for (auto _ : state) {
+        IO::SaveManager::backSceneCounter = -1;
+        if (!IO::SaveManager::PushBackScene(world.host)) state.SkipWithError("write failed");
+    }
+}
+BENCHMARK(BM_PushBackScene)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadBackScene(benchmark::State& state) {
+    World world;
+    IO::SaveManager::backSceneCounter = -1;
+    IO::SaveManager::PushBackScene(world.host);
+    IO::SaveManager::Data header;
+    for (auto _ : state) {
+        if (!IO::SaveManager::LoadBackScene(0, header, world.host)) state.SkipWithError("read failed");
+    }
+}
+BENCHMARK(BM_LoadBackScene)->Unit(benchmark::kMicrosecond);
+
+void BM_PageTurnRoundTrip(benchmark::State& state) {
+    World world;
+    IO::SaveManager::Data header;
+    for (auto _ : state) {
+        // Loading rebuilds the pictures through the stage loaders, which have no archives here.
+        world.AddPictures();
+        IO::SaveManager::backSceneCounter = -1;
+        if (!IO::SaveManager::PushBackScene(world.host)) state.SkipWithError("write failed");
+        if (!IO::SaveManager::LoadBackScene(0, header, world.host)) state.SkipWithError("read failed");
+    }
+}
+BENCHMARK(BM_PageTurnRoundTrip)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
