@@ -20,6 +20,7 @@
 #include "scenes/DemoScene.h"
 #include "scenes/QuarnESceneManager.h"
 #include "scenes/SceneFixture.h"
+#include "textbox/SceneBack.h"
 
 using scenetest::FakeInput;
 using scenetest::Log;
@@ -69,6 +70,8 @@ TEST(EngineSceneManager, StartUpMakesTheManagersAndTheFirstSceneShutdownDeletesT
         QuarnESceneManager engine;
         engine.Initialize();
         for (auto [name, instance] : OwnedManagers()) EXPECT_NE(instance, nullptr) << name;
+        // The message windows store scene-back states through the save code.
+        EXPECT_NE(Parts::SceneBack::GetPushHook(), nullptr);
         // The stores are registered at their defaults.
         EXPECT_EQ(Variable::SystemVariableManager::GetInstance()->Ints.Size(),
                   Variable::SystemVariableManager::RegisteredNames().size());
@@ -88,6 +91,7 @@ TEST(EngineSceneManager, StartUpMakesTheManagersAndTheFirstSceneShutdownDeletesT
 
         engine.Shutdown();
         for (auto [name, instance] : OwnedManagers()) EXPECT_EQ(instance, nullptr) << name;
+        EXPECT_EQ(Parts::SceneBack::GetPushHook(), nullptr);
         EXPECT_TRUE(engine.GetScenes().empty());
         EXPECT_EQ(Parts::ObjectManager::GetCurrent(), nullptr);
     }
