@@ -298,7 +298,9 @@ TEST(ScreenState, RoundTripThroughTheStageLoader) {
     Screen s(false);
     const ScreenState before = ScreenState::Capture(s.manager);
     platform::Archive out;
-    s.manager.Serialize(out, *std::make_unique<FakeStage>(s.boards));
+    FakeStage unused(s.boards);
+    s.manager.Serialize(out, unused);
+    EXPECT_TRUE(unused.calls.empty());  // storing rebuilds nothing
 
     clock.Set(9000);
     ObjectManager restored;
