@@ -269,7 +269,7 @@ bool SaveManager::PushBackScene(Scenes::Scene* scene) {
     // The number is taken first: backlog entry i and state i stay together whatever happens.
     const std::int32_t number = ++backSceneCounter;
     const std::string folder = SceneBackPath();
-    if (!platform::files::CreatePrivateDirectory(folder)) return false;
+    if (!platform::files::CreateDirectory(folder, 0700)) return false;
     return WriteSaveFile(folder, SlotFileName(number), scene);
 }
 
