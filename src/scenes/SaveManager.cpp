@@ -12,6 +12,7 @@
 #include "conductor/StageCommands.h"
 #include "effect/EffectManager.h"
 #include "history/BackLogger.h"
+#include "io/Diagnostics.h"
 #include "io/FileManager.h"
 #include "io/Invert.h"
 #include "io/MemStdioFile.h"
@@ -212,7 +213,11 @@ bool SaveManager::RestoreState(Data& header, const std::string& fileName, const 
     std::vector<std::uint8_t> bytes;
     if (!ReadPlain(folder + fileName, bytes)) return false;
     SaveRecord record;
-    if (!SaveRecord::Parse(bytes.data(), bytes.size(), record)) return false;
+    std::string why;
+    if (!SaveRecord::Parse(bytes.data(), bytes.size(), record, &why)) {
+        Diagnostics::Report(folder + fileName, "damaged save, not loaded (" + why + ")");
+        return false;
+    }
     header = record.header;
     Apply(record, story, clearBackLog);
     return true;

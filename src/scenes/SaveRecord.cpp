@@ -50,12 +50,13 @@ SaveRecord SaveRecord::Read(platform::Archive& archive) {
     return r;
 }
 
-bool SaveRecord::Parse(const std::uint8_t* data, std::size_t size, SaveRecord& out) {
+bool SaveRecord::Parse(const std::uint8_t* data, std::size_t size, SaveRecord& out, std::string* why) {
     try {
         platform::Archive archive(data, size);
         out = Read(archive);
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        if (why) *why = e.what();
         return false;
     }
 }

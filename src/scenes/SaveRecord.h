@@ -34,8 +34,9 @@ struct SaveRecord {
     // The records of the file's bytes (already inverted back); throws platform::EndOfData or
     // platform::ArchiveFormatError on a truncated or damaged file.
     static SaveRecord Read(platform::Archive& archive);
-    // The same over plain bytes; false on a truncated or damaged file.
-    static bool Parse(const std::uint8_t* data, std::size_t size, SaveRecord& out);
+    // The same over plain bytes; false on a truncated or damaged file, with why (when given)
+    // saying what was wrong.
+    static bool Parse(const std::uint8_t* data, std::size_t size, SaveRecord& out, std::string* why = nullptr);
 
     // A name a save may give a background or movie: a plain file name, without "\\" (as a whole
     // character, not a trail byte), "/", ":" or "..".

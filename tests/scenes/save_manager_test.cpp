@@ -19,6 +19,7 @@
 #include "effect/EffectManager.h"
 #include "effect/QuarnEffect.h"
 #include "history/BackLogger.h"
+#include "io/Diagnostics.h"
 #include "io/FileManager.h"
 #include "io/io_test_support.h"
 #include "platform/archive.h"
@@ -126,6 +127,7 @@ protected:
     }
 
     void TearDown() override {
+        IO::Diagnostics::SetSink(nullptr);
         SaveManager::InstallSceneBackHook(nullptr);
         SaveManager::SetLocalTimeSource(nullptr);
         SaveManager::backSceneCounter = -1;
@@ -488,6 +490,9 @@ TEST_F(SaveManagerTest, TruncatedOrDamagedSavesLoadAsFalseAndChangeNothing) {
     const Snapshot before = Take();
     SaveManager::Data header;
     header.scenario = "untouched";
+    // Damage is said, not silent.
+    std::vector<std::string> said;
+    IO::Diagnostics::SetSink([&](const std::string& line) { said.push_back(line); });
 
     auto refused = [&](const std::vector<std::uint8_t>& bytes, const std::string& what) {
         WriteDisk("01.hlc", Inverted(bytes));
@@ -535,6 +540,9 @@ TEST_F(SaveManagerTest, TruncatedOrDamagedSavesLoadAsFalseAndChangeNothing) {
     for (int i = 1; i < 16; ++i) path.I32(0);
     path.Str("s").I32(0).I32(0).I32(0).I32(0);
     refused(path.bytes, "background path");
+    IO::Diagnostics::SetSink(nullptr);
+    ASSERT_FALSE(said.empty());
+    EXPECT_NE(said[0].find("01.hlc: damaged save, not loaded"), std::string::npos) << said[0];
 }
 
 }  // namespace
