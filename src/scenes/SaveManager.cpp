@@ -96,6 +96,8 @@ void Apply(const SaveRecord& record, Scenes::Scene* story, bool clearBackLog) {
     }
     Effect::EffectManager* effects = Effect::EffectManager::GetInstance();
     if (effects) effects->ClearEffects();
+    // The notice's sparkles were one of them.
+    if (screen) screen->glitter = nullptr;
     if (Audio::SoundManager* sound = Audio::SoundManager::GetInstance()) sound->RestoreMusic(record.music);
     {
         Scenario::SetStrategy loader;

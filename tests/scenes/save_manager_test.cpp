@@ -17,6 +17,7 @@
 #include "conductor/ConductorFixture.h"
 #include "effect/EffectCatalogue.h"
 #include "effect/EffectManager.h"
+#include "effect/GlitterFlower.h"
 #include "effect/QuarnEffect.h"
 #include "history/BackLogger.h"
 #include "io/Diagnostics.h"
@@ -296,6 +297,8 @@ TEST_F(SaveManagerTest, LoadingRestoresTheGameAndSavingAgainGivesTheSameBytes) {
     backlog->AddLog("page", "", "", "s", 1);
     ASSERT_TRUE(SaveManager::PushBackScene(host));
     screen.dialogue.voiceName = screen.monologue.voiceName = screen.phone.voiceName = "v09";
+    host->glitter = new Effect::GlitterFlower();
+    effects->AddEffect(host->glitter);
 
     SaveManager::Data header;
     ASSERT_TRUE(SaveManager::LoadSlot(3, header, host));
@@ -313,6 +316,8 @@ TEST_F(SaveManagerTest, LoadingRestoresTheGameAndSavingAgainGivesTheSameBytes) {
     EXPECT_EQ(effects->GetEffects()[0]->GetArgument(), "a1");
     EXPECT_EQ(conductor->GetScenarioName(), "s");
     EXPECT_EQ(conductor->pagePending, 0);
+    // The effects went, the notice's sparkles with them.
+    EXPECT_EQ(host->glitter, nullptr);
     // A slot empties the backlog and the scene-back states; the phone's page stays.
     EXPECT_EQ(backlog->GetCount(), 0);
     EXPECT_EQ(SaveManager::backSceneCounter, -1);
