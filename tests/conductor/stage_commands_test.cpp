@@ -25,6 +25,7 @@
 #include "parts/MovieBoard.h"
 #include "parts/Place.h"
 #include "platform/image.h"
+#include "platform/mbcs.h"
 #include "rpdpack/rpdpack.h"
 #include "scenario/Element.h"
 #include "support/MovieEncode.h"
@@ -705,6 +706,49 @@ TEST_F(StageCommands, AScriptBuildsTheStage) {
     EXPECT_EQ(a->slideFramesLeft, 20);
     EXPECT_EQ(variables->GetVariable("CWLastEventGraphicID"), 1);
     EXPECT_EQ(Layer(18).size(), 1u);
+
+    // Skipping the rest runs every command of the script: the event graphic is offered and taken
+    // back, and the last background stands on an otherwise empty stage.
+    conductor->mode = Scenario::ModeSkipAll;
+    for (int i = 0; i < 200 && conductor->state != Scenario::StateStopped; ++i) Step();
+    EXPECT_EQ(systemVariables->GetSystemInt("pro02"), 1);
+    EXPECT_EQ(variables->GetVariable("CWLastEventGraphicID"), -1);
+    ASSERT_EQ(Layer(0).size(), 1u);
+    EXPECT_EQ(Layer(0).front()->name, "bg_stage_02.jpg");
+    for (int layer = 1; layer <= 18; ++layer) EXPECT_TRUE(Layer(layer).empty()) << layer;
+}
+
+}  // namespace
+}  // namespace conductortest
+
+namespace conductortest {
+namespace {
+
+// The demo game's stage script on the demo's own archives: every picture it names is there.
+TEST_F(StageCommands, TheDemoStageScriptFindsItsPictures) {
+    files = std::make_unique<IO::FileManager>(*platform::mbcs::FromUtf8(std::string(HLC_GAME_DIR) + "/bin/HLC"));
+    archives->Load(files->GetPath(IO::FolderKind::Resource));
+    conductor->Start("demo_stage");
+    Step();
+    ASSERT_EQ(conductor->state, Scenario::StateTextWait);
+    ASSERT_EQ(Layer(0).size(), 1u);
+    EXPECT_EQ(Layer(0).front()->name, "bg_stage_01.png");
+    ASSERT_NE(CharacterAt(5), nullptr);
+    EXPECT_EQ(CharacterAt(5)->name, "ch01_00");
+    EXPECT_EQ(CharacterAt(5)->expression, 1);
+    ASSERT_NE(CharacterAt(17), nullptr);
+    EXPECT_EQ(CharacterAt(17)->name, "ルペト_顔");
+    EXPECT_EQ(Layer(18).size(), 1u);
+
+    // Skipping the rest runs every command of the script: the event graphic is offered and taken
+    // back, and the last background stands on an otherwise empty stage.
+    conductor->mode = Scenario::ModeSkipAll;
+    for (int i = 0; i < 200 && conductor->state != Scenario::StateStopped; ++i) Step();
+    EXPECT_EQ(systemVariables->GetSystemInt("pro02"), 1);
+    EXPECT_EQ(variables->GetVariable("CWLastEventGraphicID"), -1);
+    ASSERT_EQ(Layer(0).size(), 1u);
+    EXPECT_EQ(Layer(0).front()->name, "bg_stage_02.jpg");
+    for (int layer = 1; layer <= 18; ++layer) EXPECT_TRUE(Layer(layer).empty()) << layer;
 }
 
 }  // namespace
