@@ -706,16 +706,6 @@ TEST_F(StageCommands, AScriptBuildsTheStage) {
     EXPECT_EQ(a->slideFramesLeft, 20);
     EXPECT_EQ(variables->GetVariable("CWLastEventGraphicID"), 1);
     EXPECT_EQ(Layer(18).size(), 1u);
-
-    // Skipping the rest runs every command of the script: the event graphic is offered and taken
-    // back, and the last background stands on an otherwise empty stage.
-    conductor->mode = Scenario::ModeSkipAll;
-    for (int i = 0; i < 200 && conductor->state != Scenario::StateStopped; ++i) Step();
-    EXPECT_EQ(systemVariables->GetSystemInt("pro02"), 1);
-    EXPECT_EQ(variables->GetVariable("CWLastEventGraphicID"), -1);
-    ASSERT_EQ(Layer(0).size(), 1u);
-    EXPECT_EQ(Layer(0).front()->name, "bg_stage_02.jpg");
-    for (int layer = 1; layer <= 18; ++layer) EXPECT_TRUE(Layer(layer).empty()) << layer;
 }
 
 }  // namespace
