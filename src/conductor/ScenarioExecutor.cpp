@@ -4,6 +4,7 @@
 #include "conductor/PlayingStates.h"
 #include "conductor/ScenarioConductor.h"
 #include "conductor/SoundCommands.h"
+#include "conductor/StageCommands.h"
 #include "conductor/TextCommands.h"
 #include "conductor/VariableCommands.h"
 #include "scenario/Element.h"
@@ -65,6 +66,15 @@ ScenarioExecutor::ScenarioExecutor(ScenarioConductor* conductor) : conductor_(co
     SetCommand("voice", std::make_unique<VoiceStrategy>());
     SetCommand("clearbgm", std::make_unique<ClearBgmStrategy>());
     SetCommand("clearse", std::make_unique<ClearSeStrategy>());
+    SetCommand("set", std::make_unique<SetStrategy>());
+    SetCommand("clear", std::make_unique<ClearStrategy>());
+    SetCommand("allclear", std::make_unique<AllClearStrategy>());
+    SetCommand("move", std::make_unique<MoveStrategy>());
+    SetCommand("facechange", std::make_unique<FaceChangeStrategy>());
+    SetCommand("animation", std::make_unique<AnimationStrategy>());
+    SetCommand("eventgraphic", std::make_unique<EventGraphicStrategy>());
+    SetCommand("eventgraphicend", std::make_unique<EventGraphicEndStrategy>());
+    SetCommand("place", std::make_unique<PlaceStrategy>());
 }
 
 IElementStrategy* ScenarioExecutor::Find(const std::string& keyword) const {
