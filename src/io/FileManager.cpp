@@ -64,15 +64,18 @@ std::string FolderOf(std::string_view path) {
     return at == std::string_view::npos ? std::string() : std::string(path.substr(0, at + 1));
 }
 
+// Save data is the player's own: every level the program makes is closed to other users.
+constexpr unsigned kPrivateFolderMode = 0700;
+
 // Creates the missing levels of an existing-or-not folder path, from the top down.
 void CreateLevels(const std::string& folder) {
     platform::mbcs::ForEachChar(folder, [&](std::size_t pos, std::size_t len) {
         if (pos > 0 && IsSeparator(folder, pos, len)) {
             std::string level = folder.substr(0, pos);
-            if (!platform::files::IsDirectory(level)) platform::files::CreateDirectory(level);
+            if (!platform::files::IsDirectory(level)) platform::files::CreateDirectory(level, kPrivateFolderMode);
         }
     });
-    if (!platform::files::IsDirectory(folder)) platform::files::CreateDirectory(folder);
+    if (!platform::files::IsDirectory(folder)) platform::files::CreateDirectory(folder, kPrivateFolderMode);
 }
 
 }  // namespace
@@ -120,8 +123,11 @@ std::string FileManager::GetUserFolder() {
     for (const char* level : {kMaker, kProduct, static_cast<const char*>(version), kEdition}) {
         path += "\\";
         path += level;
-        if (!platform::files::IsDirectory(path)) platform::files::CreateDirectory(path);
+        if (!platform::files::IsDirectory(path)) platform::files::CreateDirectory(path, kPrivateFolderMode);
     }
+    // A save folder left open by an older copy or another tool is closed again: it holds the lock
+    // and the saves. Another user's folder is not ours to change.
+    platform::files::MakePrivate(path);
     return path + "\\";
 }
 

@@ -47,8 +47,9 @@ public:
     std::string GetPath(FolderKind kind) const;
     std::string GetRootPath() const { return root_; }
     std::string GetModuleFolder() const;
-    // The save-data folder, each missing level created on the way (failures are left to the
-    // callers' file operations to notice). Needs no instance: the single-instance lock lives
+    // The save-data folder, each missing level created on the way with mode 0700, and the save
+    // folder itself set to 0700 when it is this user's and open to others (failures are left to
+    // the callers' file operations to notice). Needs no instance: the single-instance lock lives
     // there and is taken before the engine exists.
     static std::string GetUserFolder();
     std::string GetTempFolder() const;

@@ -232,6 +232,27 @@ bool CreateDirectory(const std::string& path) {
     return fs::is_directory(*p, ec);
 }
 
+bool CreateDirectory(const std::string& path, unsigned mode) {
+    auto p = Disk(path);
+    if (!p) return false;
+    if (::mkdir(p->c_str(), static_cast<mode_t>(mode & 07777)) == 0) return true;
+    std::error_code ec;
+    return fs::is_directory(*p, ec);
+}
+
+bool MakePrivate(const std::string& path) {
+    auto p = Disk(path);
+    if (!p) return false;
+    // O_NOFOLLOW | O_DIRECTORY: the mode is changed on the folder itself, never through a link.
+    int fd = ::open(p->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+    if (ok && (st.st_mode & 077) != 0) ok = ::fchmod(fd, 0700) == 0;
+    ::close(fd);
+    return ok;
+}
+
 std::vector<std::string> ListBySuffix(const std::string& folder, const std::string& suffix) {
     std::vector<std::string> names;
     auto p = Disk(folder);

@@ -34,6 +34,13 @@ bool CopyFile(const std::string& from, const std::string& to);
 bool DeleteFile(const std::string& path);
 // Creates one folder level; true when it exists afterwards.
 bool CreateDirectory(const std::string& path);
+// The same with the permission bits a new folder gets (the umask still applies): 0700 makes a
+// folder only its owner can enter. A folder that exists already is left as it is.
+bool CreateDirectory(const std::string& path, unsigned mode);
+// A folder of this user (not a symbolic link) whose permission bits let others in (mode & 077)
+// is set to 0700; true when the folder is private afterwards. Another user's folder, or no
+// folder, is left alone and answers false.
+bool MakePrivate(const std::string& path);
 
 // Names (not paths) of the regular files in a folder whose name ends with suffix, compared
 // without regard to ASCII case, sorted byte-wise. Names CP932 cannot hold are left out.

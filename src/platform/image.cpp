@@ -296,4 +296,78 @@ bool SavePng(const std::string& path, const std::uint8_t* texels, int width, int
     return png && files::WriteFile(path, png->data(), png->size());
 }
 
+namespace {
+
+// For each new texel along one axis, the source texels it covers and how much of each.
+struct Span {
+    int first = 0;
+    std::vector<double> weights;  // sums to 1
+};
+
+std::vector<Span> BoxSpans(int from, int to) {
+    std::vector<Span> spans(static_cast<std::size_t>(to));
+    const double step = static_cast<double>(from) / to;
+    for (int i = 0; i < to; ++i) {
+        const double begin = i * step;
+        const double end = (i + 1) * step;
+        Span& span = spans[static_cast<std::size_t>(i)];
+        span.first = static_cast<int>(begin);
+        int last = static_cast<int>(end);
+        if (last >= from) last = from - 1;
+        for (int s = span.first; s <= last; ++s) {
+            const double lo = s > begin ? s : begin;
+            const double hi = s + 1 < end ? s + 1 : end;
+            span.weights.push_back(hi > lo ? (hi - lo) / step : 0.0);
+        }
+    }
+    return spans;
+}
+
+}  // namespace
+
+std::optional<Image> ResampleBox(const std::uint8_t* texels, int width, int height, int pitch, int outWidth,
+                                 int outHeight) {
+    auto inRange = [](int v) { return v > 0 && v <= kMaxDimension; };
+    if (texels == nullptr || !inRange(width) || !inRange(height) || !inRange(outWidth) || !inRange(outHeight) ||
+        pitch < width * 4) {
+        return std::nullopt;
+    }
+    const std::vector<Span> columns = BoxSpans(width, outWidth);
+    const std::vector<Span> rows = BoxSpans(height, outHeight);
+    // Across first, into one row of sums per source row; then down.
+    std::vector<double> across(static_cast<std::size_t>(height) * outWidth * 4, 0.0);
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* src = texels + static_cast<std::size_t>(y) * pitch;
+        double* dst = across.data() + static_cast<std::size_t>(y) * outWidth * 4;
+        for (int x = 0; x < outWidth; ++x) {
+            const Span& span = columns[static_cast<std::size_t>(x)];
+            for (std::size_t k = 0; k < span.weights.size(); ++k) {
+                const std::uint8_t* texel = src + (static_cast<std::size_t>(span.first) + k) * 4;
+                for (int c = 0; c < 4; ++c) dst[x * 4 + c] += texel[c] * span.weights[k];
+            }
+        }
+    }
+    Image out;
+    out.width = outWidth;
+    out.height = outHeight;
+    out.texels.assign(static_cast<std::size_t>(outWidth) * outHeight * 4, 0);
+    for (int y = 0; y < outHeight; ++y) {
+        const Span& span = rows[static_cast<std::size_t>(y)];
+        for (int x = 0; x < outWidth; ++x) {
+            double sum[4] = {0, 0, 0, 0};
+            for (std::size_t k = 0; k < span.weights.size(); ++k) {
+                const double* texel =
+                    across.data() + ((static_cast<std::size_t>(span.first) + k) * outWidth + x) * 4;
+                for (int c = 0; c < 4; ++c) sum[c] += texel[c] * span.weights[k];
+            }
+            std::uint8_t* dst = out.texels.data() + (static_cast<std::size_t>(y) * outWidth + x) * 4;
+            for (int c = 0; c < 4; ++c) {
+                const double v = sum[c] + 0.5;
+                dst[c] = static_cast<std::uint8_t>(v >= 255.0 ? 255 : v <= 0.0 ? 0 : static_cast<int>(v));
+            }
+        }
+    }
+    return out;
+}
+
 }  // namespace platform::image

@@ -49,6 +49,13 @@ std::optional<Image> DecodeFile(const std::string& path);
 // size of 0 or above kMaxDimension.
 std::optional<std::vector<std::uint8_t>> EncodePng(const std::uint8_t* texels, int width, int height,
                                                    int pitch);
+// A picture scaled to outWidth x outHeight with a box filter: each new texel is the average of
+// the source texels its area covers, each weighted by the part of it that lies inside (channels
+// averaged apart, alpha like the others). A region of one colour keeps exactly that colour.
+// nullopt for a size of 0 or above kMaxDimension.
+std::optional<Image> ResampleBox(const std::uint8_t* texels, int width, int height, int pitch, int outWidth,
+                                 int outHeight);
+
 // The same written to a file (atomically replaced); false on failure.
 bool SavePng(const std::string& path, const std::uint8_t* texels, int width, int height, int pitch);
 

@@ -58,6 +58,10 @@ void AlreadyReadTextManager::Serialize(platform::Archive& ar) {
         }
         return;
     }
+    Apply(Read(ar));
+}
+
+AlreadyReadTextManager::Record AlreadyReadTextManager::Read(platform::Archive& ar) {
     std::uint32_t count = 0;
     ar >> count;
     // Smallest scenario: an empty name's one-byte prefix and a line count.
@@ -78,7 +82,7 @@ void AlreadyReadTextManager::Serialize(platform::Archive& ar) {
         }
         loaded.emplace(std::move(name), std::move(lines));
     }
-    record_.swap(loaded);
+    return loaded;
 }
 
 }  // namespace Scenario

@@ -42,6 +42,10 @@ public:
     // count of lines, then {line int32, flag uint8} in ascending line order. Loading replaces the
     // record only once the whole of it has been read.
     void Serialize(platform::Archive& ar) override;
+    // One record read apart from the live one (throws as Serialize does), and put in its place:
+    // a file holding several records can be read whole before any of them changes.
+    static Record Read(platform::Archive& ar);
+    void Apply(Record record) { record_.swap(record); }
 
     const Record& Scenarios() const { return record_; }
 

@@ -16,6 +16,7 @@
 #include "scenes/DemoScene.h"
 #include "scenes/GameStateWiring.h"
 #include "scenes/InputBridge.h"
+#include "scenes/SaveManager.h"
 #include "scenes/Scene.h"
 #include "tips/TipsManager.h"
 #include "variable/AchievementManager.h"
@@ -114,7 +115,10 @@ void QuarnESceneManager::Initialize() {
     Scenario::AlreadyReadTextManager::SetScriptReader(&GameStateWiring::ReadScriptLines);
     alreadyRead_ = new Scenario::AlreadyReadTextManager();
 
-    // 10. The system file is read here once the save manager exists.
+    // 10. The system file, when there is one, over the defaults just made: settings, system
+    //     variables, the two slots and the already-read record. A damaged one is said on stderr
+    //     and leaves the defaults; start-up goes on either way.
+    IO::SaveManager::LoadSystem();
 
     // 11. The backlog, empty.
     backlog_ = new History::BackLogger();
@@ -212,8 +216,13 @@ int QuarnESceneManager::Draw() {
 }
 
 void QuarnESceneManager::Shutdown() {
-    // 1, 2. The quick saves are deleted and the system file written here once the save manager
-    //       exists: before any scene is unloaded.
+    // 1, 2. Quick saves last only for the session; then the system file, before any scene is
+    //       unloaded. Only after a start-up: a manager that never made the records has nothing
+    //       of the player's to write.
+    if (files_) {
+        IO::SaveManager::DeleteQuickSaves();
+        IO::SaveManager::SaveSystem();
+    }
 
     // 3. Every scene: Leave, Unload, deletion.
     SceneManager::Shutdown();

@@ -69,20 +69,20 @@ void Preference::Serialize(platform::Archive& ar) {
         ForEachNumber(*this, *this, [&](const auto& v, const auto&) { ar << v; });
         return;
     }
-    // The numbers are read into a record of their own; the live fields change only after the last
-    // one was read.
-    struct Numbers {
-        std::int32_t MessageSpeed, AutoModeSpeed, SkipMode, JumpMode, SelectStop, FullScreen,
-            HeroineFace, CursorAutoMode, DesignCursor, ScreenFade;
-        double BgmVolume, SeVolume, VoiceVolume;
-        std::int32_t Voice1, Voice2, Voice3, Voice4, Voice5, Voice6, Voice7, Voice8, Voice9, Voice10;
-    } loaded{};
-    std::string family, given;
-    ar >> family >> given;
+    Apply(Read(ar));
+}
+
+Preference::Stored Preference::Read(platform::Archive& ar) {
+    Stored loaded;
+    ar >> loaded.FamilyName >> loaded.GivenName;
     ForEachNumber(loaded, loaded, [&](auto& v, auto&) { ar >> v; });
-    FamilyName = std::move(family);
-    GivenName = std::move(given);
-    ForEachNumber(*this, loaded, [](auto& to, const auto& from) { to = from; });
+    return loaded;
+}
+
+void Preference::Apply(const Stored& stored) {
+    FamilyName = stored.FamilyName;
+    GivenName = stored.GivenName;
+    ForEachNumber(*this, stored, [](auto& to, const auto& from) { to = from; });
 }
 
 void Preference::SetFamilyName(const std::string& name) {

@@ -41,6 +41,21 @@ public:
     // the fields only once the whole record has been read.
     void Serialize(platform::Archive& ar) override;
 
+    // The stored fields apart from a live record, so that a file holding several records can be
+    // read whole before any of them changes.
+    struct Stored {
+        std::string FamilyName, GivenName;
+        std::int32_t MessageSpeed = 0, AutoModeSpeed = 0, SkipMode = 0, JumpMode = 0, SelectStop = 0,
+                     FullScreen = 0, HeroineFace = 0, CursorAutoMode = 0, DesignCursor = 0, ScreenFade = 0;
+        double BgmVolume = 0, SeVolume = 0, VoiceVolume = 0;
+        std::int32_t Voice1 = 0, Voice2 = 0, Voice3 = 0, Voice4 = 0, Voice5 = 0, Voice6 = 0, Voice7 = 0,
+                     Voice8 = 0, Voice9 = 0, Voice10 = 0;
+    };
+    // Reads one record; throws as Serialize does on a short or malformed one.
+    static Stored Read(platform::Archive& ar);
+    // Every stored field from the record read (the font-presence answer stays).
+    void Apply(const Stored& stored);
+
     // Music, effect and voice volumes, then full screen or window, each through what the root set.
     void ApplyPreference();
 

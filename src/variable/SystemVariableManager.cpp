@@ -70,10 +70,19 @@ void SystemVariableManager::Serialize(platform::Archive& ar) {
         Strings.Serialize(ar);
         return;
     }
-    IntCollector::Map ints = IntCollector::Read(ar);
-    StringCollector::Map strings = StringCollector::Read(ar);
-    Ints.Replace(std::move(ints));
-    Strings.Replace(std::move(strings));
+    Apply(Read(ar));
+}
+
+SystemVariableManager::Stored SystemVariableManager::Read(platform::Archive& ar) {
+    Stored loaded;
+    loaded.ints = IntCollector::Read(ar);
+    loaded.strings = StringCollector::Read(ar);
+    return loaded;
+}
+
+void SystemVariableManager::Apply(Stored stored) {
+    Ints.Replace(std::move(stored.ints));
+    Strings.Replace(std::move(stored.strings));
 }
 
 }  // namespace Variable

@@ -37,6 +37,17 @@ public:
     // read, so afterwards exactly the names stored in the record exist.
     void Serialize(platform::Archive& ar) override;
 
+    // The record apart from the live store, so that a file holding several records can be read
+    // whole before any of them changes.
+    struct Stored {
+        IntCollector::Map ints;
+        StringCollector::Map strings;
+    };
+    // Reads one record; throws as Serialize does on a short or malformed one.
+    static Stored Read(platform::Archive& ar);
+    // Exactly the names of the record exist afterwards, with its values.
+    void Apply(Stored stored);
+
     IntCollector Ints;
     StringCollector Strings;
 };

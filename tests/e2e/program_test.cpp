@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -21,9 +23,11 @@
 
 #include "app/CQuarnEngineApp.h"
 #include "io/PackedFile.h"
+#include "platform/archive.h"
 #include "platform/image.h"
 #include "platform/instance.h"
 #include "platform/mbcs.h"
+#include "variable/SystemVariableManager.h"
 
 extern char** environ;
 
@@ -213,17 +217,29 @@ protected:
         return files;
     }
 
-    // What every normal shutdown leaves: until the save manager exists the engine writes no
-    // settings, system or save file, so the save folder holds only the single-instance lock file
-    // (private to the user), without even a half-written temporary file.
+    std::string SaveFolder() const { return data_ + "/Halvo/HarborLanternCrew/1.0/Duskfair"; }
+    std::string SystemFile() const { return SaveFolder() + "/system.hlc"; }
+
+    // What every normal shutdown leaves in the save folder: the system file and the
+    // single-instance lock file (private to the user), without even a half-written temporary
+    // file; every level of the folder the program made is its owner's alone.
     void ExpectShutdownFiles() const {
-        const fs::path lock = platform::InstanceGuard::LockPath(
-            data_ + "/Halvo/HarborLanternCrew/1.0/Duskfair/", CQuarnEngineApp::InstanceName);
+        const fs::path lock = platform::InstanceGuard::LockPath(SaveFolder() + "/", CQuarnEngineApp::InstanceName);
         ASSERT_FALSE(lock.empty());
-        EXPECT_EQ(FilesWritten(), std::vector<std::string>{fs::relative(lock, data_).string()});
+        std::vector<std::string> expected = {fs::relative(lock, data_).string(),
+                                             fs::relative(SystemFile(), data_).string()};
+        std::vector<std::string> written = FilesWritten();
+        std::sort(expected.begin(), expected.end());
+        std::sort(written.begin(), written.end());
+        EXPECT_EQ(written, expected);
         struct stat st {};
         ASSERT_EQ(stat(lock.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0600u);
+        for (const std::string& level : {data_ + "/Halvo", data_ + "/Halvo/HarborLanternCrew",
+                                         data_ + "/Halvo/HarborLanternCrew/1.0", SaveFolder()}) {
+            ASSERT_EQ(stat(level.c_str(), &st), 0) << level;
+            EXPECT_EQ(st.st_mode & 0777, 0700u) << level;
+        }
     }
 
     // A copy of the program in a game tree of the test's own, whose Resource folder starts out
@@ -316,6 +332,101 @@ TEST_F(ProgramTest, TerminationSignalsEndItThroughTheNormalShutdown) {
         EXPECT_GE(game.ReportedFrames(), 1) << game.output;
         ExpectShutdownFiles();
     }
+}
+
+namespace {
+
+// The system file's bytes as written (inverted back), and where its numbers lie.
+struct SystemFileBytes {
+    std::vector<std::uint8_t> bytes;
+    std::size_t messageSpeed = 0;  // the first setting after the two names
+    std::size_t lastSlot = 0;      // the last saved slot, then the next quick slot
+
+    bool Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+        if (bytes.empty()) return false;
+        for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>(255 - b);
+        platform::Archive ar(bytes);
+        ar.ReadString();
+        ar.ReadString();
+        messageSpeed = ar.Position();
+        std::vector<std::uint8_t> numbers(104);
+        ar.Read(numbers.data(), numbers.size());
+        Variable::SystemVariableManager::Read(ar);
+        lastSlot = ar.Position();
+        return true;
+    }
+    bool Write(const std::string& path) const {
+        std::vector<std::uint8_t> out = bytes;
+        for (std::uint8_t& b : out) b = static_cast<std::uint8_t>(255 - b);
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+        return static_cast<bool>(file);
+    }
+    std::int32_t Get(std::size_t at) const {
+        std::uint32_t v = 0;
+        for (int i = 0; i < 4; ++i) v |= std::uint32_t(bytes[at + i]) << (8 * i);
+        return static_cast<std::int32_t>(v);
+    }
+    void Set(std::size_t at, std::int32_t value) {
+        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * i));
+    }
+};
+
+}  // namespace
+
+TEST_F(ProgramTest, TheSystemFileOfOneRunIsReadByTheNext) {
+    {
+        Child game;
+        Start(game, Launch().QuitAfter(5));
+        ASSERT_TRUE(game.WaitForExit(60));
+        ASSERT_TRUE(WIFEXITED(game.status));
+        EXPECT_EQ(WEXITSTATUS(game.status), 0) << game.errors;
+    }
+    SystemFileBytes file;
+    ASSERT_TRUE(file.Read(SystemFile()));
+    EXPECT_EQ(file.Get(file.messageSpeed), 2);       // the default message speed
+    EXPECT_EQ(file.Get(file.lastSlot), -1);          // nothing saved yet
+    EXPECT_EQ(file.Get(file.lastSlot + 4), 100);     // the quick ring starts again
+    file.Set(file.messageSpeed, 3);
+    file.Set(file.lastSlot, 9);
+    file.Set(file.lastSlot + 4, 150);
+    ASSERT_TRUE(file.Write(SystemFile()));
+
+    {
+        Child game;
+        Start(game, Launch().QuitAfter(5));
+        ASSERT_TRUE(game.WaitForExit(60));
+        ASSERT_TRUE(WIFEXITED(game.status));
+        EXPECT_EQ(WEXITSTATUS(game.status), 0) << game.errors;
+        EXPECT_EQ(game.errors.find("system file"), std::string::npos) << game.errors;
+    }
+    SystemFileBytes next;
+    ASSERT_TRUE(next.Read(SystemFile()));
+    EXPECT_EQ(next.Get(next.messageSpeed), 3);  // read at start-up, written at shutdown
+    EXPECT_EQ(next.Get(next.lastSlot), 9);
+    EXPECT_EQ(next.Get(next.lastSlot + 4), 100);  // the shutdown ends the ring
+
+    // A damaged file is said once and the run goes on with the defaults.
+    std::vector<std::uint8_t> cut(next.bytes.begin(), next.bytes.begin() + 20);
+    for (std::uint8_t& b : cut) b = static_cast<std::uint8_t>(255 - b);
+    {
+        std::ofstream out(SystemFile(), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(cut.data()), static_cast<std::streamsize>(cut.size()));
+    }
+    {
+        Child game;
+        Start(game, Launch().QuitAfter(5));
+        ASSERT_TRUE(game.WaitForExit(60));
+        ASSERT_TRUE(WIFEXITED(game.status));
+        EXPECT_EQ(WEXITSTATUS(game.status), 0) << game.errors;
+        EXPECT_NE(game.errors.find("system file"), std::string::npos) << game.errors;
+    }
+    SystemFileBytes fresh;
+    ASSERT_TRUE(fresh.Read(SystemFile()));
+    EXPECT_EQ(fresh.Get(fresh.messageSpeed), 2);
+    ExpectShutdownFiles();
 }
 
 TEST_F(ProgramTest, WithoutADisplayItEndsAtOnceWithOneLine) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <stdexcept>
 
 #include "io_test_support.h"
@@ -126,6 +128,52 @@ TEST(FileManager, UserFolderIsCreatedLevelByLevel) {
     EXPECT_EQ(files.GetUserFolder(), expected);
     EXPECT_EQ(std::filesystem::last_write_time(data + "/Halvo/HarborLanternCrew/1.0"), stamp);
     EXPECT_TRUE(std::filesystem::is_directory(data + "/Halvo/HarborLanternCrew/1.0/Duskfair/SceneBack"));
+}
+
+namespace {
+unsigned ModeOf(const std::string& diskPath) {
+    struct stat st {};
+    if (::lstat(diskPath.c_str(), &st) != 0) return 0xFFFFFFFFu;
+    return st.st_mode & 07777;
+}
+}  // namespace
+
+TEST(FileManager, UserFolderLevelsArePrivate) {
+    iotest::TempDir tmp;
+    std::string data = tmp.Disk() + "/home/.local/share";
+    iotest::ScopedEnv env("XDG_DATA_HOME", data.c_str());
+    const mode_t oldMask = ::umask(022);
+    FileManager::GetUserFolder();
+    // Every level the program made, the data folder's own levels included, is its owner's alone.
+    for (const char* level : {"/home", "/home/.local", "/home/.local/share", "/home/.local/share/Halvo",
+                              "/home/.local/share/Halvo/HarborLanternCrew",
+                              "/home/.local/share/Halvo/HarborLanternCrew/1.0",
+                              "/home/.local/share/Halvo/HarborLanternCrew/1.0/Duskfair"}) {
+        EXPECT_EQ(ModeOf(tmp.Disk() + level), 0700u) << level;
+    }
+
+    // An existing save folder open to others is closed; levels above it that the user opened
+    // on purpose stay as they are.
+    const std::string save = data + "/Halvo/HarborLanternCrew/1.0/Duskfair";
+    ASSERT_EQ(::chmod(save.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod((data + "/Halvo").c_str(), 0755), 0);
+    FileManager::GetUserFolder();
+    EXPECT_EQ(ModeOf(save), 0700u);
+    EXPECT_EQ(ModeOf(data + "/Halvo"), 0755u);
+    ::umask(oldMask);
+}
+
+TEST(FileManager, MakePrivateLeavesLinksAndMissingFoldersAlone) {
+    iotest::TempDir tmp;
+    const std::string target = tmp.Disk() + "/target";
+    ASSERT_EQ(::mkdir(target.c_str(), 0755), 0);
+    const std::string link = tmp.Disk() + "/link";
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    EXPECT_FALSE(platform::files::MakePrivate(tmp.Engine() + "/link"));
+    EXPECT_EQ(ModeOf(target), 0755u);
+    EXPECT_FALSE(platform::files::MakePrivate(tmp.Engine() + "/missing"));
+    EXPECT_TRUE(platform::files::MakePrivate(tmp.Engine() + "/target"));
+    EXPECT_EQ(ModeOf(target), 0700u);
 }
 
 TEST(FileManager, UserFolderIgnoresTrailingSlashesOfTheDataFolder) {

@@ -196,3 +196,32 @@ TEST(Image, FilesAndEncodingLimits) {
 }
 
 }  // namespace
+
+TEST(ImageResample, BoxFilterAveragesByCoveredArea) {
+    // 3 x 1 -> 2 x 1: each new texel covers one and a half old ones.
+    const std::uint8_t row[] = {0, 0, 0, 255, 90, 90, 90, 255, 180, 180, 180, 255};
+    std::optional<platform::image::Image> out = platform::image::ResampleBox(row, 3, 1, 12, 2, 1);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->texels, (std::vector<std::uint8_t>{30, 30, 30, 255, 150, 150, 150, 255}));
+
+    // A region of one colour keeps it exactly, over an uneven ratio, and rows honour the pitch.
+    std::vector<std::uint8_t> flat(1024 * 4 * 576 + 16, 0);
+    for (std::size_t i = 0; i + 4 <= flat.size(); i += 4) {
+        flat[i] = 10, flat[i + 1] = 200, flat[i + 2] = 255, flat[i + 3] = 255;
+    }
+    out = platform::image::ResampleBox(flat.data(), 1020, 576, 1024 * 4, 156, 88);
+    ASSERT_TRUE(out);
+    ASSERT_EQ(out->texels.size(), 156u * 88u * 4u);
+    for (std::size_t i = 0; i < out->texels.size(); i += 4) {
+        ASSERT_EQ(out->texels[i], 10);
+        ASSERT_EQ(out->texels[i + 1], 200);
+        ASSERT_EQ(out->texels[i + 2], 255);
+        ASSERT_EQ(out->texels[i + 3], 255);
+    }
+
+    // Sizes the scaler refuses.
+    EXPECT_FALSE(platform::image::ResampleBox(row, 0, 1, 12, 2, 1));
+    EXPECT_FALSE(platform::image::ResampleBox(row, 3, 1, 8, 2, 1));  // pitch shorter than a row
+    EXPECT_FALSE(platform::image::ResampleBox(row, 3, 1, 12, 0, 1));
+    EXPECT_FALSE(platform::image::ResampleBox(nullptr, 3, 1, 12, 2, 1));
+}

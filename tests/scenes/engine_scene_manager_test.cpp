@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "audio/SoundManager.h"
 #include "drawing/TextureBoardManager.h"
 #include "effect/EffectManager.h"
@@ -18,7 +21,9 @@
 #include "parts/Object.h"
 #include "parts/ObjectManager.h"
 #include "scenes/DemoScene.h"
+#include "platform/files.h"
 #include "scenes/QuarnESceneManager.h"
+#include "scenes/SaveManager.h"
 #include "scenes/SceneFixture.h"
 
 using scenetest::FakeInput;
@@ -92,6 +97,55 @@ TEST(EngineSceneManager, StartUpMakesTheManagersAndTheFirstSceneShutdownDeletesT
         EXPECT_EQ(Parts::ObjectManager::GetCurrent(), nullptr);
     }
     Scenes::Scene::SetTitleSceneFactory(nullptr);
+}
+
+TEST(EngineSceneManager, ShutdownEndsTheQuickSavesAndWritesTheSystemFileTheNextStartReadsIt) {
+    FakeInput input;
+    Scenes::ScopedInputBridge bridge(input);
+    const std::string user = *platform::files::ToDiskPath(IO::FileManager::GetUserFolder());
+    for (const char* name : {"64.hlc", "64.hlci", "c7.hlc", "05.hlc", "05.hlci"}) {
+        std::ofstream(user + "/" + name) << "x";
+    }
+    {
+        QuarnESceneManager engine;
+        engine.Initialize();
+        Variable::Preference::GetInstance()->MessageSpeed = 0;
+        Variable::SystemVariableManager::GetInstance()->Ints.Add("既読フラグ", 9);
+        Scenario::AlreadyReadTextManager::GetInstance()->Apply({{"s01", {{4, 1}}}});
+        IO::SaveManager::lastSavedSlot = 5;
+        IO::SaveManager::nextQuickSlot = 150;
+        engine.Shutdown();
+    }
+    EXPECT_TRUE(std::filesystem::exists(user + "/system.hlc"));
+    EXPECT_FALSE(std::filesystem::exists(user + "/64.hlc"));
+    EXPECT_FALSE(std::filesystem::exists(user + "/c7.hlc"));
+    for (const char* name : {"64.hlci", "05.hlc", "05.hlci"}) EXPECT_TRUE(std::filesystem::exists(user + "/" + name));
+
+    IO::SaveManager::lastSavedSlot = -1;
+    IO::SaveManager::nextQuickSlot = 150;
+    {
+        QuarnESceneManager engine;
+        engine.Initialize();
+        EXPECT_EQ(Variable::Preference::GetInstance()->MessageSpeed, 0);
+        int flag = 0;
+        Variable::SystemVariableManager::GetInstance()->Ints.GetInt("既読フラグ", flag);
+        EXPECT_EQ(flag, 9);
+        EXPECT_TRUE(Scenario::AlreadyReadTextManager::GetInstance()->IsRead("s01", 4));
+        EXPECT_EQ(IO::SaveManager::lastSavedSlot, 5);
+        EXPECT_EQ(IO::SaveManager::nextQuickSlot, 100);  // the ring ended with the last session
+        engine.Shutdown();
+    }
+    IO::SaveManager::lastSavedSlot = -1;
+    Scenes::Scene::SetTitleSceneFactory(nullptr);
+}
+
+TEST(EngineSceneManager, AShutdownWithoutAStartUpWritesNothing) {
+    const std::string user = *platform::files::ToDiskPath(IO::FileManager::GetUserFolder());
+    std::ofstream(user + "/64.hlc") << "x";
+    QuarnESceneManager engine;
+    engine.Shutdown();
+    EXPECT_TRUE(std::filesystem::exists(user + "/64.hlc"));
+    EXPECT_FALSE(std::filesystem::exists(user + "/system.hlc"));
 }
 
 TEST(EngineSceneManager, DemoOpeningHandsOverToTheStillPicture) {

@@ -4,9 +4,18 @@
 // With HLC_NO_SKIP=1 in the environment (the test script sets it), a skipped test fails: on a
 // machine without a GL context or an audio device the drawing and sound tests skip, and a suite
 // that skipped them must not report green.
+//
+// Every test gets a user folder of its own: XDG_DATA_HOME names a fresh empty folder for the
+// test, removed after it. A start-up reads the system file there and a shutdown writes it, so
+// without this a test would see the files an earlier test left, and would write into the real
+// account's save folder.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #ifdef HLC_LSAN_SUPPRESSIONS
@@ -31,6 +40,32 @@ class SkipIsFailure : public ::testing::EmptyTestEventListener {
     }
 };
 
+class PrivateUserFolder : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override {
+        const char* old = std::getenv("XDG_DATA_HOME");
+        previous_ = old ? std::optional<std::string>(old) : std::nullopt;
+        std::string pattern = (std::filesystem::temp_directory_path() / "hlc-user-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) return;
+        folder_ = pattern;
+        setenv("XDG_DATA_HOME", folder_.c_str(), 1);
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        if (previous_) {
+            setenv("XDG_DATA_HOME", previous_->c_str(), 1);
+        } else {
+            unsetenv("XDG_DATA_HOME");
+        }
+        if (!folder_.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(folder_, ec);
+            folder_.clear();
+        }
+    }
+
+    std::optional<std::string> previous_;
+    std::string folder_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -38,6 +73,7 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new PrivateUserFolder);
     const char* noSkip = std::getenv("HLC_NO_SKIP");
     if (noSkip != nullptr && std::string(noSkip) == "1")
         ::testing::UnitTest::GetInstance()->listeners().Append(new SkipIsFailure);
