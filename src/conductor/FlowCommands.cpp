@@ -40,9 +40,10 @@ int JumpStrategy::Execute(ScenarioScreen* screen, Element* element) {
     int line = 0;
     const std::string block = element->GetAttribute("block");
     if (!block.empty()) BlockSearcher().Search(file, block, "block", 0, line);
-    // The run queue is refilled from the new place; the executor goes on with it.
+    // The run queue is refilled from the new place; the executor goes on with it. A script that
+    // cannot be opened leaves the conductor stopped, and the state it is in says so.
     conductor->Resume(file, line);
-    return StatePlaying;
+    return conductor->state == StateStopped ? StateStopped : StatePlaying;
 }
 
 int SkinshipStrategy::TouchRowOf(const std::string& name) {
