@@ -15,8 +15,6 @@ namespace Scenes {
 
 class AreaMapScene : public Scene {
 public:
-    // Place numbers of the walk (the map command's place table).
-    static constexpr int kPlaceCount = 20;
     // The balloon stands on the left edge (0 to 2, top to bottom) or the right edge (3 to 5).
     static constexpr int kBalloonPositions = 6;
     // The group layout places up to five walkers.
@@ -37,7 +35,7 @@ public:
         std::int32_t count = 0;
     };
 
-    // Where the walk starts.
+    // Where the walk starts (place numbers are those of the map command's place table).
     void SetStartPlace(std::int32_t place) { startPlace = place; }
     // Where it ends (marked).
     void SetEndPlace(std::int32_t place) { endPlace = place; }

@@ -18,10 +18,8 @@
 #include "conductor/IElementStrategy.h"
 
 namespace Scenario {
-class ScenarioExecutor;
-}  // namespace Scenario
 
-namespace Scenario {
+class ScenarioExecutor;
 
 // <scenarioEnd>: the scenario screen goes, with the rest of its script; its previous scene, or a
 // new title screen, takes its place.
