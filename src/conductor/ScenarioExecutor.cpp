@@ -1,6 +1,7 @@
 #include "conductor/ScenarioExecutor.h"
 
 #include "conductor/ChoiceCommands.h"
+#include "conductor/FlowCommands.h"
 #include "conductor/PlayingStates.h"
 #include "conductor/ScenarioConductor.h"
 #include "conductor/SoundCommands.h"
@@ -75,6 +76,10 @@ ScenarioExecutor::ScenarioExecutor(ScenarioConductor* conductor) : conductor_(co
     SetCommand("eventgraphic", std::make_unique<EventGraphicStrategy>());
     SetCommand("eventgraphicend", std::make_unique<EventGraphicEndStrategy>());
     SetCommand("place", std::make_unique<PlaceStrategy>());
+    SetCommand("jump", std::make_unique<JumpStrategy>());
+    SetCommand("skinship", std::make_unique<SkinshipStrategy>());
+    SetCommand("effect", std::make_unique<EffectStrategy>());
+    SetCommand("effectclear", std::make_unique<EffectClearStrategy>());
 }
 
 IElementStrategy* ScenarioExecutor::Find(const std::string& keyword) const {
