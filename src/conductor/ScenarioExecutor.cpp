@@ -1,9 +1,11 @@
 #include "conductor/ScenarioExecutor.h"
 
 #include "conductor/ChoiceCommands.h"
+#include "conductor/FlowCommands.h"
 #include "conductor/PlayingStates.h"
 #include "conductor/ScenarioConductor.h"
 #include "conductor/SoundCommands.h"
+#include "conductor/StageCommands.h"
 #include "conductor/TextCommands.h"
 #include "conductor/VariableCommands.h"
 #include "scenario/Element.h"
@@ -65,6 +67,19 @@ ScenarioExecutor::ScenarioExecutor(ScenarioConductor* conductor) : conductor_(co
     SetCommand("voice", std::make_unique<VoiceStrategy>());
     SetCommand("clearbgm", std::make_unique<ClearBgmStrategy>());
     SetCommand("clearse", std::make_unique<ClearSeStrategy>());
+    SetCommand("set", std::make_unique<SetStrategy>());
+    SetCommand("clear", std::make_unique<ClearStrategy>());
+    SetCommand("allclear", std::make_unique<AllClearStrategy>());
+    SetCommand("move", std::make_unique<MoveStrategy>());
+    SetCommand("facechange", std::make_unique<FaceChangeStrategy>());
+    SetCommand("animation", std::make_unique<AnimationStrategy>());
+    SetCommand("eventgraphic", std::make_unique<EventGraphicStrategy>());
+    SetCommand("eventgraphicend", std::make_unique<EventGraphicEndStrategy>());
+    SetCommand("place", std::make_unique<PlaceStrategy>());
+    SetCommand("jump", std::make_unique<JumpStrategy>());
+    SetCommand("skinship", std::make_unique<SkinshipStrategy>());
+    SetCommand("effect", std::make_unique<EffectStrategy>());
+    SetCommand("effectclear", std::make_unique<EffectClearStrategy>());
 }
 
 IElementStrategy* ScenarioExecutor::Find(const std::string& keyword) const {

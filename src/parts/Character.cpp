@@ -224,6 +224,9 @@ void Character::Slide() {
     int next = static_cast<int>(static_cast<float>(x) + slideSpeed);
     const int stop = StandingX(layer);
     if (stop >= 0) {
+        // Each step is truncated, so a slide of a fractional speed would end short of its place;
+        // its last frame lands on the standing x.
+        if (slideFramesLeft == 1) next = stop;
         if (slideSpeed < 0.0f) {
             if (next < stop) next = stop;
         } else if (next > stop) {

@@ -16,7 +16,7 @@ public:
     virtual ~IStageLoader() = default;
 
     // A still (a name with a ".") or movie background on layer 0 or 1 at that alpha; the layer of
-    // the current object manager is cleared first. A missing picture adds nothing.
+    // the given manager is cleared first. A missing picture adds nothing.
     virtual void RestoreBackground(int layer, ObjectManager* manager, int alpha, const std::string& name) = 0;
     // A standing character on layer 3..13 that shows after showDelay ms (or fades in now). keep:
     // the other characters of the layer stay. Null when the character cannot be built.

@@ -35,6 +35,7 @@ TEST(DemoObjects, CharactersHaveExpressionsEyesMouthsAndAnimations) {
         {"Object\\Character\\ch01_00.cobj", "ch01_00", 3, 1},
         {"Object\\Character\\ch02_00.cobj", "ch02_00", 2, 0},
         {"Object\\Face\\face01.cobj", "主人公_顔", 1, 0},
+        {"Object\\Face\\face02.cobj", "ルペト_顔", 2, 0},
     };
     for (const auto& c : cases) {
         auto bytes = demo.Read(c.path);

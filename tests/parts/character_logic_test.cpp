@@ -220,6 +220,16 @@ TEST(Character, ExpressionTimerAndSlide) {
     cm.manager.UpdateAll();
     cm.manager.UpdateAll();
     EXPECT_EQ(c->x, 512);  // a leftward slide never passes the standing x either
+
+    // A fractional speed loses a part of a pixel at every truncated step; the last frame lands.
+    c->x = 224;
+    c->slideSpeed = (512.0f - 224.0f) / 60.0f;  // 4.8 a frame
+    c->slideFramesLeft = 60;
+    for (int i = 0; i < 59; ++i) cm.manager.UpdateAll();
+    EXPECT_LT(c->x, 500);
+    cm.manager.UpdateAll();
+    EXPECT_EQ(c->x, 512);
+    EXPECT_EQ(c->slideFramesLeft, 0);
 }
 
 TEST(AnimationParts, StepsThroughPiecesOnceOrLooping) {

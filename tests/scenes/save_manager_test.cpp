@@ -14,6 +14,7 @@
 
 #include "audio/SoundFixture.h"
 #include "audio/SoundManager.h"
+#include "conductor/StageCommands.h"
 #include "conductor/ConductorFixture.h"
 #include "effect/EffectCatalogue.h"
 #include "effect/EffectManager.h"
@@ -24,6 +25,7 @@
 #include "io/FileManager.h"
 #include "io/io_test_support.h"
 #include "platform/archive.h"
+#include "platform/image.h"
 #include "platform/mbcs.h"
 #include "rpdpack/rpdpack.h"
 #include "scenes/SaveManager.h"
@@ -102,10 +104,14 @@ protected:
 
         // A sound archive with one piece of music.
         std::vector<rpdpack::Entry> sounds = {{"sound/bgm/bgm01.ogg", soundtest::CachedOgg(1, 8000, 400)}};
-        fs::remove(folder / "Resource" / "sound.rpd");
-        {
-            const std::vector<std::uint8_t> image = rpdpack::Build(sounds);
-            std::ofstream out(folder / "Resource" / "sound.rpd", std::ios::binary);
+        // And one with a background picture.
+        std::vector<std::uint8_t> texels(64 * 36 * 4, 0xFF);
+        std::vector<rpdpack::Entry> textures = {
+            {"texture/background/bg01.png", *platform::image::EncodePng(texels.data(), 64, 36, 64 * 4)}};
+        for (auto [name, entries] : {std::pair{"sound.rpd", &sounds}, std::pair{"texture.rpd", &textures}}) {
+            fs::remove(folder / "Resource" / name);
+            const std::vector<std::uint8_t> image = rpdpack::Build(*entries);
+            std::ofstream out(folder / "Resource" / name, std::ios::binary);
             out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
         }
         Scripts({{"s", kScript}});
@@ -285,6 +291,8 @@ TEST_F(SaveManagerTest, SaveFileHasTheExactLayoutAndMovesTheLastSavedSlot) {
 
 TEST_F(SaveManagerTest, LoadingRestoresTheGameAndSavingAgainGivesTheSameBytes) {
     RichState();
+    Scenario::SetStrategy::LoadBackground(0, &host->GetObjectManager(), 255, "bg01.png");
+    ASSERT_NE(host->GetObjectManager().FindObject(0, "bg01.png"), nullptr);
     ASSERT_TRUE(SaveManager::SaveToSlot(3, host));
     const std::vector<std::uint8_t> first = Disk("03.hlc");
 
@@ -294,6 +302,8 @@ TEST_F(SaveManagerTest, LoadingRestoresTheGameAndSavingAgainGivesTheSameBytes) {
     soundManager->ClearChannel(Audio::SoundManager::AllChannels);
     effects->ClearEffects();
     effects->CreateEffect("Passing", "", "");
+    host->GetObjectManager().ClearAllLayers();
+    AddPicture(host, 3, "gone");
     backlog->AddLog("page", "", "", "s", 1);
     ASSERT_TRUE(SaveManager::PushBackScene(host));
     screen.dialogue.voiceName = screen.monologue.voiceName = screen.phone.voiceName = "v09";
@@ -316,6 +326,9 @@ TEST_F(SaveManagerTest, LoadingRestoresTheGameAndSavingAgainGivesTheSameBytes) {
     EXPECT_EQ(effects->GetEffects()[0]->GetArgument(), "a1");
     EXPECT_EQ(conductor->GetScenarioName(), "s");
     EXPECT_EQ(conductor->pagePending, 0);
+    // The screen is the saved one, rebuilt by name.
+    EXPECT_NE(host->GetObjectManager().FindObject(0, "bg01.png"), nullptr);
+    EXPECT_EQ(host->GetObjectManager().CountOnLayer(3), 0u);
     // The effects went, the notice's sparkles with them.
     EXPECT_EQ(host->glitter, nullptr);
     // A slot empties the backlog and the scene-back states; the phone's page stays.

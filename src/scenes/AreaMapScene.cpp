@@ -1,0 +1,7 @@
+#include "scenes/AreaMapScene.h"
+
+namespace Scenes {
+
+int AreaMapScene::Update() { return ReturnToPrevious() ? 1 : 0; }
+
+}  // namespace Scenes

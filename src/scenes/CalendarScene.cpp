@@ -1,0 +1,7 @@
+#include "scenes/CalendarScene.h"
+
+namespace Scenes {
+
+int CalendarScene::Update() { return ReturnToPrevious() ? 1 : 0; }
+
+}  // namespace Scenes

@@ -1,0 +1,7 @@
+#include "scenes/EndingScene.h"
+
+namespace Scenes {
+
+int EndingScene::Update() { return ReturnToPrevious() ? 1 : 0; }
+
+}  // namespace Scenes
