@@ -212,6 +212,25 @@ void SetStrategy::LoadBackground(int layer, Parts::ObjectManager* manager, int a
     if (added) target->AddObject(layer, added);
 }
 
+namespace {
+
+// Puts a built character on its layer at its place: shown at once while skipping, otherwise
+// after its delay (or fading in now).
+void Stand(Parts::Character* c, Parts::ObjectManager& manager, int layer, int x, int y, bool skip, int showDelay) {
+    manager.AddObject(layer, c);
+    c->x = x;
+    c->y = y;
+    if (skip) {
+        c->alpha = 255;
+        c->state = Parts::Character::Shown;
+        c->eyeFrame = 0;
+    } else {
+        c->Show(showDelay);
+    }
+}
+
+}  // namespace
+
 Parts::Character* SetStrategy::Build(const std::string& archivePath) {
     std::unique_ptr<ObjectsLoader::CharacterData> data(loader_->Load(archivePath));
     if (!data) return nullptr;
@@ -236,16 +255,7 @@ Parts::Character* SetStrategy::LoadCharacter(const std::string& name, int layer,
         delete c;
         return nullptr;
     }
-    manager->AddObject(layer, c);
-    c->x = Parts::Character::StandingX(layer);
-    c->y = 0;
-    if (skip) {
-        c->alpha = 255;
-        c->state = Parts::Character::Shown;
-        c->eyeFrame = 0;
-    } else {
-        c->Show(showDelay);
-    }
+    Stand(c, *manager, layer, Parts::Character::StandingX(layer), 0, skip, showDelay);
     return c;
 }
 
@@ -263,16 +273,7 @@ Parts::Character* SetStrategy::LoadFace(ScenarioScreen* screen, const std::strin
         delete c;
         return nullptr;
     }
-    manager->AddObject(kFaceLayer, c);
-    c->x = 0;
-    c->y = kFaceY;
-    if (skip) {
-        c->alpha = 255;
-        c->state = Parts::Character::Shown;
-        c->eyeFrame = 0;
-    } else {
-        c->Show(showDelay);
-    }
+    Stand(c, *manager, kFaceLayer, 0, kFaceY, skip, showDelay);
     return c;
 }
 
