@@ -45,7 +45,7 @@ int CaseStrategy::Execute(ScenarioScreen* screen, Element* element) {
     std::string block = element->GetAttribute("block");
     if (block.empty()) return StatePlaying;
     auto item = std::make_unique<CaseItem>();
-    item->text = std::move(text);
+    item->value = std::move(text);
     item->block = std::move(block);
     screen->caseItems.push_back(std::move(item));
     return StatePlaying;
@@ -70,7 +70,7 @@ int SelectItemEndStrategy::Execute(ScenarioScreen* screen, Element*) {
         conductor.mode = ModeNormal;
     }
     if (auto* variables = Variable::VariableManager::GetInstance()) variables->SetVariable(kJumpDisableVariable, 1);
-    if (screen->dialogueBox && screen->dialogueBox->jumpButton) screen->dialogueBox->jumpButton->enabled = 0;
+    if (screen->dialogueTextBox && screen->dialogueTextBox->jumpButton) screen->dialogueTextBox->jumpButton->enabled = 0;
     conductor.itemBlock = 0;
     return StatePlaying;
 }

@@ -14,8 +14,8 @@ void LetterWarmup::CopyFonts(const ScenarioScreen* screen) {
     fonts_.clear();
     cancelled_.store(false, std::memory_order_relaxed);
     if (!screen) return;
-    const Parts::TextBox* boxes[] = {screen->GetActiveTextBox(), screen->dialogueBox, screen->monologueBox,
-                                     screen->phoneBox};
+    const Parts::TextBox* boxes[] = {screen->GetActiveTextBox(), screen->dialogueTextBox, screen->monologueTextBox,
+                                     screen->mobilePhoneTextBox};
     for (const Parts::TextBox* box : boxes) {
         if (!box) continue;
         Font font;

@@ -40,8 +40,8 @@ ScenarioConductor::~ScenarioConductor() {
     // A box keeps listening to its page's voice; it must not write this conductor's wait clock
     // from the sound timer once the conductor is freed.
     if (screen_) {
-        for (Parts::TextBox* box : {static_cast<Parts::TextBox*>(screen_->dialogueBox), screen_->monologueBox,
-                                    screen_->phoneBox}) {
+        for (Parts::TextBox* box : {static_cast<Parts::TextBox*>(screen_->dialogueTextBox), screen_->monologueTextBox,
+                                    screen_->mobilePhoneTextBox}) {
             if (box && box->conductor == this) box->SetConductor(nullptr);
         }
     }
@@ -108,7 +108,7 @@ void ScenarioConductor::Draw() {
 void ScenarioConductor::PrepareParsing() {
     parser_->SetContext(Variable::Preference::GetGivenName(), screen_ != nullptr);
     if (!screen_) return;
-    Parts::TextBox* boxes[] = {screen_->dialogueBox, screen_->monologueBox, screen_->phoneBox};
+    Parts::TextBox* boxes[] = {screen_->dialogueTextBox, screen_->monologueTextBox, screen_->mobilePhoneTextBox};
     for (Parts::TextBox* box : boxes) {
         if (box) box->scenarioName = scenarioName_;
     }

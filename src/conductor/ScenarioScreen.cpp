@@ -5,13 +5,13 @@
 namespace Scenario {
 
 Parts::TextBox* ScenarioScreen::GetActiveTextBox() const {
-    switch (activeBoxKind) {
+    switch (activeTextBoxKind) {
         case DialogueBox:
-            return dialogueBox;
+            return dialogueTextBox;
         case MonologueBox:
-            return monologueBox;
+            return monologueTextBox;
         case PhoneBox:
-            return phoneBox;
+            return mobilePhoneTextBox;
         default:
             return nullptr;
     }

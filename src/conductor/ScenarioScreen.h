@@ -24,7 +24,7 @@ class ScenarioConductor;
 
 // One choice collected by the "case" command: its text and the block it leads to.
 struct CaseItem {
-    std::string text;
+    std::string value;
     std::string block;
 };
 
@@ -44,11 +44,11 @@ public:
     // A jump ends: the scenario screen takes the cover away, plays the music again, ...
     virtual void EndJump() {}
 
-    std::int32_t activeBoxKind = NoBox;
+    std::int32_t activeTextBoxKind = NoBox;
     // Owned by the screen; never null while a script runs.
-    Parts::DialogueTextBox* dialogueBox = nullptr;
-    Parts::TextBox* monologueBox = nullptr;
-    Parts::TextBox* phoneBox = nullptr;
+    Parts::DialogueTextBox* dialogueTextBox = nullptr;
+    Parts::TextBox* monologueTextBox = nullptr;
+    Parts::TextBox* mobilePhoneTextBox = nullptr;
     // Owned by the screen.
     ScenarioConductor* conductor = nullptr;
     std::vector<std::unique_ptr<CaseItem>> caseItems;
@@ -56,10 +56,10 @@ public:
     Effect::ExchangeEffect* transition = nullptr;
     // The Skinship notice: 0 none, 1 shown, 2 the button fading in, 3 fading out. The screen fades
     // the button and stops the sparkles; the event-graphic commands start and end it.
-    enum GlitterState : std::int32_t { GlitterNone = 0, GlitterShown = 1, GlitterFadingIn = 2, GlitterFadingOut = 3 };
-    std::int32_t glitterState = GlitterNone;
+    enum SkinshipNotice : std::int32_t { NoticeOff = 0, NoticeShown = 1, NoticeFadingIn = 2, NoticeFadingOut = 3 };
+    std::int32_t skinshipNoticeState = NoticeOff;
     // The notice's sparkles while they emit, or null; owned by the effect manager.
-    Effect::GlitterFlower* glitter = nullptr;
+    Effect::GlitterFlower* skinshipGlitter = nullptr;
     // 1 when the screen replays a scenario from the extras menu.
     std::int32_t extrasReplay = 0;
 };

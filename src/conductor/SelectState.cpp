@@ -121,14 +121,14 @@ void SelectState::Enter(ScenarioScreen* screen) {
     PlayEffectSound(kBellSound);
 
     // The play-mode buttons would leave the choice behind; they come back when it is made.
-    Parts::DialogueTextBox* box = screen->dialogueBox;
+    Parts::DialogueTextBox* box = screen->dialogueTextBox;
     if (box && box->skipButton) {
         box->skipButton->enabled = 0;
         if (box->autoButton) box->autoButton->enabled = 0;
         if (box->jumpButton) box->jumpButton->enabled = 0;
         if (auto* variables = Variable::VariableManager::GetInstance()) variables->SetVariable(kJumpDisableVariable, 1);
     }
-    screen->activeBoxKind = ScenarioScreen::DialogueBox;
+    screen->activeTextBoxKind = ScenarioScreen::DialogueBox;
     if (box && box->windowState != Parts::TextBox::Shown && box->windowState != Parts::TextBox::ComingIn) {
         box->SetWindowState(Parts::TextBox::ComingIn);
     }
@@ -137,8 +137,8 @@ void SelectState::Enter(ScenarioScreen* screen) {
 void SelectState::Leave(ScenarioScreen* screen) {
     ClearChoices();
     RetireSparkles();
-    if (screen && screen->dialogueBox && screen->dialogueBox->skinshipButton) {
-        Parts::DialogueTextBox* box = screen->dialogueBox;
+    if (screen && screen->dialogueTextBox && screen->dialogueTextBox->skinshipButton) {
+        Parts::DialogueTextBox* box = screen->dialogueTextBox;
         if (box->skipButton) box->skipButton->enabled = 1;
         if (box->autoButton) box->autoButton->enabled = 1;
     }
@@ -300,7 +300,7 @@ void SelectState::BuildChoice(int slot, const CaseItem& choice) {
     if (slot < 0 || slot >= kSlotCount) return;
     const Slot& s = kSlots[slot];
     auto* text = new Parts::Text();
-    text->SetText(choice.text, kFont, kLitColour, true);
+    text->SetText(choice.value, kFont, kLitColour, true);
     text->x = s.textX;
     text->y = s.textY;
     texts_.push_back(text);

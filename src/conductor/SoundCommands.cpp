@@ -91,9 +91,9 @@ int VoiceStrategy::Execute(ScenarioScreen* screen, Element* element) {
     const std::string name = element->GetAttribute("name");
     if (name.empty()) return StatePlaying;
     int result = StatePlaying;
-    if (screen->activeBoxKind != ScenarioScreen::DialogueBox && screen->dialogueBox) {
-        screen->activeBoxKind = ScenarioScreen::DialogueBox;
-        screen->dialogueBox->SetWindowState(Parts::TextBox::ComingIn);
+    if (screen->activeTextBoxKind != ScenarioScreen::DialogueBox && screen->dialogueTextBox) {
+        screen->activeTextBoxKind = ScenarioScreen::DialogueBox;
+        screen->dialogueTextBox->SetWindowState(Parts::TextBox::ComingIn);
         result = StateTextBoxWait;
     }
     Parts::TextBox* box = screen->GetActiveTextBox();

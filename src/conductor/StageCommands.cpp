@@ -503,14 +503,14 @@ int EventGraphicStrategy::Execute(ScenarioScreen* screen, Element* element) {
     if (auto* system = Variable::SystemVariableManager::GetInstance())
         if (system->GetSystemInt(name) == 0) system->SetSystemInt(name, 1);
 
-    if (screen->glitterState == ScenarioScreen::GlitterFadingIn || !screen->dialogueBox) return StatePlaying;
-    screen->glitterState = ScenarioScreen::GlitterFadingIn;
-    Control::Button* button = screen->dialogueBox->skinshipButton;
+    if (screen->skinshipNoticeState == ScenarioScreen::NoticeFadingIn || !screen->dialogueTextBox) return StatePlaying;
+    screen->skinshipNoticeState = ScenarioScreen::NoticeFadingIn;
+    Control::Button* button = screen->dialogueTextBox->skinshipButton;
     if (!button) return StatePlaying;
     if (auto* effects = Effect::EffectManager::GetInstance()) {
         const platform::Point centre{button->x + button->width / 2, button->y + button->height / 2};
         auto* glitter = new Effect::GlitterFlower();
-        screen->glitter = glitter;
+        screen->skinshipGlitter = glitter;
         glitter->SetOrigin(kGlitterSheet, centre);
         effects->AddEffect(glitter);
         glitter->SetMaximumPerFrame(kGlitterPerFrame);
@@ -525,12 +525,12 @@ int EventGraphicStrategy::Execute(ScenarioScreen* screen, Element* element) {
 
 int EventGraphicEndStrategy::Execute(ScenarioScreen* screen, Element* element) {
     if (!Runs(screen, element, RunTest::None)) return StatePlaying;
-    if (screen->glitterState != ScenarioScreen::GlitterFadingOut) {
-        screen->glitterState = ScenarioScreen::GlitterFadingOut;
-        if (screen->glitter) {
+    if (screen->skinshipNoticeState != ScenarioScreen::NoticeFadingOut) {
+        screen->skinshipNoticeState = ScenarioScreen::NoticeFadingOut;
+        if (screen->skinshipGlitter) {
             // No new sparkles; the ones in flight finish their course.
-            screen->glitter->SetState(Effect::GlitterFlower::Stopping);
-            screen->glitter = nullptr;
+            screen->skinshipGlitter->SetState(Effect::GlitterFlower::Stopping);
+            screen->skinshipGlitter = nullptr;
         }
     }
     if (auto* variables = Variable::VariableManager::GetInstance())

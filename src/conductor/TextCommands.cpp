@@ -95,10 +95,10 @@ int PBStrategy::Execute(ScenarioScreen* screen, Element* element) {
 
 int NameStrategy::Execute(ScenarioScreen* screen, Element* element) {
     if (!Runs(screen, element, RunTest::NotJumpWithAttributes)) return StatePlaying;
-    Parts::DialogueTextBox* dialogue = screen->dialogueBox;
+    Parts::DialogueTextBox* dialogue = screen->dialogueTextBox;
     if (!dialogue) return StatePlaying;
-    if (screen->activeBoxKind != ScenarioScreen::DialogueBox) {
-        screen->activeBoxKind = ScenarioScreen::DialogueBox;
+    if (screen->activeTextBoxKind != ScenarioScreen::DialogueBox) {
+        screen->activeTextBoxKind = ScenarioScreen::DialogueBox;
         dialogue->SetWindowState(Parts::TextBox::ComingIn);
     } else if (dialogue->windowState != Parts::TextBox::Shown && dialogue->windowState != Parts::TextBox::ComingIn) {
         dialogue->SetWindowState(Parts::TextBox::ComingIn);
@@ -190,10 +190,10 @@ int RubyEndStrategy::Execute(ScenarioScreen* screen, Element* element) {
 
 int MonologueStrategy::Execute(ScenarioScreen* screen, Element* element) {
     if (!Runs(screen, element, RunTest::NotJump)) return StatePlaying;
-    Parts::TextBox* monologue = screen->monologueBox;
+    Parts::TextBox* monologue = screen->monologueTextBox;
     if (!monologue) return StatePlaying;
     monologue->scriptLine = element->line;
-    screen->activeBoxKind = ScenarioScreen::MonologueBox;
+    screen->activeTextBoxKind = ScenarioScreen::MonologueBox;
     monologue->SetWindowState(Parts::TextBox::ComingIn);
     SetCurrentLine(element->line);
     return StateTextBoxWait;
@@ -212,10 +212,10 @@ int MobilePhoneStrategy::Execute(ScenarioScreen* screen, Element* element) {
     const std::string title = element->GetAttribute("title");
     const std::string from = element->GetAttribute("from");
     // The title and sender lines are the phone window's own.
-    auto* phone = dynamic_cast<Parts::MobilePhoneTextBox*>(screen->phoneBox);
+    auto* phone = dynamic_cast<Parts::MobilePhoneTextBox*>(screen->mobilePhoneTextBox);
     if (title.empty() || from.empty() || !phone) return StatePlaying;
-    if (screen->dialogueBox) screen->dialogueBox->HideNow();
-    screen->activeBoxKind = ScenarioScreen::PhoneBox;
+    if (screen->dialogueTextBox) screen->dialogueTextBox->HideNow();
+    screen->activeTextBoxKind = ScenarioScreen::PhoneBox;
     phone->titleText.Clear();
     phone->titleText.SetText(title, Constants::FONT_PHONE_TITLE, PHONE_HEADER_COLOUR, true);
     phone->fromText.Clear();
@@ -229,10 +229,10 @@ int MobilePhoneStrategy::Execute(ScenarioScreen* screen, Element* element) {
 int TextBoxStrategy::Execute(ScenarioScreen* screen, Element* element) {
     if (!Runs(screen, element, RunTest::Presentation)) return StatePlaying;
     Parts::TextBox* box = screen->GetActiveTextBox();
-    Parts::DialogueTextBox* dialogue = screen->dialogueBox;
+    Parts::DialogueTextBox* dialogue = screen->dialogueTextBox;
     if (!box || !dialogue) return StatePlaying;
     if (element->GetAttribute("visible") != "off") {
-        screen->activeBoxKind = ScenarioScreen::DialogueBox;
+        screen->activeTextBoxKind = ScenarioScreen::DialogueBox;
         if (dialogue->windowState == Parts::TextBox::Shown || dialogue->windowState == Parts::TextBox::ComingIn)
             return StatePlaying;
         dialogue->SetWindowState(Parts::TextBox::ComingIn);

@@ -11,9 +11,9 @@
 namespace Scenario {
 
 void RestoreJumpButton(ScenarioScreen* screen) {
-    if (screen && screen->dialogueBox && screen->dialogueBox->jumpButton) {
+    if (screen && screen->dialogueTextBox && screen->dialogueTextBox->jumpButton) {
         const auto* preference = Variable::Preference::GetInstance();
-        screen->dialogueBox->jumpButton->enabled = preference && preference->JumpMode == 1 ? 1 : 0;
+        screen->dialogueTextBox->jumpButton->enabled = preference && preference->JumpMode == 1 ? 1 : 0;
     }
     if (auto* variables = Variable::VariableManager::GetInstance()) variables->SetVariable("CWJumpButtonDisable", 0);
 }

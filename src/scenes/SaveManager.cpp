@@ -97,7 +97,7 @@ void Apply(const SaveRecord& record, Scenes::Scene* story, bool clearBackLog) {
     Effect::EffectManager* effects = Effect::EffectManager::GetInstance();
     if (effects) effects->ClearEffects();
     // The notice's sparkles were one of them.
-    if (screen) screen->glitter = nullptr;
+    if (screen) screen->skinshipGlitter = nullptr;
     if (Audio::SoundManager* sound = Audio::SoundManager::GetInstance()) sound->RestoreMusic(record.music);
     {
         Scenario::SetStrategy loader;
@@ -116,8 +116,8 @@ void Apply(const SaveRecord& record, Scenes::Scene* story, bool clearBackLog) {
         if (History::BackLogger* backlog = History::BackLogger::GetInstance()) backlog->Clear();
     }
     if (screen) {
-        if (screen->dialogueBox) screen->dialogueBox->ClearMessage();
-        if (screen->monologueBox) screen->monologueBox->ClearMessage();
+        if (screen->dialogueTextBox) screen->dialogueTextBox->ClearMessage();
+        if (screen->monologueTextBox) screen->monologueTextBox->ClearMessage();
     }
     if (conductor) conductor->pagePending = 0;
     if (variables) {

@@ -104,7 +104,7 @@ int ScenarioEndStrategy::Execute(ScenarioScreen* screen, Element* element) {
 int AskSaveStrategy::Execute(ScenarioScreen* screen, Element* element) {
     Scenes::Scene* host = Host(screen, element, RunTest::None);
     if (!host) return StatePlaying;
-    if (EndJump(screen) && screen->dialogueBox) screen->dialogueBox->HideNow();
+    if (EndJump(screen) && screen->dialogueTextBox) screen->dialogueTextBox->HideNow();
     // A save made from the prompt resumes after this command.
     if (auto* variables = Variable::VariableManager::GetInstance()) variables->CurrentLine = element->line + 1;
     return Open(host, new Scenes::AskSaveScene(host->GetSceneManager()), true);

@@ -36,7 +36,7 @@ void ConductorTest::SetUp() {
     conductor = std::make_unique<Scenario::ScenarioConductor>();
     conductor->SetScreen(&screen);
     screen.conductor = conductor.get();
-    screen.activeBoxKind = Scenario::ScenarioScreen::DialogueBox;
+    screen.activeTextBoxKind = Scenario::ScenarioScreen::DialogueBox;
     for (Parts::TextBox* box : {static_cast<Parts::TextBox*>(&screen.dialogue), static_cast<Parts::TextBox*>(&screen.monologue),
                                 static_cast<Parts::TextBox*>(&screen.phone)})
         box->conductor = conductor.get();

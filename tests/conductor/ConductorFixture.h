@@ -57,9 +57,9 @@ using TestPhoneBox = RecordingBox<Parts::MobilePhoneTextBox>;
 class TestScreen : public Scenario::ScenarioScreen {
 public:
     TestScreen() {
-        dialogueBox = &dialogue;
-        monologueBox = &monologue;
-        phoneBox = &phone;
+        dialogueTextBox = &dialogue;
+        monologueTextBox = &monologue;
+        mobilePhoneTextBox = &phone;
         dialogue.fontKey = monologue.fontKey = "メイリオ22白";
         phone.fontKey = "ＭＳ ゴシック18";
     }

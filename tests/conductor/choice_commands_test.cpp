@@ -24,7 +24,7 @@ protected:
         ChoiceTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         screen.dialogue.windowState = Parts::TextBox::Shown;
-        screen.activeBoxKind = ScenarioScreen::DialogueBox;
+        screen.activeTextBoxKind = ScenarioScreen::DialogueBox;
         screen.dialogue.skipButton = &skip;
         screen.dialogue.autoButton = &autoButton;
         screen.dialogue.jumpButton = &jump;
@@ -52,7 +52,7 @@ protected:
     }
     std::vector<std::pair<std::string, std::string>> Choices() const {
         std::vector<std::pair<std::string, std::string>> out;
-        for (const auto& item : screen.caseItems) out.emplace_back(item->text, item->block);
+        for (const auto& item : screen.caseItems) out.emplace_back(item->value, item->block);
         return out;
     }
 
@@ -102,7 +102,7 @@ TEST_F(ChoiceCommands, SelectStopsAutoAndSkipUnlessSetNotTo) {
         EXPECT_EQ(screen.endJumps, c.mode == Scenario::ModeJump ? 1 : 0);
     }
     // Without an active box no button changes, and the mode still stops.
-    screen.activeBoxKind = ScenarioScreen::NoBox;
+    screen.activeTextBoxKind = ScenarioScreen::NoBox;
     preference->SelectStop = 1;
     conductor->mode = Scenario::ModeAuto;
     autoButton.selected = 1;

@@ -21,7 +21,7 @@ using Scenario::ScenarioConductor;
 class SpeakerProbe : public Scenario::IElementStrategy {
 public:
     int Execute(Scenario::ScenarioScreen* s, Scenario::Element* e) override {
-        s->dialogueBox->scriptLine = e->line;
+        s->dialogueTextBox->scriptLine = e->line;
         return Scenario::StatePlaying;
     }
 };
@@ -238,7 +238,7 @@ TEST_F(ConductorStates, AMissingScriptIdlesAfterStartAndStopsAfterResume) {
 TEST_F(ConductorStates, APendingPageIsClearedOnceABoxIsActive) {
     Scripts({{"s", "a<pb>\nb<pb>\n"}});
     Box().message.AppendLetter("x", Box().fontKey, 0xFFFFFF);
-    screen.activeBoxKind = Scenario::ScenarioScreen::NoBox;
+    screen.activeTextBoxKind = Scenario::ScenarioScreen::NoBox;
     conductor->Start("s");
     Step();
     EXPECT_EQ(conductor->pagePending, 1);  // no box: the elements ran, the flag stays
@@ -246,7 +246,7 @@ TEST_F(ConductorStates, APendingPageIsClearedOnceABoxIsActive) {
     Click();
     Step();  // no box: a click leaves the page
     EXPECT_EQ(conductor->state, Scenario::StatePlaying);
-    screen.activeBoxKind = Scenario::ScenarioScreen::DialogueBox;
+    screen.activeTextBoxKind = Scenario::ScenarioScreen::DialogueBox;
     Step();
     EXPECT_EQ(conductor->pagePending, 0);
     EXPECT_EQ(Box().LetterCount(), 0);

@@ -69,7 +69,7 @@ protected:
         screen.ClearCaseItems();
         for (std::size_t i = 0; i < blocks.size(); ++i) {
             auto item = std::make_unique<Scenario::CaseItem>();
-            item->text = "選択" + std::to_string(i);
+            item->value = "選択" + std::to_string(i);
             item->block = blocks[i];
             screen.caseItems.push_back(std::move(item));
         }
@@ -101,7 +101,7 @@ protected:
 
 TEST_F(SelectStateTest, TheBellRingsInTwentyStepsThenTheChoicesSlideInAndWait) {
     screen.dialogue.windowState = Parts::TextBox::Hidden;
-    screen.activeBoxKind = Scenario::ScenarioScreen::MonologueBox;
+    screen.activeTextBoxKind = Scenario::ScenarioScreen::MonologueBox;
     ShowChoices({"a", "b"});
     SelectState& state = State();
     EXPECT_EQ(state.GetPhase(), SelectState::Bell);
@@ -114,7 +114,7 @@ TEST_F(SelectStateTest, TheBellRingsInTwentyStepsThenTheChoicesSlideInAndWait) {
     EXPECT_EQ(autoButton.enabled, 0);
     EXPECT_EQ(jump.enabled, 0);
     EXPECT_EQ(variables->GetVariable("CWJumpButtonDisable"), 1);
-    EXPECT_EQ(screen.activeBoxKind, Scenario::ScenarioScreen::DialogueBox);
+    EXPECT_EQ(screen.activeTextBoxKind, Scenario::ScenarioScreen::DialogueBox);
     EXPECT_EQ(screen.dialogue.requests, std::vector<int>{Parts::TextBox::ComingIn});
 
     // Clicks on a choice's place during the bell and the slide are not taken.

@@ -132,12 +132,12 @@ TEST_F(SoundCommands, VoiceBringsInTheDialogueBoxAndBindsTheNamedLayers) {
     objects->AddObject(Parts::ObjectManager::GetLayerIndex("立ち絵１"), first);
     objects->AddObject(Parts::ObjectManager::GetLayerIndex("立ち絵左"), elsewhere);
 
-    screen.activeBoxKind = ScenarioScreen::MonologueBox;
+    screen.activeTextBoxKind = ScenarioScreen::MonologueBox;
     Scripts({{"s", "<voice name=\"ZAL_0001\" object=\"立ち絵中, 立ち絵１\">\nあ<pb>\n"}});
     conductor->Start("s");
     for (int i = 0; i < 6 && conductor->state == Scenario::StatePlaying; ++i) Step();
     EXPECT_EQ(conductor->state, Scenario::StateTextBoxWait);
-    EXPECT_EQ(screen.activeBoxKind, ScenarioScreen::DialogueBox);
+    EXPECT_EQ(screen.activeTextBoxKind, ScenarioScreen::DialogueBox);
     EXPECT_EQ(screen.dialogue.requests, (std::vector<int>{Parts::TextBox::ComingIn}));
     EXPECT_TRUE(screen.monologue.voiceName.empty());
     EXPECT_EQ(screen.dialogue.voiceName, kVoice);

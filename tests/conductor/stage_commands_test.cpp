@@ -563,7 +563,7 @@ TEST_F(StageCommands, EventGraphicStartsAndEndsTheNotice) {
 
     Exec("eventgraphic", {{"name", "pro99"}});
     EXPECT_EQ(variables->GetVariable("CWLastEventGraphicID"), -1);
-    EXPECT_EQ(screen.glitterState, ScenarioScreen::GlitterNone);
+    EXPECT_EQ(screen.skinshipNoticeState, ScenarioScreen::NoticeOff);
     conductor->mode = Scenario::ModeJump;
     Exec("eventgraphic", {{"name", "pro03"}});
     EXPECT_EQ(variables->GetVariable("CWLastEventGraphicID"), -1);
@@ -572,8 +572,8 @@ TEST_F(StageCommands, EventGraphicStartsAndEndsTheNotice) {
     Exec("eventgraphic", {{"name", "pro03"}});
     EXPECT_EQ(variables->GetVariable("CWLastEventGraphicID"), 2);
     EXPECT_EQ(systemVariables->GetSystemInt("pro03"), 1);
-    EXPECT_EQ(screen.glitterState, ScenarioScreen::GlitterFadingIn);
-    Effect::GlitterFlower* glitter = screen.glitter;
+    EXPECT_EQ(screen.skinshipNoticeState, ScenarioScreen::NoticeFadingIn);
+    Effect::GlitterFlower* glitter = screen.skinshipGlitter;
     ASSERT_NE(glitter, nullptr);
     EXPECT_TRUE(effects->IsListed(glitter));
     EXPECT_EQ(glitter->GetSheet(), 2);
@@ -587,14 +587,14 @@ TEST_F(StageCommands, EventGraphicStartsAndEndsTheNotice) {
     // A second offer while the button fades in moves the offer only.
     Exec("eventgraphic", {{"name", "pro11"}});
     EXPECT_EQ(variables->GetVariable("CWLastEventGraphicID"), 19);
-    EXPECT_EQ(screen.glitter, glitter);
+    EXPECT_EQ(screen.skinshipGlitter, glitter);
     EXPECT_EQ(effects->GetEffects().size(), 1u);
 
     // "eventgraphicend" runs in every mode.
     conductor->mode = Scenario::ModeJump;
     Exec("eventgraphicend");
-    EXPECT_EQ(screen.glitterState, ScenarioScreen::GlitterFadingOut);
-    EXPECT_EQ(screen.glitter, nullptr);
+    EXPECT_EQ(screen.skinshipNoticeState, ScenarioScreen::NoticeFadingOut);
+    EXPECT_EQ(screen.skinshipGlitter, nullptr);
     EXPECT_EQ(glitter->GetState(), Effect::GlitterFlower::Stopping);
     EXPECT_EQ(variables->GetVariable("CWLastEventGraphicID"), -1);
     variables->SetVariable("CWLastEventGraphicID", 4);
@@ -607,8 +607,8 @@ TEST_F(StageCommands, EventGraphicStartsAndEndsTheNotice) {
 TEST_F(StageCommands, EventGraphicWithoutTheButton) {
     Exec("eventgraphic", {{"name", "pro02"}});
     EXPECT_EQ(variables->GetVariable("CWLastEventGraphicID"), 0);
-    EXPECT_EQ(screen.glitterState, ScenarioScreen::GlitterFadingIn);
-    EXPECT_EQ(screen.glitter, nullptr);
+    EXPECT_EQ(screen.skinshipNoticeState, ScenarioScreen::NoticeFadingIn);
+    EXPECT_EQ(screen.skinshipGlitter, nullptr);
     EXPECT_TRUE(effects->GetEffects().empty());
 }
 

@@ -121,9 +121,9 @@ protected:
         backlog = std::make_unique<History::BackLogger>();
         host = new scenetest::StoryHostScene(&scenes);
         scenes.SetCurrentScene(host);
-        host->dialogueBox = &screen.dialogue;
-        host->monologueBox = &screen.monologue;
-        host->phoneBox = &screen.phone;
+        host->dialogueTextBox = &screen.dialogue;
+        host->monologueTextBox = &screen.monologue;
+        host->mobilePhoneTextBox = &screen.phone;
         host->conductor = conductor.get();
         conductor->SetScreen(host);
 
@@ -307,8 +307,8 @@ TEST_F(SaveManagerTest, LoadingRestoresTheGameAndSavingAgainGivesTheSameBytes) {
     backlog->AddLog("page", "", "", "s", 1);
     ASSERT_TRUE(SaveManager::PushBackScene(host));
     screen.dialogue.voiceName = screen.monologue.voiceName = screen.phone.voiceName = "v09";
-    host->glitter = new Effect::GlitterFlower();
-    effects->AddEffect(host->glitter);
+    host->skinshipGlitter = new Effect::GlitterFlower();
+    effects->AddEffect(host->skinshipGlitter);
 
     SaveManager::Data header;
     ASSERT_TRUE(SaveManager::LoadSlot(3, header, host));
@@ -330,7 +330,7 @@ TEST_F(SaveManagerTest, LoadingRestoresTheGameAndSavingAgainGivesTheSameBytes) {
     EXPECT_NE(host->GetObjectManager().FindObject(0, "bg01.png"), nullptr);
     EXPECT_EQ(host->GetObjectManager().CountOnLayer(3), 0u);
     // The effects went, the notice's sparkles with them.
-    EXPECT_EQ(host->glitter, nullptr);
+    EXPECT_EQ(host->skinshipGlitter, nullptr);
     // A slot empties the backlog and the scene-back states; the phone's page stays.
     EXPECT_EQ(backlog->GetCount(), 0);
     EXPECT_EQ(SaveManager::backSceneCounter, -1);

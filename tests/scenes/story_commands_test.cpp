@@ -62,10 +62,10 @@ protected:
         Scripts({});
 
         host = new StoryHostScene(&manager);
-        host->dialogueBox = &screen.dialogue;
-        host->monologueBox = &screen.monologue;
-        host->phoneBox = &screen.phone;
-        host->activeBoxKind = Scenario::ScenarioScreen::DialogueBox;
+        host->dialogueTextBox = &screen.dialogue;
+        host->monologueTextBox = &screen.monologue;
+        host->mobilePhoneTextBox = &screen.phone;
+        host->activeTextBoxKind = Scenario::ScenarioScreen::DialogueBox;
         host->conductor = conductor.get();
         conductor->SetScreen(host);
         manager.SetCurrentScene(host);

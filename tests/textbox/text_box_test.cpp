@@ -282,9 +282,9 @@ TEST_F(TextBoxTest, AConductorThatGoesLeavesNoBoxWritingIntoIt) {
     Scenario::ScenarioScreen screen;
     Parts::DialogueTextBox dialogue;
     TextBox monologue;
-    screen.dialogueBox = &dialogue;
-    screen.monologueBox = &monologue;
-    screen.phoneBox = box.get();
+    screen.dialogueTextBox = &dialogue;
+    screen.monologueTextBox = &monologue;
+    screen.mobilePhoneTextBox = box.get();
     auto conductor = std::make_unique<Scenario::ScenarioConductor>();
     conductor->SetScreen(&screen);
     dialogue.SetConductor(conductor.get());
