@@ -460,5 +460,43 @@ TEST_F(ScenarioSceneTest, QuickSaveWritesTheNextQuickSlot) {
     EXPECT_TRUE(IO::SaveManager::SlotExists(IO::SaveManager::FirstQuickSlot));
 }
 
+TEST_F(ScenarioSceneTest, LayerNineteenIsDrawnAboveTheWindow) {
+    StartScript(kTwoPages);
+    for (int i = 0; i < 40 && Dialogue().windowState != TextBox::Shown; ++i) SceneFrame();
+    ASSERT_EQ(Dialogue().windowState, TextBox::Shown);
+    // A point of the window's button row.
+    const int x = 470, y = 556;
+    BeginFrame(0x0000FF);
+    scene->Draw();
+    EndFrame(false);
+    ASSERT_FALSE(PixelIs(x, y, 0x0000FF));
+
+    auto* cover = new Parts::ColorBoard();
+    cover->CreateBoard(1024);
+    cover->SetBlack();
+    cover->SetAlpha(255);
+    scene->GetObjectManager().AddObject(19, cover);
+    BeginFrame(0x0000FF);
+    scene->Draw();
+    EndFrame(false);
+    EXPECT_TRUE(PixelIs(x, y, 0x000000));
+}
+
+TEST_F(ScenarioSceneTest, DeletingTheScreenWithoutUnloadLetsGoOfTheSparkles) {
+    // A screen of a manager that never deletes it, loaded and deleted by hand.
+    Scenes::SceneManager other;
+    auto* second = new ScenarioScene(&other);
+    EXPECT_EQ(effects->GetScenarioObjects(), &second->GetObjectManager());
+    second->Load();
+    second->activeTextBoxKind = Scenario::ScenarioScreen::DialogueBox;
+    second->SetSkinshipNotice(ScenarioScene::NoticeFadingIn);
+    Effect::GlitterFlower* glitter = second->skinshipGlitter;
+    ASSERT_NE(glitter, nullptr);
+    delete second;
+    EXPECT_NE(glitter->GetState(), Effect::GlitterFlower::Emitting);
+    EXPECT_TRUE(effects->IsListed(glitter));
+    EXPECT_EQ(effects->GetScenarioObjects(), nullptr);
+}
+
 }  // namespace
 }  // namespace scenetest
