@@ -205,6 +205,17 @@ TEST_F(ScenarioSceneTest, AutoAndSkipFromTheButtonsLightTheDialogueAndMonologueB
     preference->SkipMode = 0;
     Press(Dialogue().skipButton);
     EXPECT_EQ(Conductor().mode, Scenario::ModeAuto);
+    // Once the line on screen has been read it skips, and Skip again stops.
+    alreadyRead->Clear();
+    alreadyRead->Register(Dialogue().scenarioName, {"＠ミカ"});
+    alreadyRead->MarkRead(Dialogue().scenarioName, 0);
+    Dialogue().scriptLine = 0;
+    ASSERT_TRUE(alreadyRead->IsRead(Dialogue().scenarioName, Dialogue().scriptLine));
+    Press(Dialogue().skipButton);
+    EXPECT_EQ(Conductor().mode, Scenario::ModeSkipRead);
+    EXPECT_EQ(lights(scene->dialogueTextBox), "01");
+    Press(Dialogue().skipButton);
+    EXPECT_EQ(Conductor().mode, Scenario::ModeNormal);
     // Skip all lines: skip play, the Skip buttons lit.
     preference->SkipMode = 1;
     Press(Dialogue().skipButton);
