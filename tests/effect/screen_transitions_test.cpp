@@ -54,6 +54,19 @@ int TexelAlpha(const Drawing::TextureBoard* board, int x, int y) {
     return texels[static_cast<std::size_t>(y) * texture.Pitch() + static_cast<std::size_t>(x) * 4 + 3];
 }
 
+// The engine's makers installed for one test; those installed before come back after it.
+struct InstalledMakers {
+    InstalledMakers() {
+        for (int k = 0; k < ExchangeEffect::KindCount; ++k) saved[k] = ExchangeEffect::SetMaker(Kind(k), nullptr);
+        Effect::InstallTransitionMakers();
+    }
+    ~InstalledMakers() {
+        for (int k = 0; k < ExchangeEffect::KindCount; ++k) ExchangeEffect::SetMaker(Kind(k), saved[k]);
+    }
+    static ExchangeEffect::Kind Kind(int k) { return static_cast<ExchangeEffect::Kind>(k); }
+    ExchangeEffect::Maker saved[ExchangeEffect::KindCount] = {};
+};
+
 std::string Entry(const char* file) { return std::string("Texture\\Effect\\画面転換\\") + file; }
 
 class Transitions : public objectstest::ObjectsGlTest {
@@ -334,7 +347,7 @@ TEST_F(Transitions, UnloadRunsTwiceAndClearedLayersLeaveThePicturesToTheTransiti
     Mask(1024, 576, [](int, int) { return 0xFF008000u; });
     Cover(1024, 576, 0xFF0000FF);
     Dark(1024, 576, 0xFF101018);
-    Effect::InstallTransitionMakers();
+    InstalledMakers makers;
     for (int k = 0; k < ExchangeEffect::KindCount; ++k) {
         const auto kind = static_cast<ExchangeEffect::Kind>(k);
         SCOPED_TRACE(k);
@@ -363,7 +376,6 @@ TEST_F(Transitions, UnloadRunsTwiceAndClearedLayersLeaveThePicturesToTheTransiti
         }
         EXPECT_EQ(objects.CountOnLayer(kTop), 0u);
     }
-    for (int k = 0; k < ExchangeEffect::KindCount; ++k) ExchangeEffect::SetMaker(static_cast<ExchangeEffect::Kind>(k), nullptr);
 }
 
 // Without a device (or with pictures missing) no board is made, and every transition still runs
@@ -371,7 +383,7 @@ TEST_F(Transitions, UnloadRunsTwiceAndClearedLayersLeaveThePicturesToTheTransiti
 TEST(TransitionsWithoutPictures, EveryKindRunsThroughItsStatesAndAnswersItsEnd) {
     Parts::ObjectManager objects;
     Parts::ObjectManager::SetCurrent(&objects);
-    Effect::InstallTransitionMakers();
+    InstalledMakers makers;
     struct Case {
         ExchangeEffect::Kind kind;
         int firstHalf;      // updates to state 1
@@ -398,7 +410,6 @@ TEST(TransitionsWithoutPictures, EveryKindRunsThroughItsStatesAndAnswersItsEnd) 
             EXPECT_EQ(t->GetState(), ExchangeEffect::Settled);
         }
     }
-    for (int k = 0; k < ExchangeEffect::KindCount; ++k) ExchangeEffect::SetMaker(static_cast<ExchangeEffect::Kind>(k), nullptr);
     Parts::ObjectManager::SetCurrent(nullptr);
 }
 
