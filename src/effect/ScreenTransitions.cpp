@@ -34,7 +34,8 @@ constexpr int kGreen = 1;
 constexpr int kAlpha = 3;
 
 std::uint8_t* TexelAt(std::uint8_t* texels, int pitch, int column, int row) {
-    return texels + static_cast<std::size_t>(row) * static_cast<std::size_t>(pitch) + static_cast<std::size_t>(column) * 4;
+    return texels + static_cast<std::size_t>(row) * static_cast<std::size_t>(pitch) +
+           static_cast<std::size_t>(column) * 4;
 }
 
 std::uint8_t ClampAlpha(std::int32_t alpha) { return static_cast<std::uint8_t>(std::clamp(alpha, 0, 255)); }
@@ -257,8 +258,8 @@ std::uint32_t ColorFadeExchangeEffect::ParseColour(const std::string& text) {
     std::uint32_t value = 0;
     for (; i < text.size() && std::isxdigit(static_cast<unsigned char>(text[i])); ++i) {
         const char c = text[i];
-        const std::uint32_t digit = c <= '9' ? static_cast<std::uint32_t>(c - '0')
-                                             : static_cast<std::uint32_t>(std::tolower(static_cast<unsigned char>(c)) - 'a' + 10);
+        const int lower = std::tolower(static_cast<unsigned char>(c));
+        const std::uint32_t digit = static_cast<std::uint32_t>(c <= '9' ? c - '0' : lower - 'a' + 10);
         value = value * 16u + digit;
     }
     if (negative) value = 0u - value;

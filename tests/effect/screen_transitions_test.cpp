@@ -92,9 +92,15 @@ protected:
         objects.DrawAll();
         EndFrame();
     }
-    void Mask(int w, int h, const std::function<std::uint32_t(int, int)>& colour) { AddEntry(Entry("mask.png"), Png(w, h, colour)); }
-    void Cover(int w, int h, std::uint32_t colour) { AddEntry(Entry("screen.png"), Sheet(w, h, {{0, 0, w, h, colour}})); }
-    void Dark(int w, int h, std::uint32_t colour) { AddEntry(Entry("黒演出.png"), Sheet(w, h, {{0, 0, w, h, colour}})); }
+    void Mask(int w, int h, const std::function<std::uint32_t(int, int)>& colour) {
+        AddEntry(Entry("mask.png"), Png(w, h, colour));
+    }
+    void Cover(int w, int h, std::uint32_t colour) {
+        AddEntry(Entry("screen.png"), Sheet(w, h, {{0, 0, w, h, colour}}));
+    }
+    void Dark(int w, int h, std::uint32_t colour) {
+        AddEntry(Entry("黒演出.png"), Sheet(w, h, {{0, 0, w, h, colour}}));
+    }
     bool OnTop(const Parts::Object* o) const {
         const auto& layer = objects.GetLayer(kTop);
         return std::find(layer.begin(), layer.end(), o) != layer.end();
