@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "drawing/TextureBoardManager.h"
+#include "parts/ObjectManager.h"
+
 namespace Effect {
 
 namespace {
@@ -15,6 +18,15 @@ bool ValidKind(ExchangeEffect::Kind kind) { return kind >= 0 && kind < ExchangeE
 
 }  // namespace
 
+TransitionImage::TransitionImage(Drawing::TextureBoard* newBoard, std::uint8_t alpha, const std::string& objectName) {
+    name = objectName;
+    SetBoard(newBoard);
+    SetAlpha(alpha);
+    AddFrame(0, 0, ExchangeEffect::ScreenWidth, ExchangeEffect::ScreenHeight, 0);
+}
+
+ExchangeEffect::~ExchangeEffect() { ExchangeEffect::Unload(); }
+
 ExchangeEffect* ExchangeEffect::Make(Kind kind, const std::string& colour) {
     if (!ValidKind(kind)) return nullptr;
     Maker maker = Makers()[kind];
@@ -26,6 +38,28 @@ ExchangeEffect::Maker ExchangeEffect::SetMaker(Kind kind, Maker maker) {
     Maker previous = Makers()[kind];
     Makers()[kind] = maker;
     return previous;
+}
+
+void ExchangeEffect::Load() {
+    ExchangeEffect::Unload();
+    host_ = Parts::ObjectManager::GetCurrent();
+    auto* boards = Drawing::TextureBoardManager::GetInstance();
+    Drawing::TextureBoard* capture = boards ? boards->CreateCaptureBoard() : nullptr;
+    capturedImage = new TransitionImage(capture, 255, "BackBufferBoard");
+    capturedBoard = capturedImage->GetBoard();
+}
+
+void ExchangeEffect::Unload() {
+    Discard(capturedImage);
+    capturedBoard = nullptr;
+}
+
+void ExchangeEffect::Show(Parts::BoardImages* image) {
+    if (image && host_) host_->AddObject(TopLayer, image);
+}
+
+void ExchangeEffect::Hide(Parts::BoardImages* image) {
+    if (image && host_) host_->RemoveObject(image, TopLayer);
 }
 
 }  // namespace Effect

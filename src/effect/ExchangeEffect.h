@@ -4,14 +4,36 @@
 // The script starts a transition by its kind and later tells it to end; what "end" means is the
 // transition's own (uncover the new picture, fade the black away, or just stop), so the command
 // knows only this base. The transition classes register one maker for every kind.
+//
+// A transition draws nothing itself: Load puts full-screen pictures on the top layer (19) of the
+// current object manager and Update changes their alpha or texels. Every transition starts from a
+// capture of the picture on screen at Load. The pictures stay the transition's own while they
+// stand on the layer (they answer IsEffect, so a manager that clears its layers only takes them
+// off and a save leaves them out); Unload takes them off the manager they were put on.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "parts/BoardImages.h"
 #include "parts/Object.h"
 
+namespace Drawing {
+class TextureBoard;
+}
+namespace Parts {
+class ObjectManager;
+}
+
 namespace Effect {
+
+// A full-screen picture of a transition: 1024 x 576 at (0, 0), one held frame.
+class TransitionImage : public Parts::BoardImages {
+public:
+    // Shows the board (taken over; null leaves the image without one) at the alpha.
+    TransitionImage(Drawing::TextureBoard* board, std::uint8_t alpha, const std::string& objectName);
+    bool IsEffect() const override { return true; }
+};
 
 class ExchangeEffect : public Parts::Object {
 public:
@@ -28,8 +50,26 @@ public:
         NoKind = -1,
     };
 
+    static constexpr int ScreenWidth = 1024;
+    static constexpr int ScreenHeight = 576;
+    static constexpr int TopLayer = 19;
+
+    ExchangeEffect() = default;
+    // Runs this base's Unload: the capture goes (each class's destructor runs its own Unload
+    // first).
+    ~ExchangeEffect() override;
+
+    // Captures the picture on screen into the captured board and image (named "BackBufferBoard",
+    // opaque) without placing it; the object manager current now becomes the one every picture
+    // of the transition is put on. A capture that cannot be made leaves the image without a board.
+    void Load() override;
+    // Takes the captured image off the top layer, unloads and deletes it and forgets both
+    // pointers; a second call does nothing.
+    void Unload() override;
+
     // 0 running, 1 settled (the half that was started has finished), 2 second half running.
     std::int32_t state = Running;
+    std::int32_t GetState() const { return state; }
     virtual bool IsFinished() { return false; }
 
     // Which transition this is; NoKind for one the script cannot name.
@@ -48,6 +88,28 @@ public:
     static ExchangeEffect* Make(Kind kind, const std::string& colour);
     // Installs the maker of a kind; null takes it away. Returns the one it replaced.
     static Maker SetMaker(Kind kind, Maker maker);
+
+    // The capture of the screen taken at Load (the captured image's board) and its image.
+    Drawing::TextureBoard* capturedBoard = nullptr;
+    TransitionImage* capturedImage = nullptr;
+
+protected:
+    // Puts the image on the top layer of the manager taken at Load; null does nothing.
+    void Show(Parts::BoardImages* image);
+    // Takes the image off that layer; null does nothing.
+    void Hide(Parts::BoardImages* image);
+    // Takes the image off the layer, unloads and deletes it, and sets the pointer to null.
+    template <class Image>
+    void Discard(Image*& image) {
+        if (!image) return;
+        Hide(image);
+        image->Unload();
+        delete image;
+        image = nullptr;
+    }
+
+private:
+    Parts::ObjectManager* host_ = nullptr;
 };
 
 }  // namespace Effect

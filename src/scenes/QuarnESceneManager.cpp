@@ -5,6 +5,7 @@
 #include "drawing/DirectXGraphics.h"
 #include "drawing/TextureBoardManager.h"
 #include "effect/EffectManager.h"
+#include "effect/ScreenTransitions.h"
 #include "history/BackLogger.h"
 #include "input/MouseDecorater.h"
 #include "io/FileManager.h"
@@ -139,6 +140,7 @@ void QuarnESceneManager::Initialize() {
 
     // 15. The effect manager.
     effects_ = new Effect::EffectManager();
+    Effect::InstallTransitionMakers();
 
     // 16. The glossary.
     tips_ = new Tips::TipsManager();

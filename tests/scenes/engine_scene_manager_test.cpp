@@ -2,10 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "audio/SoundManager.h"
 #include "drawing/TextureBoardManager.h"
 #include "effect/EffectManager.h"
+#include "effect/ExchangeEffect.h"
 #include "history/BackLogger.h"
 #include "scenario/AlreadyReadTextManager.h"
 #include "tips/TipsManager.h"
@@ -77,6 +79,13 @@ TEST(EngineSceneManager, StartUpMakesTheManagersAndTheFirstSceneShutdownDeletesT
         for (auto [name, instance] : OwnedManagers()) EXPECT_NE(instance, nullptr) << name;
         // The message windows store scene-back states through the save code.
         EXPECT_NE(Parts::SceneBack::GetPushHook(), nullptr);
+        // Every transition the script names has its maker.
+        for (int k = 0; k < Effect::ExchangeEffect::KindCount; ++k) {
+            std::unique_ptr<Effect::ExchangeEffect> made(
+                Effect::ExchangeEffect::Make(static_cast<Effect::ExchangeEffect::Kind>(k), "000000"));
+            ASSERT_NE(made, nullptr) << k;
+            EXPECT_EQ(made->GetKind(), k);
+        }
         // The stores are registered at their defaults.
         EXPECT_EQ(Variable::SystemVariableManager::GetInstance()->Ints.Size(),
                   Variable::SystemVariableManager::RegisteredNames().size());

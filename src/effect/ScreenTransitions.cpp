@@ -1,0 +1,326 @@
+#include "effect/ScreenTransitions.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "drawing/Texture.h"
+#include "drawing/TextureBoard.h"
+#include "parts/BoardOps.h"
+#include "parts/Resources.h"
+#include "platform/gfx.h"
+
+namespace Effect {
+
+namespace {
+
+constexpr const char* kFolder = "Effect\\画面転換\\";
+
+// The device texture of a board; null without one.
+platform::gfx::Texture* DeviceTexture(const Drawing::TextureBoard* board) {
+    if (!board || !board->texture) return nullptr;
+    return board->texture->texture.get();
+}
+
+// The part of a texture a pass over the screen's 1024 x 576 texels may touch.
+int ClampedWidth(const platform::gfx::Texture& texture) {
+    return std::min(ExchangeEffect::ScreenWidth, texture.Width());
+}
+int ClampedHeight(const platform::gfx::Texture& texture) {
+    return std::min(ExchangeEffect::ScreenHeight, texture.Height());
+}
+
+// Byte offsets of a texel's green and alpha (texels are blue, green, red, alpha).
+constexpr int kGreen = 1;
+constexpr int kAlpha = 3;
+
+std::uint8_t* TexelAt(std::uint8_t* texels, int pitch, int column, int row) {
+    return texels + static_cast<std::size_t>(row) * static_cast<std::size_t>(pitch) +
+           static_cast<std::size_t>(column) * 4;
+}
+
+std::uint8_t ClampAlpha(std::int32_t alpha) { return static_cast<std::uint8_t>(std::clamp(alpha, 0, 255)); }
+
+}  // namespace
+
+// ---- ScreenExchangeEffect ------------------------------------------------------------------
+
+ScreenExchangeEffect::~ScreenExchangeEffect() { ScreenExchangeEffect::Unload(); }
+
+std::string ScreenExchangeEffect::CoverPath() { return Parts::Resources::TextureFolder() + kFolder + "screen.png"; }
+std::string ScreenExchangeEffect::MaskPath() { return Parts::Resources::TextureFolder() + kFolder + "mask.png"; }
+
+void ScreenExchangeEffect::Load() {
+    ScreenExchangeEffect::Unload();
+    ExchangeEffect::Load();
+    // Size 0 x 0: the frame gives the drawn size.
+    coverImage = new TransitionImage(Parts::BoardOps::Create(0, 0, CoverPath()), 255, std::string());
+    // The cover above the captured picture.
+    Show(capturedImage);
+    Show(coverImage);
+}
+
+void ScreenExchangeEffect::Unload() {
+    if (!coverImage) return;
+    Hide(capturedImage);
+    Discard(coverImage);
+}
+
+void ScreenExchangeEffect::StartExchange() {
+    state = Running;
+    ApplyMask(false);
+}
+
+void ScreenExchangeEffect::FinishExchange() {
+    state = SecondHalf;
+    ApplyMask(true);
+}
+
+void ScreenExchangeEffect::ApplyMask(bool inverted) {
+    platform::gfx::Texture* cover = coverImage ? DeviceTexture(coverImage->GetBoard()) : nullptr;
+    if (!cover) return;
+    // Without a device the mask cannot be loaded either: nothing changes.
+    Drawing::Texture mask;
+    if (!mask.LoadFromArchive(MaskPath()) || !mask.texture) return;
+    const int width = std::min(ClampedWidth(*cover), mask.texture->Width());
+    const int height = std::min(ClampedHeight(*cover), mask.texture->Height());
+    platform::gfx::TexelLock coverLock(*cover);
+    platform::gfx::TexelLock maskLock(*mask.texture);
+    if (!coverLock.Texels() || !maskLock.Texels()) return;
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            const std::uint8_t green = TexelAt(maskLock.Texels(), maskLock.Pitch(), column, row)[kGreen];
+            TexelAt(coverLock.Texels(), coverLock.Pitch(), column, row)[kAlpha] =
+                inverted ? static_cast<std::uint8_t>(255 - green) : green;
+        }
+    }
+}
+
+void ScreenExchangeEffect::Update() {
+    if (finished || state == Settled || !coverImage) return;
+    bool changed = false;
+    if (platform::gfx::Texture* cover = DeviceTexture(coverImage->GetBoard())) {
+        const int width = ClampedWidth(*cover);
+        const int height = ClampedHeight(*cover);
+        platform::gfx::TexelLock lock(*cover);
+        if (!lock.Texels()) return;
+        for (int row = 0; row < height; ++row) {
+            for (int column = 0; column < width; ++column) {
+                std::uint8_t& alpha = TexelAt(lock.Texels(), lock.Pitch(), column, row)[kAlpha];
+                if (state == Running && alpha < 255) {
+                    alpha = ClampAlpha(alpha + AlphaStep);
+                    changed = true;
+                } else if (state == SecondHalf && alpha > 0) {
+                    alpha = ClampAlpha(alpha - AlphaStep);
+                    changed = true;
+                }
+            }
+        }
+    }
+    if (changed) return;
+    if (state == SecondHalf) {
+        finished = 1;
+        state = Settled;
+    } else {
+        // The cover hides the old picture by itself now.
+        Hide(capturedImage);
+        state = Settled;
+    }
+}
+
+// ---- FadeOutExchangeEffect -----------------------------------------------------------------
+
+FadeOutExchangeEffect::~FadeOutExchangeEffect() { FadeOutExchangeEffect::Unload(); }
+
+void FadeOutExchangeEffect::Load() {
+    FadeOutExchangeEffect::Unload();
+    ExchangeEffect::Load();
+    blackBoard = Parts::BoardOps::CreateColor(ScreenWidth, ScreenHeight);
+    Parts::BoardOps::SetColour(blackBoard, 0x000000);
+    blackImage = new TransitionImage(blackBoard, 255, "FadeOutBlackBoard");
+    pictureAlpha_ = 255;
+    blackAlpha_ = 255;
+    fadeInRequested = 0;
+    // The captured picture above the black.
+    Show(blackImage);
+    Show(capturedImage);
+    state = Running;
+}
+
+void FadeOutExchangeEffect::Unload() {
+    Discard(blackImage);
+    blackBoard = nullptr;
+}
+
+void FadeOutExchangeEffect::FinishExchange() {
+    if (state == Settled && blackImage) fadeInRequested = 1;
+}
+
+void FadeOutExchangeEffect::Update() {
+    if (finished) return;
+    if (fadeInRequested) {
+        state = SecondHalf;
+        blackAlpha_ -= step;
+        if (blackAlpha_ < 0) {
+            blackAlpha_ = 0;
+            finished = 1;
+            state = Settled;
+        }
+        if (blackImage) blackImage->SetAlpha(ClampAlpha(blackAlpha_));
+        return;
+    }
+    if (state == Settled) return;
+    pictureAlpha_ -= step;
+    if (pictureAlpha_ < 0) {
+        pictureAlpha_ = 0;
+        state = Settled;
+    }
+    if (capturedImage) capturedImage->SetAlpha(ClampAlpha(pictureAlpha_));
+}
+
+// ---- LeftFadeOutExchangeEffect -------------------------------------------------------------
+
+LeftFadeOutExchangeEffect::~LeftFadeOutExchangeEffect() { LeftFadeOutExchangeEffect::Unload(); }
+
+std::string LeftFadeOutExchangeEffect::DarkPath() {
+    return Parts::Resources::TextureFolder() + kFolder + "黒演出.png";
+}
+
+std::uint8_t LeftFadeOutExchangeEffect::WipeAlpha(int wipePosition, int column) {
+    const int behind = wipePosition - column;
+    if (behind >= EdgeWidth) return 0;
+    return static_cast<std::uint8_t>(255 - static_cast<int>(behind / 100.0 * 255.0));
+}
+
+void LeftFadeOutExchangeEffect::Load() {
+    LeftFadeOutExchangeEffect::Unload();
+    ExchangeEffect::Load();
+    darkBoard = Parts::BoardOps::Create(ScreenWidth, ScreenHeight, DarkPath());
+    if (darkBoard) darkImage = new TransitionImage(darkBoard, 255, "LeftFadeOutBlackBoard");
+    position = 0;
+    // The captured picture above the dark one.
+    Show(darkImage);
+    Show(capturedImage);
+    state = Running;
+}
+
+void LeftFadeOutExchangeEffect::Unload() {
+    Discard(darkImage);
+    darkBoard = nullptr;
+}
+
+void LeftFadeOutExchangeEffect::Update() {
+    if (done || state == Settled) return;
+    const Drawing::TextureBoard* target = state == Running ? capturedBoard : darkBoard;
+    bool cleared = false;
+    if (platform::gfx::Texture* texture = DeviceTexture(target)) {
+        const int width = ClampedWidth(*texture);
+        const int height = ClampedHeight(*texture);
+        platform::gfx::TexelLock lock(*texture);
+        if (!lock.Texels()) return;
+        const int wiped = std::min(position, width);
+        for (int column = 0; column < wiped; ++column) {
+            const std::uint8_t alpha = WipeAlpha(position, column);
+            for (int row = 0; row < height; ++row) TexelAt(lock.Texels(), lock.Pitch(), column, row)[kAlpha] = alpha;
+        }
+        cleared = width > 0 && height > 0 && TexelAt(lock.Texels(), lock.Pitch(), width - 1, height - 1)[kAlpha] == 0;
+    } else {
+        // No picture to wipe: the same frames pass as over a full screen.
+        cleared = position > ScreenWidth - 1 && WipeAlpha(position, ScreenWidth - 1) == 0;
+    }
+    position += EdgeWidth;
+    if (!cleared) return;
+    if (state == Running) {
+        state = Settled;
+        position = 0;
+    } else {
+        done = 1;
+        finished = 1;
+        state = Settled;
+    }
+}
+
+// ---- the colour fades ----------------------------------------------------------------------
+
+ColorFadeExchangeEffect::ColorFadeExchangeEffect(std::uint8_t startAlpha, bool showCapture)
+    : startAlpha_(startAlpha), showCapture_(showCapture), alpha_(startAlpha) {}
+
+ColorFadeExchangeEffect::~ColorFadeExchangeEffect() { ColorFadeExchangeEffect::Unload(); }
+
+std::uint32_t ColorFadeExchangeEffect::ParseColour(const std::string& text) {
+    // As "%x" reads it: blanks, a sign, "0x", then hexadecimal digits (wrapping at 32 bits).
+    std::size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    if (i + 2 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X') &&
+        std::isxdigit(static_cast<unsigned char>(text[i + 2])))
+        i += 2;
+    std::uint32_t value = 0;
+    for (; i < text.size() && std::isxdigit(static_cast<unsigned char>(text[i])); ++i) {
+        const char c = text[i];
+        const int lower = std::tolower(static_cast<unsigned char>(c));
+        const std::uint32_t digit = static_cast<std::uint32_t>(c <= '9' ? c - '0' : lower - 'a' + 10);
+        value = value * 16u + digit;
+    }
+    if (negative) value = 0u - value;
+    return value & 0xFFFFFFu;
+}
+
+void ColorFadeExchangeEffect::LoadColour() {
+    ColorFadeExchangeEffect::Unload();
+    ExchangeEffect::Load();
+    Drawing::TextureBoard* board = Parts::BoardOps::CreateColor(ScreenWidth, ScreenHeight);
+    Parts::BoardOps::SetColour(board, ParseColour(colour));
+    colourImage = new TransitionImage(board, startAlpha_, std::string());
+    alpha_ = startAlpha_;
+    if (showCapture_) Show(capturedImage);
+    Show(colourImage);
+    state = Running;
+}
+
+void ColorFadeExchangeEffect::Unload() { Discard(colourImage); }
+
+void ColorFadeExchangeEffect::Update() {
+    if (state == Settled) return;
+    if (startAlpha_ == 0) {
+        alpha_ += step;
+        if (alpha_ >= 255) {
+            alpha_ = 255;
+            state = Settled;
+        }
+    } else {
+        alpha_ -= step;
+        if (alpha_ <= 0) {
+            alpha_ = 0;
+            state = Settled;
+        }
+    }
+    if (colourImage) colourImage->SetAlpha(ClampAlpha(alpha_));
+}
+
+// ---- makers ----------------------------------------------------------------------------------
+
+namespace {
+
+ExchangeEffect* MakeScreenExchange(const std::string&) { return new ScreenExchangeEffect(); }
+ExchangeEffect* MakeFadeOut(const std::string&) { return new FadeOutExchangeEffect(); }
+ExchangeEffect* MakeLeftFadeOut(const std::string&) { return new LeftFadeOutExchangeEffect(); }
+
+template <class Fade>
+ExchangeEffect* MakeColourFade(const std::string& colour) {
+    auto* fade = new Fade();
+    fade->SetColor(colour);
+    return fade;
+}
+
+}  // namespace
+
+void InstallTransitionMakers() {
+    ExchangeEffect::SetMaker(ExchangeEffect::ScreenExchange, &MakeScreenExchange);
+    ExchangeEffect::SetMaker(ExchangeEffect::FadeOut, &MakeFadeOut);
+    ExchangeEffect::SetMaker(ExchangeEffect::LeftFadeOut, &MakeLeftFadeOut);
+    ExchangeEffect::SetMaker(ExchangeEffect::ColorFadeOut, &MakeColourFade<ColorFadeOutExchangeEffect>);
+    ExchangeEffect::SetMaker(ExchangeEffect::ColorFadeIn, &MakeColourFade<ColorFadeInExchangeEffect>);
+}
+
+}  // namespace Effect
