@@ -185,6 +185,8 @@ int EffectStrategy::Execute(ScenarioScreen* screen, Element* element) {
 
 int EffectClearStrategy::Execute(ScenarioScreen* screen, Element*) {
     if (!screen) return StatePlaying;
+    // The notice's sparkles go first, so the screen keeps no pointer to them.
+    screen->DeleteSkinshipGlitter();
     if (auto* effects = Effect::EffectManager::GetInstance()) effects->ClearEffects();
     return StatePlaying;
 }

@@ -53,6 +53,8 @@ IScenarioState* ScenarioConductor::GetState(int id) const {
 }
 
 void ScenarioConductor::Update() {
+    // The notice's sparkles never finish by themselves: a stopped burst goes once it has faded.
+    if (screen_) screen_->CollectSkinshipGlitter();
     IScenarioState* current = GetState(state);
     if (!current) return;
     int next = state;

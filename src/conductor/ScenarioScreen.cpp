@@ -1,8 +1,52 @@
 #include "conductor/ScenarioScreen.h"
 
+#include "effect/EffectManager.h"
+#include "effect/GlitterFlower.h"
 #include "textbox/DialogueTextBox.h"
 
 namespace Scenario {
+
+ScenarioScreen::~ScenarioScreen() {
+    // The manager must not speak to a screen that is gone (the screen's own end clears the
+    // registration first as a rule; this is the last word).
+    Effect::EffectManager* effects = Effect::EffectManager::GetInstance();
+    if (effects && effects->GetScenarioScene() == this) effects->SetScenarioScene(nullptr);
+    DeleteSkinshipGlitter();
+}
+
+void ScenarioScreen::OnEffectDeleting(Effect::QuarnEffect* effect) {
+    if (effect != nullptr && effect == skinshipGlitter) skinshipGlitter = nullptr;
+}
+
+void ScenarioScreen::StopSkinshipGlitter() {
+    if (skinshipGlitter) skinshipGlitter->SetState(Effect::GlitterFlower::Stopping);
+}
+
+void ScenarioScreen::CollectSkinshipGlitter() {
+    if (!skinshipGlitter) return;
+    Effect::EffectManager* effects = Effect::EffectManager::GetInstance();
+    // No longer listed: the manager let it go without telling this screen (it was not
+    // registered); the pointer is not followed.
+    if (!effects || !effects->IsListed(skinshipGlitter)) {
+        skinshipGlitter = nullptr;
+        return;
+    }
+    if (skinshipGlitter->GetState() == Effect::GlitterFlower::Idle && skinshipGlitter->GetSparkles().empty()) {
+        DeleteSkinshipGlitter();
+    }
+}
+
+void ScenarioScreen::DeleteSkinshipGlitter() {
+    Effect::GlitterFlower* glitter = skinshipGlitter;
+    skinshipGlitter = nullptr;
+    if (!glitter) return;
+    Effect::EffectManager* effects = Effect::EffectManager::GetInstance();
+    // Not listed: the manager has gone (and deleted it) or never had it; nothing is ours.
+    if (!effects || !effects->IsListed(glitter)) return;
+    effects->RemoveEffect(glitter);
+    glitter->Unload();
+    delete glitter;
+}
 
 Parts::TextBox* ScenarioScreen::GetActiveTextBox() const {
     switch (activeTextBoxKind) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "effect/EffectScene.h"
+
 namespace Parts {
 class TextBox;
 class DialogueTextBox;
@@ -16,6 +18,7 @@ class DialogueTextBox;
 namespace Effect {
 class ExchangeEffect;
 class GlitterFlower;
+class QuarnEffect;
 }  // namespace Effect
 
 namespace Scenario {
@@ -28,11 +31,15 @@ struct CaseItem {
     std::string block;
 };
 
-class ScenarioScreen {
+// The effect manager knows the screen as an Effect::IScenarioScene: the scenario screen registers
+// itself (SetScenarioScene) and answers GetEffectObjects with its object manager.
+class ScenarioScreen : public Effect::IScenarioScene {
 public:
     enum BoxKind : std::int32_t { NoBox = 0, DialogueBox = 1, MonologueBox = 2, PhoneBox = 3 };
 
-    virtual ~ScenarioScreen() = default;
+    // Clears the effect manager's registration when it names this screen, and deletes the
+    // notice's sparkles when the manager still lists them.
+    virtual ~ScenarioScreen();
 
     // The box of the active kind; null for kind 0 or a box that does not exist.
     Parts::TextBox* GetActiveTextBox() const;
@@ -43,6 +50,23 @@ public:
     virtual bool IsCurrentScene() const { return true; }
     // A jump ends: the scenario screen takes the cover away, plays the music again, ...
     virtual void EndJump() {}
+
+    // The screen's objects, whose layers receive the kind-0 effects; none here (a host of the
+    // engine's own), the scenario screen answers with its object manager.
+    Parts::ObjectManager* GetEffectObjects() override { return nullptr; }
+    // The effect manager deletes an effect: the notice's sparkles are forgotten with it.
+    void OnEffectDeleting(Effect::QuarnEffect* effect) override;
+
+    // The notice's sparkles. The burst never finishes by itself, so the screen takes it back
+    // from the manager once it has stopped and its last sparkle has faded.
+    // No new sparkles; the ones in flight finish their course and the pointer stays.
+    void StopSkinshipGlitter();
+    // Once per frame (the conductor's update): a stopped burst that has gone idle is taken from
+    // the manager, unloaded and deleted, and the pointer cleared.
+    void CollectSkinshipGlitter();
+    // At once: the burst leaves the manager's list and is deleted (when the manager still lists
+    // it; otherwise it is only forgotten), and the pointer is cleared.
+    void DeleteSkinshipGlitter();
 
     std::int32_t activeTextBoxKind = NoBox;
     // Owned by the screen; never null while a script runs.
@@ -58,7 +82,9 @@ public:
     // the button and stops the sparkles; the event-graphic commands start and end it.
     enum SkinshipNotice : std::int32_t { NoticeOff = 0, NoticeShown = 1, NoticeFadingIn = 2, NoticeFadingOut = 3 };
     std::int32_t skinshipNoticeState = NoticeOff;
-    // The notice's sparkles while they emit, or null; owned by the effect manager.
+    // The notice's sparkles from the notice's start until the burst has stopped and faded, or
+    // null; owned by the effect manager, which clears the pointer when it deletes the burst
+    // (while the screen is registered). Stop it with StopSkinshipGlitter, never by forgetting it.
     Effect::GlitterFlower* skinshipGlitter = nullptr;
     // 1 when the screen replays a scenario from the extras menu.
     std::int32_t extrasReplay = 0;

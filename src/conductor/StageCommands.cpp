@@ -509,10 +509,14 @@ int EventGraphicStrategy::Execute(ScenarioScreen* screen, Element* element) {
     if (!button) return StatePlaying;
     if (auto* effects = Effect::EffectManager::GetInstance()) {
         const platform::Point centre{button->x + button->width / 2, button->y + button->height / 2};
-        auto* glitter = new Effect::GlitterFlower();
-        screen->skinshipGlitter = glitter;
+        // A burst still fading from the last notice emits again rather than a second one.
+        Effect::GlitterFlower* glitter = screen->skinshipGlitter;
+        if (!glitter) {
+            glitter = new Effect::GlitterFlower();
+            screen->skinshipGlitter = glitter;
+            effects->AddEffect(glitter);
+        }
         glitter->SetOrigin(kGlitterSheet, centre);
-        effects->AddEffect(glitter);
         glitter->SetMaximumPerFrame(kGlitterPerFrame);
         glitter->SetSpeed(kGlitterSpeed);
         glitter->SetState(Effect::GlitterFlower::Emitting);
@@ -527,11 +531,8 @@ int EventGraphicEndStrategy::Execute(ScenarioScreen* screen, Element* element) {
     if (!Runs(screen, element, RunTest::None)) return StatePlaying;
     if (screen->skinshipNoticeState != ScenarioScreen::NoticeFadingOut) {
         screen->skinshipNoticeState = ScenarioScreen::NoticeFadingOut;
-        if (screen->skinshipGlitter) {
-            // No new sparkles; the ones in flight finish their course.
-            screen->skinshipGlitter->SetState(Effect::GlitterFlower::Stopping);
-            screen->skinshipGlitter = nullptr;
-        }
+        // No new sparkles; the ones in flight finish their course, then the screen deletes the burst.
+        screen->StopSkinshipGlitter();
     }
     if (auto* variables = Variable::VariableManager::GetInstance())
         variables->SetVariable(kLastEventGraphicVariable, -1);

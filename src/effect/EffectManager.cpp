@@ -29,8 +29,8 @@ QuarnEffect* EffectManager::CreateEffect(const std::string& className, const std
     effect->argument = argument;
     effect->Load();
     // The object manager ignores a layer outside its range: the effect is then listed only.
-    if (effect->kind == QuarnEffect::LayerKind && scenarioObjects_) {
-        scenarioObjects_->AddObject(effect->GetLayer(), effect);
+    if (effect->kind == QuarnEffect::LayerKind) {
+        if (Parts::ObjectManager* objects = ScenarioObjects()) objects->AddObject(effect->GetLayer(), effect);
     }
     AddEffect(effect);
     return effect;
@@ -52,18 +52,23 @@ void EffectManager::Release(QuarnEffect* effect) {
         borrowed_.erase(it);
         return;
     }
+    if (scenarioScene_) scenarioScene_->OnEffectDeleting(effect);
     effect->Unload();
     delete effect;
 }
 
+Parts::ObjectManager* EffectManager::ScenarioObjects() const {
+    return scenarioScene_ ? scenarioScene_->GetEffectObjects() : nullptr;
+}
+
 void EffectManager::TakeOffLayer(QuarnEffect* effect) {
-    if (effect->kind != QuarnEffect::LayerKind || scenarioObjects_ == nullptr) return;
+    Parts::ObjectManager* objects = ScenarioObjects();
+    if (effect->kind != QuarnEffect::LayerKind || objects == nullptr) return;
     // Its own layer first, as it was placed; then any other layer it was moved to, so that no
     // layer keeps a pointer to an effect that is about to be deleted or handed back.
-    scenarioObjects_->RemoveObject(effect, effect->GetLayer());
-    for (int layer = 0; layer < Parts::ObjectManager::LayerCount && scenarioObjects_->StandsOnAnyLayer(effect);
-         ++layer) {
-        scenarioObjects_->RemoveObject(effect, layer);
+    objects->RemoveObject(effect, effect->GetLayer());
+    for (int layer = 0; layer < Parts::ObjectManager::LayerCount && objects->StandsOnAnyLayer(effect); ++layer) {
+        objects->RemoveObject(effect, layer);
     }
 }
 
@@ -186,6 +191,6 @@ void EffectManager::StartSavedEffects(const std::vector<SavedEffect>& records) {
 
 void EffectManager::SetPaused(bool paused) { paused_ = paused ? 1 : 0; }
 
-void EffectManager::SetScenarioObjects(Parts::ObjectManager* objects) { scenarioObjects_ = objects; }
+void EffectManager::SetScenarioScene(IScenarioScene* scene) { scenarioScene_ = scene; }
 
 }  // namespace Effect

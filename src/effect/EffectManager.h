@@ -6,8 +6,8 @@
 // again from the beginning.
 //
 // The engine scene manager makes the one instance at start-up and deletes it at shutdown, after
-// the scenes. The scenario screen registers its object manager here and pauses the manager while
-// another screen is in front. Everything runs on the main thread.
+// the scenes. The scenario screen registers itself here (effect/EffectScene.h) and pauses the
+// manager while another screen is in front. Everything runs on the main thread.
 #pragma once
 
 #include <cstddef>
@@ -16,11 +16,8 @@
 #include <vector>
 
 #include "effect/EffectCatalogue.h"
+#include "effect/EffectScene.h"
 #include "utility/Singleton.h"
-
-namespace Parts {
-class ObjectManager;
-}  // namespace Parts
 
 namespace Effect {
 
@@ -34,7 +31,7 @@ public:
 
     // Makes the effect of the first class of the catalogue whose name is exactly className,
     // gives it the position and argument and loads it; a kind-0 effect is put on its layer of the
-    // scenario objects when they are registered. Then it is listed (the manager owns it). Null,
+    // scenario screen's objects when a screen is registered. Then it is listed (the manager owns it). Null,
     // with nothing changed, for a name the catalogue does not know or cannot make yet.
     QuarnEffect* CreateEffect(const std::string& className, const std::string& position,
                               const std::string& argument);
@@ -46,16 +43,17 @@ public:
     // unloads and deletes it, and takes it back with RemoveEffect before it goes.
     void AddEffect(QuarnEffect* effect, Ownership ownership = Owned);
     // Unlists a listed effect, first taking a kind-0 effect off its layer of the scenario
-    // objects. It is neither unloaded nor deleted: the caller owns it again. An unlisted pointer
+    // screen's objects. It is neither unloaded nor deleted: the caller owns it again. An unlisted pointer
     // is ignored.
     void RemoveEffect(QuarnEffect* effect);
     // Every listed effect, in order: off its layer (kind 0), unloaded and deleted (a borrowed one
-    // only unlisted).
+    // only unlisted). The registered screen hears of each owned effect before it is deleted.
     void ClearEffects();
 
     // Once per frame after the scene update. Unless paused: every kind-1 effect is updated, and
     // every effect that then reports finished is unlisted, taken off its layer (kind 0), unloaded
-    // and deleted in the same walk, whether or not the scenario objects are registered.
+    // and deleted in the same walk, whether or not a scenario screen is registered (which hears of
+    // each owned effect before it is deleted).
     void UpdateEffects();
     // Once per frame after the scene and the modal box: unless paused, every kind-1 effect is
     // drawn in list order.
@@ -85,25 +83,29 @@ public:
 
     void SetPaused(bool paused);
     bool IsPaused() const { return paused_ != 0; }
-    // The object manager of the scenario screen, whose layers receive the kind-0 effects; null
-    // when there is no scenario screen. Not owned.
-    void SetScenarioObjects(Parts::ObjectManager* objects);
-    Parts::ObjectManager* GetScenarioObjects() const { return scenarioObjects_; }
+    // The scenario screen, whose object manager's layers receive the kind-0 effects; null when
+    // there is none. Not owned: the screen registers itself when it is made and clears the
+    // registration when it goes.
+    void SetScenarioScene(IScenarioScene* scene);
+    IScenarioScene* GetScenarioScene() const { return scenarioScene_; }
 
     // The listed effects, in the order they were added.
     const std::vector<QuarnEffect*>& GetEffects() const { return effects_; }
     bool IsListed(const QuarnEffect* effect) const;
 
 private:
-    // Takes a kind-0 effect off the scenario objects' layers, when they are registered.
+    // The registered screen's object manager, or null.
+    Parts::ObjectManager* ScenarioObjects() const;
+    // Takes a kind-0 effect off the scenario screen's layers, when one is registered.
     void TakeOffLayer(QuarnEffect* effect);
     // Erases the entry at index, keeping the update walk on the successor.
     void EraseAt(std::size_t index);
-    // Unloads and deletes an owned effect; forgets a borrowed one.
+    // Unloads and deletes an owned effect, after telling the registered screen; forgets a
+    // borrowed one.
     void Release(QuarnEffect* effect);
 
     std::int32_t paused_ = 0;
-    Parts::ObjectManager* scenarioObjects_ = nullptr;
+    IScenarioScene* scenarioScene_ = nullptr;
     std::vector<QuarnEffect*> effects_;
     std::vector<const QuarnEffect*> borrowed_;
 

@@ -1,7 +1,9 @@
 // A spray of small animated sparkles from one point, marking what the player can click. While it
 // emits, every frame a random number of sparkles is born at the point and flies off in a random
 // direction, fading out over 51 frames as it goes. It is an effect of kind 1 that never finishes
-// by itself: its owner either updates and draws it, or lists it with the effect manager.
+// by itself: its owner either updates and draws it, or lists it with the effect manager. A burst
+// the manager owns stays listed, idle once stopped, until the effects are cleared or its user
+// takes it back (RemoveEffect) and deletes it, as the Skinship notice does once it has faded.
 //
 //     flower.SetOrigin(0, {x, y});   // sheet and centre point
 //     flower.SetState(GlitterFlower::Emitting);

@@ -25,8 +25,14 @@ public:
     // Effects standing on a layer of the scenario screen.
     static constexpr std::int32_t LayerKind = 0;
 
+    // Every effect defines these, with an empty body where it has nothing to do: Load makes its
+    // boards from the argument and position, Unload releases them.
+    void Load() override = 0;
+    void Unload() override = 0;
+    void Update() override = 0;
+    void Draw() override = 0;
     // True when the effect may be deleted; the manager collects it in the same frame.
-    virtual bool IsFinished() { return false; }
+    virtual bool IsFinished() = 0;
     // The layer of the scenario screen's object manager on which a kind-0 effect stands.
     virtual int GetLayer() { return DefaultLayer; }
     bool IsEffect() const override { return true; }

@@ -94,10 +94,10 @@ void Apply(const SaveRecord& record, Scenes::Scene* story, bool clearBackLog) {
         // The parse-ahead worker reads the variable store: it ends before the store is replaced.
         conductor->Stop();
     }
+    // The notice's sparkles go first, so the screen keeps no pointer to them.
+    if (screen) screen->DeleteSkinshipGlitter();
     Effect::EffectManager* effects = Effect::EffectManager::GetInstance();
     if (effects) effects->ClearEffects();
-    // The notice's sparkles were one of them.
-    if (screen) screen->skinshipGlitter = nullptr;
     if (Audio::SoundManager* sound = Audio::SoundManager::GetInstance()) sound->RestoreMusic(record.music);
     {
         Scenario::SetStrategy loader;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/EmptyEffect.h"
 #include "audio/SoundFixture.h"
 #include "audio/SoundManager.h"
 #include "conductor/ClickState.h"
@@ -19,6 +20,7 @@
 #include "control/Button.h"
 #include "effect/EffectCatalogue.h"
 #include "effect/EffectManager.h"
+#include "effect/GlitterFlower.h"
 #include "effect/ExchangeEffect.h"
 #include "effect/QuarnEffect.h"
 #include "platform/mbcs.h"
@@ -47,7 +49,7 @@ private:
 
 // Effects made by name; N tells the classes apart.
 template <int N>
-class ProbeEffect : public Effect::QuarnEffect {};
+class ProbeEffect : public testsupport::EmptyEffect {};
 
 // A transition of the test: what the command asked of it.
 struct TransitionLog {
@@ -414,9 +416,15 @@ TEST_F(FlowCommands, EffectClearRemovesEveryEffect) {
     Exec("effect", {{"name", "キャラ振動"}});
     ASSERT_EQ(effects->GetEffects().size(), 2u);
     // In every mode.
+    // The notice's sparkles go with them, and the screen forgets them (this host is not
+    // registered with the manager, so nobody else would tell it).
+    auto* glitter = new Effect::GlitterFlower();
+    effects->AddEffect(glitter);
+    screen.skinshipGlitter = glitter;
     conductor->mode = Scenario::ModeJump;
     EXPECT_EQ(Exec("effectclear"), Scenario::StatePlaying);
     EXPECT_TRUE(effects->GetEffects().empty());
+    EXPECT_EQ(screen.skinshipGlitter, nullptr);
 }
 
 }  // namespace

@@ -590,16 +590,34 @@ TEST_F(StageCommands, EventGraphicStartsAndEndsTheNotice) {
     EXPECT_EQ(screen.skinshipGlitter, glitter);
     EXPECT_EQ(effects->GetEffects().size(), 1u);
 
-    // "eventgraphicend" runs in every mode.
+    // "eventgraphicend" runs in every mode. The burst stops and stays the screen's until its
+    // sparkles have faded.
     conductor->mode = Scenario::ModeJump;
     Exec("eventgraphicend");
     EXPECT_EQ(screen.skinshipNoticeState, ScenarioScreen::NoticeFadingOut);
-    EXPECT_EQ(screen.skinshipGlitter, nullptr);
+    EXPECT_EQ(screen.skinshipGlitter, glitter);
     EXPECT_EQ(glitter->GetState(), Effect::GlitterFlower::Stopping);
     EXPECT_EQ(variables->GetVariable("CWLastEventGraphicID"), -1);
     variables->SetVariable("CWLastEventGraphicID", 4);
     Exec("eventgraphicend");
     EXPECT_EQ(variables->GetVariable("CWLastEventGraphicID"), -1);
+
+    // A new offer while it fades emits from the same burst again: one burst, never a second.
+    conductor->mode = Scenario::ModeNormal;
+    Exec("eventgraphic", {{"name", "pro03"}});
+    EXPECT_EQ(screen.skinshipGlitter, glitter);
+    EXPECT_EQ(glitter->GetState(), Effect::GlitterFlower::Emitting);
+    EXPECT_EQ(effects->GetEffects().size(), 1u);
+
+    // Stopped with no sparkle in flight (no frame ran while it emitted), it turns idle in the
+    // manager's next update and goes at the conductor's next frame, the pointer with it.
+    Exec("eventgraphicend");
+    effects->UpdateEffects();
+    EXPECT_EQ(glitter->GetState(), Effect::GlitterFlower::Idle);
+    EXPECT_TRUE(effects->IsListed(glitter));
+    Step();
+    EXPECT_EQ(screen.skinshipGlitter, nullptr);
+    EXPECT_TRUE(effects->GetEffects().empty());
 }
 
 // Without a Skinship button (the replay mode) the offer and the glitter state still change, but

@@ -82,6 +82,18 @@ Effect::EffectCatalogue TestCatalogue() {
     return c;
 }
 
+// The scenario screen as the manager sees it: its objects, and the effects it was told go.
+class ScenarioHost : public Parts::ObjectManager, public Effect::IScenarioScene {
+public:
+    Parts::ObjectManager* GetEffectObjects() override { return this; }
+    void OnEffectDeleting(QuarnEffect* effect) override {
+        told.push_back(effect);
+        if (noting) Note("scene.told " + effect->GetName() + (StandsOnAnyLayer(effect) ? " on a layer" : ""));
+    }
+    std::vector<const QuarnEffect*> told;
+    bool noting = false;
+};
+
 class EffectManagerTest : public ::testing::Test {
 protected:
     void SetUp() override { g_log = &log; }
@@ -93,7 +105,7 @@ protected:
     void Renew() { manager = std::make_unique<EffectManager>(); }
 
     Log log;
-    Parts::ObjectManager scenario;
+    ScenarioHost scenario;
     std::unique_ptr<EffectManager> manager = std::make_unique<EffectManager>();
 };
 
@@ -102,13 +114,13 @@ protected:
 TEST_F(EffectManagerTest, IsTheOneInstanceWhileItLives) {
     EXPECT_EQ(EffectManager::GetInstance(), manager.get());
     EXPECT_FALSE(manager->IsPaused());
-    EXPECT_EQ(manager->GetScenarioObjects(), nullptr);
+    EXPECT_EQ(manager->GetScenarioScene(), nullptr);
     manager.reset();
     EXPECT_EQ(EffectManager::GetInstance(), nullptr);
 }
 
 TEST_F(EffectManagerTest, RunsKindOneItselfAndLeavesKindZeroToItsLayer) {
-    manager->SetScenarioObjects(&scenario);
+    manager->SetScenarioScene(&scenario);
     auto* onLayer = new Probe("layer", QuarnEffect::LayerKind);
     auto* own = new Probe("own", QuarnEffect::ManagerKind);
     auto* second = new Probe("second", QuarnEffect::ManagerKind);
@@ -138,7 +150,7 @@ TEST_F(EffectManagerTest, AddingTwiceListsOnce) {
 }
 
 TEST_F(EffectManagerTest, FinishedEffectsGoInTheFrameTheyFinishAfterTheirLastUpdate) {
-    manager->SetScenarioObjects(&scenario);
+    manager->SetScenarioScene(&scenario);
     auto* own = new Probe("own", QuarnEffect::ManagerKind);
     own->finishAfter = 2;
     auto* layer = new Probe("layer", QuarnEffect::LayerKind);
@@ -189,7 +201,7 @@ TEST_F(EffectManagerTest, PausedNothingRunsIsDrawnOrCollected) {
 }
 
 TEST_F(EffectManagerTest, ClearTakesEffectsOffTheirLayersThenUnloadsAndDeletesThem) {
-    manager->SetScenarioObjects(&scenario);
+    manager->SetScenarioScene(&scenario);
     auto* layer = new Probe("layer", QuarnEffect::LayerKind);
     auto* own = new Probe("own", QuarnEffect::ManagerKind);
     scenario.AddObject(layer->GetLayer(), layer);
@@ -206,6 +218,39 @@ TEST_F(EffectManagerTest, ClearTakesEffectsOffTheirLayersThenUnloadsAndDeletesTh
     manager->AddEffect(new Probe("last", QuarnEffect::ManagerKind));
     manager.reset();
     EXPECT_EQ(log, (Log{"last.Unload", "last.delete"}));
+}
+
+// The screen hears of every owned effect the manager deletes, off its layer and before its
+// Unload, so it can forget a pointer to it; an effect handed back or borrowed is not deleted, so
+// nothing is said.
+TEST_F(EffectManagerTest, TheScreenIsToldBeforeAnOwnedEffectIsDeleted) {
+    manager->SetScenarioScene(&scenario);
+    scenario.noting = true;
+    auto* layer = new Probe("layer", QuarnEffect::LayerKind);
+    auto* finishing = new Probe("finishing", QuarnEffect::ManagerKind);
+    Probe handedBack("back", QuarnEffect::ManagerKind);
+    Probe borrowed("borrowed", QuarnEffect::ManagerKind);
+    finishing->finishAfter = 1;
+    scenario.AddObject(layer->GetLayer(), layer);
+    manager->AddEffect(layer);
+    manager->AddEffect(finishing);
+    manager->AddEffect(&handedBack);
+    manager->AddEffect(&borrowed, EffectManager::Borrowed);
+
+    manager->UpdateEffects();
+    EXPECT_EQ(log, (Log{"finishing.Update", "scene.told finishing", "finishing.Unload", "finishing.delete",
+                        "back.Update", "borrowed.Update"}));
+    log.clear();
+    manager->RemoveEffect(&handedBack);
+    manager->ClearEffects();
+    EXPECT_EQ(log, (Log{"scene.told layer", "layer.Unload", "layer.delete"}));
+    EXPECT_EQ(scenario.told.size(), 2u);
+
+    // Without a registered screen nobody is told, and the effect still goes.
+    manager->SetScenarioScene(nullptr);
+    manager->AddEffect(new Probe("alone", QuarnEffect::ManagerKind));
+    manager->ClearEffects();
+    EXPECT_EQ(scenario.told.size(), 2u);
 }
 
 TEST_F(EffectManagerTest, ABorrowedEffectIsRunButNeverDeletedByTheManager) {
@@ -238,7 +283,7 @@ TEST_F(EffectManagerTest, ABorrowedEffectIsRunButNeverDeletedByTheManager) {
 }
 
 TEST_F(EffectManagerTest, RemoveGivesTheEffectBackAliveAndOffItsLayer) {
-    manager->SetScenarioObjects(&scenario);
+    manager->SetScenarioScene(&scenario);
     Probe layer("layer", QuarnEffect::LayerKind);
     Probe unlisted("unlisted", QuarnEffect::LayerKind);
     scenario.AddObject(layer.GetLayer(), &layer);
@@ -301,7 +346,7 @@ TEST_F(EffectManagerTest, CreatePlacesLayerEffectsOnTheirLayerAndListsEveryEffec
     ASSERT_NE(alone, nullptr);
     EXPECT_EQ(log, (Log{"lasting.Load エフェクト２|1,2"}));  // position and argument set before Load
 
-    manager->SetScenarioObjects(&scenario);
+    manager->SetScenarioScene(&scenario);
     QuarnEffect* placed = manager->CreateEffect("Lasting", "", "");
     QuarnEffect* own = manager->CreateEffect("Passing", "", "");
     QuarnEffect* off = manager->CreateEffect("OffRange", "", "");  // no such layer: listed only
@@ -334,7 +379,7 @@ TEST_F(EffectManagerTest, ASaveKeepsThePersistentEffectsAndLoadingStartsThemAgai
 
     // Loaded into a fresh manager (as the save loader does, after the scenario screen is made).
     Renew();
-    manager->SetScenarioObjects(&scenario);
+    manager->SetScenarioScene(&scenario);
     log.clear();
     platform::Archive in(out.Bytes());
     manager->Serialize(in);

@@ -3,6 +3,7 @@
 // scenes but while the boards still exist.
 #include <gtest/gtest.h>
 
+#include "support/EmptyEffect.h"
 #include "drawing/TextureBoardManager.h"
 #include "effect/EffectManager.h"
 #include "effect/QuarnEffect.h"
@@ -18,7 +19,7 @@ using Scenes::QuarnESceneManager;
 
 namespace {
 
-class LoggingEffect : public Effect::QuarnEffect {
+class LoggingEffect : public testsupport::EmptyEffect {
 public:
     explicit LoggingEffect(Log* log) : log_(log) {}
     ~LoggingEffect() override { log_->push_back("fx.delete"); }
@@ -98,7 +99,7 @@ private:
     Drawing::TextureBoard* board_;
 };
 
-class BoardObject : public Effect::QuarnEffect {
+class BoardObject : public testsupport::EmptyEffect {
 public:
     explicit BoardObject(Drawing::TextureBoard* board) : board_(board) {}
     void Draw() override { board_->Draw(); }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/EmptyEffect.h"
 #include "effect/QuarnEffect.h"
 #include "parts/Object.h"
 #include "parts/ObjectManager.h"
@@ -34,7 +35,7 @@ private:
     Journal& journal_;
 };
 
-class ProbeEffect : public Effect::QuarnEffect {
+class ProbeEffect : public testsupport::EmptyEffect {
 public:
     ProbeEffect(Journal& j, std::string n) : journal_(j) { name = std::move(n); }
     ~ProbeEffect() override { journal_.events.push_back("delete " + name); }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/EmptyEffect.h"
 #include "audio/SoundFixture.h"
 #include "audio/SoundManager.h"
 #include "conductor/StageCommands.h"
@@ -39,8 +40,8 @@ namespace {
 using IO::SaveManager;
 namespace fs = std::filesystem;
 
-class Kept : public Effect::QuarnEffect {};
-class Passing : public Effect::QuarnEffect {};
+class Kept : public testsupport::EmptyEffect {};
+class Passing : public testsupport::EmptyEffect {};
 
 const Effect::EffectCatalogue& Catalogue() {
     static const Effect::EffectCatalogue catalogue = [] {

@@ -21,6 +21,13 @@
 #ifdef HLC_LSAN_SUPPRESSIONS
 // Read by LeakSanitizer before main; LSAN_OPTIONS in the environment still adds to it.
 extern "C" const char* __lsan_default_options() { return "suppressions=" HLC_LSAN_SUPPRESSIONS; }
+// The sanitizer runtime of g++ 12 sometimes takes a dynamic TLS block of a library the GL driver
+// loads for a block of an old glibc layout; the leak check at exit then reads a wild range and
+// its tracer crashes ("Tracer caught signal 11") after every test passed, depending only on the
+// program's layout. Not following __tls_get_addr leaves those blocks unscanned: the driver's
+// allocations are suppressed anyway, and the program's own thread-local storage is static TLS,
+// still scanned.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
 #endif
 
 namespace {
