@@ -18,6 +18,25 @@ void ScenarioScreen::OnEffectDeleting(Effect::QuarnEffect* effect) {
     if (effect != nullptr && effect == skinshipGlitter) skinshipGlitter = nullptr;
 }
 
+void ScenarioScreen::StartSkinshipGlitter(int centreX, int centreY) {
+    constexpr int kSheet = 2;
+    constexpr int kPerFrame = 8;
+    constexpr float kSpeed = 3.0f;
+    Effect::EffectManager* effects = Effect::EffectManager::GetInstance();
+    if (!effects) return;
+    Effect::GlitterFlower* glitter = skinshipGlitter;
+    if (glitter && !effects->IsListed(glitter)) glitter = nullptr;  // let go unseen: not followed
+    if (!glitter) {
+        glitter = new Effect::GlitterFlower();
+        skinshipGlitter = glitter;
+        effects->AddEffect(glitter);
+    }
+    glitter->SetOrigin(kSheet, {centreX, centreY});
+    glitter->SetMaximumPerFrame(kPerFrame);
+    glitter->SetSpeed(kSpeed);
+    glitter->SetState(Effect::GlitterFlower::Emitting);
+}
+
 void ScenarioScreen::StopSkinshipGlitter() {
     if (skinshipGlitter) skinshipGlitter->SetState(Effect::GlitterFlower::Stopping);
 }

@@ -59,6 +59,10 @@ public:
 
     // The notice's sparkles. The burst never finishes by itself, so the screen takes it back
     // from the manager once it has stopped and its last sparkle has faded.
+    // The notice's sparkles start over the Skinship button's centre (sheet 2, 8 a frame at speed
+    // 3), listed with the effect manager; a burst still fading from the last notice emits again
+    // rather than a second one. Nothing without an effect manager.
+    void StartSkinshipGlitter(int centreX, int centreY);
     // No new sparkles; the ones in flight finish their course and the pointer stays.
     void StopSkinshipGlitter();
     // Once per frame (the conductor's update): a stopped burst that has gone idle is taken from

@@ -55,9 +55,6 @@ constexpr int kLastStandingLayer = 13;
 constexpr int kPlaceLayer = 18;
 constexpr int kAllClearVoiceFadeMs = 100;
 // The sparkles over the Skinship button: the yellow sheet, 8 a frame at most, speed 3.
-constexpr int kGlitterSheet = 2;
-constexpr int kGlitterPerFrame = 8;
-constexpr float kGlitterSpeed = 3.0f;
 
 // The conductor when the screen is the scenario screen and the command's run test passes.
 ScenarioConductor* Runs(ScenarioScreen* screen, const Element* element, RunTest test) {
@@ -507,20 +504,7 @@ int EventGraphicStrategy::Execute(ScenarioScreen* screen, Element* element) {
     screen->skinshipNoticeState = ScenarioScreen::NoticeFadingIn;
     Control::Button* button = screen->dialogueTextBox->skinshipButton;
     if (!button) return StatePlaying;
-    if (auto* effects = Effect::EffectManager::GetInstance()) {
-        const platform::Point centre{button->x + button->width / 2, button->y + button->height / 2};
-        // A burst still fading from the last notice emits again rather than a second one.
-        Effect::GlitterFlower* glitter = screen->skinshipGlitter;
-        if (!glitter) {
-            glitter = new Effect::GlitterFlower();
-            screen->skinshipGlitter = glitter;
-            effects->AddEffect(glitter);
-        }
-        glitter->SetOrigin(kGlitterSheet, centre);
-        glitter->SetMaximumPerFrame(kGlitterPerFrame);
-        glitter->SetSpeed(kGlitterSpeed);
-        glitter->SetState(Effect::GlitterFlower::Emitting);
-    }
+    screen->StartSkinshipGlitter(button->x + button->width / 2, button->y + button->height / 2);
     // The screen fades the button in from here and stops the sparkles once it is opaque.
     button->active = 1;
     button->SetAlpha(0);

@@ -38,17 +38,16 @@ int GameVariable(const char* name) {
 
 ScenarioScene::ScenarioScene(SceneManager* manager) : Scene(manager) {
     // Kind-0 effects stand on this screen's layers.
-    if (Effect::EffectManager* effects = Effect::EffectManager::GetInstance())
-        effects->SetScenarioObjects(&GetObjectManager());
+    if (Effect::EffectManager* effects = Effect::EffectManager::GetInstance()) effects->SetScenarioScene(this);
 }
 
 ScenarioScene::~ScenarioScene() {
-    ForgetGlitter();
+    DeleteSkinshipGlitter();
     ClearCaseItems();
     ReleaseOwned();
     tipsBox.Unload();
     if (Effect::EffectManager* effects = Effect::EffectManager::GetInstance()) {
-        if (effects->GetScenarioObjects() == &GetObjectManager()) effects->SetScenarioObjects(nullptr);
+        if (effects->GetScenarioScene() == this) effects->SetScenarioScene(nullptr);
     }
 }
 
@@ -56,7 +55,7 @@ void ScenarioScene::Load() {
     if (Audio::SoundManager* sound = Audio::SoundManager::GetInstance()) sound->FadeOutChannel(Audio::SoundManager::Bgm, 100);
     if (Variable::AchievementManager* banners = Variable::AchievementManager::GetInstance()) banners->ClearBanners();
     // A second Load starts from nothing again.
-    ForgetGlitter();
+    DeleteSkinshipGlitter();
     ReleaseOwned();
 
     conductor = new Scenario::ScenarioConductor();
@@ -96,13 +95,12 @@ void ScenarioScene::Unload() {
         sound->FadeOutChannel(Audio::SoundManager::Se, 10);
     }
     // The sparkles belong to the effect manager, which may clear them any time after this.
-    ForgetGlitter();
+    DeleteSkinshipGlitter();
     ClearCaseItems();
     ReleaseOwned();
     tipsBox.Unload();
     // Effects only leave the layers; the effect manager still owns them.
     GetObjectManager().ClearAllLayers();
-    skinshipGlitter = nullptr;
     loaded_ = false;
 }
 
@@ -125,11 +123,6 @@ void ScenarioScene::ReleaseOwned() {
         delete transition;
         transition = nullptr;
     }
-}
-
-void ScenarioScene::ForgetGlitter() {
-    if (skinshipGlitter) skinshipGlitter->SetState(Effect::GlitterFlower::Stopping);
-    skinshipGlitter = nullptr;
 }
 
 void ScenarioScene::UnlightModeButtons(Parts::TextBox* box) {
@@ -223,8 +216,7 @@ void ScenarioScene::StepSkinshipNotice() {
         const int alpha = button->GetAlpha() + NoticeFadeStep;
         if (alpha >= 255) {
             button->SetAlpha(255);
-            if (skinshipGlitter) skinshipGlitter->SetState(Effect::GlitterFlower::Stopping);
-            skinshipGlitter = nullptr;
+            StopSkinshipGlitter();
             skinshipNoticeState = NoticeShown;
         } else {
             button->SetAlpha(static_cast<std::uint8_t>(alpha));
@@ -235,7 +227,7 @@ void ScenarioScene::StepSkinshipNotice() {
             button->SetAlpha(0);
             skinshipNoticeState = NoticeOff;
             button->active = 0;
-            skinshipGlitter = nullptr;
+            StopSkinshipGlitter();
         } else {
             button->SetAlpha(static_cast<std::uint8_t>(alpha - NoticeFadeStep));
         }
@@ -284,7 +276,7 @@ void ScenarioScene::SetSkinshipNotice(int state) {
     if (state == skinshipNoticeState) return;
     if (state == NoticeFadingOut) {
         skinshipNoticeState = NoticeFadingOut;
-        ForgetGlitter();
+        StopSkinshipGlitter();
         return;
     }
     if (!dialogueTextBox) return;
@@ -292,17 +284,7 @@ void ScenarioScene::SetSkinshipNotice(int state) {
     if (state != NoticeFadingIn) return;
     Control::Button* button = FindSkinshipButton();
     if (!button) return;
-    if (Effect::EffectManager* effects = Effect::EffectManager::GetInstance()) {
-        // A glitter of an earlier notice that never stopped goes quiet first.
-        ForgetGlitter();
-        auto* glitter = new Effect::GlitterFlower();
-        glitter->SetOrigin(NoticeSheet, {button->x + button->width / 2, button->y + button->height / 2});
-        effects->AddEffect(glitter);
-        glitter->SetMaximumPerFrame(NoticePerFrame);
-        glitter->SetSpeed(NoticeSpeed);
-        glitter->SetState(Effect::GlitterFlower::Emitting);
-        skinshipGlitter = glitter;
-    }
+    StartSkinshipGlitter(button->x + button->width / 2, button->y + button->height / 2);
     button->active = 1;
     button->SetAlpha(0);
 }

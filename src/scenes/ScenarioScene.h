@@ -42,9 +42,6 @@ public:
     static constexpr const char* MonologueFont = "メイリオ22白";
     static constexpr const char* PhoneFont = "ＭＳ ゴシック18";
     // The Skinship notice: its sparkle sheet, sparkles per frame, speed, and the button's fade.
-    static constexpr int NoticeSheet = 2;
-    static constexpr int NoticePerFrame = 8;
-    static constexpr float NoticeSpeed = 3.0f;
     static constexpr int NoticeFadeStep = 15;
     // The jump's black cover: where it stands.
     static constexpr int CoverLayer = 19;
@@ -90,13 +87,14 @@ public:
     // 2 starts the notice (sparkles, the button fading in), 3 stops it (the button fades out).
     void SetSkinshipNotice(int state);
 
+    // The effect manager's kind-0 effects stand on this screen's layers.
+    Parts::ObjectManager* GetEffectObjects() override { return &GetObjectManager(); }
+
     Parts::TipsBox tipsBox;
 
 private:
     // The Skip and Auto buttons of a window unlit.
     static void UnlightModeButtons(Parts::TextBox* box);
-    // The sparkles stop and the screen forgets them, before effects can be cleared.
-    void ForgetGlitter();
     void StepSkinshipNotice();
     void HoldWindowForTransition(Parts::TextBox* box);
     // Frees the conductor, then the windows, then the transition; each pointer null afterwards.

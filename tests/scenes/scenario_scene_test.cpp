@@ -139,7 +139,7 @@ protected:
 };
 
 TEST_F(ScenarioSceneTest, APageIsRevealedClickedAwayAndLoggedWithItsSceneBackState) {
-    EXPECT_EQ(effects->GetScenarioObjects(), &scene->GetObjectManager());
+    EXPECT_EQ(effects->GetScenarioScene(), static_cast<Effect::IScenarioScene*>(&*scene));
     StartScript(kTwoPages);
     EXPECT_EQ(scene->activeTextBoxKind, Scenario::ScenarioScreen::DialogueBox);
     EXPECT_EQ(Dialogue().LetterCount(), 3);
@@ -411,8 +411,11 @@ TEST_F(ScenarioSceneTest, TheSkinshipNoticeFadesTheButtonInWithSparklesAndOut) {
     for (int i = 0; i < 16; ++i) SceneFrame();
     EXPECT_EQ(button->GetAlpha(), 255);
     EXPECT_EQ(scene->skinshipNoticeState, ScenarioScene::NoticeShown);
-    EXPECT_EQ(scene->skinshipGlitter, nullptr);
     EXPECT_NE(glitter->GetState(), Effect::GlitterFlower::Emitting);
+    // Once its last sparkle has faded the burst is taken back and deleted.
+    for (int i = 0; i < 200 && scene->skinshipGlitter; ++i) SceneFrame();
+    EXPECT_EQ(scene->skinshipGlitter, nullptr);
+    EXPECT_TRUE(effects->GetEffects().empty());
 
     // The still is gone: the button fades out and goes.
     variables->SetVariable("CWLastEventGraphicID", -1);
@@ -445,8 +448,7 @@ TEST_F(ScenarioSceneTest, AJumpAndUnloadLetGoOfTheSparklesBeforeEffectsGo) {
     scene->GetObjectManager().AddObject(3, new Parts::ColorBoard());
     scene->Unload();
     EXPECT_EQ(scene->skinshipGlitter, nullptr);
-    EXPECT_EQ(glitter->GetState(), Effect::GlitterFlower::Stopping);
-    EXPECT_TRUE(effects->IsListed(glitter));  // still the effect manager's
+    EXPECT_FALSE(effects->IsListed(glitter));  // taken back and deleted with the screen's stage
     EXPECT_EQ(scene->conductor, nullptr);
     EXPECT_EQ(scene->dialogueTextBox, nullptr);
     EXPECT_EQ(scene->monologueTextBox, nullptr);
@@ -460,7 +462,7 @@ TEST_F(ScenarioSceneTest, AJumpAndUnloadLetGoOfTheSparklesBeforeEffectsGo) {
     // without layers.
     manager.Shutdown();
     scene = nullptr;
-    EXPECT_EQ(effects->GetScenarioObjects(), nullptr);
+    EXPECT_EQ(effects->GetScenarioScene(), nullptr);
 }
 
 TEST_F(ScenarioSceneTest, QuickSaveWritesTheNextQuickSlot) {
@@ -497,16 +499,15 @@ TEST_F(ScenarioSceneTest, DeletingTheScreenWithoutUnloadLetsGoOfTheSparkles) {
     // A screen of a manager that never deletes it, loaded and deleted by hand.
     Scenes::SceneManager other;
     auto* second = new ScenarioScene(&other);
-    EXPECT_EQ(effects->GetScenarioObjects(), &second->GetObjectManager());
+    EXPECT_EQ(effects->GetScenarioScene(), static_cast<Effect::IScenarioScene*>(&*second));
     second->Load();
     second->activeTextBoxKind = Scenario::ScenarioScreen::DialogueBox;
     second->SetSkinshipNotice(ScenarioScene::NoticeFadingIn);
     Effect::GlitterFlower* glitter = second->skinshipGlitter;
     ASSERT_NE(glitter, nullptr);
     delete second;
-    EXPECT_NE(glitter->GetState(), Effect::GlitterFlower::Emitting);
-    EXPECT_TRUE(effects->IsListed(glitter));
-    EXPECT_EQ(effects->GetScenarioObjects(), nullptr);
+    EXPECT_FALSE(effects->IsListed(glitter));
+    EXPECT_EQ(effects->GetScenarioScene(), nullptr);
 }
 
 }  // namespace
