@@ -13,8 +13,16 @@
 
 namespace {
 
-class Kept : public Effect::QuarnEffect {};
-class Passing : public Effect::QuarnEffect {};
+class Quiet : public Effect::QuarnEffect {
+public:
+    void Load() override {}
+    void Unload() override {}
+    void Update() override {}
+    void Draw() override {}
+    bool IsFinished() override { return false; }
+};
+class Kept : public Quiet {};
+class Passing : public Quiet {};
 
 const Effect::EffectCatalogue& Catalogue() {
     static const Effect::EffectCatalogue catalogue = [] {

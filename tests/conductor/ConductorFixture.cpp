@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "audio/Sound.h"
+#include "audio/SoundManager.h"
 #include "platform/mbcs.h"
 #include "rpdpack/rpdpack.h"
 #include "scenes/GameStateWiring.h"
@@ -87,6 +89,28 @@ void ConductorTest::Scripts(const std::map<std::string, std::string>& scripts) {
     archives.reset();
     archives = std::make_unique<IO::PackedFileManager>();
     archives->Load(files->GetPath(IO::FolderKind::Resource));
+}
+
+void ConductorTest::SoundArchive(const std::vector<rpdpack::Entry>& sounds) {
+    const std::vector<std::uint8_t> image = rpdpack::Build(sounds);
+    {
+        std::ofstream out(folder / "Resource" / "sound.rpd", std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+    }
+    archives.reset();
+    archives = std::make_unique<IO::PackedFileManager>();
+    archives->Load(files->GetPath(IO::FolderKind::Resource));
+}
+
+bool ConductorTest::Loaded(int channel, const std::string& key) {
+    Audio::SoundManager::Locked held = soundManager->Lock();
+    return held.FindSound(channel, key) != nullptr;
+}
+
+bool ConductorTest::Playing(int channel, const std::string& key) {
+    Audio::SoundManager::Locked held = soundManager->Lock();
+    Audio::Sound* sound = held.FindSound(channel, key);
+    return sound && sound->GetBuffer()->IsPlaying();
 }
 
 int ConductorTest::StepWhile(int state, int limit) {

@@ -18,6 +18,7 @@
 #include "conductor/ScenarioConductor.h"
 #include "conductor/ScenarioScreen.h"
 #include "control/ControlFixture.h"
+#include "rpdpack/rpdpack.h"
 #include "parts/ObjectManager.h"
 #include "scenario/AlreadyReadTextManager.h"
 #include "textbox/DialogueTextBox.h"
@@ -78,6 +79,11 @@ protected:
     // Writes the scripts (name -> text, CP932) as this test's scenario archive and reloads the
     // archives.
     void Scripts(const std::map<std::string, std::string>& scripts);
+    // Replaces the sound archive with these entries and reloads the archives.
+    void SoundArchive(const std::vector<rpdpack::Entry>& sounds);
+    // Whether a sound of the key is loaded on the channel, and whether it plays.
+    bool Loaded(int channel, const std::string& key);
+    bool Playing(int channel, const std::string& key);
     // One frame of the scenario screen: the conductor's update.
     void Step() {
         Frame([&] { conductor->Update(); });

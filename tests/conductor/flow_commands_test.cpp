@@ -89,13 +89,7 @@ protected:
         std::vector<rpdpack::Entry> sounds;
         for (const std::string& key : {Constants::SE_013, Constants::SE_019})
             sounds.push_back({"sound/se/" + platform::mbcs::ToLowerAscii(key) + ".ogg", soundtest::CachedOgg(1, 8000, 400)});
-        const std::filesystem::path archive = folder / "Resource" / "sound.rpd";
-        std::filesystem::remove(archive);
-        const std::vector<std::uint8_t> image = rpdpack::Build(sounds);
-        std::ofstream out(archive, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
-        out.close();
-        Scripts({});
+        SoundArchive(sounds);
         effects = std::make_unique<Effect::EffectManager>();
         g_log = TransitionLog{};
         for (int k = 0; k < ExchangeEffect::KindCount; ++k)
@@ -115,15 +109,6 @@ protected:
         Scenario::Element element(keyword);
         element.attributes = attributes;
         return conductor->GetExecutor().Find(keyword)->Execute(&screen, &element);
-    }
-    bool Loaded(int channel, const std::string& key) {
-        SoundManager::Locked held = soundManager->Lock();
-        return held.FindSound(channel, key) != nullptr;
-    }
-    bool Playing(int channel, const std::string& key) {
-        SoundManager::Locked held = soundManager->Lock();
-        Audio::Sound* sound = held.FindSound(channel, key);
-        return sound && sound->GetBuffer()->IsPlaying();
     }
     Scenario::ClickState& Touch() {
         return *dynamic_cast<Scenario::ClickState*>(conductor->GetState(Scenario::StateClick));

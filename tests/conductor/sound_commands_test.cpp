@@ -40,13 +40,7 @@ protected:
             {std::string("sound/voice/") + platform::mbcs::ToLowerAscii(kVoice) + ".ogg",
              soundtest::CachedOgg(1, 8000, 400)},
         };
-        const std::filesystem::path archive = folder / "Resource" / "sound.rpd";
-        std::filesystem::remove(archive);
-        const std::vector<std::uint8_t> image = rpdpack::Build(sounds);
-        std::ofstream out(archive, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
-        out.close();
-        Scripts({});
+        SoundArchive(sounds);
     }
     void TearDown() override {
         if (soundManager) soundManager->ClearAll();
@@ -57,15 +51,6 @@ protected:
         Scenario::Element element(keyword);
         element.attributes = attributes;
         return conductor->GetExecutor().Find(keyword)->Execute(&screen, &element);
-    }
-    bool Loaded(int channel, const std::string& key) {
-        SoundManager::Locked held = soundManager->Lock();
-        return held.FindSound(channel, key) != nullptr;
-    }
-    bool Playing(int channel, const std::string& key) {
-        SoundManager::Locked held = soundManager->Lock();
-        Audio::Sound* sound = held.FindSound(channel, key);
-        return sound && sound->GetBuffer()->IsPlaying();
     }
     std::size_t Count(int channel) { return soundManager->Lock().SoundCount(channel); }
 };

@@ -53,13 +53,7 @@ protected:
             {std::string("sound/voice/") + platform::mbcs::ToLowerAscii(kVoice) + ".ogg",
              soundtest::CachedOgg(1, 8000, 400)},
         };
-        const std::filesystem::path archive = folder / "Resource" / "sound.rpd";
-        std::filesystem::remove(archive);
-        const std::vector<std::uint8_t> image = rpdpack::Build(sounds);
-        std::ofstream out(archive, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
-        out.close();
-        Scripts({});
+        SoundArchive(sounds);
 
         host = new StoryHostScene(&manager);
         host->dialogueTextBox = &screen.dialogue;
