@@ -93,8 +93,11 @@ void ConductorTest::Scripts(const std::map<std::string, std::string>& scripts) {
 
 void ConductorTest::SoundArchive(const std::vector<rpdpack::Entry>& sounds) {
     const std::vector<std::uint8_t> image = rpdpack::Build(sounds);
+    // A new file, never a write through the old one: the fixture's archive may be shared.
+    const std::filesystem::path archive = folder / "Resource" / "sound.rpd";
+    std::filesystem::remove(archive);
     {
-        std::ofstream out(folder / "Resource" / "sound.rpd", std::ios::binary | std::ios::trunc);
+        std::ofstream out(archive, std::ios::binary);
         out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
     }
     archives.reset();
