@@ -14,16 +14,9 @@ namespace conductortest {
 void ConductorTest::SetUp() {
     ControlTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    std::string pattern = (std::filesystem::temp_directory_path() / "hlc-conductor-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-    std::filesystem::create_directories(folder / "bin");
-    std::filesystem::create_directories(folder / "Resource");
     // The shared pictures and sounds of the controls' game tree, and a scenario archive of our own.
-    const std::filesystem::path shared =
-        std::filesystem::path(*platform::mbcs::ToUtf8(controltest::ProgramPath())).parent_path().parent_path();
-    for (const char* name : {"texture.rpd", "sound.rpd"})
-        std::filesystem::create_symlink(shared / "Resource" / name, folder / "Resource" / name);
+    folder = controltest::MakeGameTree("hlc-conductor", {"texture.rpd", "sound.rpd"});
+    ASSERT_FALSE(folder.empty());
     Scripts({});
 
     variables = std::make_unique<Variable::VariableManager>();

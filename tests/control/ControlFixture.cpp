@@ -65,6 +65,19 @@ const std::string& ProgramPath() {
     return program;
 }
 
+std::filesystem::path MakeGameTree(const std::string& prefix, std::initializer_list<const char*> sharedArchives) {
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) return {};
+    const std::filesystem::path folder = pattern;
+    std::filesystem::create_directories(folder / "bin");
+    std::filesystem::create_directories(folder / "Resource");
+    const std::filesystem::path shared =
+        std::filesystem::path(*platform::mbcs::ToUtf8(ProgramPath())).parent_path().parent_path();
+    for (const char* name : sharedArchives)
+        std::filesystem::create_symlink(shared / "Resource" / name, folder / "Resource" / name);
+    return folder;
+}
+
 void ControlTest::SetUp() {
     GlFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;

@@ -11,7 +11,9 @@
 //     Frame([&] { button.Update(); });   // the click is seen in this frame
 #pragma once
 
+#include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -58,6 +60,12 @@ inline const char* const kSoundEffects[] = {"Ｓ_se_003", "Ｓ_se_004", "Ｓ_se_
 // The program path of a game tree whose resource folder holds the two archives, written once
 // per test program.
 const std::string& ProgramPath();
+
+// A fresh game tree of a test's own in the temporary folder ("bin" and "Resource", the folder
+// name beginning with prefix), whose named archives are links to those of ProgramPath's tree.
+// Replace a linked archive by a new file, never by writing through it: the others share it.
+// Empty when the folder cannot be made.
+std::filesystem::path MakeGameTree(const std::string& prefix, std::initializer_list<const char*> sharedArchives);
 
 class ControlTest : public gltest::GlFixture {
 protected:

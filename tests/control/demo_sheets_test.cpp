@@ -11,28 +11,12 @@
 #include "io/PackedFileManager.h"
 #include "platform/mbcs.h"
 #include "scenes/QuarnESceneManager.h"
+#include "support/demo_game.h"
 #include "support/gl_fixture.h"
 
 namespace {
 
-class DemoSheets : public gltest::GlFixture {
-protected:
-    void SetUp() override {
-        GlFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_TRUE(std::filesystem::exists(std::string(HLC_GAME_DIR) + "/Resource/texture.rpd"));
-        files = std::make_unique<IO::FileManager>(*platform::mbcs::FromUtf8(std::string(HLC_GAME_DIR) + "/bin/HLC"));
-        archives = std::make_unique<IO::PackedFileManager>();
-        archives->Load(files->GetPath(IO::FolderKind::Resource));
-    }
-    void TearDown() override {
-        archives.reset();
-        files.reset();
-        GlFixture::TearDown();
-    }
-    std::unique_ptr<IO::FileManager> files;
-    std::unique_ptr<IO::PackedFileManager> archives;
-};
+class DemoSheets : public testsupport::DemoGameTest<gltest::GlFixture> {};
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "parts/Resources.h"
 #include "platform/image.h"
 #include "platform/mbcs.h"
+#include "support/demo_game.h"
 
 using Effect::GlitterFlower;
 
@@ -25,17 +26,7 @@ std::optional<platform::image::Info> InfoOf(const std::string& path) {
     return platform::image::GetInfo(bytes.data(), bytes.size());
 }
 
-class DemoEffects : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(std::filesystem::exists(std::string(HLC_GAME_DIR) + "/Resource/texture.rpd"));
-        files = std::make_unique<IO::FileManager>(*platform::mbcs::FromUtf8(std::string(HLC_GAME_DIR) + "/bin/HLC"));
-        archives = std::make_unique<IO::PackedFileManager>();
-        archives->Load(files->GetPath(IO::FolderKind::Resource));
-    }
-    std::unique_ptr<IO::FileManager> files;
-    std::unique_ptr<IO::PackedFileManager> archives;
-};
+class DemoEffects : public testsupport::DemoGameTest<> {};
 
 }  // namespace
 

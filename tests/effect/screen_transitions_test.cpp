@@ -17,6 +17,7 @@
 #include "parts/Resources.h"
 #include "parts/ObjectManager.h"
 #include "parts/ObjectsGlFixture.h"
+#include "support/demo_game.h"
 
 using Effect::ColorFadeExchangeEffect;
 using Effect::ColorFadeInExchangeEffect;
@@ -419,11 +420,9 @@ TEST(TransitionsWithoutPictures, EveryKindRunsThroughItsStatesAndAnswersItsEnd) 
     Parts::ObjectManager::SetCurrent(nullptr);
 }
 
-TEST(DemoTransitions, TheCoverMaskAndDarkPictureAreFullScreen) {
-    ASSERT_TRUE(std::filesystem::exists(std::string(HLC_GAME_DIR) + "/Resource/texture.rpd"));
-    IO::FileManager files(*platform::mbcs::FromUtf8(std::string(HLC_GAME_DIR) + "/bin/HLC"));
-    IO::PackedFileManager archives;
-    archives.Load(files.GetPath(IO::FolderKind::Resource));
+class DemoTransitions : public testsupport::DemoGameTest<> {};
+
+TEST_F(DemoTransitions, TheCoverMaskAndDarkPictureAreFullScreen) {
     for (const std::string& path : {ScreenExchangeEffect::CoverPath(), ScreenExchangeEffect::MaskPath(),
                                     LeftFadeOutExchangeEffect::DarkPath()}) {
         std::vector<std::uint8_t> bytes;

@@ -34,15 +34,9 @@ std::vector<std::uint8_t> Png(int width, int height) {
 void TextBoxTest::SetUp() {
     ControlTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    std::string pattern = (std::filesystem::temp_directory_path() / "hlc-textbox-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-    std::filesystem::create_directories(folder / "bin");
-    std::filesystem::create_directories(folder / "Resource");
     // The shared sounds (the click sound among them), and a texture archive of our own.
-    const std::filesystem::path shared =
-        std::filesystem::path(*platform::mbcs::ToUtf8(controltest::ProgramPath())).parent_path().parent_path();
-    std::filesystem::create_symlink(shared / "Resource" / "sound.rpd", folder / "Resource" / "sound.rpd");
+    folder = controltest::MakeGameTree("hlc-textbox", {"sound.rpd"});
+    ASSERT_FALSE(folder.empty());
     std::vector<rpdpack::Entry> textures;
     textures.push_back({"texture/adv/adv_a00.png", Png(1000, 576)});
     textures.push_back({"texture/animation/sam.png", Png(64, 32)});

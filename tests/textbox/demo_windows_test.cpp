@@ -15,6 +15,7 @@
 #include "parts/BoardImages.h"
 #include "platform/image.h"
 #include "platform/mbcs.h"
+#include "support/demo_game.h"
 #include "support/gl_fixture.h"
 #include "textbox/DialogueTextBox.h"
 #include "textbox/HistoryMonologueTextBox.h"
@@ -23,22 +24,8 @@
 
 namespace {
 
-class DemoWindowSheets : public gltest::GlFixture {
+class DemoWindowSheets : public testsupport::DemoGameTest<gltest::GlFixture> {
 protected:
-    void SetUp() override {
-        GlFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_TRUE(std::filesystem::exists(std::string(HLC_GAME_DIR) + "/Resource/texture.rpd"));
-        files = std::make_unique<IO::FileManager>(*platform::mbcs::FromUtf8(std::string(HLC_GAME_DIR) + "/bin/HLC"));
-        archives = std::make_unique<IO::PackedFileManager>();
-        archives->Load(files->GetPath(IO::FolderKind::Resource));
-    }
-    void TearDown() override {
-        archives.reset();
-        files.reset();
-        GlFixture::TearDown();
-    }
-
     const platform::image::Image* Sheet(const std::string& path) {
         auto it = sheets.find(path);
         if (it != sheets.end()) return &it->second;
@@ -100,8 +87,6 @@ protected:
     struct Named : Control::QuarnControl::IControlListener {
         void OnControlEvent(Control::QuarnControl*, int) override {}
     } listener;
-    std::unique_ptr<IO::FileManager> files;
-    std::unique_ptr<IO::PackedFileManager> archives;
     std::map<std::string, platform::image::Image> sheets;
 };
 
