@@ -1,0 +1,23 @@
+// Name entry before a new game: the heroine's family and given names, then the first script.
+//
+// Not built yet: its Load makes nothing and its first Update goes back to the previous scene, or
+// to a new title screen when it has none.
+#pragma once
+
+#include "scenes/Scene.h"
+
+namespace Scenes {
+
+class NameEntryScene : public Scene {
+public:
+    explicit NameEntryScene(SceneManager* manager) : Scene(manager) {}
+
+    void Load() override {}
+    void Unload() override {}
+    int Update() override;
+    void Draw() override {}
+    void Leave() override {}
+    void Enter() override {}
+};
+
+}  // namespace Scenes

@@ -1,0 +1,7 @@
+#include "scenes/SaveScene.h"
+
+namespace Scenes {
+
+int SaveScene::Update() { return ReturnToPrevious() ? 1 : 0; }
+
+}  // namespace Scenes
