@@ -16,8 +16,9 @@ public:
 
     // Turns slot (0..99 a save slot, 100..199 a quick save) into the running game: restores it
     // into screen's previous scenario screen, or a new one, switches to it and deletes screen
-    // before it returns.
-    static void LoadGame(Scene* screen, int slot);
+    // before it returns (true). A slot that cannot be restored leaves everything as it was, says
+    // so in the in-game box and returns false; screen is then still alive.
+    static bool LoadGame(Scene* screen, int slot);
 
     void Load() override {}
     void Unload() override {}
