@@ -35,7 +35,7 @@ void ColorBoard::Update() {
     } else if (state == FadingOut) {
         SetAlpha(static_cast<std::uint8_t>(a < kStep ? 0 : a - kStep));
         if (a <= kStep) {
-            if (ObjectManager* m = ObjectManager::GetCurrent()) m->DeferDelete(this);
+            ObjectManager::DeferDeleteFromUpdate(this);
         }
     }
 }

@@ -48,7 +48,7 @@ void EventImage::Update() {
         SetAlpha(static_cast<std::uint8_t>(next));
         if (next == 0) {
             state = Shown;
-            if (ObjectManager* m = ObjectManager::GetCurrent()) m->DeferDelete(this);
+            ObjectManager::DeferDeleteFromUpdate(this);
         }
     }
 }

@@ -9,6 +9,8 @@ namespace Parts {
 namespace {
 
 ObjectManager* g_current = nullptr;
+// The manager whose UpdateAll is walking its layers (the innermost one when passes nest).
+ObjectManager* g_updating = nullptr;
 
 // The script's layer names, by layer number.
 const char* const kLayerNames[ObjectManager::LayerCount] = {
@@ -39,9 +41,11 @@ ObjectManager::~ObjectManager() {
     }
     deferred_.clear();
     if (g_current == this) g_current = nullptr;
+    if (g_updating == this) g_updating = nullptr;
 }
 
 ObjectManager* ObjectManager::GetCurrent() { return g_current; }
+ObjectManager* ObjectManager::GetUpdating() { return g_updating; }
 void ObjectManager::SetCurrent(ObjectManager* manager) { g_current = manager; }
 
 bool ObjectManager::IsEffect(const Object* object) { return object && object->IsEffect(); }
@@ -81,6 +85,8 @@ void ObjectManager::UpdateAll() {
     // Objects appended to the current or a later layer are reached because size() is re-read.
     const int outerLayer = walkLayer_;
     const std::size_t outerIndex = walkIndex_;
+    ObjectManager* outerUpdating = g_updating;
+    g_updating = this;
     for (int layer = 0; layer < LayerCount; ++layer) {
         walkLayer_ = layer;
         for (walkIndex_ = 0; walkIndex_ < layers_[layer].size();) {
@@ -91,6 +97,7 @@ void ObjectManager::UpdateAll() {
     }
     walkLayer_ = outerLayer;
     walkIndex_ = outerIndex;
+    g_updating = outerUpdating;
     FlushDeferred();
 }
 
@@ -150,6 +157,11 @@ void ObjectManager::CopyLayer(int layer, std::vector<Object*>& out) const {
 void ObjectManager::DeferDelete(Object* object) {
     if (object == nullptr || IsDeferred(object)) return;
     deferred_.push_back(object);
+}
+
+void ObjectManager::DeferDeleteFromUpdate(Object* object) {
+    ObjectManager* manager = g_updating ? g_updating : g_current;
+    if (manager) manager->DeferDelete(object);
 }
 
 bool ObjectManager::IsDeferred(const Object* object) const {

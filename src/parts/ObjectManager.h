@@ -70,6 +70,11 @@ public:
     // Queues the object for deletion at the end of the update pass (once). It keeps standing on
     // its layers, updated and drawn, until the flush.
     void DeferDelete(Object* object);
+    // The manager whose UpdateAll is running; null outside an update pass.
+    static ObjectManager* GetUpdating();
+    // For an object that ends itself in its Update: queued on the manager whose pass is updating
+    // it, which need not be the current one (outside a pass: the current manager).
+    static void DeferDeleteFromUpdate(Object* object);
     bool IsDeferred(const Object* object) const;
 
     // Unloads and deletes every object of the layer but effects, which only leave the layer.

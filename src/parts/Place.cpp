@@ -107,7 +107,7 @@ void Place::UpdateFading() {
         if (tile->board) BoardOps::SetAlpha(tile->board, alpha);
     }
     if (alpha == 0) {
-        if (ObjectManager* manager = ObjectManager::GetCurrent()) manager->DeferDelete(this);
+        ObjectManager::DeferDeleteFromUpdate(this);
     }
 }
 

@@ -119,6 +119,24 @@ TEST(EventImageFade, SixteenAFrameAndDeletedAtZero) {
     EXPECT_EQ(frames, 16);  // 239, 223, ..., 15, 0
 }
 
+// A picture that ends itself is deleted by the manager whose pass updated it, also when another
+// manager is current (a screen in front): queued on the current one it would be deleted from a
+// manager that does not hold it and stay on its own layer, dangling.
+TEST(EventImageFade, EndsOnItsOwnManagerWhileAnotherIsCurrent) {
+    LogicBoards boards;
+    CurrentManager front;
+    ObjectManager behind;
+    auto* e = new EventImage;
+    e->board = boards.Make(64, 64, 0);
+    e->SetAlpha(16);
+    e->state = EventImage::FadingOut;
+    behind.AddObject(14, e);
+    behind.UpdateAll();
+    EXPECT_EQ(behind.CountOnLayer(14), 0);
+    EXPECT_FALSE(front.manager.IsDeferred(e));
+    EXPECT_EQ(ObjectManager::GetUpdating(), nullptr);
+}
+
 TEST(EventImage, MarkSeenSetsOnlyRegisteredGalleryFlags) {
     Variable::SystemVariableManager system;
     system.Ints.AddInt("イベグラ３", 0);
