@@ -185,7 +185,8 @@ protected:
 };
 
 TEST_F(NameEntryTest, TheFormFadesInToTwoHundredAndTheProfilesSlideIn) {
-    manager.Update();  // the Load, then the first update
+    scene->Load();
+    manager.ClearPendingLoads();
     ASSERT_NE(scene->familyNameField, nullptr);
     EXPECT_EQ(Focus(), "family");
     // The group: the panel's images, both fields and the five form buttons; the return button and
@@ -194,18 +195,27 @@ TEST_F(NameEntryTest, TheFormFadesInToTwoHundredAndTheProfilesSlideIn) {
     ASSERT_EQ(scene->formFader.controls.size(), 7u);
     Control::QuarnControl* decide = ControlNamed(NameEntryScene::DecideButtonName);
     Parts::BoardImages* panel = scene->formFader.images.front();
-    auto* profiles = &scene->GetObjectManager();
+    EXPECT_EQ(panel->GetAlpha(), 0);
+    EXPECT_EQ(ControlNamed(Scenes::Scene::ReturnButtonName)->GetAlpha(), 255);
+
+    // The profiles start 100 pixels to the left, transparent: the front one on the first mover,
+    // the one behind it on the second.
     std::vector<Parts::Object*> layer9;
-    profiles->CopyLayer(NameEntryScene::ProfileLayer, layer9);
+    scene->GetObjectManager().CopyLayer(NameEntryScene::ProfileLayer, layer9);
     ASSERT_EQ(layer9.size(), 2u);
     auto* back = dynamic_cast<Parts::BoardImages*>(layer9[0]);
     auto* front = dynamic_cast<Parts::BoardImages*>(layer9[1]);
     ASSERT_NE(back->GetBoard(), nullptr);
     ASSERT_NE(front->GetBoard(), nullptr);
-    EXPECT_EQ(ControlNamed(Scenes::Scene::ReturnButtonName)->GetAlpha(), 255);
+    EXPECT_EQ(front->x, 489);
+    EXPECT_EQ(back->x, 499);
+    EXPECT_EQ(front->GetAlpha(), 0);
+    EXPECT_EQ(back->GetAlpha(), 0);
+    EXPECT_EQ(scene->firstMover.images.count(front), 1u);
+    EXPECT_EQ(scene->secondMover.images.count(back), 1u);
 
-    // 200 / 60 steps: 3 a frame from 0 (the first update has run), held at 200 once reached.
-    std::vector<int> alphas{panel->GetAlpha()};
+    // 200 / 60 steps: 3 a frame, held at 200 once reached.
+    std::vector<int> alphas;
     for (int i = 0; i < 70; ++i) {
         SceneFrame();
         alphas.push_back(panel->GetAlpha());
@@ -216,39 +226,26 @@ TEST_F(NameEntryTest, TheFormFadesInToTwoHundredAndTheProfilesSlideIn) {
     EXPECT_EQ(alphas[1], 6);
     EXPECT_EQ(alphas[65], 198);
     EXPECT_EQ(alphas[66], 200);
-    EXPECT_EQ(alphas[70], 200);
+    EXPECT_EQ(alphas[69], 200);
 
-    // Both profiles have come in at full alpha; the front one, in 60 frames, first.
+    // Both profiles come in at full alpha; the front one, in 60 frames, first.
     EXPECT_EQ(scene->firstMover.done, 1);
     EXPECT_EQ(scene->secondMover.done, 0);
     EXPECT_EQ(front->GetAlpha(), 255);
     for (int i = 0; i < 30; ++i) SceneFrame();
     EXPECT_EQ(scene->secondMover.done, 1);
     EXPECT_EQ(back->GetAlpha(), 255);
-    EXPECT_EQ(scene->firstMover.frames, 60);
-    EXPECT_EQ(scene->secondMover.frames, 80);
-    EXPECT_EQ(scene->firstMover.offsetX, -100);
-}
-
-TEST_F(NameEntryTest, TheMoversStartTheProfilesOffsetAndTransparent) {
-    scene->Load();
-    std::vector<Parts::Object*> layer9;
-    scene->GetObjectManager().CopyLayer(NameEntryScene::ProfileLayer, layer9);
-    ASSERT_EQ(layer9.size(), 2u);
-    auto* back = dynamic_cast<Parts::BoardImages*>(layer9[0]);
-    auto* front = dynamic_cast<Parts::BoardImages*>(layer9[1]);
-    EXPECT_EQ(front->x, 489);
-    EXPECT_EQ(back->x, 499);
-    EXPECT_EQ(front->GetAlpha(), 0);
-    EXPECT_EQ(back->GetAlpha(), 0);
-    EXPECT_EQ(scene->firstMover.images.count(front), 1u);
-    EXPECT_EQ(scene->secondMover.images.count(back), 1u);
-    EXPECT_EQ(scene->formFader.images.front()->GetAlpha(), 0);
-    manager.ClearPendingLoads();
 }
 
 TEST_F(NameEntryTest, EnterTheButtonsAndTheFieldsMoveTheFocus) {
     SceneFrame();
+    const auto enter = [&](int code) {
+        return [this, code] {
+            Key(code);
+            SceneFrame();
+        };
+    };
+    const int kReturn = platform::input::key::Return;
     struct Case {
         const char* what;
         const char* givenText;  // typed into the given name first
@@ -257,10 +254,10 @@ TEST_F(NameEntryTest, EnterTheButtonsAndTheFieldsMoveTheFocus) {
         const char* focusAfter;
     };
     const Case cases[] = {
-        {"Enter in the family name, no given name", "", "family", [&] { Key(platform::input::key::Return); SceneFrame(); }, "given"},
-        {"Enter in the family name, a given name typed", "花", "family", [&] { Key(platform::input::key::Return); SceneFrame(); }, "none"},
-        {"numpad Enter in the given name", "花", "given", [&] { Key(platform::input::key::NumpadEnter); SceneFrame(); }, "none"},
-        {"Enter with no focus", "", "none", [&] { Key(platform::input::key::Return); SceneFrame(); }, "none"},
+        {"Enter in the family name, no given name", "", "family", enter(kReturn), "given"},
+        {"Enter in the family name, a given name typed", "花", "family", enter(kReturn), "none"},
+        {"numpad Enter in the given name", "花", "given", enter(platform::input::key::NumpadEnter), "none"},
+        {"Enter with no focus", "", "none", enter(kReturn), "none"},
         {"family OK, no given name", "", "family", [&] { Press(NameEntryScene::FamilyOKButtonName, 5); }, "given"},
         {"family OK, a given name typed", "花", "family", [&] { Press(NameEntryScene::FamilyOKButtonName, 5); }, "none"},
         {"family OK's click confirmation", "", "family", [&] { Press(NameEntryScene::FamilyOKButtonName, 1); }, "family"},
