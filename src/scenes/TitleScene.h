@@ -107,9 +107,6 @@ public:
     Control::Button buttons[ItemCount];
     platform::clock::Millis idleStart = 0;
 
-    // The screen it switched to; null while it is still the screen of its frame.
-    Scene* GetLeftFor() const { return leftFor_; }
-
 private:
     void AddMenuButton(int item);
     void StepIntro();
@@ -121,6 +118,7 @@ private:
     void TakeButtonsOffLayer();
     void DeleteMovers();
 
+    // The screen that replaced this one; null while it is still the title.
     Scene* leftFor_ = nullptr;
 };
 

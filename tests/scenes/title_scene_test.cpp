@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "effect/EffectManager.h"
 #include "history/BackLogger.h"
 #include "io/FileManager.h"
+#include "io/PackedFile.h"
 #include "parts/BoardImages.h"
 #include "parts/BoardOps.h"
 #include "platform/files.h"
@@ -423,6 +425,35 @@ TEST_F(TitleSceneTest, GameEndAsksTheQuitQuestionThroughTheMainFrame) {
     ASSERT_EQ(frame.GetPostedMessages().size(), 1u);
     EXPECT_EQ(frame.GetPostedMessages().front().message, App::WM_CLOSE);
     EXPECT_EQ(manager.GetCurrentScene(), title);  // the frame decides; the title stays
+}
+
+TEST(TitleDemoContent, TheDemoHoldsTheTitlesSheetMusicHoverSoundAndEveryCall) {
+    const std::string resource = *platform::mbcs::FromUtf8(std::string(HLC_GAME_DIR) + "/Resource/");
+    IO::PackedFile sounds;
+    ASSERT_TRUE(sounds.Open(resource + "sound.rpd"));
+    std::vector<std::uint8_t> bytes;
+    EXPECT_TRUE(sounds.ReadEntry("sound/bgm/bgm01_system.ogg", bytes));
+    EXPECT_TRUE(sounds.ReadEntry("sound/se/s_wj_246.ogg", bytes));
+    for (int list = 0; list < TitleScene::CallListCount; ++list)
+        for (int speaker = 0; speaker < TitleScene::SpeakerCount; ++speaker) {
+            const std::string id = TitleScene::CallId(list, speaker);
+            EXPECT_TRUE(sounds.ReadEntry("sound/voice/" + platform::mbcs::ToLowerAscii(id) + ".ogg", bytes)) << id;
+        }
+
+    // The sheet reaches the last cells the screen cuts: the hover cells end at x 984, the first
+    // slide-in picture at y 740.
+    IO::PackedFile textures;
+    ASSERT_TRUE(textures.Open(resource + "texture.rpd"));
+    ASSERT_TRUE(textures.ReadEntry("texture/title/title_a01.png", bytes));
+    const std::optional<platform::image::Image> sheet = platform::image::Decode(bytes.data(), bytes.size());
+    ASSERT_TRUE(sheet);
+    EXPECT_GE(sheet->width, 984);
+    EXPECT_GE(sheet->height, 740);
+    ASSERT_TRUE(textures.ReadEntry("texture/title/title_a_bg1.png", bytes));
+    const std::optional<platform::image::Image> background = platform::image::Decode(bytes.data(), bytes.size());
+    ASSERT_TRUE(background);
+    EXPECT_EQ(background->width, 1024);
+    EXPECT_EQ(background->height, 576);
 }
 
 }  // namespace
