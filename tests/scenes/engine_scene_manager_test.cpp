@@ -103,7 +103,7 @@ TEST(EngineSceneManager, StartUpMakesTheManagersAndTheFirstSceneShutdownDeletesT
         EXPECT_EQ(engine.Update(), 1);
         for (Scenes::Scene* pending : engine.GetPendingLoads()) EXPECT_NE(pending, first);
         EXPECT_EQ(input.frames, 1);  // the frame ended with the input snapshot
-        EXPECT_EQ(engine.Draw(), 0);             // no device in this test
+        EXPECT_EQ(engine.Draw(), 0);  // no device in this test
 
         engine.Shutdown();
         for (auto [name, instance] : OwnedManagers()) EXPECT_EQ(instance, nullptr) << name;
