@@ -6,8 +6,8 @@
 #include "drawing/TextureBoardManager.h"
 #include "drawing/TextureException.h"
 #include "parts/BoardOps.h"
-#include "scenes/SaveManager.h"
 #include "parts/Resources.h"
+#include "scenes/SaveManager.h"
 
 namespace Scenes {
 
@@ -67,7 +67,7 @@ Drawing::TextureBoard* Thumbnail(const std::string& path) {
     }
 }
 
-// A value every digit of which has a glyph, at most `digits` long.
+// A value whose decimal digits all have a place: not negative and at most limit.
 bool Fits(std::int32_t value, std::int32_t limit) { return value >= 0 && value <= limit; }
 
 }  // namespace

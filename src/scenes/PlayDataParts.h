@@ -21,9 +21,6 @@
 namespace Drawing {
 class TextureBoard;
 }
-namespace IO {
-class SaveManager;
-}
 
 namespace Scenes {
 
