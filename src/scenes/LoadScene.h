@@ -1,23 +1,25 @@
-// The load screen: 100 slots on ten pages; a chosen slot continues the game saved there.
-//
-// Not built yet: its Load makes nothing and its first Update goes back to the previous scene, or
-// to a new title screen when it has none.
+// The load screen: continues a game saved in one of the 100 slots, ten to a page. Opened from the
+// title (no previous scene) or in front of the scenario screen. Only slots with a readable save
+// can be clicked; "このデータを<br>ロードしますか？" asks first, and a yes hands the slot to
+// QuickLoadScene::LoadGame. When the slot cannot be restored the screen stays and shows the page
+// as the files now are.
 #pragma once
 
-#include "scenes/Scene.h"
+#include "scenes/SlotPages.h"
 
 namespace Scenes {
 
-class LoadScene : public Scene {
+class LoadScene : public SlotPagesScene {
 public:
-    explicit LoadScene(SceneManager* manager) : Scene(manager) {}
+    static constexpr const char* Background = "SaveLoad\\save_load_bg_A2.png";
+    static constexpr int LabelCellX = 0;
+    static constexpr const char* LoadQuestion = "このデータを<br>ロードしますか？";
 
-    void Load() override {}
-    void Unload() override {}
-    int Update() override;
-    void Draw() override {}
-    void Leave() override {}
-    void Enter() override {}
+    explicit LoadScene(SceneManager* manager) : SlotPagesScene(manager, Background, LabelCellX, false) {}
+
+protected:
+    void OnSlotClicked(int slot) override;
+    void OnSlotAnswer(int slot) override;
 };
 
 }  // namespace Scenes

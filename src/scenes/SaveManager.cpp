@@ -255,6 +255,11 @@ bool SaveManager::SaveToSlot(int slot, Scenes::Scene* scene) {
 
 bool SaveManager::LoadSlotHeader(int slot, Data& header) {
     if (!SlotExists(slot)) return false;
+    return ReadSlotHeader(slot, header);
+}
+
+bool SaveManager::ReadSlotHeader(int slot, Data& header) {
+    if (slot < 0 || slot >= QuickSlotEnd) return false;
     std::vector<std::uint8_t> bytes;
     if (!ReadPlain(FileManager::GetUserFolder() + SlotFileName(slot), bytes)) return false;
     try {

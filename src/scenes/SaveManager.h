@@ -93,6 +93,9 @@ public:
     static bool CaptureThumbnail();
     // Only the header of a slot; false when the slot does not exist or its header cannot be read.
     static bool LoadSlotHeader(int slot, Data& header);
+    // Only the header of a slot file, whether or not its thumbnail is there; deletes nothing, so
+    // a page of slots can be looked at without losing a save. False when it cannot be read.
+    static bool ReadSlotHeader(int slot, Data& header);
     // Loads a slot (the thumbnail is not required), emptying the backlog and the scene-back states.
     static bool LoadSlot(int slot, Data& header, Scenes::Scene* scene);
 

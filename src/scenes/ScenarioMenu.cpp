@@ -10,8 +10,11 @@
 #include "parts/ObjectManager.h"
 #include "scenario/AlreadyReadTextManager.h"
 #include "scenes/InputBridge.h"
+#include "scenes/LoadScene.h"
 #include "scenes/SaveManager.h"
+#include "scenes/SaveScene.h"
 #include "scenes/ScenarioScene.h"
+#include "scenes/SceneManager.h"
 #include "textbox/DialogueTextBox.h"
 #include "variable/Preference.h"
 #include "variable/VariableManager.h"
@@ -34,6 +37,14 @@ void Light(Control::Button* button, bool lit) {
     if (button) button->selected = lit ? 1 : 0;
 }
 
+// A screen in front of the scenario screen, which stays alive behind it and is current again
+// when the screen goes back.
+void OpenInFront(Scene& scenario, Scene* screen) {
+    screen->SetPrevScene(&scenario);
+    Scene::CapturePrevScene(screen);
+    scenario.GetSceneManager()->SwitchTo(&scenario, screen);
+}
+
 }  // namespace
 
 void ScenarioScene::OnControlEvent(Control::QuarnControl* sender, int event) {
@@ -44,11 +55,15 @@ void ScenarioScene::OnControlEvent(Control::QuarnControl* sender, int event) {
     if (!button || event != 1) return;
     const std::string name = button->GetName();
 
-    // The save, load, quick-load, backlog, settings, glossary and event-still screens open from
-    // here once they exist; "Save" already takes the picture the save will show.
+    // The quick-load, backlog, settings, glossary and event-still screens open from here once
+    // they exist; "Save" takes the picture the save will show before its screen opens.
     if (name == "Save") {
+        if (!GetSceneManager()) return;
         IO::SaveManager::CaptureThumbnail();
+        OpenInFront(*this, new SaveScene(GetSceneManager()));
     } else if (name == "Load") {
+        if (!GetSceneManager()) return;
+        OpenInFront(*this, new LoadScene(GetSceneManager()));
     } else if (name == "QSave") {
         IO::SaveManager::SaveToSlot(IO::SaveManager::nextQuickSlot, this);
     } else if (name == "QLoad") {

@@ -52,6 +52,7 @@ inline const Sheet kSheets[] = {
     {"texture/inputname/name_00a.png", 512, 352},
     {"texture/adv/adv_a00.png", 960, 784},
     {"texture/test/sheet.png", 256, 256},
+    {"texture/saveload/save_load_a00.png", 512, 512},
 };
 
 // The system sound effects in the sound archive.
