@@ -243,8 +243,13 @@ bool SaveManager::SlotExists(int slot) {
 
 bool SaveManager::SaveToSlot(int slot, Scenes::Scene* scene) {
     const std::string folder = FileManager::GetUserFolder();
+    const std::string pending = folder + PendingThumbnailName;
+    // A numbered slot without its picture counts as no save and is removed when probed: without
+    // a pending picture the save fails and the slot keeps what it held.
+    if (slot < SlotCount && !platform::files::Exists(pending)) return false;
     if (!WriteSaveFile(folder, SlotFileName(slot), scene)) return false;
-    platform::files::CopyFile(folder + PendingThumbnailName, GetThumbnailPath(slot));
+    const bool pictured = platform::files::CopyFile(pending, GetThumbnailPath(slot));
+    if (slot < SlotCount && !pictured) return false;
     if (slot < SlotCount) {
         lastSavedSlot = slot;
     } else {

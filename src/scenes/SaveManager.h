@@ -86,8 +86,9 @@ public:
     // Whether the slot file exists; slots 0..99 also need their thumbnail, and a slot file or a
     // thumbnail found without the other is deleted.
     static bool SlotExists(int slot);
-    // Saves into a slot (0..99 or a quick slot) and copies the pending thumbnail beside it; moves
-    // the last saved slot or the quick ring on only when the save was written.
+    // Saves into a slot (0..99 or a quick slot) with the pending thumbnail beside it; moves the
+    // last saved slot or the quick ring on only when the save was written. A numbered slot needs
+    // the thumbnail: without one nothing is written and the answer is false.
     static bool SaveToSlot(int slot, Scenes::Scene* scene);
     // The pending thumbnail from the picture now in the back buffer. False when there is none.
     static bool CaptureThumbnail();

@@ -132,6 +132,8 @@ protected:
         SaveManager::lastSavedSlot = -1;
         SaveManager::nextQuickSlot = SaveManager::FirstQuickSlot;
         SaveManager::backSceneCounter = -1;
+        // The picture a numbered slot needs, as the menu's Save leaves it.
+        WriteDisk(SaveManager::PendingThumbnailName, {'P', 'N', 'G'});
     }
 
     void TearDown() override {
@@ -368,6 +370,20 @@ TEST_F(SaveManagerTest, QuickSavesRingAndFailedSavesChangeNothing) {
     EXPECT_FALSE(fs::exists(userDisk / "65.hlci"));
     // Nothing is saved without a scenario screen or a scene it was opened over.
     EXPECT_FALSE(SaveManager::SaveToSlot(9, nullptr));
+
+    // Without a pending picture a numbered slot is not written (a slot without its picture would
+    // be removed the next time it is probed) and keeps the save it held; a quick save needs none.
+    const std::vector<std::uint8_t> held = Disk("07.hlc");
+    fs::remove(userDisk / SaveManager::PendingThumbnailName);
+    RichState();
+    EXPECT_FALSE(SaveManager::SaveToSlot(7, host));
+    EXPECT_FALSE(SaveManager::SaveToSlot(12, host));
+    EXPECT_EQ(Disk("07.hlc"), held);
+    EXPECT_FALSE(fs::exists(userDisk / "12.hlc"));
+    EXPECT_EQ(SaveManager::lastSavedSlot, 7);
+    SaveManager::Data header;
+    EXPECT_TRUE(SaveManager::LoadSlotHeader(7, header));
+    EXPECT_TRUE(SaveManager::SaveToSlot(100, host));
 }
 
 TEST_F(SaveManagerTest, SlotProbeDeletesAFileWithoutItsPartner) {

@@ -96,6 +96,9 @@ protected:
         manager.SetCurrentScene(scene);
         Parts::ObjectManager::SetCurrent(&scene->GetObjectManager());
         SceneFrame();  // the scenario screen's Load
+        // The picture a numbered slot needs, as the menu's Save leaves it.
+        fs::create_directories(userDisk);
+        std::ofstream(userDisk / SaveManager::PendingThumbnailName, std::ios::binary) << "PNG";
     }
     void TearDown() override {
         manager.Shutdown();
