@@ -10,8 +10,10 @@
 #include "parts/ObjectManager.h"
 #include "scenario/AlreadyReadTextManager.h"
 #include "scenes/InputBridge.h"
+#include "scenes/QuickLoadScene.h"
 #include "scenes/SaveManager.h"
 #include "scenes/ScenarioScene.h"
+#include "scenes/SceneManager.h"
 #include "textbox/DialogueTextBox.h"
 #include "variable/Preference.h"
 #include "variable/VariableManager.h"
@@ -52,6 +54,11 @@ void ScenarioScene::OnControlEvent(Control::QuarnControl* sender, int event) {
     } else if (name == "QSave") {
         IO::SaveManager::SaveToSlot(IO::SaveManager::nextQuickSlot, this);
     } else if (name == "QLoad") {
+        // On top of this screen, which stays behind it and is returned to.
+        auto* quickLoad = new QuickLoadScene(GetSceneManager());
+        CapturePrevScene(quickLoad);
+        quickLoad->SetPrevScene(this);
+        GetSceneManager()->SwitchTo(this, quickLoad);
     } else if (name == "History") {
     } else if (name == "Config") {
     } else if (name == "Skip") {
