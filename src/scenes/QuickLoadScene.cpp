@@ -346,8 +346,9 @@ void QuickLoadScene::OnMessageBoxResult(const std::string& id, int result) {
     }
     const int row = RowIndex(id);
     if (row < 0) return;
-    Control::SystemSound::Restart(Constants::SE_003);
-    LoadGame(this, IO::SaveManager::FirstQuickSlot + scroll_ + row);  // deletes this screen when it loads
+    // Restoring the game clears every sound channel, so the click plays once the game is back; a
+    // load that fails opens the notice, which has its own sound. This screen is gone once it loads.
+    if (LoadGame(this, IO::SaveManager::FirstQuickSlot + scroll_ + row)) Control::SystemSound::Restart(Constants::SE_003);
 }
 
 void QuickLoadScene::GoToTitle() {
