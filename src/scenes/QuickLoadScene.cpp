@@ -108,10 +108,13 @@ bool QuickLoadScene::LoadGame(Scene* screen, int slot) {
         return false;
     }
     IO::SaveManager::Data header;
-    Scene* previous = screen->GetPrevScene();
-    ScenarioScene* story = LiveStory(manager, previous);
+    Parts::ObjectManager* const calling = Parts::ObjectManager::GetCurrent();
+    ScenarioScene* story = LiveStory(manager, screen->GetPrevScene());
     if (story) {
+        // What the restore puts on screen goes on the scenario screen's layers.
+        Parts::ObjectManager::SetCurrent(&story->GetObjectManager());
         if (!IO::SaveManager::LoadSlot(slot, header, story)) {
+            Parts::ObjectManager::SetCurrent(calling);
             TellLoadFailed(screen);
             return false;
         }
@@ -121,9 +124,11 @@ bool QuickLoadScene::LoadGame(Scene* screen, int slot) {
         // and conductor exist before the game is restored into them.
         story = new ScenarioScene(manager);
         manager->ClearPendingLoads();
+        Parts::ObjectManager::SetCurrent(&story->GetObjectManager());
         story->Load();
         if (!IO::SaveManager::LoadSlot(slot, header, story)) {
             // The file changed since it was checked: the new screen goes again at once.
+            Parts::ObjectManager::SetCurrent(calling);
             manager->ScheduleDelete(story);
             manager->ProcessDeletions();
             TellLoadFailed(screen);
