@@ -74,9 +74,9 @@ ScenarioScene* LiveStory(SceneManager* manager, Scene* scene) {
     return story;
 }
 
-void TellLoadFailed(Scene* screen) {
-    Parts::MessageBoxDialog::ShowMessageBox(QuickLoadScene::LoadFailedText, QuickLoadScene::LoadFailedId,
-                                            dynamic_cast<Parts::MessageBoxDialog::IMessageBoxListener*>(screen));
+// A notice: neither answer asks anything of the screen.
+void TellLoadFailed() {
+    Parts::MessageBoxDialog::ShowMessageBox(QuickLoadScene::LoadFailedText, QuickLoadScene::LoadFailedId, nullptr);
 }
 
 // A restored game goes on in normal play with neither mode button lit.
@@ -104,7 +104,7 @@ bool QuickLoadScene::LoadGame(Scene* screen, int slot) {
     SceneManager* manager = screen->GetSceneManager();
     // Nothing is made or changed for a file that would not load.
     if (!IO::SaveManager::CanLoadSlot(slot)) {
-        TellLoadFailed(screen);
+        TellLoadFailed();
         return false;
     }
     IO::SaveManager::Data header;
@@ -115,7 +115,7 @@ bool QuickLoadScene::LoadGame(Scene* screen, int slot) {
         Parts::ObjectManager::SetCurrent(&story->GetObjectManager());
         if (!IO::SaveManager::LoadSlot(slot, header, story)) {
             Parts::ObjectManager::SetCurrent(calling);
-            TellLoadFailed(screen);
+            TellLoadFailed();
             return false;
         }
         ResetPlayMode(*story);
@@ -131,7 +131,7 @@ bool QuickLoadScene::LoadGame(Scene* screen, int slot) {
             Parts::ObjectManager::SetCurrent(calling);
             manager->ScheduleDelete(story);
             manager->ProcessDeletions();
-            TellLoadFailed(screen);
+            TellLoadFailed();
             return false;
         }
         story->SetPrevScene(nullptr);
