@@ -117,7 +117,7 @@ if [ "${HLC_SKIP_TSAN:-0}" != "1" ]; then
   threaded+=':GfxDevice.*:BoardManager*:BoardDraw.*:DeviceHolder*:MovieBoardTest.*:IdlePump.*'
   threaded+=':ScenarioParserTest.Threaded*:ConductorStates.*:SelectStateTest.*:ClickStateTest.*:ValueCommand.*'
   threaded+=':VariableCommands.*:TextBoxVoice.*:GlyphPrepare.*:LetterWarmup.*:ChoiceCommands.*:SoundCommands.*'
-  threaded+=':TextCommands.*:StageCommands.*:FlowCommands.*:StoryCommands.*:SaveManagerTest.*:ScenarioSceneTest.*'
+  threaded+=':TextCommands.*:StageCommands.*:FlowCommands.*:StoryCommands.*:SaveManagerTest.*:ScenarioSceneTest.*:OpeningScreens.*'
   threaded+=':QuickLoadTest.*'
   stage "tests: threaded, ThreadSanitizer"
   run_whole build/tsan/threaded.log \

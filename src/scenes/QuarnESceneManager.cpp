@@ -14,11 +14,12 @@
 #include "parts/ObjectManager.h"
 #include "platform/window.h"
 #include "scenario/AlreadyReadTextManager.h"
-#include "scenes/DemoScene.h"
 #include "scenes/GameStateWiring.h"
 #include "scenes/InputBridge.h"
+#include "scenes/LogoScene.h"
 #include "scenes/SaveManager.h"
 #include "scenes/Scene.h"
+#include "scenes/TitleScene.h"
 #include "tips/TipsManager.h"
 #include "variable/AchievementManager.h"
 #include "variable/Preference.h"
@@ -133,10 +134,11 @@ void QuarnESceneManager::Initialize() {
     achievements_ = new Variable::AchievementManager();
 
     // 14. The first screen becomes current directly: no Enter; its Load runs in the first frame.
-    Scene* first = new DemoScene(this);
+    //     It is the maker's logo; every road back to the title makes a new title screen.
+    Scene* first = new LogoScene(this);
     SetCurrentScene(first);
     Parts::ObjectManager::SetCurrent(&first->GetObjectManager());
-    if (!Scene::HasTitleSceneFactory()) Scene::SetTitleSceneFactory(&DemoScene::Make);
+    if (!Scene::HasTitleSceneFactory()) Scene::SetTitleSceneFactory(&TitleScene::Make);
 
     // 15. The effect manager.
     effects_ = new Effect::EffectManager();
@@ -251,7 +253,7 @@ void QuarnESceneManager::Shutdown() {
     DeleteOwned(files_);
     DeleteOwned(preference_);
     Parts::ObjectManager::SetCurrent(nullptr);
-    if (Scene::GetTitleSceneFactory() == &DemoScene::Make) Scene::SetTitleSceneFactory(nullptr);
+    if (Scene::GetTitleSceneFactory() == &TitleScene::Make) Scene::SetTitleSceneFactory(nullptr);
 }
 
 }  // namespace Scenes

@@ -1,25 +1,125 @@
 // The title menu: the reset point of every playthrough.
 //
-// Not built yet: its Load makes nothing and its first Update goes back to the previous scene, or
-// to a new title screen when it has none.
+// Its Load writes the system file and starts a new playthrough from nothing: no scene-back files,
+// an empty backlog, reset variables, no sounds and no effects. It plays the system music and a
+// random title call, slides its pictures in over 30 frames, reveals the five menu items from the
+// last to the first, one every 4 frames, and then lets the pointer pick an item: the hovered
+// item's panel and tab rise by 90 px and its button becomes active, so a click flashes it and the
+// end of the flash makes the choice. Start opens name entry, Load the load screen, GameEnd asks
+// the quit question through the main window; Config and Special only play their title call.
+//
+// 130 s after its Load or its last Enter, whatever the player does, it plays the attract movie;
+// the movie screen comes back to a new title screen. Every screen it opens gets no previous scene
+// and this screen deletes itself after switching, so each return to the title resets again.
+// Once it has switched away it does nothing more in that frame or later.
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "audio/SoundManager.h"
+#include "control/Button.h"
+#include "parts/MessageBoxListener.h"
+#include "platform/clock.h"
+#include "platform/region.h"
 #include "scenes/Scene.h"
+
+namespace Parts {
+class BoardImages;
+class BoardImagesMover;
+}  // namespace Parts
 
 namespace Scenes {
 
-class TitleScene : public Scene {
+class TitleScene : public Scene,
+                   public Control::QuarnControl::IControlListener,
+                   public Parts::IMessageBoxListener,
+                   public Audio::SoundManager::IGainListener {
 public:
-    explicit TitleScene(SceneManager* manager) : Scene(manager) {}
+    static constexpr int ItemCount = 5;
+    enum Item { ItemStart = 0, ItemLoad = 1, ItemConfig = 2, ItemSpecial = 3, ItemGameEnd = 4 };
+    enum IntroState { SlidingIn = 0, Revealing = 1, MenuActive = 2 };
+    // Frames between two reveals; the counter starts here so the first reveal is immediate.
+    static constexpr int RevealInterval = 4;
+    // How far a hovered item's panel and tab rise.
+    static constexpr int HoverRise = 90;
+    static constexpr std::uint32_t AttractDelayMs = 130000;
+    static constexpr int MusicFadeMs = 2000;
+    static constexpr int VoiceFadeMs = 100;
+
+    static constexpr const char* Folder = "Title\\";
+    static constexpr const char* Sheet = "title_a01.png";
+    static constexpr const char* Background = "title_a_bg1.png";
+    static constexpr const char* Music = "BGM01_system";
+    static constexpr const char* AttractMovie = "HLC_PV_FIX";
+    static constexpr int ButtonWidth = 228;
+    static constexpr int ButtonHeight = 60;
+    static constexpr int MenuLayer = 18;
+
+    // The occasions of a title call; each has one call per speaker.
+    enum CallList { CallOnLoad = 0, CallStart = 1, CallLoad = 2, CallConfig = 3, CallSpecial = 4 };
+    static constexpr int CallListCount = 5;
+    static constexpr int SpeakerCount = 9;
+    // "<speaker>_SYS_00<10..50>": the speaker codes of the sound manager in their order.
+    static std::string CallId(int list, int speaker);
+
+    static const char* const ItemNames[ItemCount];
+
+    explicit TitleScene(SceneManager* manager);
     // The maker the scene framework uses for every new title screen.
     static Scene* Make(SceneManager* manager) { return new TitleScene(manager); }
+    ~TitleScene() override;
 
-    void Load() override {}
-    void Unload() override {}
+    void Load() override;
+    void Unload() override;
     int Update() override;
-    void Draw() override {}
+    void Draw() override;
     void Leave() override {}
-    void Enter() override {}
+    // The 130 s start again.
+    void Enter() override;
+
+    // The menu dispatch: a menu button's event 1.
+    using Scene::OnControlEvent;
+    void OnControlEvent(Control::QuarnControl* sender, int event) override;
+    // The framework's answer to "MessageBoxTitle".
+    void OnMessageBoxResult(const std::string& id, int result) override;
+    void OnGain(unsigned short, int) override {}
+
+    // A random speaker's call of the list on the voice channel, after the voice before it fades.
+    void PlayRandomSystemVoice(int list);
+
+    // The item whose region holds the point, keeping `hovered` while the point is in its taller
+    // hold region; -1 for none.
+    int HitItem(int hovered, int x, int y) const;
+
+    std::int32_t introState = SlidingIn;
+    std::int32_t revealIndex = ItemCount - 1;
+    std::int32_t revealCounter = RevealInterval;
+    std::int32_t hoveredItem = -1;
+    std::vector<Parts::BoardImagesMover*> movers;  // owned
+    std::vector<Parts::BoardImages*> panels;       // the object manager's
+    std::vector<Parts::BoardImages*> tabs;         // the object manager's
+    platform::Region itemRegions[ItemCount];
+    platform::Region holdRegions[ItemCount];
+    platform::Point panelPositions[ItemCount] = {};
+    platform::Point tabPositions[ItemCount] = {};
+    Control::Button buttons[ItemCount];
+    platform::clock::Millis idleStart = 0;
+
+private:
+    void AddMenuButton(int item);
+    void StepIntro();
+    void RevealMenuItems();
+    void UpdateMenu();
+    // Switches to a screen that replaces this one: capture, no previous scene, the switch, this
+    // screen's deletion. Only the first switch of the screen's life happens.
+    bool Replace(Scene* next);
+    void TakeButtonsOffLayer();
+    void DeleteMovers();
+
+    // The screen that replaced this one; null while it is still the title.
+    Scene* leftFor_ = nullptr;
 };
 
 }  // namespace Scenes

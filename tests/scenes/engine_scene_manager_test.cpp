@@ -22,11 +22,12 @@
 #include "io/PackedFileManager.h"
 #include "parts/Object.h"
 #include "parts/ObjectManager.h"
-#include "scenes/DemoScene.h"
 #include "platform/files.h"
+#include "scenes/LogoScene.h"
 #include "scenes/QuarnESceneManager.h"
 #include "scenes/SaveManager.h"
 #include "scenes/SceneFixture.h"
+#include "scenes/TitleScene.h"
 #include "textbox/SceneBack.h"
 
 using scenetest::FakeInput;
@@ -92,16 +93,17 @@ TEST(EngineSceneManager, StartUpMakesTheManagersAndTheFirstSceneShutdownDeletesT
         EXPECT_EQ(engine.GetCamera().viewport.width, 1024);
         EXPECT_EQ(engine.GetCamera().viewport.height, 576);
 
-        auto* first = dynamic_cast<Scenes::DemoScene*>(engine.GetCurrentScene());
+        // The game opens on the maker's logo; every way back to the title makes a title screen.
+        auto* first = dynamic_cast<Scenes::LogoScene*>(engine.GetCurrentScene());
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(Parts::ObjectManager::GetCurrent(), &first->GetObjectManager());
-        EXPECT_EQ(engine.GetPendingLoads().size(), 1u);  // loaded in the first frame
+        EXPECT_EQ(engine.GetPendingLoads(), (std::vector<Scenes::Scene*>{first}));  // loaded in the first frame
+        EXPECT_EQ(Scenes::Scene::GetTitleSceneFactory(), &Scenes::TitleScene::Make);
 
         EXPECT_EQ(engine.Update(), 1);
-        EXPECT_TRUE(engine.GetPendingLoads().empty());
-        EXPECT_EQ(first->GetFramesShown(), 1);  // loaded, then updated in the same frame
-        EXPECT_EQ(input.frames, 1);              // the frame ended with the input snapshot
-        EXPECT_EQ(engine.Draw(), 0);             // no device in this test
+        for (Scenes::Scene* pending : engine.GetPendingLoads()) EXPECT_NE(pending, first);
+        EXPECT_EQ(input.frames, 1);  // the frame ended with the input snapshot
+        EXPECT_EQ(engine.Draw(), 0);  // no device in this test
 
         engine.Shutdown();
         for (auto [name, instance] : OwnedManagers()) EXPECT_EQ(instance, nullptr) << name;
@@ -159,24 +161,6 @@ TEST(EngineSceneManager, AShutdownWithoutAStartUpWritesNothing) {
     engine.Shutdown();
     EXPECT_TRUE(std::filesystem::exists(user + "/64.hlc"));
     EXPECT_FALSE(std::filesystem::exists(user + "/system.hlc"));
-}
-
-TEST(EngineSceneManager, DemoOpeningHandsOverToTheStillPicture) {
-    FakeInput input;
-    Scenes::ScopedInputBridge bridge(input);
-    QuarnESceneManager engine;
-    engine.Initialize();
-    Scenes::Scene* opening = engine.GetCurrentScene();
-    for (int i = 0; i < Scenes::DemoScene::HandOverFrames; ++i) engine.Update();
-    auto* still = dynamic_cast<Scenes::DemoScene*>(engine.GetCurrentScene());
-    ASSERT_NE(still, nullptr);
-    EXPECT_NE(still, opening);
-    EXPECT_EQ(still->GetStage(), Scenes::DemoScene::Still);
-    EXPECT_EQ(engine.GetScenes().size(), 1u);  // the opening picture is gone
-    for (int i = 0; i < 300; ++i) engine.Update();
-    EXPECT_EQ(engine.GetCurrentScene(), still);
-    engine.Shutdown();
-    Scenes::Scene::SetTitleSceneFactory(nullptr);
 }
 
 TEST(EngineSceneManager, OverlayFreezesTheSceneButNotTheFrame) {

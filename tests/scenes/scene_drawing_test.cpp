@@ -1,15 +1,22 @@
 // The scene framework and the engine's frame on the real drawing device, read back.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "app/CMainFrame.h"
 #include "io/FileManager.h"
+#include "io/PackedFile.h"
 #include "io/PackedFileManager.h"
 #include "parts/BoardImages.h"
-#include "scenes/DemoScene.h"
 #include "parts/Object.h"
 #include "parts/ObjectManager.h"
+#include "platform/image.h"
+#include "platform/mbcs.h"
 #include "scenes/QuarnESceneManager.h"
 #include "scenes/SceneFixture.h"
+#include "scenes/TitleScene.h"
 #include "support/gl_fixture.h"
 #include "variable/Preference.h"
 
@@ -209,33 +216,44 @@ TEST_F(SceneDrawing, RefusedFullScreenAtStartUpLeavesAWindowWithTheSettingOff) {
     engine.Shutdown();
 }
 
-TEST_F(SceneDrawing, DemoScreensShowTheirPicturesFromTheDemoArchives) {
+// A picture of the demo's texture archive, decoded.
+static std::optional<platform::image::Image> DemoPicture(const std::string& entry) {
+    IO::PackedFile archive;
+    if (!archive.Open(*platform::mbcs::FromUtf8(std::string(HLC_GAME_DIR) + "/Resource/texture.rpd"))) return std::nullopt;
+    std::vector<std::uint8_t> png;
+    if (!archive.ReadEntry(entry, png)) return std::nullopt;
+    return platform::image::Decode(png.data(), png.size());
+}
+
+static std::uint32_t Rgb(const platform::image::Image& image, int x, int y) {
+    const std::uint8_t* t = &image.texels[(static_cast<std::size_t>(y) * image.width + x) * 4];
+    return static_cast<std::uint32_t>(t[2]) << 16 | static_cast<std::uint32_t>(t[1]) << 8 | t[0];
+}
+
+TEST_F(SceneDrawing, TheTitleShowsItsBackgroundAndRevealsItsPanelsFromTheDemoArchives) {
     IO::FileManager files(std::string(HLC_GAME_DIR) + "/bin/HLC");
     IO::PackedFileManager archives;
     archives.Load(files.GetPath(IO::FolderKind::Resource));
-    QuarnESceneManager engine;
-    auto* opening = new Scenes::DemoScene(&engine);
-    engine.SetCurrentScene(opening);
-    Parts::ObjectManager::SetCurrent(&opening->GetObjectManager());
+    const std::optional<platform::image::Image> background = DemoPicture("texture/title/title_a_bg1.png");
+    const std::optional<platform::image::Image> sheet = DemoPicture("texture/title/title_a01.png");
+    ASSERT_TRUE(background && background->width == 1024 && background->height == 576);
+    ASSERT_TRUE(sheet);
 
+    QuarnESceneManager engine;
+    auto* title = new Scenes::TitleScene(&engine);
+    engine.SetCurrentScene(title);
+    Parts::ObjectManager::SetCurrent(&title->GetObjectManager());
     auto frame = [&] {
         engine.Update();
         ASSERT_EQ(engine.Draw(), 1);
     };
+    // (300, 200) is bare background; (610, 400) lies on the Start panel's visible left edge.
     frame();
-    const std::uint32_t openingPixel = Pixel(512, 300);
-    EXPECT_NE(openingPixel, 0xFFFFFFu) << "the opening picture is missing";
-    for (int i = 1; i < Scenes::DemoScene::HandOverFrames; ++i) frame();
-    // Handed over: the still picture shows under the fading capture of the opening one.
-    auto* still = dynamic_cast<Scenes::DemoScene*>(engine.GetCurrentScene());
-    ASSERT_NE(still, nullptr);
-    ASSERT_EQ(still->GetStage(), Scenes::DemoScene::Still);
+    EXPECT_TRUE(PixelIs(300, 200, Rgb(*background, 300, 200), 2));
+    EXPECT_TRUE(PixelIs(610, 400, Rgb(*background, 610, 400), 2)) << "a panel shows before it is revealed";
+    for (int i = 0; i < 100 && title->introState != Scenes::TitleScene::MenuActive; ++i) frame();
     frame();
-    EXPECT_NE(still->GetObjectManager().FindObject(Scene::PrevSceneLayer, Scene::PrevSceneName), nullptr);
-    for (int i = 0; i < 20; ++i) frame();
-    EXPECT_EQ(still->GetObjectManager().CountOnLayer(Scene::PrevSceneLayer), 0u);
-    const std::uint32_t stillPixel = Pixel(512, 300);
-    EXPECT_NE(stillPixel, 0xFFFFFFu);
-    EXPECT_NE(stillPixel, openingPixel);
+    EXPECT_TRUE(PixelIs(610, 400, Rgb(*sheet, 610 - 589, 400 - 250 + 40), 2));
+    EXPECT_TRUE(PixelIs(300, 200, Rgb(*background, 300, 200), 2));
     engine.Shutdown();
 }

@@ -95,6 +95,14 @@ protected:
         manager.Update();
         input.BeginFrame();
     }
+    // Frames with a left click until the sub-screen has handed back: the placeholders go at once,
+    // the movie screen (its file is missing here) on the first click after the cross-fade.
+    void CloseSubScreen() {
+        for (int frame = 0; frame < 40 && manager.GetCurrentScene() != host; ++frame) {
+            input.triggered.insert(Scenes::InputBridge::ButtonLeft);
+            SceneFrame();
+        }
+    }
     bool HasCapture(Scene* scene) {
         return scene->GetObjectManager().FindObject(Scene::PrevSceneLayer, Scene::PrevSceneName) != nullptr;
     }
@@ -153,8 +161,7 @@ TEST_F(StoryCommands, EachSubScreenCommandOpensItsScreenInFrontOfTheScenarioScre
         EXPECT_EQ(soundManager->FadeCount(), c.fades ? 3u : 0u);
         EXPECT_EQ(manager.GetPendingLoads(), std::vector<Scene*>{opened});
 
-        // Until it is built, the screen hands straight back and goes.
-        SceneFrame();
+        CloseSubScreen();
         EXPECT_EQ(manager.GetCurrentScene(), host);
         EXPECT_EQ(host->enters, 1);
         EXPECT_EQ(manager.GetScenes(), std::vector<Scene*>{host});
@@ -354,7 +361,8 @@ TEST_F(StoryCommands, MovieIsSkippedInJumpModeAndMapInEverySkipMode) {
         EXPECT_EQ(Exec(c.keyword, c.attributes), c.result);
         EXPECT_EQ(manager.GetCurrentScene() != host, c.result == Scenario::StateSceneWait);
         EXPECT_EQ(host->endJumps, 0);
-        if (manager.GetCurrentScene() != host) SceneFrame();
+        CloseSubScreen();
+        EXPECT_EQ(manager.GetCurrentScene(), host);
     }
 }
 

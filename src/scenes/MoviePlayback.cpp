@@ -1,0 +1,73 @@
+#include "scenes/MoviePlayback.h"
+
+#include "drawing/DirectXGraphics.h"
+#include "drawing/TextureBoardManager.h"
+#include "input/InputManager.h"
+#include "parts/BoardOps.h"
+#include "parts/Resources.h"
+#include "scenes/InputBridge.h"
+
+namespace Scenes {
+
+// The renderer, declared after the lock, goes first and so stops the decode thread before the
+// lock does.
+MoviePlayback::~MoviePlayback() { Close(); }
+
+bool MoviePlayback::Open(const std::string& fileName) {
+    Close();
+    // Without the folder table the name would be opened relative to the working folder.
+    const std::string folder = Parts::Resources::MovieFolder();
+    if (folder.empty() || !Movie::MovieRenderer::IsPlainName(fileName)) return false;
+
+    renderer_.lock = &lock_;
+    auto* graphics = Drawing::DirectXGraphics::GetInstance();
+    platform::gfx::Device* device = graphics ? graphics->GetDevice() : nullptr;
+    if (!renderer_.OpenMovie(device, folder + fileName)) return false;
+
+    platform::gfx::Texture* texture = renderer_.writerFilter ? renderer_.writerFilter->texture : nullptr;
+    auto* boards = Drawing::TextureBoardManager::GetInstance();
+    if (boards != nullptr && texture != nullptr) {
+        std::lock_guard<std::recursive_mutex> guard(lock_);
+        board_ = boards->CreateBoardFromTexture(Width, Height, Width, Height, texture);
+    }
+    if (board_ == nullptr) {
+        // Nothing to show it on: the movie goes again, with the texture no board took over, so
+        // that a screen without a picture never plays sound alone or ends by itself.
+        renderer_.CloseMovie();
+        delete texture;
+        return false;
+    }
+    Parts::BoardOps::SetSize(board_, Width, Height);
+    Parts::BoardOps::SetAlpha(board_, 255);
+    if (renderer_.basicAudio) renderer_.basicAudio->SetVolume(Volume);
+    if (renderer_.mediaControl) renderer_.mediaControl->Run();
+    return true;
+}
+
+void MoviePlayback::Close() {
+    if (board_ == nullptr) return;
+    // The decode thread stops before the texture it writes goes away.
+    renderer_.CloseMovie();
+    std::lock_guard<std::recursive_mutex> guard(lock_);
+    Parts::BoardOps::Destroy(board_);
+}
+
+void MoviePlayback::Draw() {
+    if (board_ == nullptr) return;
+    std::lock_guard<std::recursive_mutex> guard(lock_);
+    Parts::BoardOps::DrawPlain(board_);
+}
+
+bool MoviePlayback::HasEnded() const {
+    return renderer_.writerFilter != nullptr && renderer_.writerFilter->IsEndOfStreamDelivered();
+}
+
+bool MoviePlayback::SkipRequested() {
+    InputBridge& input = InputBridge::Get();
+    const bool click = input.IsTriggered(InputBridge::ButtonLeft);
+    const bool enter = input.IsTriggered(Input::InputManager::kEnter);
+    const bool numpadEnter = input.IsTriggered(Input::InputManager::kNumpadEnter);
+    return click || enter || numpadEnter;
+}
+
+}  // namespace Scenes

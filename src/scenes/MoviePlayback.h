@@ -1,0 +1,58 @@
+// One full-screen movie of the movie folder as a screen plays it: the steps the logo, movie and
+// ending screens share. Open makes a 1024 x 576 board on the movie's texture, sets the sound to
+// -12 dB and runs the movie; Draw shows the board under the lock the decode thread fills the
+// texture under; Close stops the movie before its board (and so the texture) goes.
+//
+// A movie that cannot be opened, or has no picture to show, leaves no board and is closed at once:
+// the screen shows nothing of it, no end arrives, and the screen waits for the player to skip.
+#pragma once
+
+#include <mutex>
+#include <string>
+
+#include "movie/MovieRenderer.h"
+
+namespace Drawing {
+class TextureBoard;
+}
+
+namespace Scenes {
+
+class MoviePlayback {
+public:
+    static constexpr int Width = 1024;
+    static constexpr int Height = 576;
+    // Hundredths of a decibel.
+    static constexpr int Volume = -1200;
+    static constexpr const char* Extension = ".dat";
+
+    MoviePlayback() = default;
+    // Closes the movie, then deletes the board.
+    ~MoviePlayback();
+    MoviePlayback(const MoviePlayback&) = delete;
+    MoviePlayback& operator=(const MoviePlayback&) = delete;
+
+    // Opens fileName (extension included) of the movie folder and runs it. A name that is not a
+    // plain file name, or no movie folder, opens nothing. True when the board was made.
+    bool Open(const std::string& fileName);
+    // Stops the movie and deletes its board; nothing when there is no board.
+    void Close();
+    // Draws the board, if any, under the movie's lock.
+    void Draw();
+
+    // The movie has played to its end (false without a movie).
+    bool HasEnded() const;
+    // A left click, Enter or numpad Enter this frame (none while input is disabled).
+    static bool SkipRequested();
+
+    Drawing::TextureBoard* GetBoard() const { return board_; }
+    Movie::MovieRenderer& GetRenderer() { return renderer_; }
+
+private:
+    Drawing::TextureBoard* board_ = nullptr;
+    // Declared before the renderer: the decode thread may take it until the renderer is gone.
+    std::recursive_mutex lock_;
+    Movie::MovieRenderer renderer_;
+};
+
+}  // namespace Scenes
