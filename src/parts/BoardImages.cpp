@@ -107,6 +107,8 @@ void BoardImagesMover::Start(Point start, Point end, BoardImages* newTarget) {
     stepCount = StepCount;
     stepsDone = 0;
     target = newTarget;
+    endX = end.x;
+    endY = end.y;
     const float dx = static_cast<float>(end.x - start.x);
     const float dy = static_cast<float>(end.y - start.y);
     distance = std::sqrt(dx * dx + dy * dy);
@@ -128,8 +130,14 @@ void BoardImagesMover::Start(Point start, Point end, BoardImages* newTarget) {
 
 bool BoardImagesMover::Step() {
     if (stepsDone >= stepCount) return false;
-    const float v = calculator.GetValue(stepsDone);
-    if (target) {
+    if (target && stepsDone == stepCount - 1) {
+        // The ease reaches the whole distance only after the last step, so the last step lands
+        // on the end point itself: a picture laid out against an edge of the screen must not
+        // stop a few pixels short of it.
+        target->x = endX;
+        target->y = endY;
+    } else if (target) {
+        const float v = calculator.GetValue(stepsDone);
         target->x = static_cast<std::int32_t>(startX + directionX * v);
         target->y = static_cast<std::int32_t>(startY + directionY * v);
     }

@@ -77,7 +77,8 @@ public:
     std::vector<FrameInfo*> frames;
 };
 
-// Moves one image board in a straight line toward a point over 30 steps, decelerating.
+// Moves one image board in a straight line to a point over 30 steps, decelerating; the last step
+// puts it on the point.
 class BoardImagesMover {
 public:
     static constexpr int StepCount = 30;
@@ -98,6 +99,8 @@ public:
     float startX = 0.0f;
     float startY = 0.0f;
     float distance = 0.0f;
+    std::int32_t endX = 0;
+    std::int32_t endY = 0;
     std::int32_t stepsDone = StepCount;
     std::int32_t stepCount = StepCount;
     Utility::IncrementCalculator calculator;

@@ -111,7 +111,7 @@ TEST(BoardImages, BoardlessImageKeepsItsBoardOnNullAndEmptyPath) {
     EXPECT_EQ(b.fadeMode, BoardImages::NoFade);
 }
 
-TEST(BoardImagesMover, EasesTowardTheEndInThirtySteps) {
+TEST(BoardImagesMover, EasesToTheEndInThirtySteps) {
     BoardImages target;
     BoardImagesMover mover;
     EXPECT_FALSE(mover.Step());  // not started
@@ -127,10 +127,13 @@ TEST(BoardImagesMover, EasesTowardTheEndInThirtySteps) {
     EXPECT_EQ(ys.front(), 50);
     // Step k is at distance 500 x sqrt(k / 30) along (0.6, 0.8), truncated.
     EXPECT_EQ(xs[1], 100 + static_cast<int>(0.6f * 500.0f * std::sqrt(1.0f / 30.0f)));
-    EXPECT_EQ(xs[29], static_cast<int>(100.0f + 0.6f * 500.0f * std::sqrt(29.0f / 30.0f)));
-    EXPECT_EQ(ys[29], static_cast<int>(50.0f + 0.8f * 500.0f * std::sqrt(29.0f / 30.0f)));
-    EXPECT_LT(xs[29], 400);  // short of the end
-    for (int i = 1; i < 30; ++i) {
+    EXPECT_EQ(xs[28], static_cast<int>(100.0f + 0.6f * 500.0f * std::sqrt(28.0f / 30.0f)));
+    EXPECT_EQ(ys[28], static_cast<int>(50.0f + 0.8f * 500.0f * std::sqrt(28.0f / 30.0f)));
+    // The ease alone would stop short of the end (at sqrt(29 / 30) of the way); the last step
+    // lands on it.
+    EXPECT_EQ(xs[29], 400);
+    EXPECT_EQ(ys[29], 450);
+    for (int i = 1; i < 29; ++i) {
         EXPECT_GE(xs[i], xs[i - 1]);
         EXPECT_LE(xs[i] - xs[i - 1], xs[1] - xs[0] + 1) << "decelerating at " << i;
     }

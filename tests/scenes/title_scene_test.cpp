@@ -176,8 +176,13 @@ TEST_F(TitleSceneTest, EveryNewTitleWritesTheSystemFileAndStartsFromAResetGame) 
     SceneFrame();
     Dirty();
     title->OnControlEvent(&title->buttons[TitleScene::ItemStart], Control::QuarnControl::Clicked);
-    ASSERT_NE(dynamic_cast<Scenes::NameEntryScene*>(manager.GetCurrentScene()), nullptr);
-    SceneFrame();  // name entry loads and goes back
+    auto* names = dynamic_cast<Scenes::NameEntryScene*>(manager.GetCurrentScene());
+    ASSERT_NE(names, nullptr);
+    // Name entry loads; a right click, once its cross-fade lets input through, takes it back.
+    for (int frame = 0; frame < 40 && manager.GetCurrentScene() == names; ++frame) {
+        RightClick();
+        SceneFrame();
+    }
     auto* second = dynamic_cast<TitleScene*>(manager.GetCurrentScene());
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->GetPrevScene(), nullptr);
@@ -221,8 +226,8 @@ TEST_F(TitleSceneTest, PicturesSlideInFor30FramesThenItemsAppearFromTheLastEvery
     EXPECT_EQ(title->revealIndex, -1);
     EXPECT_EQ(manager.GetCurrentScene(), title);
 
-    // Every picture has arrived at its place (the mover's last step stops a few pixels short of
-    // it): the first slide-in at (0, 292), the fifth at (940, 0), the one over the panels at (788, 300).
+    // Every picture has arrived exactly at its place: the first slide-in at (0, 292), the fifth at
+    // (940, 0), the one over the panels at (788, 300).
     std::vector<std::pair<int, int>> places;
     for (Parts::Object* object : title->GetObjectManager().GetLayer(TitleScene::MenuLayer)) {
         if (auto* image = dynamic_cast<Parts::BoardImages*>(object)) places.push_back({image->x, image->y});
@@ -230,8 +235,7 @@ TEST_F(TitleSceneTest, PicturesSlideInFor30FramesThenItemsAppearFromTheLastEvery
     ASSERT_GE(places.size(), 16u);
     const std::pair<std::size_t, std::pair<int, int>> arrived[] = {{0, {0, 292}}, {4, {940, 0}}, {15, {788, 300}}};
     for (const auto& [index, place] : arrived) {
-        EXPECT_NEAR(places[index].first, place.first, 4) << index;
-        EXPECT_NEAR(places[index].second, place.second, 4) << index;
+        EXPECT_EQ(places[index], place) << index;
     }
 }
 
@@ -354,8 +358,11 @@ TEST_F(TitleSceneTest, TheAttractMovieStartsAfter130SecondsEvenWhileTheMenuIsHov
     EXPECT_EQ(manager.GetScenes(), (std::vector<Scenes::Scene*>{movie}));
     EXPECT_EQ(soundManager->FadeCount(), fades + 1);  // the music fades out
 
-    // The movie screen comes back to a new title.
-    SceneFrame();
+    // The movie screen (its file is not in the test game) comes back to a new title when skipped.
+    for (int frame = 0; frame < 40 && manager.GetCurrentScene() == movie; ++frame) {
+        Click();
+        SceneFrame();
+    }
     auto* next = dynamic_cast<TitleScene*>(manager.GetCurrentScene());
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->GetPrevScene(), nullptr);
