@@ -282,6 +282,17 @@ bool SaveManager::LoadSlot(int slot, Data& header, Scenes::Scene* scene) {
     return RestoreState(header, SlotFileName(slot), FileManager::GetUserFolder(), scene, true);
 }
 
+bool SaveManager::CanLoadSlot(int slot) {
+    const std::string path = FileManager::GetUserFolder() + SlotFileName(slot);
+    std::vector<std::uint8_t> bytes;
+    if (!ReadPlain(path, bytes)) return false;
+    SaveRecord record;
+    std::string why;
+    if (SaveRecord::Parse(bytes.data(), bytes.size(), record, &why)) return true;
+    Diagnostics::Report(path, "damaged save, not loaded (" + why + ")");
+    return false;
+}
+
 bool SaveManager::PushBackScene(Scenes::Scene* scene) {
     // The number is taken first: backlog entry i and state i stay together whatever happens.
     const std::int32_t number = ++backSceneCounter;

@@ -99,6 +99,9 @@ public:
     static bool ReadSlotHeader(int slot, Data& header);
     // Loads a slot (the thumbnail is not required), emptying the backlog and the scene-back states.
     static bool LoadSlot(int slot, Data& header, Scenes::Scene* scene);
+    // Whether the slot's file reads whole and parses, without applying it or touching any other
+    // file (a slot without its thumbnail is kept): a loader asks before it changes anything.
+    static bool CanLoadSlot(int slot);
 
     // Writes the next scene-back state; its number is taken before it is written, so the backlog
     // entries and the states stay numbered together even when a write fails.

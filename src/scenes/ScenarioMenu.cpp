@@ -11,6 +11,7 @@
 #include "scenario/AlreadyReadTextManager.h"
 #include "scenes/InputBridge.h"
 #include "scenes/LoadScene.h"
+#include "scenes/QuickLoadScene.h"
 #include "scenes/SaveManager.h"
 #include "scenes/SaveScene.h"
 #include "scenes/ScenarioScene.h"
@@ -55,8 +56,8 @@ void ScenarioScene::OnControlEvent(Control::QuarnControl* sender, int event) {
     if (!button || event != 1) return;
     const std::string name = button->GetName();
 
-    // The quick-load, backlog, settings, glossary and event-still screens open from here once
-    // they exist; "Save" takes the picture the save will show before its screen opens.
+    // The backlog, settings, glossary and event-still screens open from here once they exist;
+    // "Save" takes the picture the save will show before its screen opens.
     if (name == "Save") {
         if (!GetSceneManager()) return;
         IO::SaveManager::CaptureThumbnail();
@@ -67,6 +68,8 @@ void ScenarioScene::OnControlEvent(Control::QuarnControl* sender, int event) {
     } else if (name == "QSave") {
         IO::SaveManager::SaveToSlot(IO::SaveManager::nextQuickSlot, this);
     } else if (name == "QLoad") {
+        if (!GetSceneManager()) return;
+        OpenInFront(*this, new QuickLoadScene(GetSceneManager()));
     } else if (name == "History") {
     } else if (name == "Config") {
     } else if (name == "Skip") {
