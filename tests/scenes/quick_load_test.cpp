@@ -415,9 +415,11 @@ TEST_F(QuickLoadTest, AQuickSaveLoadsBackIntoTheSameScenarioScreenOnTheSavedPage
 TEST_F(QuickLoadTest, LoadingWithoutAScenarioScreenBehindMakesOneLoadsItAndMakesItCurrent) {
     StartScript();
     NextPage();
-    // A save slot without its thumbnail.
+    // A save slot whose thumbnail has gone.
+    fs::create_directories(userDisk);
+    std::ofstream(userDisk / SaveManager::PendingThumbnailName, std::ios::binary) << "PNG";
     ASSERT_TRUE(SaveManager::SaveToSlot(5, story));
-    ASSERT_FALSE(fs::exists(userDisk / "05.hlci"));
+    fs::remove(userDisk / "05.hlci");
     // The road to the title ends the scenario screen; the load screen stands alone.
     engine->ScheduleDelete(story);
     engine->ProcessDeletions();
