@@ -197,6 +197,15 @@ TEST_F(SubScreensA, ThePromptAsksInIts32ndUpdateWithOrWithoutTheFade) {
         for (int update = 1; update <= 31; ++update) {
             SceneFrame();
             ASSERT_EQ(Box(), nullptr) << update;
+            if (update == 1 && fade == 0) {
+                // The whole screen black.
+                BeginFrame();
+                prompt->Draw();
+                EndFrame();
+                EXPECT_TRUE(PixelIs(0, 0, 0x000000));
+                EXPECT_TRUE(PixelIs(512, 288, 0x000000));
+                EXPECT_TRUE(PixelIs(1023, 575, 0x000000));
+            }
             // The scenario screen's picture is gone from the black board after 16 frames.
             if (update == 15) {
                 EXPECT_EQ(HasCapture(prompt), fade == 1);
@@ -205,7 +214,6 @@ TEST_F(SubScreensA, ThePromptAsksInIts32ndUpdateWithOrWithoutTheFade) {
                 EXPECT_FALSE(HasCapture(prompt));
             }
         }
-        EXPECT_NE(prompt->blackBoard, nullptr);
         SceneFrame();
         ASSERT_NE(Box(), nullptr);
         EXPECT_EQ(Box()->id, AskSaveScene::QuestionId);
