@@ -25,7 +25,8 @@ public:
     static constexpr const char* QuestionId = "MessageBox";
     // Under the texture folder.
     static constexpr const char* ThumbnailPicture = "Saveload\\thumbnail.png";
-    // The question comes in the update after this many (about half a second).
+    // The question is asked once the update count is past this: in the 32nd update, about half a
+    // second after the switch.
     static constexpr int QuestionDelay = 30;
 
     explicit AskSaveScene(SceneManager* manager) : Scene(manager) {}
