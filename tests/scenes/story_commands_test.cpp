@@ -15,6 +15,7 @@
 #include "audio/SoundManager.h"
 #include "conductor/ConductorFixture.h"
 #include "conductor/ScenarioExecutor.h"
+#include "control/MessageBoxDialog.h"
 #include "parts/ObjectManager.h"
 #include "platform/mbcs.h"
 #include "rpdpack/rpdpack.h"
@@ -27,6 +28,7 @@
 #include "scenes/SceneFixture.h"
 #include "scenes/StoryCommands.h"
 #include "scenes/StoryHostScene.h"
+#include "support/overlay_slot.h"
 
 namespace scenetest {
 namespace {
@@ -95,10 +97,15 @@ protected:
         manager.Update();
         input.BeginFrame();
     }
-    // Frames with a left click until the sub-screen has handed back: the placeholders go at once,
-    // the movie screen (its file is missing here) on the first click after the cross-fade.
+    // Frames with a left click until the sub-screen has handed back, a question answered no: the
+    // placeholders go at once, the movie screen (its file is missing here) and the calendar on the
+    // first click after their fades, the save prompt on its question.
     void CloseSubScreen() {
-        for (int frame = 0; frame < 40 && manager.GetCurrentScene() != host; ++frame) {
+        for (int frame = 0; frame < 200 && manager.GetCurrentScene() != host; ++frame) {
+            if (auto* box = dynamic_cast<Parts::MessageBoxDialog*>(overlay.overlay)) {
+                box->OnControlEvent(&box->noButton, 1);
+                continue;
+            }
             input.triggered.insert(Scenes::InputBridge::ButtonLeft);
             SceneFrame();
         }
@@ -109,6 +116,7 @@ protected:
 
     // Outlives the scenes that write it.
     Log log;
+    testsupport::ScopedOverlaySlot overlay;
     FakeInput input;
     Scenes::ScopedInputBridge bridge{input};
     Scenes::SceneManager manager;
@@ -179,7 +187,7 @@ TEST_F(StoryCommands, TheScriptWaitsForTheSubScreenAndGoesOnAfterIt) {
     EXPECT_EQ(screen.dialogue.LetterCount(), 0);
 
     // The scenario screen, and so its conductor, runs again once the calendar hands back.
-    SceneFrame();
+    CloseSubScreen();
     ASSERT_EQ(manager.GetCurrentScene(), host);
     StepWhile(Scenario::StateSceneWait, 3);
     StepWhile(Scenario::StatePlaying, 20);
@@ -213,7 +221,7 @@ TEST_F(StoryCommands, AskSaveCalendarAndEndingEndAJump) {
         EXPECT_EQ(conductor->mode, c.endsJump ? Scenario::ModeNormal : Scenario::ModeJump);
         // Only the save prompt hides the box at once, and only after a jump.
         EXPECT_EQ(screen.dialogue.hiddenNow, std::string(c.keyword) == "asksave" ? 1 : 0);
-        if (manager.GetCurrentScene() != host) SceneFrame();
+        CloseSubScreen();
         ASSERT_EQ(manager.GetCurrentScene(), host);
     }
     // Outside a jump nothing is ended or hidden.
