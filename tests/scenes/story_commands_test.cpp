@@ -95,10 +95,11 @@ protected:
         manager.Update();
         input.BeginFrame();
     }
-    // Frames with a left click until the sub-screen has handed back: the placeholders go at once,
-    // the movie screen (its file is missing here) on the first click after the cross-fade.
+    // Frames with a left click until the sub-screen has handed back: the movie screen (its file is
+    // missing here) on the first click after the cross-fade, the ending after its skip, the map
+    // after its walk.
     void CloseSubScreen() {
-        for (int frame = 0; frame < 40 && manager.GetCurrentScene() != host; ++frame) {
+        for (int frame = 0; frame < 1000 && manager.GetCurrentScene() != host; ++frame) {
             input.triggered.insert(Scenes::InputBridge::ButtonLeft);
             SceneFrame();
         }
@@ -213,7 +214,7 @@ TEST_F(StoryCommands, AskSaveCalendarAndEndingEndAJump) {
         EXPECT_EQ(conductor->mode, c.endsJump ? Scenario::ModeNormal : Scenario::ModeJump);
         // Only the save prompt hides the box at once, and only after a jump.
         EXPECT_EQ(screen.dialogue.hiddenNow, std::string(c.keyword) == "asksave" ? 1 : 0);
-        if (manager.GetCurrentScene() != host) SceneFrame();
+        CloseSubScreen();
         ASSERT_EQ(manager.GetCurrentScene(), host);
     }
     // Outside a jump nothing is ended or hidden.
@@ -302,7 +303,8 @@ TEST_F(StoryCommands, TheMapIsSetUpWithItsPlacesWalkersAndBalloon) {
     ASSERT_EQ(Exec("map", a), Scenario::StateSceneWait);
     auto* map = dynamic_cast<Scenes::AreaMapScene*>(manager.GetCurrentScene());
     ASSERT_NE(map, nullptr);
-    EXPECT_EQ(map->startPlace, 19);
+    // The command lets the last place through; the map has no point for it.
+    EXPECT_EQ(map->startPlace, -1);
     EXPECT_EQ(map->endPlace, 0);
     ASSERT_EQ(map->walkers.size(), 3u);
     const char* names[] = {"ルペト", "オルグ", "ベルナ"};
