@@ -156,6 +156,10 @@ TEST_F(SubScreensB, EndingSkipDarkensToBlackIn128FramesWhileTheSoundFallsSilent)
             EXPECT_EQ(ending->GetCoverAlpha(), std::min(lastCover + 2, 255));
             lastCover = ending->GetCoverAlpha();
             volumes.push_back(ending->GetPlayback().GetVolume());
+            // The cover lies over the movie and the layers.
+            if (lastCover == 254) {
+                EXPECT_TRUE(PixelIs(512, 288, 0x000000, 2));
+            }
         }
     }
     EXPECT_EQ(frames, 128);
