@@ -1,8 +1,14 @@
-// The map walk the "map" command opens: a group of characters walks over the city map from one
-// place to another, with a balloon naming the destination.
+// The map walk the "map" command opens: over the city map a start and an end place are marked, a
+// group of up to five characters stands at the start, a balloon may name the destination; after
+// a wait the group walks in a straight line to the end at two pixels a frame, waits again and the
+// screen hands back to the scenario screen (a new title screen when nothing opened it). It takes
+// no input.
 //
-// Not built yet: its Load makes nothing and its first Update goes back to the previous scene (the
-// scenario screen), so a script that opens it simply goes on. It records how it was set up.
+// The map command sets it up right after making it, before its Load: the setters put their
+// pictures straight into the screen's own layers. The screen trusts no caller: a place without a
+// point, a destination without a balloon, a balloon position off the map's edges and a walker
+// beyond the group layout are ignored. With only one of start and end known the group stands
+// there; with neither it is not shown.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +16,11 @@
 #include <vector>
 
 #include "scenes/Scene.h"
+
+namespace Parts {
+class Animator;
+class BoardImages;
+}  // namespace Parts
 
 namespace Scenes {
 
@@ -19,13 +30,46 @@ public:
     static constexpr int kBalloonPositions = 6;
     // The group layout places up to five walkers.
     static constexpr int kMaxWalkers = 5;
+    // Places with a point on the map (the map command's places 0 to 18).
+    static constexpr int kPointCount = 19;
+    // Places with a balloon (0 to 19, but for home).
+    static constexpr int kDestinationCount = 20;
+    static constexpr int kHome = 15;
+    // Frames of the waits before and after the walk.
+    static constexpr int kWaitFrames = 180;
+
+    static constexpr const char* kMapImage = "Map\\map_bg0.png";
+    static constexpr const char* kSheet = "Map\\map_00.png";
+    static constexpr const char* kWalkSuffix = "_Ａ歩く";
+
+    enum Phase : std::int32_t { WaitingAtStart = 0, Walking = 1, WaitingAtEnd = 2 };
+
+    struct Point {
+        std::int32_t x;
+        std::int32_t y;
+    };
+    struct Cell {
+        std::int32_t x, y, width, height;
+    };
+    // Where each place stands, and the walkers' offsets from the walk point by group size n:
+    // rows n * (n - 1) / 2 to that + n - 1.
+    static const Point Places[kPointCount];
+    static const Point GroupLayout[15];
+    // The balloon's pieces by destination: picture, name and caption cells (width 0: none).
+    struct Destination {
+        Cell picture, name, caption;
+    };
+    static const Destination Destinations[kDestinationCount];
 
     explicit AreaMapScene(SceneManager* manager) : Scene(manager) {}
+    ~AreaMapScene() override;
 
-    void Load() override {}
+    // The map and its legend on layer 0; the phases start.
+    void Load() override;
     void Unload() override {}
+    // 1 every frame.
     int Update() override;
-    void Draw() override {}
+    void Draw() override;
     void Leave() override {}
     void Enter() override {}
 
@@ -33,28 +77,51 @@ public:
         std::string name;
         std::int32_t index = 0;
         std::int32_t count = 0;
+        // On layers 3 and 2; owned by the layers (null when the walk has nowhere to be shown).
+        Parts::Animator* animator = nullptr;
+        Parts::BoardImages* foot = nullptr;
     };
 
-    // Where the walk starts (place numbers are those of the map command's place table).
-    void SetStartPlace(std::int32_t place) { startPlace = place; }
-    // Where it ends (marked).
-    void SetEndPlace(std::int32_t place) { endPlace = place; }
-    // One walker of the group: its animation's name, its place in the group and the group's size.
-    void AddCharacter(const std::string& name, std::int32_t index, std::int32_t count) {
-        walkers.push_back(Walker{name, index, count});
-    }
-    // The destination balloon: the place it names and where it stands.
-    void ShowDestination(std::int32_t place, std::int32_t balloon) {
-        destinationPlace = place;
-        balloonPosition = balloon;
-    }
+    // Where the walk starts (place numbers are those of the map command's place table); a marker
+    // there. A place without a point is ignored.
+    void SetStartPlace(std::int32_t place);
+    // Where it ends: a marker and a pulse above it. A place without a point is ignored.
+    void SetEndPlace(std::int32_t place);
+    // One walker of the group: its animation's name, its place in the group and the group's size
+    // (1 to 5; ignored otherwise, as is an index outside the group).
+    void AddCharacter(const std::string& name, std::int32_t index, std::int32_t count);
+    // The destination balloon: the place it names and where it stands. Ignored for home, a place
+    // outside the table or a position outside 0 to 5.
+    void ShowDestination(std::int32_t place, std::int32_t balloon);
 
+    // The walkers' and foot markers' offset for walker i of n (n 1 to 5, i below n).
+    static Point WalkerOffset(int index, int count);
+    // Frames of the walk between two points: half the distance, truncated.
+    static int WalkFrames(Point from, Point to);
+
+    // -1 while not set (or refused).
     std::int32_t startPlace = -1;
     std::int32_t endPlace = -1;
     std::vector<Walker> walkers;
     // -1 while no balloon shows.
     std::int32_t destinationPlace = -1;
     std::int32_t balloonPosition = -1;
+
+    Point start{0, 0};
+    Point end{0, 0};
+    std::int32_t counter = 0;
+    std::int32_t walkFrames = 0;
+    std::int32_t phase = WaitingAtStart;
+    // Not owned (the layers own them).
+    std::vector<Parts::BoardImages*> markers;
+    Parts::BoardImages* pulse = nullptr;
+    std::vector<Parts::BoardImages*> destinationPieces;
+
+private:
+    // The start and end from the places given: one known place serves as both. False with none.
+    bool ResolvePath();
+    void PlaceGroup(Point at);
+    Parts::BoardImages* AddSheetImage(int layer, int x, int y, const Cell& cell);
 };
 
 }  // namespace Scenes

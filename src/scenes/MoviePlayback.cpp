@@ -62,6 +62,26 @@ bool MoviePlayback::HasEnded() const {
     return renderer_.writerFilter != nullptr && renderer_.writerFilter->IsEndOfStreamDelivered();
 }
 
+int MoviePlayback::PositionMs() const {
+    if (board_ == nullptr || !renderer_.mediaPosition) return 0;
+    return static_cast<int>(renderer_.mediaPosition->GetCurrentPosition() * 1000.0);
+}
+
+int MoviePlayback::GetVolume() const {
+    if (board_ == nullptr || !renderer_.basicAudio) return SilentVolume;
+    return renderer_.basicAudio->GetVolume();
+}
+
+void MoviePlayback::LowerVolume(int step) {
+    if (board_ == nullptr || !renderer_.basicAudio) return;
+    const int lowered = renderer_.basicAudio->GetVolume() - step;
+    renderer_.basicAudio->SetVolume(lowered < SilentVolume ? SilentVolume : lowered);
+}
+
+void MoviePlayback::Stop() {
+    if (board_ != nullptr && renderer_.mediaControl) renderer_.mediaControl->Stop();
+}
+
 bool MoviePlayback::SkipRequested() {
     InputBridge& input = InputBridge::Get();
     const bool click = input.IsTriggered(InputBridge::ButtonLeft);

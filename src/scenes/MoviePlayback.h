@@ -24,6 +24,7 @@ public:
     static constexpr int Height = 576;
     // Hundredths of a decibel.
     static constexpr int Volume = -1200;
+    static constexpr int SilentVolume = -10000;
     static constexpr const char* Extension = ".dat";
 
     MoviePlayback() = default;
@@ -42,6 +43,15 @@ public:
 
     // The movie has played to its end (false without a movie).
     bool HasEnded() const;
+    // How far the movie has played, in whole milliseconds (0 without a movie).
+    int PositionMs() const;
+    // The movie's sound volume in hundredths of a decibel (silent without a movie).
+    int GetVolume() const;
+    // Lowers the sound by step hundredths of a decibel, never below silence, so a fade always
+    // ends silent.
+    void LowerVolume(int step);
+    // Stops the movie where it is; the board keeps its last picture.
+    void Stop();
     // A left click, Enter or numpad Enter this frame (none while input is disabled).
     static bool SkipRequested();
 

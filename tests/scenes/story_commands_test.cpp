@@ -98,10 +98,10 @@ protected:
         input.BeginFrame();
     }
     // Frames with a left click until the sub-screen has handed back, a question answered no: the
-    // placeholders go at once, the movie screen (its file is missing here) and the calendar on the
-    // first click after their fades, the save prompt on its question.
+    // movie screen (its file is missing here) and the calendar on the first click after their
+    // fades, the save prompt on its question, the ending after its skip, the map after its walk.
     void CloseSubScreen() {
-        for (int frame = 0; frame < 200 && manager.GetCurrentScene() != host; ++frame) {
+        for (int frame = 0; frame < 1000 && manager.GetCurrentScene() != host; ++frame) {
             if (auto* box = dynamic_cast<Parts::MessageBoxDialog*>(overlay.overlay)) {
                 box->OnControlEvent(&box->noButton, 1);
                 continue;
@@ -310,7 +310,8 @@ TEST_F(StoryCommands, TheMapIsSetUpWithItsPlacesWalkersAndBalloon) {
     ASSERT_EQ(Exec("map", a), Scenario::StateSceneWait);
     auto* map = dynamic_cast<Scenes::AreaMapScene*>(manager.GetCurrentScene());
     ASSERT_NE(map, nullptr);
-    EXPECT_EQ(map->startPlace, 19);
+    // The command lets the last place through; the map has no point for it.
+    EXPECT_EQ(map->startPlace, -1);
     EXPECT_EQ(map->endPlace, 0);
     ASSERT_EQ(map->walkers.size(), 3u);
     const char* names[] = {"ルペト", "オルグ", "ベルナ"};
