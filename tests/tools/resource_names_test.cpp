@@ -1,12 +1,14 @@
 // The names of files the engine's own screens ask for, and the names the demo story's scripts
 // give, against the packed demo game: every picture, sheet, frame file, character object, sound,
-// movie and script is there. A failure names the missing file and who asks for it.
+// movie and script is there, and the pictures shown over the whole screen cover it exactly. A
+// failure names the missing file and who asks for it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -34,6 +36,7 @@
 #include "parts/Indicators.h"
 #include "parts/ObjectManager.h"
 #include "parts/Place.h"
+#include "platform/image.h"
 #include "platform/mbcs.h"
 #include "scenario/BlockSearcher.h"
 #include "scenario/Element.h"
@@ -74,6 +77,18 @@ protected:
         std::vector<std::uint8_t> bytes;
         EXPECT_TRUE(archives->ReadFile(path, bytes) && !bytes.empty()) << who << " names " << Readable(path);
     }
+    // A picture the stage shows full screen: it covers the 1024 x 576 screen exactly.
+    void ExpectScreenPicture(const std::string& path, const std::string& who) const {
+        std::vector<std::uint8_t> bytes;
+        if (!archives->ReadFile(path, bytes)) {
+            ADD_FAILURE() << who << " names " << Readable(path);
+            return;
+        }
+        const std::optional<platform::image::Info> info = platform::image::GetInfo(bytes.data(), bytes.size());
+        ASSERT_TRUE(info) << who << ": " << Readable(path) << " is no picture";
+        EXPECT_EQ(info->width, 1024) << who << ": " << Readable(path);
+        EXPECT_EQ(info->height, 576) << who << ": " << Readable(path);
+    }
     void ExpectMovie(const std::string& name, const std::string& who) const {
         const std::filesystem::path path =
             std::filesystem::path(HLC_GAME_DIR) / "Resource" / "Movie" / (Readable(name) + ".dat");
@@ -100,35 +115,39 @@ TEST_F(ResourceNames, TheScreensPicturesAreThere) {
     const struct {
         std::string path;
         const char* who;
+        bool fullScreen;  // shown over the whole screen
     } pictures[] = {
-        {Texture(std::string(Scenes::TitleScene::Folder) + Scenes::TitleScene::Sheet), "the title screen"},
-        {Texture(std::string(Scenes::TitleScene::Folder) + Scenes::TitleScene::Background), "the title screen"},
-        {Texture(Scenes::NameEntryScene::FormSheet), "the name entry screen"},
-        {Texture(Scenes::NameEntryScene::ProfileSheet), "the name entry screen"},
-        {Texture(Scenes::NameEntryScene::Backdrop), "the name entry screen"},
-        {Texture(Scenes::FictionScene::ImageFile), "the fiction notice"},
-        {Texture(Scenes::SaveScene::Background), "the save screen"},
-        {Texture(Scenes::LoadScene::Background), "the load screen"},
-        {Texture(Scenes::PlayDataParts::SheetName), "the save and load slots"},
-        {Parts::WindowParts::AdvSheet(), "the message windows"},
-        {Parts::WindowParts::AdvPanelSheet(), "the monologue window"},
-        {Texture(Parts::MobilePhoneTextBox::PhoneSheet), "the phone window"},
-        {Texture(Parts::TextBoxOrnamental::IconSheet), "the click-wait icon"},
-        {Texture(Parts::IndicatorIcon::Sheet), "the auto and skip indicators"},
-        {Texture(Parts::Place::SHEET), "the place banner"},
-        {Texture(Parts::TipsBox::SHEET), "the glossary popup"},
-        {Texture(Parts::MessageBoxDialog::SHEET), "the yes/no box"},
-        {Texture(Control::TextEdit::FRAME_SHEET), "the name field"},
-        {Texture(Control::VolumeSlider::SHEET), "the volume slider"},
-        {Scenario::SelectState::SheetPath(), "the choice bars"},
-        {Texture(Scenario::ClickState::kSheet), "the touch scene's decline button"},
-        {Effect::ScreenExchangeEffect::CoverPath(), "the screen-exchange transition"},
-        {Effect::ScreenExchangeEffect::MaskPath(), "the screen-exchange transition"},
-        {Effect::LeftFadeOutExchangeEffect::DarkPath(), "the left wipe"},
-        {Effect::ClickSystemEffect::RingPath(), "the click marker"},
-        {Effect::ClickSystemEffect::CaptionPath(), "the click marker"},
+        {Texture(std::string(Scenes::TitleScene::Folder) + Scenes::TitleScene::Sheet), "the title screen", false},
+        {Texture(std::string(Scenes::TitleScene::Folder) + Scenes::TitleScene::Background), "the title screen", true},
+        {Texture(Scenes::NameEntryScene::FormSheet), "the name entry screen", false},
+        {Texture(Scenes::NameEntryScene::ProfileSheet), "the name entry screen", false},
+        {Texture(Scenes::NameEntryScene::Backdrop), "the name entry screen", true},
+        {Texture(Scenes::FictionScene::ImageFile), "the fiction notice", true},
+        {Texture(Scenes::SaveScene::Background), "the save screen", true},
+        {Texture(Scenes::LoadScene::Background), "the load screen", true},
+        {Texture(Scenes::PlayDataParts::SheetName), "the save and load slots", false},
+        {Parts::WindowParts::AdvSheet(), "the message windows", false},
+        {Parts::WindowParts::AdvPanelSheet(), "the monologue window", false},
+        {Texture(Parts::MobilePhoneTextBox::PhoneSheet), "the phone window", false},
+        {Texture(Parts::TextBoxOrnamental::IconSheet), "the click-wait icon", false},
+        {Texture(Parts::IndicatorIcon::Sheet), "the auto and skip indicators", false},
+        {Texture(Parts::Place::SHEET), "the place banner", false},
+        {Texture(Parts::TipsBox::SHEET), "the glossary popup", false},
+        {Texture(Parts::MessageBoxDialog::SHEET), "the yes/no box", false},
+        {Texture(Control::TextEdit::FRAME_SHEET), "the name field", false},
+        {Texture(Control::VolumeSlider::SHEET), "the volume slider", false},
+        {Scenario::SelectState::SheetPath(), "the choice bars", false},
+        {Texture(Scenario::ClickState::kSheet), "the touch scene's decline button", false},
+        {Effect::ScreenExchangeEffect::CoverPath(), "the screen-exchange transition", true},
+        {Effect::ScreenExchangeEffect::MaskPath(), "the screen-exchange transition", true},
+        {Effect::LeftFadeOutExchangeEffect::DarkPath(), "the left wipe", true},
+        {Effect::ClickSystemEffect::RingPath(), "the click marker", false},
+        {Effect::ClickSystemEffect::CaptionPath(), "the click marker", false},
     };
-    for (const auto& p : pictures) ExpectFile(p.path, p.who);
+    for (const auto& p : pictures) {
+        if (p.fullScreen) ExpectScreenPicture(p.path, p.who);
+        else ExpectFile(p.path, p.who);
+    }
     for (int i = 0; i < Input::MouseDecorater::CursorCount; ++i)
         ExpectFile(Texture(std::string(Input::MouseDecorater::CursorFolder) + Input::MouseDecorater::CursorFiles[i]),
                    "the cursor");
@@ -220,12 +239,12 @@ protected:
             const int layer = Parts::ObjectManager::GetLayerIndex(attribute("position"));
             ASSERT_NE(layer, Parts::ObjectManager::TopLayer) << where << ": no such layer";
             if (layer <= 1) {
-                if (object.find('.') != std::string::npos) ExpectFile(Texture("Background\\" + object), where);
+                if (object.find('.') != std::string::npos) ExpectScreenPicture(Texture("Background\\" + object), where);
                 else ExpectMovie(object, where);
             } else if (layer >= 3 && layer <= 13) {
                 ExpectCharacter(Object("Character\\" + object + ".cobj"), where);
             } else if (layer == 14 || layer == 15) {
-                ExpectFile(Texture("Event\\" + object), where);
+                ExpectScreenPicture(Texture("Event\\" + object), where);
             } else if (layer == 17) {
                 ExpectCharacter(Object("Face\\" + object + ".cobj"), where);
             }
