@@ -9,6 +9,6 @@ bash scripts/setup.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DHLC_TESTS="${HLC_TESTS:-OFF}" -DHLC_BENCH="${HLC_BENCH:-OFF}" >/dev/null
 cmake --build build/release
-echo "HLC: the demo opens on a test picture and cross-fades to a second one after about three seconds;" \
+echo "HLC: the demo story starts from the title screen's \"Start\";" \
   "to quit, close the window and answer \"Yes\" (Ctrl+C here ends it too)."
 exec build/release/game/bin/HLC "$@"

@@ -16,9 +16,6 @@ namespace Scenario {
 
 namespace {
 
-constexpr const char* kTouchSound = "Ｓ_se_014";
-constexpr const char* kDeclineSound = "Ｓ_se_003";
-constexpr const char* kSheet = "Adv\\ADV_a00.png";
 
 // The decline button: top right, its three looks side by side on the text-box sheet.
 constexpr int kDeclineX = 900;

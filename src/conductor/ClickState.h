@@ -32,6 +32,11 @@ public:
     // Sparkles emit this long after a click before they are told to stop.
     static constexpr platform::clock::Millis kSparkleMs = 1000;
     static constexpr const char* kDeclineName = "NoThankYou";
+    // The sounds of a touched spot and of the decline button, and the sheet its looks are cut
+    // from (below the texture folder).
+    static constexpr const char* kTouchSound = "Ｓ_se_014";
+    static constexpr const char* kDeclineSound = "Ｓ_se_003";
+    static constexpr const char* kSheet = "Adv\\ADV_a00.png";
     static constexpr int kLayer = 18;
 
     struct Hotspot {

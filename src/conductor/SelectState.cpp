@@ -24,8 +24,6 @@ namespace Scenario {
 
 namespace {
 
-constexpr const char* kBellSound = "Ｓ_se_009";
-constexpr const char* kClickSound = "Ｓ_se_010";
 constexpr const char* kFont = "メイリオ22";
 constexpr const char* kSheet = "ADV\\ADV_a00.png";
 constexpr const char* kJumpDisableVariable = "CWJumpButtonDisable";

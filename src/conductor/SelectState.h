@@ -35,6 +35,9 @@ public:
     // At most this many choices are shown and clickable; later ones are ignored.
     static constexpr int kSlotCount = 4;
     static constexpr int kBellFrameCount = 20;
+    // The sounds of the choices appearing and of a chosen one.
+    static constexpr const char* kBellSound = "Ｓ_se_009";
+    static constexpr const char* kClickSound = "Ｓ_se_010";
     // A bell picture stays at least this long (a change needs more than this).
     static constexpr platform::clock::Millis kBellFrameMs = 50;
     // The slide: the choices start this far right of their places and ease in over these steps.

@@ -13,8 +13,8 @@ namespace Input {
 
 namespace {
 
-const char* const kCursorFolder = "Cursor\\";
-const char* const kCursorFiles[MouseDecorater::CursorCount] = {"cursor_a.png", "cursor_b.png", "cursor_c.png"};
+const char* const kCursorFolder = MouseDecorater::CursorFolder;
+const auto& kCursorFiles = MouseDecorater::CursorFiles;
 
 MouseDecorater::System g_system;
 
@@ -58,6 +58,8 @@ bool ReadPointer(int& x, int& y) {
 }
 
 }  // namespace
+
+const char* const MouseDecorater::CursorFiles[CursorCount] = {"cursor_a.png", "cursor_b.png", "cursor_c.png"};
 
 void MouseDecorater::SetSystem(System system) { g_system = std::move(system); }
 

@@ -21,6 +21,9 @@ public:
     enum CursorType { Arrow = 0, Hand = 1, IBeam = 2 };
     static constexpr int CursorCount = 3;
     static constexpr int CursorSize = 24;
+    // The cursor images: their folder below the texture folder and their files in it.
+    static constexpr const char* CursorFolder = "Cursor\\";
+    static const char* const CursorFiles[CursorCount];
 
     // The system side of the pointer. By default the system cursor and the input manager's
     // pointer (less the letterbox offset in full screen); a function set here replaces its

@@ -8,7 +8,7 @@ namespace Parts {
 
 namespace {
 
-const char* const kSheet = "Adv\\ADV_a00.png";
+const char* const kSheet = IndicatorIcon::Sheet;
 constexpr int kAnimationX = 965;
 constexpr int kAnimationY = 1;
 constexpr int kFrameMs = 100;

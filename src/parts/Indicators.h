@@ -16,6 +16,9 @@ namespace Parts {
 // What both indicators share: everything but which pieces Load cuts from the sheet.
 class IndicatorIcon : public Object {
 public:
+    // The sheet of the indicators' pieces, below the texture folder.
+    static constexpr const char* Sheet = "Adv\\ADV_a00.png";
+
     ~IndicatorIcon() override;
 
     void Unload() override;

@@ -19,9 +19,9 @@ namespace Scenes {
 
 namespace {
 
-const char* const kFormSheet = "InputName\\name_00a.png";
-const char* const kProfileSheet = "InputName\\profile_01a.png";
-const char* const kBackground = "Title\\title_a_bg2.png";
+const char* const kFormSheet = NameEntryScene::FormSheet;
+const char* const kProfileSheet = NameEntryScene::ProfileSheet;
+const char* const kBackground = NameEntryScene::Backdrop;
 
 // The images of the form that stay at full alpha while the rest fades in.
 const Scene::LayoutRecord kFixedFormImages[] = {

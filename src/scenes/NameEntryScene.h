@@ -34,6 +34,10 @@ public:
     static constexpr const char* GivenClearButtonName = "FirstClearButton";
     static constexpr const char* GivenOKButtonName = "FirstOKButton";
     // The script a new game begins with.
+    // Pictures below the texture folder: the form sheet, the profile pictures, the backdrop.
+    static constexpr const char* FormSheet = "InputName\\name_00a.png";
+    static constexpr const char* ProfileSheet = "InputName\\profile_01a.png";
+    static constexpr const char* Backdrop = "Title\\title_a_bg2.png";
     static constexpr const char* FirstScript = "QuarnStart";
     // The title's music, which fades out when this screen goes.
     static constexpr const char* TitleMusic = "BGM01_system";

@@ -33,7 +33,7 @@ void MobilePhoneTextBox::Build(Control::QuarnControl::IControlListener* listener
     message.x = 408;
     message.y = 230;
     if (Drawing::TextureBoard* phone =
-            BoardOps::CreateCell(Resources::TextureFolder() + "ADV\\mail_a01.png", 368, 572, 0, 0, 350, 7))
+            BoardOps::CreateCell(Resources::TextureFolder() + PhoneSheet, 368, 572, 0, 0, 350, 7))
         boards.push_back(phone);
     ornament.icon.x = 652;
     ornament.icon.y = 508;

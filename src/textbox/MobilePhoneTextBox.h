@@ -13,6 +13,9 @@ namespace Parts {
 
 class MobilePhoneTextBox : public TextBox {
 public:
+    // The phone's picture, below the texture folder.
+    static constexpr const char* PhoneSheet = "ADV\\mail_a01.png";
+
     MobilePhoneTextBox();
     ~MobilePhoneTextBox() override;
 

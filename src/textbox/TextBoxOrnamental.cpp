@@ -15,13 +15,13 @@ namespace Parts {
 namespace {
 
 // The mode animations, in the order they are built.
-const char* const kAnimationNames[] = {"sam_00", "sam_02", "sam_03", "sam_04"};
+const auto& kAnimationNames = TextBoxOrnamental::AnimationNames;
 // Which animation a play mode shows: normal the fourth, auto the second, skipping and jumping the
 // first. The third is built but never chosen.
 constexpr std::int32_t kModeAnimation[] = {3, 1, 0, 0, 0, 0};
 
 // The click-wait icon: ten cells of the text-box sheet, a tenth of a second each.
-const char* const kIconSheet = "ADV\\ADV_a00.png";
+const char* const kIconSheet = TextBoxOrnamental::IconSheet;
 constexpr int kIconWidth = 36;
 constexpr int kIconHeight = 48;
 constexpr int kIconFrameMs = 100;
@@ -36,6 +36,8 @@ bool Waiting(const TextBox* owner) {
 }
 
 }  // namespace
+
+const char* const TextBoxOrnamental::AnimationNames[AnimationCount] = {"sam_00", "sam_02", "sam_03", "sam_04"};
 
 TextBoxOrnamental::TextBoxOrnamental() = default;
 

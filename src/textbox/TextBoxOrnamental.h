@@ -21,6 +21,12 @@ class TextBox;
 
 class TextBoxOrnamental {
 public:
+    // The mode animations' frame files (below the texture folder's animation folder) and the
+    // click-wait icon's sheet (below the texture folder).
+    static constexpr int AnimationCount = 4;
+    static const char* const AnimationNames[AnimationCount];
+    static constexpr const char* IconSheet = "ADV\\ADV_a00.png";
+
     TextBoxOrnamental();
     // Release, then the members.
     virtual ~TextBoxOrnamental();
