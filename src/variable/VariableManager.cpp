@@ -1,6 +1,7 @@
 #include "variable/VariableManager.h"
 
 #include "constants/BlogPrefix.h"
+#include "variable/GoodFeelingManager.h"
 #include "variable/SystemVariableManager.h"
 
 namespace Variable {
@@ -80,6 +81,15 @@ void VariableManager::InitVariables() {
     for (const std::string& name : NewGameStringNames()) Strings.AddString(name, "");
     // The hotspot flags are already among the integers above; adding them again changes nothing.
     for (const std::string& name : TouchHotspotNames()) Ints.AddInt(name, 0);
+    RegisterAffectionValues();
+}
+
+void VariableManager::RegisterAffectionValues() {
+    for (int character = 0; character < GoodFeelingManager::CharacterCount; ++character) {
+        for (int day = 0; day <= GoodFeelingManager::TotalLastDay; ++day) {
+            Ints.AddInt(GoodFeelingManager::VariableName(day, character), 0);
+        }
+    }
 }
 
 void VariableManager::ResetVariables() {

@@ -35,6 +35,10 @@ public:
     std::string GetScenarioName() const { return CurrentScenario; }
 
     void InitVariables();
+    // The affection values (three characters, days 0 to 7), each 0 unless already held; a new game
+    // registers them. The store changes registered names only, so without them the script's
+    // affection would read 0 for ever.
+    void RegisterAffectionValues();
     void ResetVariables();
 
     // CurrentScenario, CurrentLine, the integers, the strings. Loading replaces the store only

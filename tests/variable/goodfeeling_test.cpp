@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/archive.h"
+
 #include "variable/GoodFeelingManager.h"
 #include "variable/StateFixture.h"
 
@@ -15,10 +17,29 @@ TEST(GoodFeeling, Names) {
 
 using GoodFeelingTest = state_test::StoresTest;
 
-TEST_F(GoodFeelingTest, NewGameStoreHoldsNoAffection) {
+// Affection counts in a new game and in a game loaded from its save: the store only changes
+// registered names, so unregistered values would read 0 whatever the script adds.
+TEST_F(GoodFeelingTest, ANewGameAndALoadedSaveCountAffection) {
+    vars->SetVariable("D日数", 3);
     GoodFeelingManager::AddGoodFeeling("SMルペト好感度", 5);
-    for (int c = 0; c < 3; ++c) EXPECT_EQ(GoodFeelingManager::GetTotalGoodFeeling(c), 0);
-    EXPECT_FALSE(vars->Ints.Exists("SMルペト好感度00"));
+    EXPECT_EQ(GoodFeelingManager::GetGoodFeeling(3, 0), 5);
+    EXPECT_EQ(GoodFeelingManager::GetTotalGoodFeeling(0), 5);
+    for (int day = 0; day <= 7; ++day) EXPECT_TRUE(vars->Ints.Exists(GoodFeelingManager::VariableName(day, 2)));
+    vars->ResetVariables();
+    EXPECT_EQ(GoodFeelingManager::GetTotalGoodFeeling(0), 0);
+
+    // A save holds them, and loading it keeps them counting.
+    GoodFeelingManager::AddGoodFeeling("SMオルグ好感度", 4);
+    platform::Archive out;
+    vars->Serialize(out);
+    vars->ResetVariables();
+    platform::Archive in(out.Bytes());
+    vars->Serialize(in);
+    vars->SetVariable("D日数", 2);
+    GoodFeelingManager::AddGoodFeeling("SMオルグ好感度", 6);
+    EXPECT_EQ(GoodFeelingManager::GetGoodFeeling(0, 1), 4);
+    EXPECT_EQ(GoodFeelingManager::GetGoodFeeling(2, 1), 6);
+    EXPECT_EQ(GoodFeelingManager::GetTotalGoodFeeling(1), 10);
 }
 
 TEST_F(GoodFeelingTest, DailyValuesAndTotals) {

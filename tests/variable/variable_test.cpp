@@ -74,7 +74,9 @@ TEST_F(StoresTest, NewGameRegistration) {
     EXPECT_EQ(names.front(), "D日数");
     EXPECT_EQ(names[2], "Dスキンシップ01");
     EXPECT_EQ(names.back(), "CWIfResult");
-    EXPECT_EQ(vars->Ints.Size(), 14u);
+    // And the affection values: three characters, days 0 to 7.
+    const std::size_t registered = 14u + 3u * 8u;
+    EXPECT_EQ(vars->Ints.Size(), registered);
     EXPECT_EQ(vars->Strings.Size(), 2u);
     for (const std::string& name : names)
         EXPECT_EQ(vars->GetVariable(name), name == "CWLastEventGraphicID" ? -1 : 0) << name;
@@ -86,7 +88,7 @@ TEST_F(StoresTest, NewGameRegistration) {
     EXPECT_FALSE(vars->Ints.Exists("never registered"));
     vars->SetString("nor this", "x");
     EXPECT_EQ(vars->GetString("nor this"), "");
-    EXPECT_EQ(vars->Ints.Size(), 14u);
+    EXPECT_EQ(vars->Ints.Size(), registered);
     EXPECT_EQ(vars->Strings.Size(), 2u);
 
     vars->SetVariable("D日数", 3);
