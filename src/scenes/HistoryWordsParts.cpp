@@ -207,6 +207,12 @@ void HistoryWordsParts::PlaceAt(int slot) {
     if (slot < 0 || slot > 3) return;
     x = 0;
     y = RowPitch * slot;
+    // The wide buttons are hit and drawn at the row's offset; Update sets it too, but a row
+    // placed after this frame's update is drawn in its new slot at once.
+    for (Control::Button* button : buttons) {
+        button->offsetX = x;
+        button->offsetY = y;
+    }
     if (voiceButton) voiceButton->SetPosition({VoiceButtonX, y + ButtonY});
     if (jumpButton) jumpButton->SetPosition({JumpButtonX, y + ButtonY});
 }

@@ -357,6 +357,7 @@ TEST_F(HistoryTest, ARowShowsWhatItsSpeakerCallsFor) {
         if (c.listButtons) {
             const Control::Button* wide = row->buttons[0];
             EXPECT_EQ(wide->width, 824);
+            EXPECT_EQ(wide->offsetY, row->y);  // drawn in its slot before the next update
             const bool marker = std::string(c.speaker) == "sceneback";
             EXPECT_EQ(wide->passive, marker ? 1 : 0);
             EXPECT_EQ(wide->GetListeners().empty(), marker);

@@ -415,9 +415,10 @@ TEST_F(QuickLoadTest, AQuickSaveLoadsBackIntoTheSameScenarioScreenOnTheSavedPage
 TEST_F(QuickLoadTest, LoadingWithoutAScenarioScreenBehindMakesOneLoadsItAndMakesItCurrent) {
     StartScript();
     NextPage();
-    // A save slot without its thumbnail.
+    // A save slot whose thumbnail went away after it was saved.
+    ASSERT_TRUE(SaveManager::CaptureThumbnail());
     ASSERT_TRUE(SaveManager::SaveToSlot(5, story));
-    ASSERT_FALSE(fs::exists(userDisk / "05.hlci"));
+    ASSERT_TRUE(fs::remove(userDisk / "05.hlci"));
     // The road to the title ends the scenario screen; the load screen stands alone.
     engine->ScheduleDelete(story);
     engine->ProcessDeletions();
