@@ -137,6 +137,17 @@ void PushSceneBack(Scenario::PlayFields* playing) {
     if (scene) SaveManager::PushBackScene(scene);
 }
 
+// Whether the file reads whole and parses as a save; a damaged one is said once.
+bool CanLoadFile(const std::string& path) {
+    std::vector<std::uint8_t> bytes;
+    if (!ReadPlain(path, bytes)) return false;
+    SaveRecord record;
+    std::string why;
+    if (SaveRecord::Parse(bytes.data(), bytes.size(), record, &why)) return true;
+    Diagnostics::Report(path, "damaged save, not loaded (" + why + ")");
+    return false;
+}
+
 }  // namespace
 
 std::string SaveManager::SlotFileName(int slot) {
@@ -282,15 +293,10 @@ bool SaveManager::LoadSlot(int slot, Data& header, Scenes::Scene* scene) {
     return RestoreState(header, SlotFileName(slot), FileManager::GetUserFolder(), scene, true);
 }
 
-bool SaveManager::CanLoadSlot(int slot) {
-    const std::string path = FileManager::GetUserFolder() + SlotFileName(slot);
-    std::vector<std::uint8_t> bytes;
-    if (!ReadPlain(path, bytes)) return false;
-    SaveRecord record;
-    std::string why;
-    if (SaveRecord::Parse(bytes.data(), bytes.size(), record, &why)) return true;
-    Diagnostics::Report(path, "damaged save, not loaded (" + why + ")");
-    return false;
+bool SaveManager::CanLoadSlot(int slot) { return CanLoadFile(FileManager::GetUserFolder() + SlotFileName(slot)); }
+
+bool SaveManager::CanLoadBackScene(int index) {
+    return index >= 0 && CanLoadFile(SceneBackPath() + SlotFileName(index));
 }
 
 bool SaveManager::PushBackScene(Scenes::Scene* scene) {

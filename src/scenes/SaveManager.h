@@ -108,6 +108,8 @@ public:
     static bool PushBackScene(Scenes::Scene* scene);
     // Loads scene-back state index; the backlog and the other states stay.
     static bool LoadBackScene(int index, Data& header, Scenes::Scene* scene);
+    // Whether scene-back state index reads whole and parses, without applying it.
+    static bool CanLoadBackScene(int index);
     // Deletes every scene-back state and restarts the numbering.
     static void ClearBackScenes();
 

@@ -9,6 +9,7 @@
 #include "parts/ColorBoard.h"
 #include "parts/ObjectManager.h"
 #include "scenario/AlreadyReadTextManager.h"
+#include "scenes/HistoryScene.h"
 #include "scenes/InputBridge.h"
 #include "scenes/LoadScene.h"
 #include "scenes/QuickLoadScene.h"
@@ -71,6 +72,11 @@ void ScenarioScene::OnControlEvent(Control::QuarnControl* sender, int event) {
         if (!GetSceneManager()) return;
         OpenInFront(*this, new QuickLoadScene(GetSceneManager()));
     } else if (name == "History") {
+        if (!GetSceneManager()) return;
+        auto* history = new HistoryScene(GetSceneManager());
+        OpenInFront(*this, history);
+        // Under everything the screen's Load adds: the picture the player just saw, embossed.
+        HistoryScene::CreateEmbossedBackground(history);
     } else if (name == "Config") {
     } else if (name == "Skip") {
         if (!button->enabled) return;

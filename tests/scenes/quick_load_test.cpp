@@ -415,11 +415,10 @@ TEST_F(QuickLoadTest, AQuickSaveLoadsBackIntoTheSameScenarioScreenOnTheSavedPage
 TEST_F(QuickLoadTest, LoadingWithoutAScenarioScreenBehindMakesOneLoadsItAndMakesItCurrent) {
     StartScript();
     NextPage();
-    // A save slot whose thumbnail has gone.
-    fs::create_directories(userDisk);
-    std::ofstream(userDisk / SaveManager::PendingThumbnailName, std::ios::binary) << "PNG";
+    // A save slot whose thumbnail went away after it was saved.
+    ASSERT_TRUE(SaveManager::CaptureThumbnail());
     ASSERT_TRUE(SaveManager::SaveToSlot(5, story));
-    fs::remove(userDisk / "05.hlci");
+    ASSERT_TRUE(fs::remove(userDisk / "05.hlci"));
     // The road to the title ends the scenario screen; the load screen stands alone.
     engine->ScheduleDelete(story);
     engine->ProcessDeletions();
