@@ -198,29 +198,52 @@ protected:
         });
     }
 
+    // From the logo to the title's menu: the logo skipped by a click, the notice left to its own
+    // time, the opening movie skipped with Enter.
+    void ToTitle() {
+        ASSERT_NE(road.Current<Scenes::LogoScene>(), nullptr);
+        ASSERT_TRUE(road.RunUntil([&] { return road.Current<Scenes::FictionScene>() != nullptr; }, 300,
+                                  [&](int frame) {
+                                      if (frame % 10 == 9) road.Click(512, 288);
+                                  }));
+        ASSERT_TRUE(road.RunUntil([&] { return road.Current<Scenes::MovieScene>() != nullptr; }, 600));
+        // Enter counts once the notice's picture has faded from over the movie.
+        ASSERT_TRUE(road.RunUntil([&] { return road.Current<TitleScene>() != nullptr; }, 300,
+                                  [&](int frame) {
+                                      if (frame % 10 == 9) road.Key(key::Return);
+                                  }));
+        TitleScene* title = road.Current<TitleScene>();
+        ASSERT_TRUE(road.RunUntil([&] { return title->introState == TitleScene::MenuActive; }, 300));
+        road.Frames(30);
+    }
+    // Start, the names typed through the input method's commits (Enter moves the focus from the
+    // family name to the given name), and the decision: the first scene runs.
+    void StartWithNames() {
+        ClickTitleItem(TitleScene::ItemStart);
+        ASSERT_TRUE(road.RunUntil([&] { return road.Current<Scenes::NameEntryScene>() != nullptr; }, 120));
+        auto* names = road.Current<Scenes::NameEntryScene>();
+        road.Frames(60);
+        road.Type(kFamilyUtf8);
+        road.Key(key::Return);
+        road.Type(kGivenUtf8);
+        EXPECT_EQ(names->familyNameField->text.text, kFamily);
+        EXPECT_EQ(names->givenNameField->text.text, kGiven);
+        ClickControl(Scenes::NameEntryScene::DecideButtonName);
+        ASSERT_TRUE(road.RunUntil([&] { return Scenario() != nullptr; }, 60));
+    }
+    // Pages of the first scene until its choice waits for a click.
+    void ToFirstChoice() {
+        ASSERT_TRUE(ReadUntil([&] { return ShownPage().has_value(); }));
+        EXPECT_EQ(Box()->scenarioName, "QuarnStart");
+        ASSERT_TRUE(ReadUntil([&] { return WaitingChoice() != nullptr; }));
+    }
+
     DemoRoad road;
 };
 
 TEST_F(Road, FromTheLogoToTheQuitQuestion) {
-    // The logo, skipped by a click.
-    ASSERT_NE(road.Current<Scenes::LogoScene>(), nullptr);
-    ASSERT_TRUE(road.RunUntil([&] { return road.Current<Scenes::FictionScene>() != nullptr; }, 300,
-                              [&](int frame) {
-                                  if (frame % 10 == 9) road.Click(512, 288);
-                              }));
-
-    // The notice goes by itself: fade in, hold, fade out.
-    ASSERT_TRUE(road.RunUntil([&] { return road.Current<Scenes::MovieScene>() != nullptr; }, 600));
-
-    // The opening movie, skipped with Enter once the notice's picture has faded from over it;
-    // the title follows.
-    ASSERT_TRUE(road.RunUntil([&] { return road.Current<TitleScene>() != nullptr; }, 300,
-                              [&](int frame) {
-                                  if (frame % 10 == 9) road.Key(key::Return);
-                              }));
-    TitleScene* title = road.Current<TitleScene>();
-    ASSERT_TRUE(road.RunUntil([&] { return title->introState == TitleScene::MenuActive; }, 300));
-    road.Frames(30);
+    ToTitle();
+    ASSERT_FALSE(HasFatalFailure());
     {
         std::vector<std::uint8_t> picture = DemoRoad::Picture();
         ASSERT_FALSE(picture.empty());
@@ -232,25 +255,13 @@ TEST_F(Road, FromTheLogoToTheQuitQuestion) {
         }
     }
 
-    // Start: name entry. The names are typed through the input method's commits; Enter moves
-    // the focus from the family name to the given name.
-    ClickTitleItem(TitleScene::ItemStart);
-    ASSERT_TRUE(road.RunUntil([&] { return road.Current<Scenes::NameEntryScene>() != nullptr; }, 120));
-    auto* names = road.Current<Scenes::NameEntryScene>();
-    road.Frames(60);
-    road.Type(kFamilyUtf8);
-    road.Key(key::Return);
-    road.Type(kGivenUtf8);
-    EXPECT_EQ(names->familyNameField->text.text, kFamily);
-    EXPECT_EQ(names->givenNameField->text.text, kGiven);
-    ClickControl(Scenes::NameEntryScene::DecideButtonName);
-    ASSERT_TRUE(road.RunUntil([&] { return Scenario() != nullptr; }, 60));
+    StartWithNames();
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(Variable::Preference::GetInstance()->GivenName, kGiven);
 
-    // The first scene: pages until the choice.
-    ASSERT_TRUE(ReadUntil([&] { return ShownPage().has_value(); }));
-    EXPECT_EQ(Box()->scenarioName, "QuarnStart");
-    ASSERT_TRUE(ReadUntil([&] { return WaitingChoice() != nullptr; }));
+    // The first scene: pages until the choice; the first choice taken.
+    ToFirstChoice();
+    ASSERT_FALSE(HasFatalFailure());
     Scenario::SelectState* choice = WaitingChoice();
     ASSERT_GE(choice->GetHitRects().size(), 2u);
     const Scenario::SelectState::Rect first = choice->GetHitRects()[0];
@@ -366,3 +377,30 @@ TEST_F(Road, FromTheLogoToTheQuitQuestion) {
 }
 
 }  // namespace
+
+// Pictures for a person to look at, in <build>/screenshots: the title's menu, the first page of
+// the first scene, and that scene's choice over its last page.
+TEST_F(Road, ScreenshotsOfTheTitleAndTheFirstScene) {
+    const fs::path folder = fs::path(HLC_BINARY_DIR) / "screenshots";
+    fs::create_directories(folder);
+    auto shoot = [&](const char* name) {
+        const std::vector<std::uint8_t> picture = DemoRoad::Picture();
+        ASSERT_EQ(picture.size(), static_cast<std::size_t>(DemoRoad::Width) * DemoRoad::Height * 4);
+        const std::string path = *platform::mbcs::FromUtf8((folder / name).string());
+        ASSERT_TRUE(platform::image::SavePng(path, picture.data(), DemoRoad::Width, DemoRoad::Height, DemoRoad::Width * 4));
+        EXPECT_TRUE(platform::image::DecodeFile(path).has_value()) << name;
+    };
+
+    ToTitle();
+    ASSERT_FALSE(HasFatalFailure());
+    shoot("title.png");
+
+    StartWithNames();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(ReadUntil([&] { return ShownPage().has_value(); }));
+    shoot("first_scene_text.png");
+
+    ASSERT_TRUE(ReadUntil([&] { return WaitingChoice() != nullptr; }));
+    road.Frames(10);
+    shoot("first_scene_choice.png");
+}
