@@ -103,13 +103,7 @@ bool Near(std::uint32_t a, std::uint32_t b, int tolerance = 2) {
     return true;
 }
 
-// A page of the story as the player reads it: where it comes from and what it says.
-struct Page {
-    std::string scenario;
-    int line = -1;
-    int letters = 0;
-    bool operator==(const Page&) const = default;
-};
+using Page = DemoRoad::Page;
 
 class Road : public ::testing::Test {
 protected:
@@ -122,51 +116,14 @@ protected:
     }
     void TearDown() override { IO::SaveManager::SetLocalTimeSource(nullptr); }
 
-    ScenarioScene* Scenario() const { return road.Current<ScenarioScene>(); }
-    Scenario::ScenarioConductor* Conductor() const { return Scenario() ? Scenario()->conductor : nullptr; }
-    Parts::TextBox* Box() const { return Scenario() ? Scenario()->GetActiveTextBox() : nullptr; }
+    ScenarioScene* Scenario() const { return road.Scenario(); }
+    Scenario::ScenarioConductor* Conductor() const { return road.Conductor(); }
+    Parts::TextBox* Box() const { return road.Box(); }
+    Scenario::SelectState* WaitingChoice() const { return road.WaitingChoice(); }
+    std::optional<Page> ShownPage() const { return road.ShownPage(); }
+    bool ReadUntil(const std::function<bool()>& want) { return road.ReadUntil(want); }
+    void ClickTitleItem(int item) { ASSERT_TRUE(road.ClickTitleItem(item)) << item; }
 
-    // The choice display waiting for a click.
-    Scenario::SelectState* WaitingChoice() const {
-        Scenario::ScenarioConductor* conductor = Conductor();
-        if (!conductor || conductor->state != Scenario::StateSelect) return nullptr;
-        auto* select = dynamic_cast<Scenario::SelectState*>(conductor->GetState(Scenario::StateSelect));
-        return select && select->GetPhase() == Scenario::SelectState::WaitClick ? select : nullptr;
-    }
-    // A whole page shown and waiting for the click that turns it.
-    std::optional<Page> ShownPage() const {
-        Scenario::ScenarioConductor* conductor = Conductor();
-        Parts::TextBox* box = Box();
-        if (!conductor || !box || conductor->state != Scenario::StateTextWait) return std::nullopt;
-        if (box->LetterCount() == 0 || !box->IsRevealComplete()) return std::nullopt;
-        return Page{box->scenarioName, box->scriptLine, box->LetterCount()};
-    }
-
-    // A click on the title's menu item: on the point of its region nearest the region's middle
-    // (the regions are not convex).
-    void ClickTitleItem(int item) {
-        TitleScene* title = road.Current<TitleScene>();
-        ASSERT_NE(title, nullptr);
-        ASSERT_TRUE(road.RunUntil([&] { return title->introState == TitleScene::MenuActive; }, 300));
-        std::vector<std::pair<int, int>> inside;
-        long sx = 0, sy = 0;
-        for (int y = 0; y < DemoRoad::Height; y += 4)
-            for (int x = 0; x < DemoRoad::Width; x += 4)
-                if (title->HitItem(-1, x, y) == item) {
-                    inside.emplace_back(x, y);
-                    sx += x;
-                    sy += y;
-                }
-        ASSERT_FALSE(inside.empty()) << item;
-        const long n = static_cast<long>(inside.size());
-        auto distance = [&](const std::pair<int, int>& p) {
-            const long dx = p.first - sx / n, dy = p.second - sy / n;
-            return dx * dx + dy * dy;
-        };
-        auto best = *std::min_element(inside.begin(), inside.end(),
-                                      [&](const auto& a, const auto& b) { return distance(a) < distance(b); });
-        road.Click(best.first, best.second);
-    }
     // A button of the active message window.
     void ClickBoxButton(const std::string& name) {
         Parts::TextBox* box = Box();
@@ -191,35 +148,11 @@ protected:
         road.Frames(10);
         road.Click(DemoRoad::OpenQuestion()->yesButton);
     }
-    // Clicks through the story until want() holds; a click only while a page waits for one.
-    bool ReadUntil(const std::function<bool()>& want, int maxFrames = 3000) {
-        return road.RunUntil(want, maxFrames, [&](int) {
-            if (ShownPage()) road.Click(512, 200);
-        });
-    }
 
-    // From the logo to the title's menu: the logo skipped by a click, the notice left to its own
-    // time, the opening movie skipped with Enter.
-    void ToTitle() {
-        ASSERT_NE(road.Current<Scenes::LogoScene>(), nullptr);
-        ASSERT_TRUE(road.RunUntil([&] { return road.Current<Scenes::FictionScene>() != nullptr; }, 300,
-                                  [&](int frame) {
-                                      if (frame % 10 == 9) road.Click(512, 288);
-                                  }));
-        ASSERT_TRUE(road.RunUntil([&] { return road.Current<Scenes::MovieScene>() != nullptr; }, 600));
-        // Enter counts once the notice's picture has faded from over the movie.
-        ASSERT_TRUE(road.RunUntil([&] { return road.Current<TitleScene>() != nullptr; }, 300,
-                                  [&](int frame) {
-                                      if (frame % 10 == 9) road.Key(key::Return);
-                                  }));
-        TitleScene* title = road.Current<TitleScene>();
-        ASSERT_TRUE(road.RunUntil([&] { return title->introState == TitleScene::MenuActive; }, 300));
-        road.Frames(30);
-    }
-    // Start, the names typed through the input method's commits (Enter moves the focus from the
-    // family name to the given name), and the decision: the first scene runs.
+    void ToTitle() { ASSERT_TRUE(road.ToTitle()); }
+    // The names as the fields hold them and the first scene running.
     void StartWithNames() {
-        ClickTitleItem(TitleScene::ItemStart);
+        ASSERT_TRUE(road.ClickTitleItem(TitleScene::ItemStart));
         ASSERT_TRUE(road.RunUntil([&] { return road.Current<Scenes::NameEntryScene>() != nullptr; }, 120));
         auto* names = road.Current<Scenes::NameEntryScene>();
         road.Frames(60);

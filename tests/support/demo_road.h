@@ -18,7 +18,13 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
+#include <optional>
+#include <utility>
+
 #include "app/CMainFrame.h"
+#include "conductor/ScenarioConductor.h"
+#include "conductor/SelectState.h"
 #include "control/MessageBoxDialog.h"
 #include "control/QuarnControl.h"
 #include "drawing/DirectXGraphics.h"
@@ -31,7 +37,14 @@
 #include "platform/window.h"
 #include "platform/window_test_hooks.h"
 #include "scenes/QuarnESceneManager.h"
+#include "scenes/FictionScene.h"
+#include "scenes/LogoScene.h"
+#include "scenes/MovieScene.h"
+#include "scenes/NameEntryScene.h"
+#include "scenes/ScenarioScene.h"
 #include "scenes/Scene.h"
+#include "scenes/TitleScene.h"
+#include "textbox/TextBox.h"
 
 namespace testsupport {
 
@@ -166,6 +179,103 @@ public:
     static std::uint32_t PixelOf(const std::vector<std::uint8_t>& texels, int x, int y) {
         const std::uint8_t* p = texels.data() + (static_cast<std::size_t>(y) * Width + x) * 4;
         return static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[0];
+    }
+
+    // --- The player's steps on the demo road; each false when its screen does not come. ---
+
+    // A page of the story as the player reads it: where it comes from and how long it is.
+    struct Page {
+        std::string scenario;
+        int line = -1;
+        int letters = 0;
+        bool operator==(const Page&) const = default;
+    };
+
+    Scenes::ScenarioScene* Scenario() const { return Current<Scenes::ScenarioScene>(); }
+    Scenario::ScenarioConductor* Conductor() const { return Scenario() ? Scenario()->conductor : nullptr; }
+    Parts::TextBox* Box() const { return Scenario() ? Scenario()->GetActiveTextBox() : nullptr; }
+
+    // The choice display waiting for a click.
+    Scenario::SelectState* WaitingChoice() const {
+        Scenario::ScenarioConductor* conductor = Conductor();
+        if (!conductor || conductor->state != Scenario::StateSelect) return nullptr;
+        auto* select = dynamic_cast<Scenario::SelectState*>(conductor->GetState(Scenario::StateSelect));
+        return select && select->GetPhase() == Scenario::SelectState::WaitClick ? select : nullptr;
+    }
+    // A whole page shown and waiting for the click that turns it.
+    std::optional<Page> ShownPage() const {
+        Scenario::ScenarioConductor* conductor = Conductor();
+        Parts::TextBox* box = Box();
+        if (!conductor || !box || conductor->state != Scenario::StateTextWait) return std::nullopt;
+        if (box->LetterCount() == 0 || !box->IsRevealComplete()) return std::nullopt;
+        return Page{box->scenarioName, box->scriptLine, box->LetterCount()};
+    }
+    // Clicks through the story until want() holds; a click only while a page waits for one.
+    bool ReadUntil(const std::function<bool()>& want, int maxFrames = 3000) {
+        return RunUntil(want, maxFrames, [&](int) {
+            if (ShownPage()) Click(512, 200);
+        });
+    }
+
+    // From the logo to the title's menu: the logo skipped by a click, the notice left to its own
+    // time, the opening movie skipped with Enter (which counts once the notice's picture has
+    // faded from over it).
+    bool ToTitle() {
+        if (!Current<Scenes::LogoScene>()) return false;
+        if (!RunUntil([&] { return Current<Scenes::FictionScene>() != nullptr; }, 300,
+                      [&](int frame) {
+                          if (frame % 10 == 9) Click(512, 288);
+                      }))
+            return false;
+        if (!RunUntil([&] { return Current<Scenes::MovieScene>() != nullptr; }, 600)) return false;
+        if (!RunUntil([&] { return Current<Scenes::TitleScene>() != nullptr; }, 300,
+                      [&](int frame) {
+                          if (frame % 10 == 9) Key(platform::input::key::Return);
+                      }))
+            return false;
+        Scenes::TitleScene* title = Current<Scenes::TitleScene>();
+        if (!RunUntil([&] { return title->introState == Scenes::TitleScene::MenuActive; }, 300)) return false;
+        return Frames(30);
+    }
+    // A click on the title's menu item, on the point of its region nearest the region's middle
+    // (the regions are not convex).
+    bool ClickTitleItem(int item) {
+        Scenes::TitleScene* title = Current<Scenes::TitleScene>();
+        if (!title) return false;
+        if (!RunUntil([&] { return title->introState == Scenes::TitleScene::MenuActive; }, 300)) return false;
+        std::vector<std::pair<int, int>> inside;
+        long sx = 0, sy = 0;
+        for (int y = 0; y < Height; y += 4)
+            for (int x = 0; x < Width; x += 4)
+                if (title->HitItem(-1, x, y) == item) {
+                    inside.emplace_back(x, y);
+                    sx += x;
+                    sy += y;
+                }
+        if (inside.empty()) return false;
+        const long n = static_cast<long>(inside.size());
+        auto distance = [&](const std::pair<int, int>& p) {
+            const long dx = p.first - sx / n, dy = p.second - sy / n;
+            return dx * dx + dy * dy;
+        };
+        auto best = *std::min_element(inside.begin(), inside.end(),
+                                      [&](const auto& a, const auto& b) { return distance(a) < distance(b); });
+        Click(best.first, best.second);
+        return true;
+    }
+    // Start, the names typed through the input method's commits (UTF-8; Enter moves the focus
+    // from the family name to the given name) and the decision: the first scene runs.
+    bool StartWithNames(const std::string& familyUtf8, const std::string& givenUtf8) {
+        if (!ClickTitleItem(Scenes::TitleScene::ItemStart)) return false;
+        if (!RunUntil([&] { return Current<Scenes::NameEntryScene>() != nullptr; }, 120)) return false;
+        Frames(60);
+        Type(familyUtf8);
+        Key(platform::input::key::Return);
+        Type(givenUtf8);
+        Control::QuarnControl* decide = FindControl(Scenes::NameEntryScene::DecideButtonName);
+        if (!decide) return false;
+        Click(*decide);
+        return RunUntil([&] { return Scenario() != nullptr; }, 60);
     }
 
     std::uint64_t FramesCompleted() const { return frame_ ? frame_->GetView().GetFramesCompleted() : 0; }
