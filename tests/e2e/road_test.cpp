@@ -45,6 +45,7 @@
 #include "scenes/TitleScene.h"
 #include "support/demo_road.h"
 #include "support/gl_fixture.h"
+#include "textbox/DialogueTextBox.h"
 #include "textbox/TextBox.h"
 #include "variable/Preference.h"
 #include "variable/SystemVariableManager.h"
@@ -168,7 +169,17 @@ protected:
     void ToFirstChoice() {
         ASSERT_TRUE(ReadUntil([&] { return ShownPage().has_value(); }));
         EXPECT_EQ(Box()->scenarioName, "QuarnStart");
-        ASSERT_TRUE(ReadUntil([&] { return WaitingChoice() != nullptr; }));
+        // The name just entered is on a page (or the speaker's plate) before the choice.
+        bool named = false;
+        ASSERT_TRUE(ReadUntil([&] {
+            if (ShownPage()) {
+                named |= Box()->message.text.find(kGiven) != std::string::npos;
+                if (Scenario()->dialogueTextBox)
+                    named |= Scenario()->dialogueTextBox->speakerName.text.find(kGiven) != std::string::npos;
+            }
+            return WaitingChoice() != nullptr;
+        }));
+        EXPECT_TRUE(named);
     }
 
     DemoRoad road;
