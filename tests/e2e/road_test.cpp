@@ -115,7 +115,16 @@ protected:
         IO::SaveManager::SetLocalTimeSource(&FixedLocalTime);
         ASSERT_TRUE(road.Start());
     }
-    void TearDown() override { IO::SaveManager::SetLocalTimeSource(nullptr); }
+    void TearDown() override {
+        IO::SaveManager::SetLocalTimeSource(nullptr);
+        // The game window's context went with it; the tests after this one draw on the shared one.
+        road.Stop();
+        if (platform::window::Window* shared = gltest::SharedWindow()) shared->MakeContextCurrent();
+        // The game hides the system pointer under its own; the count goes back to shown.
+        int shown = platform::window::ShowCursor(true);
+        while (shown < 0) shown = platform::window::ShowCursor(true);
+        while (shown > 0) shown = platform::window::ShowCursor(false);
+    }
 
     ScenarioScene* Scenario() const { return road.Scenario(); }
     Scenario::ScenarioConductor* Conductor() const { return road.Conductor(); }

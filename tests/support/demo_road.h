@@ -58,7 +58,12 @@ public:
     DemoRoad(const DemoRoad&) = delete;
     DemoRoad& operator=(const DemoRoad&) = delete;
 
-    ~DemoRoad() {
+    ~DemoRoad() { Stop(); }
+
+    // The frame and the engine torn down (what the program's end does when the window is still
+    // open), and the folder table gone.
+    void Stop() {
+        hooks_.reset();
         frame_.reset();
         files_.reset();
     }
