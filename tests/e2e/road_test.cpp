@@ -245,7 +245,15 @@ TEST_F(Road, FromTheLogoToTheQuitQuestion) {
     // A quick save from the window writes the first quick slot.
     ClickBoxButton("QSave");
     ASSERT_TRUE(road.RunUntil([] { return IO::SaveManager::nextQuickSlot == 101; }, 60));
-    EXPECT_TRUE(fs::exists(UserFolder() + "/64.hlc"));
+    {
+        // The quick save holds the same page; its header is the slot's.
+        std::vector<std::uint8_t> quick = ReadInverted(UserFolder() + "/64.hlc");
+        IO::SaveRecord record;
+        std::string why;
+        ASSERT_TRUE(IO::SaveRecord::Parse(quick.data(), quick.size(), record, &why)) << why;
+        EXPECT_EQ(record.header.scenario, saved.scenario);
+        EXPECT_EQ(record.header.line, saved.line);
+    }
 
     // Back to the title through the load screen's title button and its question.
     ClickBoxButton("Load");
@@ -285,7 +293,10 @@ TEST_F(Road, FromTheLogoToTheQuitQuestion) {
 
     // What the user folder holds now: the slot and its picture, no quick saves, the system file.
     const std::string user = UserFolder();
-    EXPECT_TRUE(fs::exists(user + "/00.hlci"));
+    std::optional<platform::image::Image> thumbnail = platform::image::DecodeFile(IO::FileManager::GetUserFolder() + "00.hlci");
+    ASSERT_TRUE(thumbnail) << "the slot's picture";
+    EXPECT_EQ(thumbnail->width, IO::SaveManager::ThumbnailWidth);
+    EXPECT_EQ(thumbnail->height, IO::SaveManager::ThumbnailHeight);
     EXPECT_FALSE(fs::exists(user + "/64.hlc"));
 
     // The slot: the header (day, date, time, scenario, line, icon) first, then the records.
