@@ -105,7 +105,7 @@ if [ "${HLC_SKIP_FUZZ:-0}" != "1" ]; then
 fi
 
 # The tests whose threads meet (sound timer, mixer, movie decoding, input, the drawing tests'
-# texture locks), under ThreadSanitizer.
+# texture locks, the whole engine on the road tests), under ThreadSanitizer.
 if [ "${HLC_SKIP_TSAN:-0}" != "1" ]; then
   stage "build: g++, ThreadSanitizer (build/tsan)"
   logged build/tsan.log env CC=gcc CXX=g++ cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
@@ -118,7 +118,7 @@ if [ "${HLC_SKIP_TSAN:-0}" != "1" ]; then
   threaded+=':ScenarioParserTest.Threaded*:ConductorStates.*:SelectStateTest.*:ClickStateTest.*:ValueCommand.*'
   threaded+=':VariableCommands.*:TextBoxVoice.*:GlyphPrepare.*:LetterWarmup.*:ChoiceCommands.*:SoundCommands.*'
   threaded+=':TextCommands.*:StageCommands.*:FlowCommands.*:StoryCommands.*:SaveManagerTest.*:ScenarioSceneTest.*:OpeningScreens.*'
-  threaded+=':QuickLoadTest.*:SubScreensB.*:HistoryTest.*'
+  threaded+=':QuickLoadTest.*:SubScreensB.*:HistoryTest.*:Road.*'
   stage "tests: threaded, ThreadSanitizer"
   run_whole build/tsan/threaded.log \
     env TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/tests/tsan.supp" \

@@ -79,7 +79,8 @@ void CChildView::OnIdlePump() {
             frameTicker_.IsDrawDue();  // counts only
             if (sceneManager_) sceneManager_->Draw();
             ++framesCompleted_;
-            if (App::TestHooks::FrameCompleted(framesCompleted_)) {
+            if (App::TestHooks::FrameCompleted(framesCompleted_,
+                                               sceneManager_ ? sceneManager_->GetCurrentScene() : nullptr)) {
                 if (CMainFrame* frame = CMainFrame::GetMainWnd()) {
                     frame->OnMessageBoxResult(CMainFrame::QuitQuestionId, 1);
                 }

@@ -77,6 +77,8 @@ bool CMainFrame::LoadFrame() {
     return true;
 }
 
+platform::window::Window* CMainFrame::GetWindow() const { return holder_->window.get(); }
+
 void CMainFrame::ShowWindow() {
     if (holder_->window) holder_->window->Show();
 }

@@ -20,6 +20,7 @@
 
 namespace platform::window {
 struct Event;
+class Window;
 }
 
 // It is the window-message hub of the controls and scenes (App::IMessageHub::Current()) while it
@@ -91,6 +92,9 @@ public:
     void OnMessageBoxResult(const std::string& id, int result) override;
 
     CChildView& GetView() { return view_; }
+    // The frame's window (null before LoadFrame and after DestroyWindow), for tests that put
+    // events into it.
+    platform::window::Window* GetWindow() const;
     // Messages posted and not yet delivered.
     const std::deque<App::Message>& GetPostedMessages() const { return posted_; }
 

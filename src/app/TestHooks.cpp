@@ -1,15 +1,19 @@
 #include "app/TestHooks.h"
 
+#include <cxxabi.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "drawing/DirectXGraphics.h"
 #include "platform/gfx.h"
 #include "platform/image.h"
 #include "platform/mbcs.h"
+#include "scenes/Scene.h"
 
 namespace App::TestHooks {
 
@@ -18,6 +22,17 @@ namespace {
 std::uint64_t g_quitAfter = 0;  // 0: never
 bool g_report = false;
 std::string g_firstFramePath;  // engine path; empty: none
+const Scenes::Scene* g_lastScreen = nullptr;
+
+// The class of a screen as written in the source ("Scenes::TitleScene").
+std::string ClassName(const Scenes::Scene& scene) {
+    const char* mangled = typeid(scene).name();
+    int status = 0;
+    char* readable = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && readable ? readable : mangled;
+    std::free(readable);
+    return name;
+}
 
 // The back buffer holds the last presented picture until the next frame draws.
 void SaveFirstFrame() {
@@ -36,6 +51,7 @@ void SaveFirstFrame() {
 void Configure() {
     g_quitAfter = 0;
     g_report = false;
+    g_lastScreen = nullptr;
     if (const char* text = std::getenv("HLC_TEST_QUIT_AFTER_FRAMES")) {
         char* end = nullptr;
         unsigned long long n = std::strtoull(text, &end, 10);
@@ -48,10 +64,17 @@ void Configure() {
     }
 }
 
-bool FrameCompleted(std::uint64_t framesCompleted) {
+bool FrameCompleted(std::uint64_t framesCompleted, const Scenes::Scene* current) {
     if (framesCompleted == 1 && !g_firstFramePath.empty()) SaveFirstFrame();
     if (g_report && framesCompleted == 1) {
         std::printf("HLC: running\n");
+        std::fflush(stdout);
+    }
+    // Only the pointer is compared: a new screen at the address of a deleted one of the same
+    // class is not told, which the measurements that read these lines do not need.
+    if (g_report && current && current != g_lastScreen) {
+        g_lastScreen = current;
+        std::printf("HLC: screen %s\n", ClassName(*current).c_str());
         std::fflush(stdout);
     }
     return g_quitAfter != 0 && framesCompleted == g_quitAfter;

@@ -363,6 +363,10 @@ void Window::SwapBuffers() { SDL_GL_SwapWindow(impl_->window); }
 
 void* Window::NativeHandle() const { return impl_->window; }
 
+void Window::MakeContextCurrent() {
+    if (impl_->window != nullptr && impl_->context != nullptr) SDL_GL_MakeCurrent(impl_->window, impl_->context);
+}
+
 const std::string& Window::LastError() { return lastError; }
 
 // ---- cursors and message boxes -----------------------------------------------------------------

@@ -132,6 +132,9 @@ public:
 
     // The SDL window (SDL_Window*) for other platform modules; engine code has no use for it.
     void* NativeHandle() const;
+    // Makes the window's GL context the calling thread's current one again, as it is after
+    // Create; for a program that opens more than one window (the tests).
+    void MakeContextCurrent();
 
     // The reason of the last failure of Create.
     static const std::string& LastError();

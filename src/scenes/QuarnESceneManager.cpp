@@ -93,10 +93,13 @@ void QuarnESceneManager::Initialize() {
     //    before start-up (a test's, with its own settings) is used as it is and left to its owner.
     if (!Variable::Preference::GetInstance()) preference_ = new Variable::Preference();
 
-    // 3, 4. The folder table and the archives of the resource folder.
-    files_ = new IO::FileManager();
+    // 3, 4. The folder table and the archives of the resource folder. A folder table made before
+    //       start-up (a test's, naming the game tree it runs) is used as it is and left to its owner.
+    IO::FileManager* folders = IO::FileManager::GetInstance();
+    if (!folders) folders = files_ = new IO::FileManager();
     archives_ = new IO::PackedFileManager();
-    archives_->Load(files_->GetPath(IO::FolderKind::Resource));
+    archives_->Load(folders->GetPath(IO::FolderKind::Resource));
+    started_ = true;
 
     // 5. The sound manager: the audio device and its 50 ms timer.
     sound_ = new Audio::SoundManager();
@@ -224,9 +227,10 @@ void QuarnESceneManager::Shutdown() {
     // 1, 2. Quick saves last only for the session; then the system file, before any scene is
     //       unloaded. Only after a start-up: a manager that never made the records has nothing
     //       of the player's to write.
-    if (files_) {
+    if (started_) {
         IO::SaveManager::DeleteQuickSaves();
         IO::SaveManager::SaveSystem();
+        started_ = false;
     }
 
     // 3. Every scene: Leave, Unload, deletion.

@@ -84,7 +84,8 @@ public:
 private:
     Drawing::Camera camera_;
     // What start-up made, so that Shutdown deletes exactly that.
-    IO::FileManager* files_ = nullptr;
+    IO::FileManager* files_ = nullptr;  // null when the folder table was made before start-up
+    bool started_ = false;
     IO::PackedFileManager* archives_ = nullptr;
     Drawing::TextureBoardManager* boards_ = nullptr;
     Input::MouseDecorater* cursor_ = nullptr;

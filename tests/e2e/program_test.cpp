@@ -265,6 +265,9 @@ TEST_F(ProgramTest, RunsFramesShowsTheFirstFrameAndShutsDownCleanly) {
     EXPECT_EQ(WEXITSTATUS(game.status), 0) << game.errors;
     EXPECT_NE(game.output.find("HLC: running"), std::string::npos) << game.output;
     EXPECT_EQ(game.ReportedFrames(), 240) << game.output;
+    // Each screen is said once it has drawn a frame; the logo comes first.
+    EXPECT_EQ(game.output.find("HLC: screen "), game.output.find("HLC: screen Scenes::LogoScene\n")) << game.output;
+    EXPECT_NE(game.output.find("HLC: screen Scenes::LogoScene\n"), std::string::npos) << game.output;
     ExpectShutdownFiles();
 
     // The first frame was presented whole: the picture of the window's 1024 x 576 client area.

@@ -31,6 +31,8 @@ void GlFixture::SetUp() {
     window = SharedWindow();
     if (window == nullptr) GTEST_SKIP() << "no window: " << platform::window::Window::LastError();
     platform::window::TestHooks(*window).Reset();
+    // A test that opened a window of its own (the road tests' game window) left no context current.
+    window->MakeContextCurrent();
     window->LeaveFullScreen();
     window->SetClientSize(1024, 576);
     graphics = new Drawing::DirectXGraphics();

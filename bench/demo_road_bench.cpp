@@ -1,0 +1,215 @@
+// The demo game on the real frame, view and engine, in this process (tests/support/demo_road.h),
+// measured where the player waits:
+// - BM_StartUpToFirstFrame: the window, the device and every manager made, and the logo's first
+//   frame drawn (`ms`: wall time).
+// - BM_TitleFirstFrame: from the frame in which the opening movie is skipped to the end of the
+//   title screen's first frame, its Load included (`ms`: wall time). The movies and the notice's
+//   timed hold, which the player watches, are left out.
+// - BM_RevealFrame: frames while a page of text reveals over the first scene's background with
+//   two standing characters (`cpu_ms`: the whole process per frame, the software rasteriser's
+//   threads included; `main_ms`: the main thread alone, which is the engine's own work plus the
+//   GL calls it makes; the difference is the rasteriser's threads).
+// - BM_WholeRoad: the whole road, logo to quit, once (`peak_rss_mb`: the process's peak resident
+//   memory; run it alone, --benchmark_filter=BM_WholeRoad, for the figure of one run).
+//
+// The manual clock drives the game, so every figure is work, not waiting.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <time.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "BenchSupport.h"
+#include "conductor/ScenarioExecutor.h"
+#include "conductor/StageCommands.h"
+#include "parts/ObjectManager.h"
+#include "scenes/LoadScene.h"
+#include "scenes/SaveScene.h"
+#include "support/demo_road.h"
+#include "variable/Preference.h"
+
+namespace {
+
+using testsupport::DemoRoad;
+
+// A user folder of the run's own, so that nothing touches the account's saves.
+const bool g_environment = [] {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    std::string pattern = (std::filesystem::temp_directory_path() / "hlc-road-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) setenv("XDG_DATA_HOME", pattern.c_str(), 1);
+    return true;
+}();
+
+double WallMs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// A fresh user folder for each road, so that every run starts as a first start.
+void ClearUserFolder() {
+    if (const char* folder = std::getenv("XDG_DATA_HOME")) {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) std::filesystem::remove_all(entry, ec);
+    }
+}
+
+void BM_StartUpToFirstFrame(benchmark::State& state) {
+    bench::BenchWindow();  // keeps the GL driver loaded between runs
+    double total = 0;
+    for (auto _ : state) {
+        ClearUserFolder();
+        auto road = std::make_unique<DemoRoad>();
+        const double start = WallMs();
+        if (!road->Start() || !road->Frames(1)) {
+            state.SkipWithError("the program did not start");
+            return;
+        }
+        const double took = WallMs() - start;
+        total += took;
+        state.SetIterationTime(took / 1e3);
+        state.PauseTiming();
+        road.reset();
+        state.ResumeTiming();
+    }
+    state.counters["ms"] = total / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_StartUpToFirstFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_TitleFirstFrame(benchmark::State& state) {
+    bench::BenchWindow();
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ClearUserFolder();
+        DemoRoad road;
+        bool ok = road.Start() &&
+                  road.RunUntil([&] { return road.Current<Scenes::FictionScene>() != nullptr; }, 300,
+                                [&](int frame) {
+                                    if (frame % 10 == 9) road.Click(512, 288);
+                                }) &&
+                  road.RunUntil([&] { return road.Current<Scenes::MovieScene>() != nullptr; }, 600) &&
+                  road.Frames(40);
+        if (!ok) {
+            state.SkipWithError("no opening movie");
+            return;
+        }
+        // Enter down and up, then frames one by one until the title has drawn once.
+        road.Hooks().InjectKey(platform::input::key::Return, true);
+        road.Frames(2);
+        road.Hooks().InjectKey(platform::input::key::Return, false);
+        state.ResumeTiming();
+        const double start = WallMs();
+        int titleFrames = 0;
+        for (int i = 0; i < 60 && titleFrames < 1; ++i) {
+            road.Frames(1);
+            if (road.Current<Scenes::TitleScene>()) ++titleFrames;
+        }
+        const double took = WallMs() - start;
+        state.PauseTiming();
+        if (titleFrames == 0) {
+            state.SkipWithError("no title");
+            return;
+        }
+        total += took;
+        state.SetIterationTime(took / 1e3);
+        state.ResumeTiming();
+    }
+    state.counters["ms"] = total / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_TitleFirstFrame)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_RevealFrame(benchmark::State& state) {
+    bench::BenchWindow();
+    ClearUserFolder();
+    DemoRoad road;
+    if (!road.Start() || !road.ToTitle() || !road.StartWithNames("\xE6\xB1\x90\xE8\xA6\x8B", "\xE7\x81\xAF") ||
+        !road.ReadUntil([&] { return road.ShownPage().has_value(); })) {
+        state.SkipWithError("no first page");
+        return;
+    }
+    // Two standing characters over the scene's background, made as the script's set command makes them.
+    Scenes::ScenarioScene* scene = road.Scenario();
+    auto* set = dynamic_cast<Scenario::SetStrategy*>(road.Conductor()->GetExecutor().Find("set"));
+    if (!set) {
+        state.SkipWithError("no set command");
+        return;
+    }
+    Parts::ObjectManager& objects = scene->GetObjectManager();
+    set->RestoreCharacter("ch01_00", Parts::ObjectManager::GetLayerIndex("立ち絵左"), 0, &objects, true);
+    set->RestoreCharacter("ch02_00", Parts::ObjectManager::GetLayerIndex("立ち絵右"), 0, &objects, true);
+    road.Frames(60);
+
+    double cpu = 0, main = 0;
+    long frames = 0;
+    for (auto _ : state) {
+        // Every page up to the choice: turn it and measure the frames of the next one's reveal.
+        for (int page = 0; page < 40 && road.ShownPage(); ++page) {
+            road.Click(512, 200);
+            for (int i = 0; i < 600; ++i) {
+                Parts::TextBox* box = road.Box();
+                const bool revealing = box && box->LetterCount() > 0 && !box->IsRevealComplete();
+                const double cpuStart = bench::ProcessCpuSeconds() * 1e3, mainStart = ThreadCpuMs();
+                road.Frames(1);
+                if (revealing) {
+                    cpu += bench::ProcessCpuSeconds() * 1e3 - cpuStart;
+                    main += ThreadCpuMs() - mainStart;
+                    ++frames;
+                }
+                if (road.ShownPage() || road.WaitingChoice()) break;
+            }
+        }
+    }
+    if (frames == 0) return;
+    state.counters["frames"] = static_cast<double>(frames);
+    state.counters["cpu_ms"] = cpu / static_cast<double>(frames);
+    state.counters["main_ms"] = main / static_cast<double>(frames);
+}
+BENCHMARK(BM_RevealFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_WholeRoad(benchmark::State& state) {
+    bench::BenchWindow();
+    for (auto _ : state) {
+        ClearUserFolder();
+        DemoRoad road;
+        bool ok = road.Start() && road.ToTitle() && road.StartWithNames("\xE6\xB1\x90\xE8\xA6\x8B", "\xE7\x81\xAF") &&
+                  road.ReadUntil([&] { return road.WaitingChoice() != nullptr; });
+        if (ok) {
+            const Scenario::SelectState::Rect first = road.WaitingChoice()->GetHitRects().at(0);
+            road.Click((first.left + first.right) / 2, (first.top + first.bottom) / 2);
+            ok = road.ReadUntil([&] { return road.ShownPage().has_value() && road.Box()->scenarioName != "QuarnStart"; });
+        }
+        // Every page of the branch, to its end.
+        for (int page = 0; ok && page < 40 && road.ShownPage(); ++page) {
+            road.Click(512, 200);
+            road.ReadUntil([&] { return road.ShownPage().has_value() || road.WaitingChoice() || !road.Scenario(); }, 1200);
+        }
+        if (!ok) {
+            state.SkipWithError("the road stopped");
+            return;
+        }
+        road.Close();
+        road.RunUntil([] { return DemoRoad::OpenQuestion() != nullptr; }, 60);
+        if (Parts::MessageBoxDialog* question = DemoRoad::OpenQuestion()) {
+            road.Frames(10);
+            road.Click(question->yesButton);
+        }
+        road.RunUntil([&] { return !road.WindowOpen(); }, 120);
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_WholeRoad)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
