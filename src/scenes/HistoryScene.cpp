@@ -14,6 +14,7 @@
 #include "scenes/HistoryViewControler.h"
 #include "scenes/HistoryWordsParts.h"
 #include "scenes/SceneManager.h"
+#include "scenes/SheetLayout.h"
 
 namespace Scenes {
 
@@ -41,22 +42,9 @@ constexpr Picture kPictures[] = {
     {848, 556, 376, 64, 96, 16}, {122, 3, 488, 40, 200, 24},
 };
 
-struct ButtonSpec {
-    const char* name;
-    int x;
-    int y;
-    int width;
-    int height;
-    Control::QuarnControl::Point normal;
-    Control::QuarnControl::Point hover;
-    Control::QuarnControl::Point pressed;
-    bool upsideDown;
-    bool sound;
-};
-
 // From top to bottom the column reads PagePrev, Prev, Next, PageNext, then Return; the downward
 // arrows are the upward ones upside down.
-constexpr ButtonSpec kButtons[] = {
+constexpr SheetButton kButtons[] = {
     {"Return", 968, 517, 56, 56, {840, 0}, {896, 0}, {840, 56}, false, true},
     {"Prev", 986, 419, 24, 16, {208, 112}, {232, 112}, {232, 112}, false, false},
     {"PagePrev", 986, 373, 24, 32, {472, 80}, {496, 80}, {496, 80}, false, false},
@@ -136,23 +124,8 @@ void HistoryScene::Load() {
         objects.AddObject(UiLayer, image);
     }
 
-    for (const ButtonSpec& spec : kButtons) {
-        auto* button = new Control::Button();
-        button->commandName = spec.name;
-        button->SetName(spec.name);
-        button->x = spec.x;
-        button->y = spec.y;
-        button->width = spec.width;
-        button->height = spec.height;
-        if (spec.sound) button->clickSound = Constants::SE_003;
-        Control::Button::SetNormalImage(button, sheet, spec.width, spec.height, spec.normal.x, spec.normal.y, false,
-                                        spec.upsideDown);
-        Control::Button::SetHoverImage(button, sheet, spec.width, spec.height, spec.hover.x, spec.hover.y, false,
-                                       spec.upsideDown);
-        Control::Button::SetPressedImage(button, sheet, spec.width, spec.height, spec.pressed.x, spec.pressed.y,
-                                         false, spec.upsideDown);
-        button->currentImage = button->normalImage;
-        button->AddListener(this);
+    for (const SheetButton& spec : kButtons) {
+        Control::Button* button = MakeSheetButton(spec, sheet, this);
         objects.AddObject(UiLayer, button);
         buttons_.push_back(button);
     }

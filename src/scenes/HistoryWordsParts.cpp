@@ -15,6 +15,7 @@
 #include "scenes/ScenarioScene.h"
 #include "textbox/HistoryMonologueTextBox.h"
 #include "variable/Preference.h"
+#include "scenes/SheetLayout.h"
 
 namespace Scenes {
 
@@ -27,14 +28,7 @@ constexpr int kPlateHeight = 120;
 const char* const kSpeakers[] = {"ザルファ", "オルグ", "ミルネ", "ルペト", "ドゥラン",
                                  "ベルナ",   "ケスタ", "ヴォルコ", "ファリエ"};
 
-struct Piece {
-    int width;
-    int height;
-    int cellX;
-    int cellY;
-    int x;
-    int y;
-};
+using Piece = SheetPiece;
 
 // The frame of a speaker's name, in drawing order.
 constexpr Piece kNameFrame[] = {

@@ -3,6 +3,7 @@
 #include "control/ControlInput.h"
 #include "parts/BoardOps.h"
 #include "parts/Resources.h"
+#include "scenes/SheetLayout.h"
 
 namespace Scenes {
 
@@ -22,14 +23,7 @@ struct Cell {
 constexpr Cell kNumberCells[10] = {{344, 130}, {360, 130}, {376, 130}, {392, 130}, {408, 130},
                                    {424, 130}, {440, 130}, {456, 130}, {224, 154}, {240, 154}};
 
-struct Piece {
-    int width;
-    int height;
-    int cellX;
-    int cellY;
-    int x;
-    int y;
-};
+using Piece = SheetPiece;
 
 // The row's fixed picture, in drawing order.
 constexpr Piece kFrame[] = {

@@ -14,6 +14,7 @@
 #include "scenes/SaveManager.h"
 #include "scenes/ScenarioScene.h"
 #include "scenes/SceneManager.h"
+#include "scenes/SheetLayout.h"
 #include "textbox/TextBox.h"
 
 namespace Scenes {
@@ -22,14 +23,7 @@ namespace {
 
 std::string SheetPath() { return Parts::Resources::TextureFolder() + QuickLoadPlayData::Sheet; }
 
-struct Piece {
-    int width;
-    int height;
-    int cellX;
-    int cellY;
-    int x;
-    int y;
-};
+using Piece = SheetPiece;
 
 // The panel's fixed picture, in drawing order.
 constexpr Piece kFrame[] = {
@@ -37,25 +31,13 @@ constexpr Piece kFrame[] = {
     {88, 16, 344, 112, 866, 32}, {28, 576, 20, 232, 982, 0},
 };
 
-struct ButtonSpec {
-    const char* name;
-    int width;
-    int height;
-    int x;
-    int y;
-    Control::QuarnControl::Point normal;
-    Control::QuarnControl::Point hover;
-    Control::QuarnControl::Point pressed;
-    bool upsideDown;
-    bool sound;
-};
-
-constexpr ButtonSpec kButtons[] = {
-    {"Return", 56, 56, 969, 357, {320, 160}, {376, 160}, {432, 160}, false, true},
-    {"Prev", 24, 16, 986, 268, {128, 192}, {128, 208}, {128, 208}, false, false},
-    {"PagePrev", 24, 32, 986, 222, {152, 192}, {176, 192}, {176, 192}, false, false},
-    {"Next", 24, 16, 986, 302, {128, 192}, {128, 208}, {128, 208}, true, false},
-    {"PageNext", 24, 32, 986, 332, {152, 192}, {176, 192}, {176, 192}, true, false},
+// Name, place, size; normal, hover and pressed cells; upside down; click sound.
+constexpr SheetButton kButtons[] = {
+    {"Return", 969, 357, 56, 56, {320, 160}, {376, 160}, {432, 160}, false, true},
+    {"Prev", 986, 268, 24, 16, {128, 192}, {128, 208}, {128, 208}, false, false},
+    {"PagePrev", 986, 222, 24, 32, {152, 192}, {176, 192}, {176, 192}, false, false},
+    {"Next", 986, 302, 24, 16, {128, 192}, {128, 208}, {128, 208}, true, false},
+    {"PageNext", 986, 332, 24, 32, {152, 192}, {176, 192}, {176, 192}, true, false},
 };
 
 constexpr int kRowPitch = 43;
@@ -169,23 +151,7 @@ void QuickLoadScene::Load() {
             frameBoards_.push_back(board);
     }
 
-    for (const ButtonSpec& spec : kButtons) {
-        auto* button = new Control::Button();
-        button->commandName = spec.name;
-        button->x = spec.x;
-        button->y = spec.y;
-        button->width = spec.width;
-        button->height = spec.height;
-        if (spec.sound) button->clickSound = Constants::SE_003;
-        Control::Button::SetNormalImage(button, sheet, spec.width, spec.height, spec.normal.x, spec.normal.y, false,
-                                        spec.upsideDown);
-        Control::Button::SetHoverImage(button, sheet, spec.width, spec.height, spec.hover.x, spec.hover.y, false,
-                                       spec.upsideDown);
-        Control::Button::SetPressedImage(button, sheet, spec.width, spec.height, spec.pressed.x, spec.pressed.y, false,
-                                         spec.upsideDown);
-        button->AddListener(this);
-        buttons_.push_back(button);
-    }
+    for (const SheetButton& spec : kButtons) buttons_.push_back(MakeSheetButton(spec, sheet, this));
 
     for (int i = 0; i < RowCount; ++i) {
         auto* row = new QuickLoadPlayData();
