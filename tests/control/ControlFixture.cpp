@@ -12,21 +12,21 @@
 
 namespace controltest {
 
-namespace {
-
-std::vector<std::uint8_t> SheetPng(const Sheet& sheet) {
-    std::vector<std::uint8_t> texels(std::size_t(sheet.width) * sheet.height * 4);
-    for (int y = 0; y < sheet.height; ++y)
-        for (int x = 0; x < sheet.width; ++x) {
-            std::uint32_t argb = SheetTexel(x, y);
-            std::uint8_t* p = &texels[(std::size_t(y) * sheet.width + x) * 4];
+std::vector<std::uint8_t> SheetPng(int width, int height) {
+    std::vector<std::uint8_t> texels(std::size_t(width) * height * 4);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t argb = SheetTexel(x, y);
+            std::uint8_t* p = &texels[(std::size_t(y) * width + x) * 4];
             p[0] = argb & 0xFF;
             p[1] = (argb >> 8) & 0xFF;
             p[2] = (argb >> 16) & 0xFF;
             p[3] = argb >> 24;
         }
-    return *platform::image::EncodePng(texels.data(), sheet.width, sheet.height, sheet.width * 4);
+    return *platform::image::EncodePng(texels.data(), width, height, width * 4);
 }
+
+namespace {
 
 struct ResourceFolder {
     std::filesystem::path path;
@@ -37,7 +37,7 @@ struct ResourceFolder {
         std::filesystem::create_directories(path / "bin");
         std::filesystem::create_directories(path / "Resource");
         std::vector<rpdpack::Entry> textures;
-        for (const Sheet& sheet : kSheets) textures.push_back({sheet.entry, SheetPng(sheet)});
+        for (const Sheet& sheet : kSheets) textures.push_back({sheet.entry, SheetPng(sheet.width, sheet.height)});
         Write("texture.rpd", textures);
         std::vector<rpdpack::Entry> sounds;
         for (const char* key : kSoundEffects) {

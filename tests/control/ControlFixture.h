@@ -40,6 +40,9 @@ inline std::uint32_t SheetTexel(int x, int y) {
            static_cast<std::uint32_t>((y / 8) & 0xFF) << 8 | 0x40u;
 }
 
+// A PNG of the given size filled with SheetTexel, for a sheet of a test's own archive.
+std::vector<std::uint8_t> SheetPng(int width, int height);
+
 // The sheets the objects cut, in the texture archive.
 struct Sheet {
     const char* entry;

@@ -52,20 +52,6 @@ const std::string kPages =
 constexpr const char* kVoice = "ZAL_0001";
 constexpr const char* kOtherVoice = "ZAL_0002";
 
-std::vector<std::uint8_t> SheetPng(int width, int height) {
-    std::vector<std::uint8_t> texels(std::size_t(width) * height * 4);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t argb = controltest::SheetTexel(x, y);
-            std::uint8_t* p = &texels[(std::size_t(y) * width + x) * 4];
-            p[0] = argb & 0xFF;
-            p[1] = (argb >> 8) & 0xFF;
-            p[2] = (argb >> 16) & 0xFF;
-            p[3] = argb >> 24;
-        }
-    return *platform::image::EncodePng(texels.data(), width, height, width * 4);
-}
-
 class HistoryTest : public conductortest::ConductorTest {
 protected:
     void SetUp() override {
@@ -78,9 +64,9 @@ protected:
 
         std::vector<rpdpack::Entry> textures;
         for (const controltest::Sheet& sheet : controltest::kSheets)
-            textures.push_back({sheet.entry, SheetPng(sheet.width, sheet.height)});
-        textures.push_back({"texture/histry/histry_a00.png", SheetPng(1024, 592)});
-        textures.push_back({"texture/histry/histry_cyara0.png", SheetPng(784, 960)});
+            textures.push_back({sheet.entry, controltest::SheetPng(sheet.width, sheet.height)});
+        textures.push_back({"texture/histry/histry_a00.png", controltest::SheetPng(1024, 592)});
+        textures.push_back({"texture/histry/histry_cyara0.png", controltest::SheetPng(784, 960)});
         const fs::path archive = folder / "Resource" / "texture.rpd";
         fs::remove(archive);
         const std::vector<std::uint8_t> image = rpdpack::Build(textures);

@@ -52,30 +52,16 @@ Scenes::Scene* MakeTitle(Scenes::SceneManager* manager) {
     return new scenetest::RecordingScene(manager, "title", &g_titleLog);
 }
 
-std::vector<std::uint8_t> Png(int width, int height) {
-    std::vector<std::uint8_t> texels(std::size_t(width) * height * 4);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t argb = controltest::SheetTexel(x, y);
-            std::uint8_t* p = &texels[(std::size_t(y) * width + x) * 4];
-            p[0] = argb & 0xFF;
-            p[1] = (argb >> 8) & 0xFF;
-            p[2] = (argb >> 16) & 0xFF;
-            p[3] = argb >> 24;
-        }
-    return *platform::image::EncodePng(texels.data(), width, height, width * 4);
-}
-
 // The controls' sheets with the form sheet at its full height and the profile sheet; made once.
 const std::vector<std::uint8_t>& TextureArchive() {
     static const std::vector<std::uint8_t> image = [] {
         std::vector<rpdpack::Entry> entries;
         for (const controltest::Sheet& sheet : controltest::kSheets) {
             if (std::string(sheet.entry) == "texture/inputname/name_00a.png") continue;
-            entries.push_back({sheet.entry, Png(sheet.width, sheet.height)});
+            entries.push_back({sheet.entry, controltest::SheetPng(sheet.width, sheet.height)});
         }
-        entries.push_back({"texture/inputname/name_00a.png", Png(512, 512)});
-        entries.push_back({"texture/inputname/profile_01a.png", Png(384, 464)});
+        entries.push_back({"texture/inputname/name_00a.png", controltest::SheetPng(512, 512)});
+        entries.push_back({"texture/inputname/profile_01a.png", controltest::SheetPng(384, 464)});
         return rpdpack::Build(entries);
     }();
     return image;

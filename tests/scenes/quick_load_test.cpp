@@ -48,20 +48,6 @@ const std::string kPages =
     "<name value=\"ミカ\">\n一ページ<pb>\n<name value=\"ミカ\">\n二ページ<pb>\n"
     "<name value=\"ミカ\">\n三ページ<pb>\n<name value=\"ミカ\">\n四ページ<pb>\n";
 
-std::vector<std::uint8_t> SheetPng(int width, int height) {
-    std::vector<std::uint8_t> texels(std::size_t(width) * height * 4);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t argb = controltest::SheetTexel(x, y);
-            std::uint8_t* p = &texels[(std::size_t(y) * width + x) * 4];
-            p[0] = argb & 0xFF;
-            p[1] = (argb >> 8) & 0xFF;
-            p[2] = (argb >> 16) & 0xFF;
-            p[3] = argb >> 24;
-        }
-    return *platform::image::EncodePng(texels.data(), width, height, width * 4);
-}
-
 // The colour a row's board shows in the middle of its top row but one when it is cut at the cell.
 std::uint32_t CellColour(int cellX, int cellY) { return controltest::SheetTexel(cellX + 8, cellY + 1) & 0xFFFFFF; }
 
@@ -78,8 +64,8 @@ protected:
         // The controls' sheets and the quick-load sheet, in a texture archive of this test's own.
         std::vector<rpdpack::Entry> textures;
         for (const controltest::Sheet& sheet : controltest::kSheets)
-            textures.push_back({sheet.entry, SheetPng(sheet.width, sheet.height)});
-        textures.push_back({"texture/quickload/quick_load_a00.png", SheetPng(512, 816)});
+            textures.push_back({sheet.entry, controltest::SheetPng(sheet.width, sheet.height)});
+        textures.push_back({"texture/quickload/quick_load_a00.png", controltest::SheetPng(512, 816)});
         const fs::path archive = folder / "Resource" / "texture.rpd";
         fs::remove(archive);
         const std::vector<std::uint8_t> image = rpdpack::Build(textures);

@@ -41,20 +41,6 @@ namespace {
 using Audio::SoundManager;
 using Scenes::TitleScene;
 
-std::vector<std::uint8_t> PatternPng(int width, int height) {
-    std::vector<std::uint8_t> texels(std::size_t(width) * height * 4);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t argb = controltest::SheetTexel(x, y);
-            std::uint8_t* p = &texels[(std::size_t(y) * width + x) * 4];
-            p[0] = argb & 0xFF;
-            p[1] = (argb >> 8) & 0xFF;
-            p[2] = (argb >> 16) & 0xFF;
-            p[3] = argb >> 24;
-        }
-    return *platform::image::EncodePng(texels.data(), width, height, width * 4);
-}
-
 // Points in the left strip of each item's region, below every button.
 constexpr platform::Point kOnItem[TitleScene::ItemCount] = {{600, 400}, {640, 400}, {680, 400}, {720, 400}, {760, 400}};
 constexpr platform::Point kNowhere = {100, 100};
@@ -71,8 +57,8 @@ protected:
         const std::filesystem::path textures = folder / "Resource" / "texture.rpd";
         std::filesystem::remove(textures);
         const std::vector<std::uint8_t> image = rpdpack::Build({
-            {"texture/title/title_a01.png", PatternPng(1024, 768)},
-            {"texture/title/title_a_bg1.png", PatternPng(1024, 576)},
+            {"texture/title/title_a01.png", controltest::SheetPng(1024, 768)},
+            {"texture/title/title_a_bg1.png", controltest::SheetPng(1024, 576)},
         });
         std::ofstream(textures, std::ios::binary)
             .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));

@@ -15,20 +15,6 @@ namespace {
 
 const char* const kAnimations[] = {"sam_00", "sam_02", "sam_03", "sam_04"};
 
-std::vector<std::uint8_t> Png(int width, int height) {
-    std::vector<std::uint8_t> texels(std::size_t(width) * height * 4);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t argb = controltest::SheetTexel(x, y);
-            std::uint8_t* p = &texels[(std::size_t(y) * width + x) * 4];
-            p[0] = argb & 0xFF;
-            p[1] = (argb >> 8) & 0xFF;
-            p[2] = (argb >> 16) & 0xFF;
-            p[3] = argb >> 24;
-        }
-    return *platform::image::EncodePng(texels.data(), width, height, width * 4);
-}
-
 }  // namespace
 
 void TextBoxTest::SetUp() {
@@ -38,8 +24,8 @@ void TextBoxTest::SetUp() {
     folder = controltest::MakeGameTree("hlc-textbox", {"sound.rpd"});
     ASSERT_FALSE(folder.empty());
     std::vector<rpdpack::Entry> textures;
-    textures.push_back({"texture/adv/adv_a00.png", Png(1000, 576)});
-    textures.push_back({"texture/animation/sam.png", Png(64, 32)});
+    textures.push_back({"texture/adv/adv_a00.png", controltest::SheetPng(1000, 576)});
+    textures.push_back({"texture/animation/sam.png", controltest::SheetPng(64, 32)});
     for (const char* name : kAnimations) {
         objfiles::FrmFile frm;
         frm.image = "sam.png";
