@@ -93,6 +93,7 @@ protected:
         } else {
             road.Frames(1);
         }
+        conductor = road.Conductor();  // the screen may have gone with the step
         if (conductor && conductor->state != Scenario::StateSelect) choiceTaken = false;
         if (conductor && conductor->state != Scenario::StateClick) touchDeclined = false;
     }
@@ -121,15 +122,18 @@ protected:
                     road.Frames(1);
                 }
             } else if (kind == "save") {
+                // Slot 1 once the screen has come in, then back.
                 auto* save = road.Current<Scenes::SaveScene>();
-                road.Frames(30);
-                road.Click(*save->slots[0]);
-                road.Frames(10);
-                savedSlot = fs::exists(UserFolder() + "/00.hlc");
-                Control::QuarnControl* back = DemoRoad::FindControl(Scenes::SlotPagesScene::ReturnName);
-                ASSERT_NE(back, nullptr);
-                road.Click(*back);
-                road.Frames(1);
+                if (onScreen == 30) {
+                    road.Click(*save->slots[0]);
+                } else if (onScreen == 40) {
+                    savedSlot = fs::exists(UserFolder() + "/00.hlc");
+                    Control::QuarnControl* back = DemoRoad::FindControl(Scenes::SlotPagesScene::ReturnName);
+                    ASSERT_NE(back, nullptr);
+                    road.Click(*back);
+                } else {
+                    road.Frames(1);
+                }
             } else if (kind == "calendar") {
                 // A click counts only once the new day has faded in.
                 auto* calendar = road.Current<Scenes::CalendarScene>();
@@ -148,7 +152,11 @@ protected:
                 road.Frames(1);
             }
         }
-        FAIL() << "the title did not come; last screen " << Kind();
+        std::string seen;
+        for (const std::string& v : visits) seen += v + " ";
+        Scenario::ScenarioConductor* conductor = road.Conductor();
+        FAIL() << "the title did not come; screens " << seen << "; pages " << pages.size() << "; state "
+               << (conductor ? conductor->state : -1) << " in " << (conductor ? conductor->GetScenarioName() : "");
     }
 
     DemoRoad road;
