@@ -9,6 +9,7 @@
 #include "parts/ObjectManager.h"
 #include "scenes/InputBridge.h"
 #include "scenes/SceneManager.h"
+#include "scenes/StoryCommands.h"
 #include "textbox/DialogueTextBox.h"
 #include "textbox/MobilePhoneTextBox.h"
 #include "textbox/MonologueTextBox.h"
@@ -60,6 +61,9 @@ void ScenarioScene::Load() {
 
     conductor = new Scenario::ScenarioConductor();
     conductor->SetScreen(this);
+    // The commands that open the story's own screens (save prompt, calendar, map, movie, ending)
+    // and the story's end stand above the conductor; without them the script runs past them.
+    InstallStoryCommands(conductor->GetExecutor());
 
     auto* dialogue = new Parts::DialogueTextBox();
     dialogue->fontKey = DialogueFont;
