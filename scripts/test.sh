@@ -118,7 +118,10 @@ if [ "${HLC_SKIP_TSAN:-0}" != "1" ]; then
   threaded+=':ScenarioParserTest.Threaded*:ConductorStates.*:SelectStateTest.*:ClickStateTest.*:ValueCommand.*'
   threaded+=':VariableCommands.*:TextBoxVoice.*:GlyphPrepare.*:LetterWarmup.*:ChoiceCommands.*:SoundCommands.*'
   threaded+=':TextCommands.*:StageCommands.*:FlowCommands.*:StoryCommands.*:SaveManagerTest.*:ScenarioSceneTest.*:OpeningScreens.*'
-  threaded+=':QuickLoadTest.*:SubScreensB.*:HistoryTest.*:Road.*:StoryRoad.*'
+  threaded+=':QuickLoadTest.*:SubScreensB.*:HistoryTest.*'
+  # Of the whole-program roads, the two that meet every thread (movies, sound, input); the
+  # screenshot and backlog roads add no thread of their own and would only lengthen this stage.
+  threaded+=':Road.FromTheLogoToTheQuitQuestion:StoryRoad.EveryScreen*'
   stage "tests: threaded, ThreadSanitizer"
   run_whole build/tsan/threaded.log \
     env TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/tests/tsan.supp" \
