@@ -124,8 +124,8 @@ void HistoryScene::Load() {
         objects.AddObject(UiLayer, image);
     }
 
-    for (const SheetButton& spec : kButtons) {
-        Control::Button* button = MakeSheetButton(spec, sheet, this);
+    for (const SheetButton& row : kButtons) {
+        Control::Button* button = MakeSheetButton(row, sheet, this);
         objects.AddObject(UiLayer, button);
         buttons_.push_back(button);
     }

@@ -151,7 +151,7 @@ void QuickLoadScene::Load() {
             frameBoards_.push_back(board);
     }
 
-    for (const SheetButton& spec : kButtons) buttons_.push_back(MakeSheetButton(spec, sheet, this));
+    for (const SheetButton& row : kButtons) buttons_.push_back(MakeSheetButton(row, sheet, this));
 
     for (int i = 0; i < RowCount; ++i) {
         auto* row = new QuickLoadPlayData();

@@ -37,7 +37,7 @@ struct SheetButton {
 
 // A button of the row cut from the sheet at its three cells, named and commanded by the row's
 // name, showing its normal image, reporting to the listener. The caller places it.
-Control::Button* MakeSheetButton(const SheetButton& spec, const std::string& sheet,
+Control::Button* MakeSheetButton(const SheetButton& row, const std::string& sheet,
                                  Control::QuarnControl::IControlListener* listener);
 
 }  // namespace Scenes
