@@ -2,9 +2,30 @@
 
 #include "effect/QuarnEffect.h"
 
+// Shakes, flashes, background fade and blur.
+
+// Lasting overlays.
+
+// Hit animations, falling particles and crows.
+
+// Rising sparkles, the heart bruise and screen images.
+
 namespace Effect {
 
 namespace {
+
+// The classes that are built, by family.
+void BindMakers(EffectCatalogue& c) {
+    // Shakes, flashes, background fade and blur.
+
+    // Lasting overlays.
+
+    // Hit animations, falling particles and crows.
+
+    // Rising sparkles, the heart bruise and screen images.
+
+    (void)c;
+}
 
 // Kind each class gives itself: 0 on a layer of the scenario screen, 1 drawn by the manager.
 EffectCatalogue MakeGame() {
@@ -45,6 +66,7 @@ EffectCatalogue MakeGame() {
     c.saveOrder = {"BackgroundFadeEffect", "FogEffect",       "CenterLineEffect", "MemoryEffect",
                    "TVEffect",             "RoseEffect",      "RedBlinkEffect",   "VirusMemoryEffect",
                    "VirusFlyEffect",       "SandFogEffect",   "RunEffect",        "RoseBlackEffect"};
+    BindMakers(c);
     return c;
 }
 
@@ -54,6 +76,13 @@ const EffectCatalogue* g_installed = nullptr;
 
 const EffectClass* EffectCatalogue::Find(const std::string& name) const {
     for (const EffectClass& c : classes) {
+        if (c.name == name) return &c;
+    }
+    return nullptr;
+}
+
+EffectClass* EffectCatalogue::Find(const std::string& name) {
+    for (EffectClass& c : classes) {
         if (c.name == name) return &c;
     }
     return nullptr;

@@ -11,6 +11,16 @@ namespace Effect {
 
 class QuarnEffect;
 
+// Makers and type tests for the entries.
+template <class T>
+QuarnEffect* MakeEffect() {
+    return new T();
+}
+template <class T>
+bool IsEffectOf(const QuarnEffect& effect) {
+    return dynamic_cast<const T*>(&effect) != nullptr;
+}
+
 struct EffectClass {
     std::string name;
     // Kept in saves (and started again when the save is loaded).
@@ -31,22 +41,23 @@ struct EffectCatalogue {
 
     // The class of that exact name (byte for byte); null when there is none.
     const EffectClass* Find(const std::string& name) const;
+    EffectClass* Find(const std::string& name);
+
+    // Gives the class of that name T as its maker and type test; false when no class has the name.
+    template <class T>
+    bool Bind(const std::string& name) {
+        EffectClass* c = Find(name);
+        if (!c) return false;
+        c->create = &MakeEffect<T>;
+        c->isInstance = &IsEffectOf<T>;
+        return true;
+    }
 
     // The game's catalogue.
     static const EffectCatalogue& Game();
     // The catalogue the effect manager uses: the game's, or one a test installed.
     static const EffectCatalogue& Current();
 };
-
-// Makers and type tests for the entries.
-template <class T>
-QuarnEffect* MakeEffect() {
-    return new T();
-}
-template <class T>
-bool IsEffectOf(const QuarnEffect& effect) {
-    return dynamic_cast<const T*>(&effect) != nullptr;
-}
 
 // Installs another catalogue for its lifetime (tests of the manager's own rules).
 class ScopedCatalogue {

@@ -5,6 +5,7 @@
 // resources in its destructor.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -38,6 +39,29 @@ public:
 
     const std::string& GetName() const { return name; }
     void SetName(const std::string& n) { name = n; }
+
+    // Unique for the program's run: no later object gets the same number, even at the same address.
+    std::uint64_t GetSerial() const { return serial_; }
+
+private:
+    static std::uint64_t NextSerial() {
+        static std::atomic<std::uint64_t> next{1};
+        return next.fetch_add(1, std::memory_order_relaxed);
+    }
+    const std::uint64_t serial_ = NextSerial();
+};
+
+// Names an object that may be deleted while the holder keeps the name (an effect's target): the
+// address together with the object's serial number. ObjectManager::Resolve gives the object back
+// only while it still stands on a layer and is the same object, so a new object built at a
+// deleted one's address is never taken for it, and the holder never reads through a stale pointer.
+struct ObjectRef {
+    Object* object = nullptr;
+    std::uint64_t serial = 0;
+
+    static ObjectRef Of(Object* o) { return o ? ObjectRef{o, o->GetSerial()} : ObjectRef{}; }
+    explicit operator bool() const { return object != nullptr; }
+    void Reset() { *this = ObjectRef{}; }
 };
 
 }  // namespace Parts

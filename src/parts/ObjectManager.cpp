@@ -215,6 +215,17 @@ const std::vector<Object*>& ObjectManager::GetLayer(int layer) const {
 
 std::size_t ObjectManager::CountOnLayer(int layer) const { return GetLayer(layer).size(); }
 
+Object* ObjectManager::Resolve(const ObjectRef& ref) const {
+    if (!ref.object) return nullptr;
+    for (const auto& list : layers_) {
+        for (Object* o : list) {
+            // Only objects on a layer are alive, so reading the serial of a match is safe.
+            if (o == ref.object && o->GetSerial() == ref.serial) return o;
+        }
+    }
+    return nullptr;
+}
+
 bool ObjectManager::StandsOnAnyLayer(const Object* object) const {
     for (const auto& list : layers_) {
         if (std::find(list.begin(), list.end(), object) != list.end()) return true;

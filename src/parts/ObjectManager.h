@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "parts/Object.h"
+
 namespace platform {
 class Archive;
 }
@@ -102,6 +104,13 @@ public:
     const std::vector<Object*>& GetLayer(int layer) const;
     std::size_t CountOnLayer(int layer) const;
     bool StandsOnAnyLayer(const Object* object) const;
+    // The named object while it stands on one of the layers and is still the object the reference
+    // was taken of; null otherwise (deleted, taken off, or a new object at its address).
+    Object* Resolve(const ObjectRef& ref) const;
+    template <class T>
+    T* ResolveAs(const ObjectRef& ref) const {
+        return dynamic_cast<T*>(Resolve(ref));
+    }
 
 private:
     static bool ValidLayer(int layer) { return layer >= 0 && layer < LayerCount; }

@@ -296,3 +296,28 @@ TEST(ObjectManager, CurrentManagerIsClearedWithIt) {
     delete m;
     EXPECT_EQ(ObjectManager::GetCurrent(), nullptr);
 }
+
+TEST(ObjectManager, AReferenceResolvesOnlyWhileItsOwnObjectStandsOnALayer) {
+    Journal j;
+    ObjectManager m;
+    auto* a = new Probe(j, "a");
+    m.AddObject(3, a);
+    const Parts::ObjectRef ref = Parts::ObjectRef::Of(a);
+    EXPECT_EQ(m.Resolve(ref), a);
+    EXPECT_EQ(m.ResolveAs<Probe>(ref), a);
+
+    m.RemoveObject(a, 3);
+    EXPECT_EQ(m.Resolve(ref), nullptr);
+    m.AddObject(5, a);
+    EXPECT_EQ(m.Resolve(ref), a) << "moved, not gone";
+
+    // A new object at the deleted one's address is not the referenced object.
+    m.ClearLayer(5);
+    auto* b = new Probe(j, "b");
+    m.AddObject(5, b);
+    const Parts::ObjectRef impostor{b, ref.serial};
+    EXPECT_EQ(m.Resolve(impostor), nullptr);
+    EXPECT_EQ(m.Resolve(ref), nullptr);
+    EXPECT_EQ(m.Resolve(Parts::ObjectRef{}), nullptr);
+    EXPECT_NE(Parts::ObjectRef::Of(b).serial, ref.serial);
+}

@@ -1,0 +1,126 @@
+#include "effect/EffectSprites.h"
+
+#include <cmath>
+
+#include "drawing/TextureBoard.h"
+#include "parts/BoardOps.h"
+#include "parts/ObjectManager.h"
+#include "parts/Resources.h"
+#include "platform/image.h"
+
+namespace Effect {
+
+namespace {
+
+// The x at which the scenario stands characters on layers 3 to 13.
+constexpr int kFirstStandingLayer = 3;
+constexpr int kStandingLayerX[] = {0, 1024, 224, 800, 340, 684, 512, 200, 400, 600, 800};
+constexpr int kScreenMiddleX = 512;
+
+std::uint8_t ClampAlpha(float alpha) {
+    const float t = std::trunc(alpha);
+    if (!(t > 0.0f)) return 0;
+    if (t >= 255.0f) return 255;
+    return static_cast<std::uint8_t>(t);
+}
+
+}  // namespace
+
+int StandingLayerX(int layer) {
+    const int i = layer - kFirstStandingLayer;
+    if (i < 0 || i >= static_cast<int>(std::size(kStandingLayerX))) return kScreenMiddleX;
+    return kStandingLayerX[i];
+}
+
+int StandingLayerX(const std::string& position) {
+    return StandingLayerX(Parts::ObjectManager::GetLayerIndex(position));
+}
+
+std::string EffectPicturePath(const std::string& folderAndFile) {
+    return Parts::Resources::TextureFolder() + "Effect\\" + folderAndFile;
+}
+
+EffectSprite* MakeSprite(std::vector<EffectSprite*>& sprites, const std::string& animation) {
+    auto* sprite = new EffectSprite();
+    sprite->Load();
+    sprite->LoadAnimation(animation);
+    sprites.push_back(sprite);
+    return sprite;
+}
+
+void DrawSprites(const std::vector<EffectSprite*>& sprites) {
+    for (EffectSprite* s : sprites) s->Draw();
+}
+
+void ReleaseSprites(std::vector<EffectSprite*>& sprites) {
+    for (EffectSprite* s : sprites) {
+        s->Unload();
+        delete s;
+    }
+    sprites.clear();
+}
+
+void ApplySpriteAlpha(EffectSprite& sprite) {
+    if (sprite.board) Parts::BoardOps::SetAlpha(sprite.board, ClampAlpha(sprite.alpha));
+}
+
+EffectImage* MakeImage(const std::string& path, int width, int height, const EffectImage& init) {
+    auto* image = new EffectImage(init);
+    image->board = Parts::BoardOps::Create(width, height, path);
+    image->width = width;
+    image->height = height;
+    ApplyImage(*image);
+    return image;
+}
+
+bool PictureSize(const std::string& path, int& width, int& height) {
+    std::vector<std::uint8_t> bytes;
+    if (!Parts::Resources::ReadResource(path, bytes) || bytes.empty()) return false;
+    const auto info = platform::image::GetInfo(bytes.data(), bytes.size());
+    if (!info || info->width <= 0 || info->height <= 0) return false;
+    width = static_cast<int>(info->width);
+    height = static_cast<int>(info->height);
+    return true;
+}
+
+EffectImage* MakeImageAtOwnSize(const std::string& path, const EffectImage& init) {
+    int width = 0;
+    int height = 0;
+    if (!PictureSize(path, width, height)) {
+        auto* image = new EffectImage(init);
+        image->board = nullptr;
+        image->width = image->height = 0;
+        return image;
+    }
+    return MakeImage(path, width, height, init);
+}
+
+void ApplyImage(const EffectImage& image) {
+    Drawing::TextureBoard* b = image.board;
+    if (!b) return;
+    b->x = image.x;
+    b->y = image.y;
+    b->scale = image.scale;
+    b->rotationX = 0.0f;
+    b->rotationY = 0.0f;
+    b->rotationZ = image.rotation;
+    Parts::BoardOps::SetAlpha(b, ClampAlpha(image.alpha));
+}
+
+void DrawImage(const EffectImage& image) {
+    if (image.board) image.board->Draw(nullptr);
+}
+
+void ReleaseImage(EffectImage*& image) {
+    if (!image) return;
+    Parts::BoardOps::Destroy(image->board);
+    delete image;
+    image = nullptr;
+}
+
+void ReleaseImages(std::vector<EffectImage*>& images) {
+    for (EffectImage*& image : images) ReleaseImage(image);
+    images.clear();
+}
+
+}  // namespace Effect

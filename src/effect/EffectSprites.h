@@ -1,0 +1,94 @@
+// The two small records the animation and particle effects are built from, and the placement of an
+// effect at a standing picture.
+//
+// An effect sprite is a sprite-sheet animation (a Parts::Animator) that moves, fades and waits; an
+// effect image is one picture on a board that moves, turns, grows and fades. An effect owns its
+// sprites and images: it makes them in Load and releases them in Unload (which always comes before
+// the effect is deleted). A sprite whose animation or sheet cannot be read has no board and shows
+// nothing; an image whose picture cannot be read has a null board, and drawing or moving it does
+// nothing, so an effect with a missing file draws nothing instead of failing.
+//
+// Random numbers of these effects come from Utility::Random (0 to 32767); "rand() mod n" in a
+// comment is Utility::Random::Next() % n.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "parts/Animator.h"
+
+namespace Drawing {
+class TextureBoard;
+}  // namespace Drawing
+
+namespace Effect {
+
+// The x of the standing-picture layer a position names, as the scenario places characters there
+// (layers 3 to 13); any other layer, and a name that is no layer, gives the middle of the screen.
+int StandingLayerX(int layer);
+int StandingLayerX(const std::string& position);
+
+// The texture folder's "Effect\" + folder + file: where the effects' pictures live.
+std::string EffectPicturePath(const std::string& folderAndFile);
+
+class EffectSprite : public Parts::Animator {
+public:
+    // True when the animation was read and its sheet gives a board: it can show and advance.
+    bool CanPlay() const { return board != nullptr && frameCount > 0; }
+
+    // Reference point; the animator's own x and y stay the drawing offset.
+    std::int32_t refX = 0;
+    std::int32_t refY = 0;
+    float vx = 0.0f;
+    float vy = 0.0f;
+    float alpha = 0.0f;
+    std::int32_t delay = 0;
+    std::int32_t state = 0;
+};
+
+// A new sprite playing the animation "Animation\" + name + ".frm" of the texture folder, appended
+// to the list (also when its file is missing: it then cannot play).
+EffectSprite* MakeSprite(std::vector<EffectSprite*>& sprites, const std::string& animation);
+// Each sprite's animator draws its current cell, in list order.
+void DrawSprites(const std::vector<EffectSprite*>& sprites);
+// Deletes every sprite (their boards go back to the board manager) and empties the list.
+void ReleaseSprites(std::vector<EffectSprite*>& sprites);
+// The board's alpha := trunc(alpha), clamped to 0..255; nothing without a board.
+void ApplySpriteAlpha(EffectSprite& sprite);
+
+struct EffectImage {
+    Drawing::TextureBoard* board = nullptr;  // owned; null when the picture is missing
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    float vx = 0.0f;
+    float vy = 0.0f;
+    float rotation = 0.0f;
+    float scale = 1.0f;
+    float targetScale = 1.0f;
+    float alpha = 255.0f;
+    std::int32_t counter = 0;
+    std::int32_t state = 0;
+    // Size of the board (the picture's own size when it was made at its own size).
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+
+// A new image of the picture (a full texture-folder path) stretched to width x height, with the
+// record's fields as given in init pushed onto its board. The record is made also when the picture
+// is missing (board null).
+EffectImage* MakeImage(const std::string& path, int width, int height, const EffectImage& init = {});
+// The same at the picture's own size, read from the image file's header; a missing or unreadable
+// picture gives a record without a board and with size 0.
+EffectImage* MakeImageAtOwnSize(const std::string& path, const EffectImage& init = {});
+// The picture's own size from its file in the archives; false when it cannot be read.
+bool PictureSize(const std::string& path, int& width, int& height);
+// The record's x, y, scale, rotation (about z) and trunc(alpha) onto its board.
+void ApplyImage(const EffectImage& image);
+// Draws the board with no parent transform.
+void DrawImage(const EffectImage& image);
+// Gives the board back to the board manager and deletes the record; the pointer becomes null.
+void ReleaseImage(EffectImage*& image);
+void ReleaseImages(std::vector<EffectImage*>& images);
+
+}  // namespace Effect
