@@ -1,13 +1,17 @@
 #include "platform/shell.h"
 
 #include <pwd.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/mbcs.h"
 
 namespace platform::shell {
 
@@ -66,5 +70,50 @@ std::string TempFolder() {
     if (auto p = EnvFolder("TMPDIR")) return *p;
     return "/tmp";
 }
+
+}  // namespace platform::shell
+
+namespace platform::shell {
+
+namespace {
+
+OpenHandler g_openHandler;
+
+// Starts the opener detached: an intermediate child starts it and exits at once, so the opener is
+// never left as this process's zombie and the caller does not wait for the browser.
+bool SpawnOpener(const std::string& utf8Target) {
+    // Everything the child needs is built before the fork: after it only async-signal-safe calls.
+    const char* argv[] = {"xdg-open", utf8Target.c_str(), nullptr};
+    const pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        setsid();
+        const pid_t opener = fork();
+        if (opener == 0) {
+            execvp(argv[0], const_cast<char* const*>(argv));
+            _exit(127);
+        }
+        _exit(opener < 0 ? 1 : 0);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) return false;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool Open(const std::string& target, bool isFile) {
+    if (target.empty() || target[0] == '-') return false;
+    if (g_openHandler) return g_openHandler(target, isFile);
+    std::optional<std::string> utf8 = isFile ? files::ToDiskPath(target) : mbcs::ToUtf8(target);
+    if (!utf8 || utf8->empty()) return false;
+    return SpawnOpener(*utf8);
+}
+
+}  // namespace
+
+bool OpenUrl(const std::string& url) { return Open(url, false); }
+bool OpenFile(const std::string& path) { return Open(path, true); }
+void SetOpenHandler(OpenHandler handler) { g_openHandler = std::move(handler); }
 
 }  // namespace platform::shell

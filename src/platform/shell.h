@@ -2,6 +2,7 @@
 // separators kept). Neither folder ends in a separator, except the file system's root "/" alone.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace platform::shell {
@@ -14,5 +15,19 @@ std::string UserDataFolder();
 
 // The temporary folder: $TMPDIR when it is an absolute path that CP932 can hold, else "/tmp".
 std::string TempFolder();
+
+// Hands a web address or a file to the desktop's opener (xdg-open), as a double click would: a
+// browser for the address, the program the desktop associates with the file. The target is passed
+// as one argument to the opener, never through a shell, so no character of it is interpreted. The
+// call returns once the opener is started; false when it could not be started, when the target is
+// empty or starts with "-", or when it cannot be written as UTF-8. A file path is an engine path
+// (CP932); a relative one is taken from the working folder.
+bool OpenUrl(const std::string& url);
+bool OpenFile(const std::string& path);
+
+// Tests replace the opener: the handler receives each target (an address, or a file's engine path)
+// and whether it is a file, and its answer is returned. An empty handler restores the desktop's.
+using OpenHandler = std::function<bool(const std::string& target, bool isFile)>;
+void SetOpenHandler(OpenHandler handler);
 
 }  // namespace platform::shell
