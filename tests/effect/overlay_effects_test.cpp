@@ -555,6 +555,21 @@ TEST_F(DemoOverlays, EveryOverlayPictureIsThereAtTheSizeItIsCutTo) {
 
 namespace {
 
+// Whether every picture of the overlay came from the archives (each of its records has a board).
+bool ShowsItsPictures(const QuarnEffect& e) {
+    auto all = [](const auto& records) {
+        return !records.empty() && std::all_of(records.begin(), records.end(), [](const auto* r) { return r->board; });
+    };
+    if (auto* c = dynamic_cast<const Effect::CenterLineEffect*>(&e)) return all(c->GetLines());
+    if (auto* m = dynamic_cast<const Effect::MemoryEffect*>(&e)) return m->GetBase()->board && m->GetFrame()->board;
+    if (auto* t = dynamic_cast<const Effect::TVEffect*>(&e)) return t->GetLine()->board && all(t->GetTiles());
+    if (auto* v = dynamic_cast<const Effect::VirusMemoryEffect*>(&e)) return all(v->GetVeils()) && all(v->GetParticles());
+    if (auto* d = dynamic_cast<const Effect::DriftEffect*>(&e)) return all(d->GetWisps());
+    if (auto* r = dynamic_cast<const Effect::RunEffect*>(&e)) return all(r->GetLines());
+    if (auto* g = dynamic_cast<const Effect::GokouEffect*>(&e)) return g->GetA()->board && g->GetB()->board;
+    return false;
+}
+
 // The demo's overlay scene through the conductor on the demo archives, with an effect manager
 // that puts layer effects on the screen's layers as the scenario screen does.
 class DemoOverlayScene : public conductortest::ConductorTest, public Effect::IScenarioScene {
@@ -610,8 +625,7 @@ TEST_F(DemoOverlayScene, ShowsEachOverlayAloneWithItsPictures) {
                 if (e->kind == QuarnEffect::LayerKind) {
                     EXPECT_EQ(e->layer, e->GetLayer()) << name;
                 }
-                // Its pictures came from the demo.
-                EXPECT_FALSE(boards->GetBoards().empty()) << name;
+                EXPECT_TRUE(ShowsItsPictures(*e)) << name;
             }
         }
         if (onPage) {
