@@ -5,6 +5,7 @@
 // Shakes, flashes, background fade and blur.
 
 // Lasting overlays.
+#include "effect/OverlayEffects.h"
 
 // Hit animations, falling particles and crows.
 
@@ -19,6 +20,14 @@ void BindMakers(EffectCatalogue& c) {
     // Shakes, flashes, background fade and blur.
 
     // Lasting overlays.
+    c.Bind<CenterLineEffect>("CenterLineEffect");
+    c.Bind<MemoryEffect>("MemoryEffect");
+    c.Bind<TVEffect>("TVEffect");
+    c.Bind<VirusMemoryEffect>("VirusMemoryEffect");
+    c.Bind<FogEffect>("FogEffect");
+    c.Bind<SandFogEffect>("SandFogEffect");
+    c.Bind<RunEffect>("RunEffect");
+    c.Bind<GokouEffect>("GokouEffect");
 
     // Hit animations, falling particles and crows.
 
