@@ -318,7 +318,8 @@ TEST_F(EffectManagerTest, TheGameCatalogueKnowsItsNamesButMakesNothingYet) {
     int persistent = 0;
     for (const Effect::EffectClass& c : game.classes) {
         persistent += c.persistent;
-        EXPECT_EQ(manager->CreateEffect(c.name, "エフェクト２", ""), nullptr) << c.name;
+        // A class not built yet makes nothing.
+        if (!c.create) EXPECT_EQ(manager->CreateEffect(c.name, "エフェクト２", ""), nullptr) << c.name;
     }
     EXPECT_EQ(persistent, 12);
     EXPECT_EQ(game.saveOrder.size(), 12u);
