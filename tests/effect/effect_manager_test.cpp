@@ -319,7 +319,7 @@ TEST_F(EffectManagerTest, TheGameCatalogueKnowsItsNamesButMakesNothingYet) {
     for (const Effect::EffectClass& c : game.classes) {
         persistent += c.persistent;
         // A class not built yet makes nothing.
-        if (!c.create) EXPECT_EQ(manager->CreateEffect(c.name, "エフェクト２", ""), nullptr) << c.name;
+        if (!c.create) { EXPECT_EQ(manager->CreateEffect(c.name, "エフェクト２", ""), nullptr) << c.name; }
     }
     EXPECT_EQ(persistent, 12);
     EXPECT_EQ(game.saveOrder.size(), 12u);
