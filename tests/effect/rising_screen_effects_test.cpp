@@ -661,7 +661,7 @@ TEST_F(RisingScreenEffects, EveryNamedEffectRunsOverTheStage) {
             BeginFrame();
             run->scenario.DrawAll();
             run->manager.DrawEffects();
-            EndFrame(u % 20 == 1);
+            EndFrame(u % 50 == 1);
         }
         run->manager.ClearEffects();
         ++ran;
