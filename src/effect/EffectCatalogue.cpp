@@ -10,6 +10,9 @@
 // Hit animations, falling particles and crows.
 
 // Rising sparkles, the heart bruise and screen images.
+#include "effect/HeartEffect.h"
+#include "effect/RisingEffects.h"
+#include "effect/ScreenImageEffects.h"
 
 namespace Effect {
 
@@ -32,6 +35,14 @@ void BindMakers(EffectCatalogue& c) {
     // Hit animations, falling particles and crows.
 
     // Rising sparkles, the heart bruise and screen images.
+    c.Bind<LoveUpEffect>("LoveUpEffect");
+    c.Bind<TovanDeadEffect>("TovanDeadEffect");
+    c.Bind<VirusFlyEffect>("VirusFlyEffect");
+    c.Bind<HeartEffect>("HeartEffect");
+    c.Bind<BgTearDropEffect>("BgTearDropEffect");
+    c.Bind<BloodEffect>("BloodEffect");
+    c.Bind<CameraFlashEffect>("CameraFlashEffect");
+    c.Bind<OuraEffect>("OuraEffect");
 
     (void)c;
 }
