@@ -21,9 +21,11 @@
 #include "control/ControlFixture.h"
 #include "control/RegionButton.h"
 #include "parts/BoardImages.h"
+#include "platform/image.h"
 #include "platform/mbcs.h"
 #include "platform/shell.h"
 #include "rpdpack/rpdpack.h"
+#include "platform/window.h"
 #include "scenes/EventGraphicSpecialScene.h"
 #include "scenes/SaveManager.h"
 #include "scenes/SceneFixture.h"
@@ -31,7 +33,10 @@
 #include "scenes/SpecialGraphicScene.h"
 #include "scenes/SpecialInfoScene.h"
 #include "scenes/SpecialMenuScene.h"
+#include "scenes/TitleScene.h"
 #include "scenes/WordsScene.h"
+#include "support/demo_road.h"
+#include "support/gl_fixture.h"
 #include "tips/TipsManager.h"
 
 namespace scenetest {
@@ -495,6 +500,81 @@ TEST_F(WordsTest, ARightClickGoesBackToTheOpenerAndWithoutOneDoesNothing) {
     SceneFrame();
     EXPECT_EQ(manager.GetCurrentScene(), opener);
     EXPECT_FALSE(manager.IsRegistered(words));
+}
+
+
+// ---- On the real program
+
+class ExtrasRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!gltest::SharedWindow()) GTEST_SKIP() << "no window: " << platform::window::Window::LastError();
+        ASSERT_TRUE(road.Start());
+    }
+    void TearDown() override {
+        road.Stop();
+        if (platform::window::Window* shared = gltest::SharedWindow()) shared->MakeContextCurrent();
+        int shown = platform::window::ShowCursor(true);
+        while (shown < 0) shown = platform::window::ShowCursor(true);
+        while (shown > 0) shown = platform::window::ShowCursor(false);
+    }
+    // The screen's return button, once its cross-fade lets clicks through.
+    void Return() {
+        road.Frames(20);
+        Control::QuarnControl* back = testsupport::DemoRoad::FindControl(Scenes::Scene::ReturnButtonName);
+        ASSERT_NE(back, nullptr);
+        road.Click(*back);
+    }
+    // A picture for a person to look at, in <build>/screenshots.
+    void Shoot(const std::string& name) {
+        const std::filesystem::path folder = std::filesystem::path(HLC_BINARY_DIR) / "screenshots";
+        std::filesystem::create_directories(folder);
+        const std::vector<std::uint8_t> picture = testsupport::DemoRoad::Picture();
+        ASSERT_FALSE(picture.empty());
+        const std::string path = *platform::mbcs::FromUtf8((folder / name).string());
+        EXPECT_TRUE(platform::image::SavePng(path, picture.data(), testsupport::DemoRoad::Width,
+                                             testsupport::DemoRoad::Height, testsupport::DemoRoad::Width * 4));
+    }
+    testsupport::DemoRoad road;
+};
+
+// Also leaves screenshots of the menu with a tab slid out and of each section.
+TEST_F(ExtrasRoad, FromTheTitleIntoEachSectionAndBack) {
+    ASSERT_TRUE(road.ToTitle());
+    ASSERT_TRUE(road.ClickTitleItem(Scenes::TitleScene::ItemSpecial));
+    ASSERT_TRUE(road.RunUntil([&] { return road.Current<SpecialMenuScene>() != nullptr; }, 60));
+    SpecialMenuScene* menu = road.Current<SpecialMenuScene>();
+    road.Frames(20);
+
+    struct Case {
+        int tab;
+        std::function<bool()> opened;
+        const char* picture;
+    };
+    const Case cases[] = {
+        {SpecialMenuScene::SectionGallery, [&] { return road.Current<SpecialGraphicScene>() != nullptr; }, "extras_gallery.png"},
+        {SpecialMenuScene::SectionWords, [&] { return road.Current<WordsScene>() != nullptr; }, "extras_words.png"},
+        {SpecialMenuScene::SectionInfo, [&] { return road.Current<SpecialInfoScene>() != nullptr; }, "extras_info.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tab);
+        SpecialMenuScene::Bookmarker& tab = *menu->GetTabs()[static_cast<std::size_t>(c.tab)];
+        const platform::Point on = Middle(tab.retractedRegion.Polygon());
+        road.MoveTo(on.x, on.y);
+        EXPECT_EQ(tab.retracted, 0);
+        if (c.tab == SpecialMenuScene::SectionWords) Shoot("extras_menu.png");
+        road.Click(on.x, on.y);
+        ASSERT_TRUE(road.RunUntil(c.opened, 30));
+        EXPECT_EQ(road.CurrentScene()->GetPrevScene(), menu);
+        road.Frames(20);
+        Shoot(c.picture);
+        Return();
+        ASSERT_TRUE(road.RunUntil([&] { return road.CurrentScene() == menu; }, 30));
+        road.Frames(20);
+    }
+    // The menu has no opener: its return makes a new title.
+    Return();
+    EXPECT_TRUE(road.RunUntil([&] { return road.Current<Scenes::TitleScene>() != nullptr; }, 30));
 }
 
 }  // namespace
