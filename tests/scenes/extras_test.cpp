@@ -13,12 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "app/CMainFrame.h"
 #include "audio/SoundFixture.h"
 #include "audio/SoundManager.h"
 #include "conductor/ConductorFixture.h"
 #include "constants/SystemSounds.h"
 #include "control/Button.h"
 #include "control/ControlFixture.h"
+#include "control/MessageBoxDialog.h"
 #include "control/RegionButton.h"
 #include "parts/BoardImages.h"
 #include "platform/image.h"
@@ -37,6 +39,7 @@
 #include "scenes/WordsScene.h"
 #include "support/demo_road.h"
 #include "support/gl_fixture.h"
+#include "support/overlay_slot.h"
 #include "tips/TipsManager.h"
 
 namespace scenetest {
@@ -102,6 +105,7 @@ protected:
     }
     void TearDown() override {
         manager.Shutdown();
+        Scenes::Scene::SetTitleSceneFactory(nullptr);
         platform::shell::SetOpenHandler({});
         if (soundManager) soundManager->ClearAll();
         tips.reset();
@@ -371,6 +375,8 @@ protected:
     }
     WordsScene* words = nullptr;
     Log log;  // of a recording opener, which the manager's shutdown still writes to
+    // Outlives the answered yes/no box, which the manager's shutdown deletes.
+    testsupport::ScopedOverlaySlot overlay;
 };
 
 TEST_F(WordsTest, EachCategoryListsItsWordsTenAtATimeWithItsFirstSelected) {
@@ -484,6 +490,40 @@ TEST_F(WordsTest, AWordNotMetIsQuestionMarksAndAMetOneIsReadBySelectingIt) {
     EXPECT_EQ(words->selectedRow, words->rows[0]);
     EXPECT_TRUE(words->detail.word.text.empty());
     EXPECT_EQ(Flag(list[0]->id), 0);
+}
+
+TEST_F(WordsTest, TheFrameButtonsReturnOnlyToAnOpenerQuitThroughTheMainFrameAndAskForTheTitle) {
+    CMainFrame frame;
+    static Log* titles = nullptr;
+    titles = &log;
+    Scenes::Scene::SetTitleSceneFactory(
+        [](Scenes::SceneManager* m) -> Scenes::Scene* { return new RecordingScene(m, "title", titles); });
+    words = Open<WordsScene>();
+    auto press = [&](const char* name) {
+        auto* button = dynamic_cast<Control::Button*>(words->GetObjectManager().FindObject(WordsScene::UiLayer, name));
+        ASSERT_NE(button, nullptr) << name;
+        words->OnControlEvent(button, Control::QuarnControl::Clicked);
+    };
+
+    press(Scenes::Scene::ReturnButtonName);
+    EXPECT_EQ(manager.GetCurrentScene(), words);
+    EXPECT_FALSE(manager.IsScheduledForDeletion(words));
+
+    press(Scenes::Scene::EndButtonName);
+    ASSERT_EQ(frame.GetPostedMessages().size(), 1u);
+    EXPECT_EQ(frame.GetPostedMessages().front().message, App::WM_CLOSE);
+    EXPECT_EQ(manager.GetCurrentScene(), words);
+
+    press(Scenes::Scene::TitleButtonName);
+    auto* box = dynamic_cast<Parts::MessageBoxDialog*>(overlay.overlay);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->id, Scenes::Scene::TitleQuestionId);
+    box->OnControlEvent(&box->yesButton, Control::QuarnControl::Clicked);
+    EXPECT_FALSE(manager.IsRegistered(words));
+    auto* title = dynamic_cast<RecordingScene*>(manager.GetCurrentScene());
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->GetPrevScene(), nullptr);
+    EXPECT_EQ(overlay.overlay, nullptr);
 }
 
 TEST_F(WordsTest, ARightClickGoesBackToTheOpenerAndWithoutOneDoesNothing) {
