@@ -352,6 +352,15 @@ TEST_F(ExtrasTest, EachHotspotLightsUnderThePointerAndOpensItsAddressLeavingTheP
     for (Parts::BoardImages* highlight : info->highlights) EXPECT_EQ(highlight->GetAlpha(), 0);
     EXPECT_EQ(Cursor(), Input::MouseDecorater::Arrow);
     EXPECT_TRUE(opened.empty());
+
+    // Where two hotspots overlap, the later one lights and opens.
+    info->regions[1] = info->regions[0];
+    PointAt(Middle(info->regions[0].Polygon()));
+    Click();
+    SceneFrame();
+    EXPECT_EQ(info->highlights[0]->GetAlpha(), 0);
+    EXPECT_EQ(info->highlights[1]->GetAlpha(), 255);
+    EXPECT_EQ(opened, (std::vector<std::string>{SpecialInfoScene::Addresses[1]}));
 }
 
 // ---- The glossary screen
@@ -419,6 +428,19 @@ TEST_F(WordsTest, EachCategoryListsItsWordsTenAtATimeWithItsFirstSelected) {
     Choose(10);
     EXPECT_EQ(words->selectedRow, words->rows.front());
     EXPECT_EQ(words->rows.front()->selected, 1);
+}
+
+TEST_F(WordsTest, WithoutWordsTheListThePaneAndTheScrollBarStayEmpty) {
+    tips.reset();
+    words = Open<WordsScene>();
+    EXPECT_TRUE(words->rows.empty());
+    EXPECT_EQ(words->selectedRow, nullptr);
+    EXPECT_FALSE(words->GetObjectManager().StandsOnAnyLayer(&words->detail));
+    EXPECT_EQ(words->scrollBar.active, 0);
+    PointAt(100, 200);
+    Click();
+    SceneFrame();
+    EXPECT_EQ(words->selectedRow, nullptr);
 }
 
 TEST_F(WordsTest, TheScrollBarShowsTheTenRowsFromItsValue) {
