@@ -49,8 +49,12 @@
 #include "scenes/NameEntryScene.h"
 #include "scenes/PlayDataParts.h"
 #include "scenes/SaveScene.h"
+#include "scenes/SpecialGraphicScene.h"
+#include "scenes/SpecialInfoScene.h"
+#include "scenes/SpecialMenuScene.h"
 #include "scenes/StoryCommands.h"
 #include "scenes/TitleScene.h"
+#include "scenes/WordsScene.h"
 #include "support/demo_game.h"
 #include "textbox/MobilePhoneTextBox.h"
 #include "textbox/TextBoxOrnamental.h"
@@ -143,6 +147,14 @@ TEST_F(ResourceNames, TheScreensPicturesAreThere) {
         {Effect::LeftFadeOutExchangeEffect::DarkPath(), "the left wipe", true},
         {Effect::ClickSystemEffect::RingPath(), "the click marker", false},
         {Effect::ClickSystemEffect::CaptionPath(), "the click marker", false},
+        {Texture(std::string(Scenes::SpecialMenuScene::Folder) + Scenes::SpecialMenuScene::Sheet), "the extras menu", false},
+        {Texture(std::string(Scenes::SpecialMenuScene::Folder) + Scenes::SpecialMenuScene::Background), "the extras menu", true},
+        {Scenes::SpecialGraphicScene::SheetPath(), "the CG gallery", false},
+        {Texture(std::string(Scenes::SpecialGraphicScene::Folder) + Scenes::SpecialGraphicScene::Background), "the CG gallery", true},
+        {Texture(std::string(Scenes::SpecialInfoScene::Folder) + Scenes::SpecialInfoScene::Sheet), "the information page", false},
+        {Texture(std::string(Scenes::SpecialInfoScene::Folder) + Scenes::SpecialInfoScene::Background), "the information page", true},
+        {Scenes::WordsScene::SheetPath(), "the glossary screen", false},
+        {Texture(std::string(Scenes::WordsScene::Folder) + Scenes::WordsScene::Background), "the glossary screen", true},
     };
     for (const auto& p : pictures) {
         if (p.fullScreen) ExpectScreenPicture(p.path, p.who);
@@ -175,6 +187,7 @@ TEST_F(ResourceNames, TheScreensSoundsMoviesAndFirstScriptAreThere) {
         {Sound(se, Constants::SE_017), "a save into a slot"},
         {Sound(se, Constants::SE_019), "the screen-exchange transition"},
         {Sound(se, Constants::SE_WJ_246), "the title menu"},
+        {Sound(se, Constants::SE_021), "an extras section"},
         {Sound(se, Parts::MessageBoxDialog::OPEN_SOUND), "the yes/no box"},
         {Sound(se, Parts::MessageBoxDialog::YES_SOUND), "the yes/no box"},
         {Sound(se, Parts::MessageBoxDialog::NO_SOUND), "the yes/no box"},
