@@ -235,9 +235,11 @@ void SetupDialog::HandleEvent(const win::Event& event) {
             device_->InvalidateWindow();
             break;
         case win::EventType::MouseButtonDown:
-            if (event.button != win::kButtonLeft || mousePressed_) break;
+            if (event.button != win::kButtonLeft) break;
+            // A press starts afresh, also when the release of the last one never came (let go
+            // outside the window).
+            CancelPresses();
             if (std::optional<Button> hit = ButtonAt(event.x, event.y)) {
-                keyPressed_ = false;
                 mousePressed_ = hit;
                 pointerOver_ = true;
                 focus_ = *hit;  // a clicked button takes the focus
