@@ -4,8 +4,13 @@
 #include "launcher/SetupDialog.h"
 
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -17,6 +22,8 @@
 #include "platform/input.h"
 #include "platform/shell.h"
 #include "support/gl_fixture.h"
+
+extern char** environ;
 
 namespace {
 
@@ -391,6 +398,55 @@ TEST_F(LauncherDialog, TheWarningShowsExactlyWhenTheFaceIsMissing) {
         EXPECT_FALSE(dialog->IsClosed());
         dialog.reset();
     }
+}
+
+TEST(LauncherProgram, WithoutADisplayItEndsAndSaysWhy) {
+    // The built program beside the game's, started with no display and no driver named.
+    const std::string program = std::string(HLC_GAME_DIR) + "/bin/HLCSetupLauncher";
+    std::vector<std::string> entries;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('='));
+        if (name == "DISPLAY" || name == "WAYLAND_DISPLAY" || name == "XDG_RUNTIME_DIR" || name == "SDL_VIDEODRIVER" ||
+            name == "ASAN_OPTIONS")
+            continue;
+        entries.push_back(entry);
+    }
+    // A runtime folder of its own, so that no desktop session's default display is found there.
+    iotest::TempDir runtime;
+    entries.push_back("XDG_RUNTIME_DIR=" + runtime.Disk());
+    // Display libraries that were tried and let go keep a few allocations to the end.
+    entries.push_back("ASAN_OPTIONS=detect_leaks=0");
+    std::vector<char*> envp;
+    for (std::string& entry : entries) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+
+    int errFds[2];
+    ASSERT_EQ(pipe(errFds), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, errFds[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, errFds[0]);
+    posix_spawn_file_actions_addclose(&actions, errFds[1]);
+    std::string path = program;
+    char* argv[] = {path.data(), nullptr};
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(errFds[1]);
+    ASSERT_EQ(rc, 0) << std::strerror(rc);
+    std::string errors;
+    char buffer[4096];
+    for (ssize_t n; (n = read(errFds[0], buffer, sizeof buffer)) != 0;) {
+        if (n > 0) errors.append(buffer, static_cast<std::size_t>(n));
+        else if (errno != EINTR) break;
+    }
+    close(errFds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << errors;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << errors;
+    EXPECT_NE(errors.find("HLCSetupLauncher: no window"), std::string::npos) << errors;
 }
 
 }  // namespace
