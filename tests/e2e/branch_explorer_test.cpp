@@ -35,7 +35,7 @@ using Page = DemoRoad::Page;
 // The story's scripts and how many pages each holds: one per page break.
 std::map<std::string, int> PagesPerScript() {
     std::map<std::string, int> pages;
-    for (const char* name : {"QuarnStart", "story_market", "story_night"}) {
+    for (const char* name : {"QuarnStart", "story_market", "story_festival", "story_night"}) {
         std::ifstream in(fs::path(HLC_SOURCE_DIR) / "demo" / "scenario" / (std::string(name) + ".quarn"));
         std::string line;
         int count = 0;

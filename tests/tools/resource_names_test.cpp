@@ -55,6 +55,7 @@
 #include "scenes/StoryCommands.h"
 #include "scenes/TitleScene.h"
 #include "scenes/WordsScene.h"
+#include "effect/EffectCatalogue.h"
 #include "support/demo_game.h"
 #include "textbox/MobilePhoneTextBox.h"
 #include "textbox/TextBoxOrnamental.h"
@@ -324,22 +325,30 @@ protected:
             std::vector<std::string> next;
             for (const auto& element : script.elements) {
                 commands.insert(element->name);
+                if (element->name == "effect")
+                    effectClasses.insert(Scenario::EffectStrategy::EffectClassOf(element->GetAttribute("name")));
                 Check(script, *element, next);
             }
             queue.insert(queue.end(), next.begin(), next.end());
         }
         return commands;
     }
+
+    // The effect classes of the effect commands Walk went through.
+    std::set<std::string> effectClasses;
 };
 
 TEST_F(StoryScripts, EveryNameTheScriptsGiveIsThere) {
     // The story first: what it reaches from the first script, and the commands it uses.
     std::set<std::string> seen;
     const std::set<std::string> commands = Walk({Scenes::NameEntryScene::FirstScript}, seen);
-    for (const char* scene : {"story_market", "story_night"}) EXPECT_TRUE(seen.count(scene)) << scene;
-    // It shows every command of the executor's table at least once.
+    for (const char* scene : {"story_market", "story_festival", "story_night"}) EXPECT_TRUE(seen.count(scene)) << scene;
+    // It shows every command of the executor's table at least once, and every effect the effect
+    // manager can make.
     for (const char* keyword : Scenario::ScenarioExecutor::kKeywords)
         EXPECT_TRUE(commands.count(keyword)) << "the story never uses <" << Readable(keyword) << ">";
+    for (const Effect::EffectClass& c : Effect::EffectCatalogue::Game().classes)
+        EXPECT_TRUE(effectClasses.count(c.name)) << "the story never shows " << c.name;
     // The showcase scripts the tests play.
     Walk({"demo_text", "demo_stage", "demo_read"}, seen);
 }
