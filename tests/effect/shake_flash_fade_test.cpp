@@ -411,11 +411,11 @@ std::uint32_t TexelOf(const BoardImages& image, int x, int y) {
 }  // namespace
 
 TEST_F(ShakeFlashFade, TheBlurAveragesTheWindowInsideTheTextureItLocks) {
-    // A texture smaller than the screen is blurred over its own size; one wider than the screen
-    // only over the screen's width, its texels beyond left as they were and never read.
+    // A texture smaller than the screen is blurred over its own size; one wider or taller than
+    // the screen only over the screen's part, its texels beyond left as they were and never read.
     const struct {
         int w, h;
-    } sizes[] = {{7, 6}, {40, 3}, {1030, 8}};
+    } sizes[] = {{7, 6}, {40, 3}, {1030, 8}, {6, 580}};
     for (const auto& s : sizes) {
         SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
         BoardImages* back = AddImage(kBack, s.w, s.h, Pattern);
@@ -431,6 +431,7 @@ TEST_F(ShakeFlashFade, TheBlurAveragesTheWindowInsideTheTextureItLocks) {
             EXPECT_EQ(texel >> 24, Pattern(x, y) >> 24) << x << "," << y;  // alpha kept
         }
         for (int x = bw; x < s.w; ++x) EXPECT_EQ(TexelOf(*back, x, 3), Pattern(x, 3)) << x;
+        for (int y = bh; y < s.h; ++y) EXPECT_EQ(TexelOf(*back, 2, y), Pattern(2, y)) << y;
         screen.ClearLayer(0);
     }
 }
