@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -160,18 +161,33 @@ TEST_F(ShakeFlashFade, AShakeFindsACharacterByItsNameOrFinishesAtOnceWithoutATar
 }
 
 TEST_F(ShakeFlashFade, AShakeWhoseCharacterIsDeletedEndsTheNextFrameAndMovesNothingMore) {
-    AddCharacter(kLeft, 224, 40);
-    ASSERT_NE(effects.CreateEffect("ShakeEffect", kLeft, ""), nullptr);
-    for (int i = 0; i < 5; ++i) effects.UpdateEffects();
-    // The character goes and another takes its place on the layer (at the same address, when the
-    // allocator gives it back).
-    screen.ClearLayer(5);
-    Character* successor = AddCharacter(kLeft, 300, 50);
-    ASSERT_EQ(effects.GetEffects().size(), 1u);
-    effects.UpdateEffects();
-    EXPECT_TRUE(effects.GetEffects().empty());
-    EXPECT_EQ(successor->x, 300);
-    EXPECT_EQ(successor->y, 50);
+    // Deleted, with another character on the layer after it; and deleted with a new character
+    // built at its very address, standing on the same layer.
+    for (bool sameAddress : {false, true}) {
+        SCOPED_TRACE(sameAddress);
+        Character* shaken = AddCharacter(kLeft, 224, 40);
+        ASSERT_NE(effects.CreateEffect("ShakeEffect", kLeft, ""), nullptr);
+        for (int i = 0; i < 5; ++i) effects.UpdateEffects();
+        ASSERT_NE(shaken->x, 224);
+        Character* successor = nullptr;
+        if (sameAddress) {
+            screen.RemoveObject(shaken, 5);
+            shaken->~Character();
+            successor = new (shaken) Character;
+            successor->x = 300;
+            successor->y = 50;
+            screen.AddObject(5, successor);
+        } else {
+            screen.ClearLayer(5);
+            successor = AddCharacter(kLeft, 300, 50);
+        }
+        ASSERT_EQ(effects.GetEffects().size(), 1u);
+        effects.UpdateEffects();
+        EXPECT_TRUE(effects.GetEffects().empty());
+        EXPECT_EQ(successor->x, 300);
+        EXPECT_EQ(successor->y, 50);
+        screen.ClearLayer(5);
+    }
 }
 
 TEST_F(ShakeFlashFade, AllShakeShakesEveryOccupiedLayerTogetherAndPutsThemBack) {
