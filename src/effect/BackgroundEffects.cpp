@@ -92,37 +92,42 @@ void GaussEffect::Blur(std::uint8_t* texels, int width, int height, int pitch) {
     const auto h = static_cast<std::size_t>(height);
     const auto rowBytes = static_cast<std::size_t>(pitch);
     constexpr auto r = static_cast<std::size_t>(Radius);
-    // The box is separable: the sums of each row's 5-pixel runs first (taken from the unblurred
-    // texels), then the sums of 5 of those down each column. Only pixels inside the area count,
-    // so the divisor is the number of columns times the number of rows the window covers there.
+    // The box is separable, and its sums slide: each row's sums of 5-pixel runs first, all taken
+    // from the unblurred texels, then running sums of 5 of those down each column. Only pixels
+    // inside the area count, so the divisor is the number of columns times the number of rows
+    // the window covers there.
     std::vector<std::uint16_t> rowSums(w * h * 3);
     for (std::size_t y = 0; y < h; ++y) {
         const std::uint8_t* row = texels + y * rowBytes;
         std::uint16_t* out = &rowSums[y * w * 3];
+        unsigned sum[3] = {0, 0, 0};
+        for (std::size_t i = 0; i <= std::min(r, w - 1); ++i)
+            for (std::size_t c = 0; c < 3; ++c) sum[c] += row[i * 4 + c];
         for (std::size_t x = 0; x < w; ++x) {
-            const std::size_t from = x >= r ? x - r : 0;
-            const std::size_t to = std::min(x + r, w - 1);
-            unsigned sum[3] = {0, 0, 0};
-            for (std::size_t i = from; i <= to; ++i) {
-                for (int c = 0; c < 3; ++c) sum[c] += row[i * 4 + static_cast<std::size_t>(c)];
-            }
-            for (int c = 0; c < 3; ++c) out[x * 3 + static_cast<std::size_t>(c)] = static_cast<std::uint16_t>(sum[c]);
+            for (std::size_t c = 0; c < 3; ++c) out[x * 3 + c] = static_cast<std::uint16_t>(sum[c]);
+            if (x + r + 1 < w)
+                for (std::size_t c = 0; c < 3; ++c) sum[c] += row[(x + r + 1) * 4 + c];
+            if (x >= r)
+                for (std::size_t c = 0; c < 3; ++c) sum[c] -= row[(x - r) * 4 + c];
         }
     }
+    std::vector<std::size_t> columns(w);
+    for (std::size_t x = 0; x < w; ++x) columns[x] = std::min(x + r, w - 1) - (x >= r ? x - r : 0) + 1;
+    std::vector<std::uint32_t> sums(w * 3, 0);
+    for (std::size_t i = 0; i <= std::min(r, h - 1); ++i)
+        for (std::size_t k = 0; k < w * 3; ++k) sums[k] += rowSums[i * w * 3 + k];
     for (std::size_t y = 0; y < h; ++y) {
-        const std::size_t from = y >= r ? y - r : 0;
-        const std::size_t to = std::min(y + r, h - 1);
-        const std::size_t rows = to - from + 1;
+        const std::size_t rows = std::min(y + r, h - 1) - (y >= r ? y - r : 0) + 1;
         std::uint8_t* row = texels + y * rowBytes;
         for (std::size_t x = 0; x < w; ++x) {
-            const std::size_t columns = std::min(x + r, w - 1) - (x >= r ? x - r : 0) + 1;
-            const std::size_t count = rows * columns;
-            for (int c = 0; c < 3; ++c) {
-                std::size_t sum = 0;
-                for (std::size_t i = from; i <= to; ++i) sum += rowSums[(i * w + x) * 3 + static_cast<std::size_t>(c)];
-                row[x * 4 + static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(std::min<std::size_t>(sum / count, 255));
-            }
+            const std::size_t count = rows * columns[x];
+            for (std::size_t c = 0; c < 3; ++c)
+                row[x * 4 + c] = static_cast<std::uint8_t>(std::min<std::size_t>(sums[x * 3 + c] / count, 255));
         }
+        if (y + r + 1 < h)
+            for (std::size_t k = 0; k < w * 3; ++k) sums[k] += rowSums[(y + r + 1) * w * 3 + k];
+        if (y >= r)
+            for (std::size_t k = 0; k < w * 3; ++k) sums[k] -= rowSums[(y - r) * w * 3 + k];
     }
 }
 

@@ -416,13 +416,21 @@ std::uint32_t WindowMean(int x, int y, int w, int h) {
            static_cast<std::uint32_t>(sum[0] / count);
 }
 
-std::uint32_t TexelOf(const BoardImages& image, int x, int y) {
-    const platform::gfx::Texture& texture = *image.GetBoard()->texture->texture;
-    const std::vector<std::uint8_t> texels = texture.ReadTexels();
-    const std::uint8_t* t = &texels[static_cast<std::size_t>(y) * texture.Pitch() + static_cast<std::size_t>(x) * 4];
-    return static_cast<std::uint32_t>(t[3]) << 24 | static_cast<std::uint32_t>(t[2]) << 16 |
-           static_cast<std::uint32_t>(t[1]) << 8 | t[0];
-}
+// The texels of the image's texture, read back, as 0xAARRGGBB by (x, y).
+struct Texels {
+    explicit Texels(const BoardImages& image) {
+        const platform::gfx::Texture& texture = *image.GetBoard()->texture->texture;
+        bytes = texture.ReadTexels();
+        pitch = static_cast<std::size_t>(texture.Pitch());
+    }
+    std::uint32_t At(int x, int y) const {
+        const std::uint8_t* t = &bytes[static_cast<std::size_t>(y) * pitch + static_cast<std::size_t>(x) * 4];
+        return static_cast<std::uint32_t>(t[3]) << 24 | static_cast<std::uint32_t>(t[2]) << 16 |
+               static_cast<std::uint32_t>(t[1]) << 8 | t[0];
+    }
+    std::vector<std::uint8_t> bytes;
+    std::size_t pitch = 0;
+};
 
 }  // namespace
 
@@ -439,15 +447,18 @@ TEST_F(ShakeFlashFade, TheBlurAveragesTheWindowInsideTheTextureItLocks) {
         EXPECT_EQ(FramesUntilNoEffect(), 1);
         const int bw = std::min(s.w, 1024);
         const int bh = std::min(s.h, 576);
-        std::vector<std::pair<int, int>> points = {{0, 0}, {bw - 1, 0}, {0, bh - 1}, {bw - 1, bh - 1},
-                                                   {bw / 2, bh / 2}, {1, 1}, {bw - 2, bh - 1}};
-        for (auto [x, y] : points) {
-            const std::uint32_t texel = TexelOf(*back, x, y);
-            EXPECT_EQ(texel & 0xFFFFFF, WindowMean(x, y, bw, bh)) << x << "," << y;
-            EXPECT_EQ(texel >> 24, Pattern(x, y) >> 24) << x << "," << y;  // alpha kept
-        }
-        for (int x = bw; x < s.w; ++x) EXPECT_EQ(TexelOf(*back, x, 3), Pattern(x, 3)) << x;
-        for (int y = bh; y < s.h; ++y) EXPECT_EQ(TexelOf(*back, 2, y), Pattern(2, y)) << y;
+        const Texels blurred(*back);
+        // Corners average 9 pixels, edges 12 or 15, the inside 25; the alpha stays.
+        int wrong = 0;
+        for (int y = 0; y < s.h; ++y)
+            for (int x = 0; x < s.w; ++x) {
+                const std::uint32_t expected =
+                    x < bw && y < bh ? (Pattern(x, y) & 0xFF000000u) | WindowMean(x, y, bw, bh) : Pattern(x, y);
+                if (blurred.At(x, y) != expected && ++wrong <= 5)
+                    ADD_FAILURE() << "texel " << x << "," << y << ": " << std::hex << blurred.At(x, y) << " not "
+                                  << expected;
+            }
+        EXPECT_EQ(wrong, 0);
         screen.ClearLayer(0);
     }
 }
@@ -458,7 +469,7 @@ TEST_F(ShakeFlashFade, ABlurWithNothingToBlurChangesNothing) {
         SCOPED_TRACE(position);
         ASSERT_NE(effects.CreateEffect("GaussEffect", position, ""), nullptr);
         EXPECT_EQ(FramesUntilNoEffect(), 1);
-        EXPECT_EQ(TexelOf(*event, 0, 0), Pattern(0, 0));
+        EXPECT_EQ(Texels(*event).At(0, 0), Pattern(0, 0));
     }
 }
 
