@@ -3,6 +3,9 @@
 #include "effect/QuarnEffect.h"
 
 // Shakes, flashes, background fade and blur.
+#include "effect/BackgroundEffects.h"
+#include "effect/FlashEffects.h"
+#include "effect/ShakeEffects.h"
 
 // Lasting overlays.
 #include "effect/OverlayEffects.h"
@@ -21,6 +24,13 @@ namespace {
 // The classes that are built, by family.
 void BindMakers(EffectCatalogue& c) {
     // Shakes, flashes, background fade and blur.
+    c.Bind<WhiteFlashEffect>("WhiteFlashEffect");
+    c.Bind<ColorFlashEffect>("ColorFlashEffect");
+    c.Bind<RedBlinkEffect>("RedBlinkEffect");
+    c.Bind<ShakeEffect>("ShakeEffect");
+    c.Bind<AllShakeEffect>("AllShakeEffect");
+    c.Bind<BackgroundFadeEffect>("BackgroundFadeEffect");
+    c.Bind<GaussEffect>("GaussEffect");
 
     // Lasting overlays.
     c.Bind<CenterLineEffect>("CenterLineEffect");

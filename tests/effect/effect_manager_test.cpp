@@ -310,7 +310,7 @@ TEST_F(EffectManagerTest, AnEffectRemovingItselfInItsUpdateKeepsTheWalkGoing) {
     EXPECT_EQ(manager->GetEffects(), (std::vector<QuarnEffect*>{next}));
 }
 
-TEST_F(EffectManagerTest, TheGameCatalogueKnowsItsNames) {
+TEST_F(EffectManagerTest, TheGameCatalogueKnowsItsNamesAndMakesNothingWithoutAMaker) {
     const Effect::EffectCatalogue& game = Effect::EffectCatalogue::Game();
     ASSERT_EQ(game.classes.size(), 31u);
     EXPECT_EQ(game.classes.front().name, "RoseEffect");
