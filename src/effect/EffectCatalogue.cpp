@@ -7,6 +7,9 @@
 // Lasting overlays.
 
 // Hit animations, falling particles and crows.
+#include "effect/CrowEffects.h"
+#include "effect/FallingEffects.h"
+#include "effect/HitEffects.h"
 
 // Rising sparkles, the heart bruise and screen images.
 
@@ -21,6 +24,14 @@ void BindMakers(EffectCatalogue& c) {
     // Lasting overlays.
 
     // Hit animations, falling particles and crows.
+    c.Bind<RoseEffect>("RoseEffect");
+    c.Bind<PaperEffect>("PaperEffect");
+    c.Bind<CrowEffect>("CrowEffect");
+    c.Bind<CrowFlyEffect>("CrowFlyEffect");
+    c.Bind<AttackEffect>("AttackEffect");
+    c.Bind<CutEffect>("CutEffect");
+    c.Bind<RoseBlackEffect>("RoseBlackEffect");
+    c.Bind<BernaBombEffect>("BernaBombEffect");
 
     // Rising sparkles, the heart bruise and screen images.
 
