@@ -318,7 +318,10 @@ TEST_F(EffectManagerTest, TheGameCatalogueKnowsItsNamesButMakesNothingYet) {
     int persistent = 0;
     for (const Effect::EffectClass& c : game.classes) {
         persistent += c.persistent;
-        EXPECT_EQ(manager->CreateEffect(c.name, "エフェクト２", ""), nullptr) << c.name;
+        // A class without a maker makes nothing; the built ones are made by their own tests.
+        if (!c.create) {
+            EXPECT_EQ(manager->CreateEffect(c.name, "エフェクト２", ""), nullptr) << c.name;
+        }
     }
     EXPECT_EQ(persistent, 12);
     EXPECT_EQ(game.saveOrder.size(), 12u);

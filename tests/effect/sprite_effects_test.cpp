@@ -22,6 +22,7 @@
 #include "parts/BoardOps.h"
 #include "parts/ObjectManager.h"
 #include "parts/ObjectsGlFixture.h"
+#include "platform/archive.h"
 #include "platform/clock.h"
 #include "utility/Random.h"
 
@@ -420,6 +421,32 @@ TEST_F(SpriteEffects, BlackRosesAndStarsWaitThenFallFromTheirStartPoint) {
         }
     }
     EXPECT_TRUE(Listed(fx));
+}
+
+TEST_F(SpriteEffects, ASaveKeepsTheRosesAndStartsThemAfresh) {
+    for (const char* name : Effect::RoseEffect::kAnimations) AddAnimation(name, 128, 128, 4);
+    AddAnimation("kami01", 32, 32, 4);
+    AddAnimation("kami02", 32, 32, 4);
+    manager->CreateEffect("PaperEffect", "", "");
+    auto* roses = manager->CreateEffect("RoseEffect", "", "a");
+    manager->CreateEffect("RoseBlackEffect", "", "");
+    for (int i = 0; i < 60; ++i) Frame();
+    ASSERT_TRUE(Listed(roses));
+    platform::Archive out;
+    manager->Serialize(out);
+    // Only the two rose effects are kept; confetti is not.
+    platform::Archive in(out.Bytes());
+    const auto records = Effect::EffectManager::ReadSavedEffects(in);
+    EXPECT_EQ(records, (std::vector<Effect::EffectManager::SavedEffect>{{"RoseEffect", "", "a"},
+                                                                         {"RoseBlackEffect", "", ""}}));
+    manager->ClearEffects();
+    manager->StartSavedEffects(records);
+    ASSERT_EQ(manager->GetEffects().size(), 2u);
+    auto* fresh = dynamic_cast<Effect::RoseEffect*>(manager->GetEffects().front());
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(OnEffectLayer(fresh));
+    ASSERT_EQ(fresh->GetSprites().size(), 20u);
+    for (const EffectSprite* s : fresh->GetSprites()) EXPECT_LE(s->refY, -420);
 }
 
 // ---- Crows ----
