@@ -290,13 +290,6 @@ TEST_F(SpriteEffects, ConfettiEndsWhenTheLastPieceIsBelowItsScaledBottom) {
     EXPECT_FALSE(Listed(fx));
 }
 
-TEST_F(SpriteEffects, ConfettiWithoutItsAnimationsEndsAtOnce) {
-    auto* fx = manager->CreateEffect("PaperEffect", "", "");
-    ASSERT_NE(fx, nullptr);
-    manager->UpdateEffects();
-    EXPECT_FALSE(Listed(fx));
-}
-
 TEST_F(SpriteEffects, RosesFallLeftAndComeBackAboveTheScreenFurtherRight) {
     for (const char* name : Effect::RoseEffect::kAnimations) AddAnimation(name, 128, 128, 4);
     auto* fx = dynamic_cast<Effect::RoseEffect*>(manager->CreateEffect("RoseEffect", "", ""));
@@ -474,6 +467,9 @@ TEST_F(SpriteEffects, GatheringCrowsComeFromTheEdgesAndStartOneAfterAnother) {
         EXPECT_FLOAT_EQ(c->vx, static_cast<float>(512 - c->refX) / 50.0f);
         EXPECT_FLOAT_EQ(c->vy, static_cast<float>(288 - c->refY) / 50.0f);
         EXPECT_EQ(Parts::BoardOps::Alpha(c->board), 0);
+        EXPECT_EQ(c->board->x, 0);
+        EXPECT_EQ(c->board->y, 0);
+        EXPECT_FLOAT_EQ(c->board->scale, 1.0f);
         EXPECT_TRUE(c->delay == 0 || c->delay == 3 || c->delay == 6) << c->delay;
         // The middle of its cell is its point.
         EXPECT_EQ(c->x + 64, c->refX);
@@ -595,22 +591,32 @@ TEST_F(SpriteEffects, ScatteringCrowsBurstUpwardAndEndInTheir64thFrame) {
     EXPECT_FALSE(Listed(fx));
 }
 
-TEST_F(SpriteEffects, CrowsWithoutPositionOrSheetsEndAtOnce) {
+// Without their animations (or, for the scattering, without a position) the particles and
+// crows draw nothing; the confetti and the crows count every sprite as ended and go in their
+// first pass, the roses run on unseen until they are cleared.
+TEST_F(SpriteEffects, WithoutTheirAnimationsParticlesAndCrowsDrawNothing) {
     struct Case {
-        const char* what;
         const char* cls;
         const char* position;
+        bool endsAtOnce;
     } cases[] = {
-        {"scattering without position", "CrowFlyEffect", ""},
-        {"scattering without sheets", "CrowFlyEffect", "立ち絵中"},
-        {"gathering without sheets", "CrowEffect", ""},
+        {"PaperEffect", "", true},       {"RoseEffect", "", false},           {"RoseBlackEffect", "", false},
+        {"CrowEffect", "", true},        {"CrowFlyEffect", "立ち絵中", true}, {"CrowFlyEffect", "", true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(std::string(c.cls) + " " + c.position);
         auto* fx = manager->CreateEffect(c.cls, c.position, "");
         ASSERT_NE(fx, nullptr);
-        manager->DrawEffects();
-        manager->UpdateEffects();
-        EXPECT_FALSE(Listed(fx));
+        for (int frame = 0; frame < 100 && Listed(fx); ++frame) {
+            BeginFrame();
+            scenario.DrawAll();
+            manager->DrawEffects();
+            EndFrame();
+            for (auto [x, y] : {std::pair{512, 288}, std::pair{100, 100}, std::pair{900, 500}})
+                EXPECT_TRUE(PixelIs(x, y, 0xFFFFFF));
+            Frame();
+            EXPECT_EQ(Listed(fx), !c.endsAtOnce);
+        }
+        manager->ClearEffects();
     }
 }
