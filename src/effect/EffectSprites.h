@@ -5,8 +5,9 @@
 // effect image is one picture on a board that moves, turns, grows and fades. An effect owns its
 // sprites and images: it makes them in Load and releases them in Unload (which always comes before
 // the effect is deleted). A sprite whose animation or sheet cannot be read has no board and shows
-// nothing; an image whose picture cannot be read has a null board, and drawing or moving it does
-// nothing, so an effect with a missing file draws nothing instead of failing.
+// nothing (CanPlay is false), and an effect that waits for its sprites to end counts it as ended;
+// an image whose picture cannot be read has a null board, and drawing or moving it does nothing,
+// so an effect with a missing file draws nothing instead of failing.
 //
 // Random numbers of these effects come from Utility::Random (0 to 32767); "rand() mod n" in a
 // comment is Utility::Random::Next() % n.
