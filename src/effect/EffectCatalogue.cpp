@@ -11,6 +11,9 @@
 #include "effect/OverlayEffects.h"
 
 // Hit animations, falling particles and crows.
+#include "effect/CrowEffects.h"
+#include "effect/FallingEffects.h"
+#include "effect/HitEffects.h"
 
 // Rising sparkles, the heart bruise and screen images.
 #include "effect/HeartEffect.h"
@@ -43,6 +46,14 @@ void BindMakers(EffectCatalogue& c) {
     c.Bind<GokouEffect>("GokouEffect");
 
     // Hit animations, falling particles and crows.
+    c.Bind<RoseEffect>("RoseEffect");
+    c.Bind<PaperEffect>("PaperEffect");
+    c.Bind<CrowEffect>("CrowEffect");
+    c.Bind<CrowFlyEffect>("CrowFlyEffect");
+    c.Bind<AttackEffect>("AttackEffect");
+    c.Bind<CutEffect>("CutEffect");
+    c.Bind<RoseBlackEffect>("RoseBlackEffect");
+    c.Bind<BernaBombEffect>("BernaBombEffect");
 
     // Rising sparkles, the heart bruise and screen images.
     c.Bind<LoveUpEffect>("LoveUpEffect");
