@@ -24,6 +24,7 @@
 #include "support/demo_road.h"
 #include "support/gl_fixture.h"
 #include "support/story_player.h"
+#include "variable/Preference.h"
 
 namespace {
 
@@ -55,6 +56,9 @@ protected:
         ASSERT_TRUE(road.Start());
         ASSERT_TRUE(road.ToTitle());
         ASSERT_TRUE(road.StartWithNames("\xE6\xB1\x90\xE8\xA6\x8B", "\xE7\x81\xAF"));
+        // Pages shown whole at once, as the settings' fastest text speed shows them: the explorer
+        // reads the story four times over.
+        Variable::Preference::GetInstance()->MessageSpeed = 0;
         player.onPage = [&](const Page& page) { Shown(page); };
     }
     void TearDown() override {
