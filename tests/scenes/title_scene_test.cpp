@@ -27,6 +27,7 @@
 #include "platform/image.h"
 #include "platform/mbcs.h"
 #include "rpdpack/rpdpack.h"
+#include "scenes/ConfigScene.h"
 #include "scenes/LoadScene.h"
 #include "scenes/MovieScene.h"
 #include "scenes/NameEntryScene.h"
@@ -375,10 +376,10 @@ TEST_F(TitleSceneTest, TheMenuOpensItsScreensAndPlaysTheirCalls) {
     struct Case {
         int item;
         int list;
-        bool replaced;  // Config and Special open nothing yet
+        bool replaced;  // Special opens nothing yet
     };
     const Case cases[] = {
-        {TitleScene::ItemConfig, TitleScene::CallConfig, false},
+        {TitleScene::ItemConfig, TitleScene::CallConfig, true},
         {TitleScene::ItemSpecial, TitleScene::CallSpecial, false},
         {TitleScene::ItemLoad, TitleScene::CallLoad, true},
         {TitleScene::ItemStart, TitleScene::CallStart, true},
@@ -399,8 +400,9 @@ TEST_F(TitleSceneTest, TheMenuOpensItsScreensAndPlaysTheirCalls) {
         ASSERT_NE(current, title);
         EXPECT_EQ(current->GetPrevScene(), nullptr);
         EXPECT_TRUE(manager.IsScheduledForDeletion(title));
-        const bool rightScreen = c.item == TitleScene::ItemLoad ? dynamic_cast<Scenes::LoadScene*>(current) != nullptr
-                                                                : dynamic_cast<Scenes::NameEntryScene*>(current) != nullptr;
+        const bool rightScreen = c.item == TitleScene::ItemLoad     ? dynamic_cast<Scenes::LoadScene*>(current) != nullptr
+                                 : c.item == TitleScene::ItemConfig ? dynamic_cast<Scenes::ConfigScene*>(current) != nullptr
+                                                                    : dynamic_cast<Scenes::NameEntryScene*>(current) != nullptr;
         EXPECT_TRUE(rightScreen);
         manager.ProcessDeletions();
         manager.Shutdown();
