@@ -316,12 +316,18 @@ TEST_F(ConfigSceneTest, EachVolumeStepSetsItsChannelAndTheClickPlaysAtTheNewVolu
 
 TEST_F(ConfigSceneTest, NoPutsBackWhatActedAtOnceAndKeepsWhatWasCommittedWithIt) {
     ConfigScene* config = Open();
-    ClickAt({433, 112});   // message speed "Slow": only the control
-    ClickAt(OnAt(359));    // design cursor: commits every control
+    ClickAt({433, 112});  // message speed "Slow": only the control
+    EXPECT_EQ(preference->MessageSpeed, 2);
+    ClickAt(OffAt(262));  // full screen's "Off", already chosen: switched again, all committed
+    EXPECT_EQ(display, std::vector<std::string>({"window"}));
     EXPECT_EQ(preference->MessageSpeed, 3);
+    ClickAt({355, 113});  // "Normal" again, then the design cursor commits it
+    ClickAt(OnAt(359));
+    EXPECT_EQ(preference->MessageSpeed, 2);
     EXPECT_EQ(preference->DesignCursor, 1);
-    ClickAt(OnAt(262));    // full screen at once
-    EXPECT_EQ(display, std::vector<std::string>({"full"}));
+    ClickAt({433, 112});
+    ClickAt(OnAt(262));  // full screen at once
+    EXPECT_EQ(display, std::vector<std::string>({"window", "full"}));
     ClickAt(VolumeStep(kSeY, 6));
     EXPECT_EQ(soundManager->channelVolumes[SoundManager::Se], 1.0);
     EXPECT_EQ(config->IsChanged(), 1);
@@ -331,14 +337,14 @@ TEST_F(ConfigSceneTest, NoPutsBackWhatActedAtOnceAndKeepsWhatWasCommittedWithIt)
     ASSERT_EQ(Asked(), ConfigScene::SaveToReturnId);
     Answer(0);
     EXPECT_EQ(manager.GetCurrentScene(), host);
-    EXPECT_EQ(preference->MessageSpeed, 3);
+    EXPECT_EQ(preference->MessageSpeed, 3);  // committed with full screen
     EXPECT_EQ(preference->DesignCursor, 0);
     EXPECT_EQ(preference->FullScreen, 0);
     EXPECT_EQ(preference->SeVolume, 0.5);
     EXPECT_EQ(soundManager->channelVolumes[SoundManager::Se], 0.5);
     // The screen was deleted at once, and its Unload applied the record: back to a window.
     EXPECT_TRUE(manager.GetPendingDeletes().empty());
-    EXPECT_EQ(display, std::vector<std::string>({"full", "window"}));
+    EXPECT_EQ(display, std::vector<std::string>({"window", "full", "window"}));
 }
 
 TEST_F(ConfigSceneTest, LeavingUntouchedAsksNothingAndStillAppliesTheRecord) {
