@@ -1,14 +1,18 @@
 // The settings screen in the real program on the demo: opened from the title's menu, full screen
 // turned on through the program's own display switch (a display that refuses it leaves the game in
 // a window with the setting off), saved on the way back, and written into the system file by the
-// title that the screen returns to.
+// title that the screen returns to. A picture of the screen with a row's help line goes to
+// <build>/screenshots for a person to look at.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "control/Button.h"
 #include "control/MultiSelect.h"
 #include "drawing/DirectXGraphics.h"
+#include "platform/image.h"
+#include "platform/mbcs.h"
 #include "scenes/ConfigScene.h"
 #include "scenes/SaveManager.h"
 #include "scenes/TitleScene.h"
@@ -49,6 +53,18 @@ TEST_F(ConfigRoad, FullScreenFromTheTitlesSettingsIsSavedIntoTheSystemFile) {
     EXPECT_EQ(config->GetPrevScene(), nullptr);
     ASSERT_TRUE(road.RunUntil(
         [&] { return config->mover.done && !Scenes::Scene::IsPrevSceneFading(config); }, 120));
+    road.MoveTo(120, 113);  // the message-speed row: its help line
+    road.Frames(2);
+    EXPECT_FALSE(config->helpText.text.empty());
+    {
+        const std::filesystem::path folder = std::filesystem::path(HLC_BINARY_DIR) / "screenshots";
+        std::filesystem::create_directories(folder);
+        const std::vector<std::uint8_t> picture = DemoRoad::Picture();
+        ASSERT_EQ(picture.size(), static_cast<std::size_t>(DemoRoad::Width) * DemoRoad::Height * 4);
+        const std::string path = *platform::mbcs::FromUtf8((folder / "config.png").string());
+        EXPECT_TRUE(platform::image::SavePng(path, picture.data(), DemoRoad::Width, DemoRoad::Height, DemoRoad::Width * 4));
+    }
+
     Control::MultiSelect* fullScreen = config->FindSelect("SelectFullScreen");
     ASSERT_NE(fullScreen, nullptr);
     Control::Button* on = fullScreen->members[0];
