@@ -81,6 +81,11 @@ public:
     // The step nearest the volume (the lower of two equally near); the default step for a value
     // that is no number.
     static int NearestStep(double volume);
+    // The volume of a channel as the sound manager holds it (the music's without its lowering
+    // under a voice); the record's without a sound manager.
+    static double ChannelVolume(int channel);
+    // The channel of a slider's name; -1 for another name.
+    static int SliderChannelOf(const std::string& slider);
 
     static constexpr int VoiceCount = 10;
     // "SelectVoiceN" and "CharaButtonN", N from 1.
