@@ -48,7 +48,7 @@ void TextureBoardMover::Update() {
     const int py = static_cast<int>(yCalculator.GetValue(stepCount));
     for (auto& [image, rest] : images) {
         const int step = (rest.alpha - startAlpha) / frames;
-        image->x = px + rest.x;
+        image->x = px + rest.x + biasX;
         image->y = py + rest.y;
         const int alpha = std::min<int>(rest.alpha, image->GetAlpha() + step);
         image->SetAlpha(static_cast<std::uint8_t>(std::max(alpha, 0)));
@@ -56,7 +56,7 @@ void TextureBoardMover::Update() {
     }
     for (auto& [control, rest] : controls) {
         const int step = (rest.alpha - startAlpha) / frames;
-        control->SetPosition({px + rest.x, py + rest.y});
+        control->SetPosition({px + rest.x + biasX, py + rest.y});
         const int alpha = std::min<int>(rest.alpha, control->GetAlpha() + step);
         control->SetAlpha(static_cast<std::uint8_t>(std::max(alpha, 0)));
         if (control->GetAlpha() >= rest.alpha) done = 1;

@@ -2,7 +2,8 @@
 // place plus an offset with a start alpha, and each Update moves it along a decelerating path
 // from its resting place while its alpha rises toward its own resting alpha; the move ends when
 // an item's alpha is back at rest. The items are not owned; their resting place and alpha are
-// taken when they are added.
+// taken when they are added. A horizontal bias shifts every x of the move: with the bias equal
+// to a leftward offset, the items slide from the offset into their resting places.
 #pragma once
 
 #include <cstdint>
@@ -48,6 +49,7 @@ public:
     std::int32_t offsetX = 0;
     std::int32_t offsetY = 0;
     std::uint8_t startAlpha = 0;
+    std::int32_t biasX = 0;  // added to every x that Update places
     std::map<Parts::BoardImages*, Resting> images;
     std::map<Control::QuarnControl*, Resting> controls;
     Utility::IncrementCalculator xCalculator;

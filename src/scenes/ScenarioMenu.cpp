@@ -9,6 +9,7 @@
 #include "parts/ColorBoard.h"
 #include "parts/ObjectManager.h"
 #include "scenario/AlreadyReadTextManager.h"
+#include "scenes/ConfigScene.h"
 #include "scenes/HistoryScene.h"
 #include "scenes/InputBridge.h"
 #include "scenes/LoadScene.h"
@@ -79,6 +80,8 @@ void ScenarioScene::OnControlEvent(Control::QuarnControl* sender, int event) {
         // Under everything the screen's Load adds: the picture the player just saw, embossed.
         HistoryScene::CreateEmbossedBackground(history);
     } else if (name == "Config") {
+        if (!GetSceneManager()) return;
+        OpenInFront(*this, new ConfigScene(GetSceneManager()));
     } else if (name == "Skip") {
         if (!button->enabled) return;
         ToggleSkip();

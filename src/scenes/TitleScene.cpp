@@ -12,6 +12,7 @@
 #include "parts/BoardImages.h"
 #include "parts/ObjectManager.h"
 #include "parts/Resources.h"
+#include "scenes/ConfigScene.h"
 #include "scenes/LoadScene.h"
 #include "scenes/MovieScene.h"
 #include "scenes/NameEntryScene.h"
@@ -324,8 +325,7 @@ void TitleScene::OnControlEvent(Control::QuarnControl* sender, int event) {
     } else if (name == ItemNames[ItemLoad]) {
         if (Replace(new LoadScene(GetSceneManager()))) PlayRandomSystemVoice(CallLoad);
     } else if (name == ItemNames[ItemConfig]) {
-        // The settings screen does not exist yet: only its call plays.
-        PlayRandomSystemVoice(CallConfig);
+        if (Replace(new ConfigScene(GetSceneManager()))) PlayRandomSystemVoice(CallConfig);
     } else if (name == ItemNames[ItemSpecial]) {
         if (Replace(new SpecialMenuScene(GetSceneManager()))) PlayRandomSystemVoice(CallSpecial);
     } else if (name == ItemNames[ItemGameEnd]) {

@@ -58,6 +58,9 @@ public:
 
     // Music, effect and voice volumes, then full screen or window, each through what the root set.
     void ApplyPreference();
+    // Full screen or a window at once, through the display-mode switch the root set; nothing
+    // while it is unset. The settings screen switches with it before the record is applied.
+    static void SwitchDisplayMode(bool fullScreen);
 
     static void SetFamilyName(const std::string& name);
     static std::string GetGivenName();

@@ -14,13 +14,17 @@ void Preference::SetDisplayMode(const DisplayMode& mode) { displayMode = mode; }
 
 void Preference::SetVolumeSetter(VolumeSetter setter) { volumeSetter = setter; }
 
-void Preference::ApplyPreference() {
-    if (volumeSetter) volumeSetter(BgmVolume, SeVolume, VoiceVolume);
-    if (FullScreen != 0) {
+void Preference::SwitchDisplayMode(bool fullScreen) {
+    if (fullScreen) {
         if (displayMode.SwitchToFullScreen) displayMode.SwitchToFullScreen();
     } else if (displayMode.SwitchToWindowed) {
         displayMode.SwitchToWindowed();
     }
+}
+
+void Preference::ApplyPreference() {
+    if (volumeSetter) volumeSetter(BgmVolume, SeVolume, VoiceVolume);
+    SwitchDisplayMode(FullScreen != 0);
 }
 
 }  // namespace Variable

@@ -27,6 +27,7 @@
 #include "platform/image.h"
 #include "platform/mbcs.h"
 #include "rpdpack/rpdpack.h"
+#include "scenes/ConfigScene.h"
 #include "scenes/LoadScene.h"
 #include "scenes/MovieScene.h"
 #include "scenes/NameEntryScene.h"
@@ -376,10 +377,10 @@ TEST_F(TitleSceneTest, TheMenuOpensItsScreensAndPlaysTheirCalls) {
     struct Case {
         int item;
         int list;
-        bool replaced;  // Config opens nothing yet
+        bool replaced;
     };
     const Case cases[] = {
-        {TitleScene::ItemConfig, TitleScene::CallConfig, false},
+        {TitleScene::ItemConfig, TitleScene::CallConfig, true},
         {TitleScene::ItemSpecial, TitleScene::CallSpecial, true},
         {TitleScene::ItemLoad, TitleScene::CallLoad, true},
         {TitleScene::ItemStart, TitleScene::CallStart, true},
@@ -401,6 +402,7 @@ TEST_F(TitleSceneTest, TheMenuOpensItsScreensAndPlaysTheirCalls) {
         EXPECT_EQ(current->GetPrevScene(), nullptr);
         EXPECT_TRUE(manager.IsScheduledForDeletion(title));
         const bool rightScreen = c.item == TitleScene::ItemLoad      ? dynamic_cast<Scenes::LoadScene*>(current) != nullptr
+                                 : c.item == TitleScene::ItemConfig  ? dynamic_cast<Scenes::ConfigScene*>(current) != nullptr
                                  : c.item == TitleScene::ItemSpecial ? dynamic_cast<Scenes::SpecialMenuScene*>(current) != nullptr
                                                                      : dynamic_cast<Scenes::NameEntryScene*>(current) != nullptr;
         EXPECT_TRUE(rightScreen);

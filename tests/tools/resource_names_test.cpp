@@ -42,6 +42,7 @@
 #include "scenario/Element.h"
 #include "scenario/ElementParser.h"
 #include "scenario/ScenarioParser.h"
+#include "scenes/ConfigScene.h"
 #include "scenes/FictionScene.h"
 #include "scenes/GameStateWiring.h"
 #include "scenes/LoadScene.h"
@@ -124,6 +125,9 @@ TEST_F(ResourceNames, TheScreensPicturesAreThere) {
     } pictures[] = {
         {Texture(std::string(Scenes::TitleScene::Folder) + Scenes::TitleScene::Sheet), "the title screen", false},
         {Texture(std::string(Scenes::TitleScene::Folder) + Scenes::TitleScene::Background), "the title screen", true},
+        {Texture(std::string(Scenes::ConfigScene::Folder) + Scenes::ConfigScene::Background), "the settings screen", true},
+        {Texture(std::string(Scenes::ConfigScene::Folder) + Scenes::ConfigScene::PartsSheet), "the settings screen", false},
+        {Texture(std::string(Scenes::ConfigScene::Folder) + Scenes::ConfigScene::FrameSheet), "the settings screen", false},
         {Texture(Scenes::NameEntryScene::FormSheet), "the name entry screen", false},
         {Texture(Scenes::NameEntryScene::ProfileSheet), "the name entry screen", false},
         {Texture(Scenes::NameEntryScene::Backdrop), "the name entry screen", true},
@@ -180,6 +184,7 @@ TEST_F(ResourceNames, TheScreensSoundsMoviesAndFirstScriptAreThere) {
         {Sound(SoundManager::Bgm, Scenes::TitleScene::Music), "the title screen"},
         {Sound(SoundManager::Bgm, Scenes::NameEntryScene::TitleMusic), "the name entry screen"},
         {Sound(se, Constants::SE_001), "the save and load pages"},
+        {Sound(se, Constants::SE_002), "the settings screen's options"},
         {Sound(se, Constants::SE_003), "the common click"},
         {Sound(se, Constants::SE_004), "the glossary popup"},
         {Sound(se, Constants::SE_005), "the name entry screen"},
