@@ -4,8 +4,9 @@
 // voice under "eg_voice", a second click while it plays, a new voice once it has been unloaded,
 // the first of two overlapping hotspots), an index outside the table and a missing picture; the
 // exit button's voice fade and the right click without it. The viewer's variants, its paging
-// with the 16-frame cross-fade, leaving at either end and on an unseen variant, a name outside
-// the table, hiding and showing the buttons (also during a page change) and its voice mode.
+// with the 16-frame cross-fade (also over a fade still running, and onto a missing picture),
+// leaving at either end and on an unseen variant, a name outside the table, hiding and showing
+// the buttons (also during a page change) and its voice mode.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -398,6 +399,47 @@ TEST_F(EventStillTest, TheViewerPagesThroughTheVariantsWithASixteenFrameCrossFad
     // Left again, past the first: the viewer goes back to the screen under it.
     ClickToLeave(viewer->FindButton(EventGraphicSpecialScene::LeftButtonName));
     EXPECT_FALSE(Registered(viewer));
+}
+
+TEST_F(EventStillTest, APageChangeOverAnotherOrOntoAMissingPictureStillEnds) {
+    for (const char* name : {"pro04", "pro04b", "pro04c"}) systemVariables->SetSystemInt(name, 1);
+    EventGraphicSpecialScene* viewer = OpenViewer("pro04");
+    ASSERT_NE(viewer, nullptr);
+    Control::Button* right = viewer->FindButton(EventGraphicSpecialScene::RightButtonName);
+    const auto& layer = viewer->GetObjectManager().GetLayer(EventGraphicScene::StillLayer);
+
+    // A second page before the first has faded in: only the still it covers stays under it.
+    viewer->OnControlEvent(right, Control::QuarnControl::Clicked);
+    Frames(4);
+    Parts::BoardImages* covered = viewer->GetCurrentStill();
+    viewer->OnControlEvent(right, Control::QuarnControl::Clicked);
+    EXPECT_EQ(viewer->GetStillName(), "pro04c");
+    ASSERT_EQ(layer.size(), 2u);
+    EXPECT_EQ(layer[0], covered);
+    EXPECT_EQ(viewer->GetOldStill(), covered);
+    Frames(16);
+    EXPECT_EQ(layer.size(), 1u);
+
+    // Past the last variant: gone.
+    viewer->OnControlEvent(right, Control::QuarnControl::Clicked);
+    SceneFrame();
+    ASSERT_EQ(engine->GetCurrentScene(), story);
+    Frames(20);
+
+    // pro10's picture is not in the archive: paging back onto it ends in the next frame.
+    systemVariables->SetSystemInt("pro10", 1);
+    systemVariables->SetSystemInt("pro10b", 1);
+    viewer = OpenViewer("pro10");
+    ASSERT_NE(viewer, nullptr);
+    viewer->OnControlEvent(viewer->FindButton(EventGraphicSpecialScene::RightButtonName), Control::QuarnControl::Clicked);
+    Frames(16);
+    ASSERT_EQ(viewer->GetStillName(), "pro10b");
+    viewer->OnControlEvent(viewer->FindButton(EventGraphicSpecialScene::LeftButtonName), Control::QuarnControl::Clicked);
+    ASSERT_EQ(viewer->GetStillName(), "pro10");
+    EXPECT_EQ(viewer->GetCurrentStill()->GetBoard(), nullptr);
+    SceneFrame();
+    EXPECT_EQ(viewer->GetOldStill(), nullptr);
+    for (Control::Button* button : viewer->GetButtons()) EXPECT_EQ(button->enabled, 1);
 }
 
 TEST_F(EventStillTest, TheViewerLeavesAtEitherEndAndOnAVariantTheStoryHasNotShown) {
