@@ -9,6 +9,10 @@
 //   two standing characters (`cpu_ms`: the whole process per frame, the software rasteriser's
 //   threads included; `main_ms`: the main thread alone, which is the engine's own work plus the
 //   GL calls it makes; the difference is the rasteriser's threads).
+// - BM_WaitingScreen/0..2: a still screen waiting for input, 300 frames of it: the title's menu
+//   (0), a page of the first scene fully shown (1), the save screen opened over it (2).
+//   `cpu_ms` and `main_ms` per frame as above; `core_pct` and `main_core_pct` are the share of one
+//   core that makes at the game's 16 ms tick.
 // - BM_WholeRoad: the whole road, logo to quit, once (`peak_rss_mb`: the process's peak resident
 //   memory; run it alone, --benchmark_filter=BM_WholeRoad, for the figure of one run).
 //
@@ -28,6 +32,7 @@
 #include "parts/ObjectManager.h"
 #include "scenes/LoadScene.h"
 #include "scenes/SaveScene.h"
+#include "textbox/TextBox.h"
 #include "support/demo_road.h"
 #include "variable/Preference.h"
 
@@ -176,6 +181,53 @@ void BM_RevealFrame(benchmark::State& state) {
     state.counters["main_ms"] = main / static_cast<double>(frames);
 }
 BENCHMARK(BM_RevealFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_WaitingScreen(benchmark::State& state) {
+    bench::BenchWindow();
+    ClearUserFolder();
+    DemoRoad road;
+    bool ok = road.Start() && road.ToTitle();
+    if (ok && state.range(0) >= 1) {
+        ok = road.StartWithNames("\xE6\xB1\x90\xE8\xA6\x8B", "\xE7\x81\xAF") &&
+             road.ReadUntil([&] { return road.ShownPage().has_value(); });
+    }
+    if (ok && state.range(0) == 2) {
+        // The first page is the narration's, whose window has no menu: on to a spoken one.
+        auto saveButton = [&]() -> Control::QuarnControl* {
+            if (Parts::TextBox* box = road.Box())
+                for (const auto& button : box->buttons)
+                    if (button->GetName() == "Save") return button.get();
+            return nullptr;
+        };
+        ok = road.ReadUntil([&] { return road.ShownPage().has_value() && saveButton(); });
+        Control::QuarnControl* save = ok ? saveButton() : nullptr;
+        ok = save != nullptr;
+        if (ok) {
+            road.Click(*save);
+            ok = road.RunUntil([&] { return road.Current<Scenes::SaveScene>() != nullptr; }, 60);
+        }
+    }
+    if (!ok) {
+        state.SkipWithError("the screen did not come");
+        return;
+    }
+    road.Frames(120);  // slide-ins and fades over
+    double cpu = 0, main = 0;
+    constexpr int kFrames = 300;
+    for (auto _ : state) {
+        const double cpuStart = bench::ProcessCpuSeconds() * 1e3, mainStart = ThreadCpuMs();
+        road.Frames(kFrames);
+        cpu += bench::ProcessCpuSeconds() * 1e3 - cpuStart;
+        main += ThreadCpuMs() - mainStart;
+    }
+    const double frames = static_cast<double>(kFrames) * static_cast<double>(state.iterations());
+    constexpr double kTickMs = 16.0;
+    state.counters["cpu_ms"] = cpu / frames;
+    state.counters["main_ms"] = main / frames;
+    state.counters["core_pct"] = cpu / frames / kTickMs * 100.0;
+    state.counters["main_core_pct"] = main / frames / kTickMs * 100.0;
+}
+BENCHMARK(BM_WaitingScreen)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_WholeRoad(benchmark::State& state) {
     bench::BenchWindow();

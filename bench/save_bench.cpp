@@ -3,16 +3,21 @@
 // playthrough, the effects), and reading one back into the game when the player jumps back.
 //
 //   BM_PushBackScene   one page turn: the state built in memory, inverted, written atomically
+//                      (not flushed to the disk: scene-back files are cleared at the title)
 //   BM_LoadBackScene   one jump back: the file read, inverted, every record staged, then applied
 //   BM_PageTurnRoundTrip   both (target: under 2 ms)
+//   BM_SaveSlot        a save into a numbered slot: the same state, plus the slot's picture copied
+//   BM_LoadSlot        a numbered slot read back into the game
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "conductor/ScenarioScreen.h"
 #include "io/FileManager.h"
+#include "platform/files.h"
 #include "parts/Object.h"
 #include "scenes/SaveManager.h"
 #include "scenes/Scene.h"
@@ -77,10 +82,18 @@ struct World {
     }
 };
 
+// Each page writes the next numbered file, as the game does; a new game clears them, here every
+// 300 pages.
 void BM_PushBackScene(benchmark::State& state) {
     World world;
+    IO::SaveManager::backSceneCounter = -1;
     for (auto _ : state) {
-        IO::SaveManager::backSceneCounter = -1;
+        if (IO::SaveManager::backSceneCounter >= 299) {
+            state.PauseTiming();
+            IO::SaveManager::ClearBackScenes();
+            IO::SaveManager::backSceneCounter = -1;
+            state.ResumeTiming();
+        }
         if (!IO::SaveManager::PushBackScene(world.host)) state.SkipWithError("write failed");
     }
 }
@@ -109,5 +122,33 @@ void BM_PageTurnRoundTrip(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PageTurnRoundTrip)->Unit(benchmark::kMicrosecond);
+
+// A numbered slot keeps the picture the save screen was opened over: a small file stands in.
+void WritePendingThumbnail() {
+    const std::filesystem::path user = *platform::files::ToDiskPath(IO::FileManager::GetUserFolder());
+    std::filesystem::create_directories(user);
+    std::ofstream(user / IO::SaveManager::PendingThumbnailName, std::ios::binary) << std::string(4096, 'P');
+}
+
+void BM_SaveSlot(benchmark::State& state) {
+    World world;
+    WritePendingThumbnail();
+    for (auto _ : state) {
+        if (!IO::SaveManager::SaveToSlot(7, world.host)) state.SkipWithError("save failed");
+    }
+}
+BENCHMARK(BM_SaveSlot)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadSlot(benchmark::State& state) {
+    World world;
+    WritePendingThumbnail();
+    if (!IO::SaveManager::SaveToSlot(7, world.host)) state.SkipWithError("save failed");
+    IO::SaveManager::Data header;
+    for (auto _ : state) {
+        world.AddPictures();
+        if (!IO::SaveManager::LoadSlot(7, header, world.host)) state.SkipWithError("load failed");
+    }
+}
+BENCHMARK(BM_LoadSlot)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,5 +1,6 @@
 # The demo game: placeholder resources generated from demo/ by demogen, packed with rpdpack into
-# game/Resource/<key>.rpd, with the loose movies in game/Resource/Movie/. Part of the default
+# game/Resource/<key>.rpd, with the loose movies in game/Resource/Movie/ and the setup launcher's
+# pictures in game/bin/Launcher/, beside the launcher. Part of the default
 # build, so `cmake --build` always leaves a runnable tree.
 file(GLOB HLC_DEMOGEN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/demogen/*.cpp)
 add_executable(demogen ${HLC_DEMOGEN_SOURCES})
@@ -35,6 +36,8 @@ add_custom_command(
   ${HLC_DEMO_PACK}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${HLC_RESOURCE_DIR}/Movie
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${HLC_DEMO_SRC}/Movie ${HLC_RESOURCE_DIR}/Movie
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${HLC_GAME_BIN_DIR}/Launcher
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${HLC_DEMO_SRC}/Launcher ${HLC_GAME_BIN_DIR}/Launcher
   COMMAND ${CMAKE_COMMAND} -E touch ${HLC_DEMO_STAMP}
   DEPENDS demogen rpdpack ${HLC_DEMO_INPUTS}
   COMMENT "Generating and packing the demo game"

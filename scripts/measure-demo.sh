@@ -2,12 +2,18 @@
 # Measures the demo game where the player waits, on the optimised build (build/release):
 #   - the in-process road benchmarks (bench/demo_road_bench.cpp): engine start-up to the first
 #     frame, the title's first frame, CPU per frame while a page reveals over a background and
-#     two characters, and the peak memory of a whole road, each in a process of its own;
-#   - the real program, headless, on the wall clock: start to its first frame, the peak memory
-#     of a run from the logo through the movies to the title, and its CPU use while the title
-#     waits for input.
+#     two characters, CPU while the title, a shown page and the save screen wait, and the peak
+#     memory of a whole road, each in a process of its own;
+#   - the save benchmarks (bench/save_bench.cpp): a page turn's scene-back write and read, a
+#     numbered slot's save and load;
+#   - the real program on the wall clock: start to its first frame, the peak memory of a run from
+#     the logo through the movies to the title, and its CPU use while the title waits for input,
+#     thread by thread. It runs on an X server (xvfb-run when there is no display and Xvfb is
+#     installed), as a player's desktop runs it; SDL's offscreen driver, the fallback, wakes every
+#     4 ms to gather events and so shows more idle CPU than a desktop does.
 # Targets: start-up under 300 ms and the first title frame under 1 s (movies excluded), under
-# 2 ms CPU a reveal frame, under 300 MB at the peak, under 5% of one core at the waiting title.
+# 2 ms CPU a reveal frame and a page turn's save, under 300 MB at the peak, under 2% of one core
+# while a still screen waits.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHLC_TESTS=OFF -DHLC_BENCH=ON >/dev/null
@@ -15,17 +21,26 @@ cmake --build build/release -j6 >/dev/null
 
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 bench=build/release/bench/demo_road_bench
-for name in BM_StartUpToFirstFrame BM_TitleFirstFrame BM_RevealFrame BM_WholeRoad; do
+for name in BM_StartUpToFirstFrame BM_TitleFirstFrame BM_RevealFrame BM_WaitingScreen BM_WholeRoad; do
   "$bench" --benchmark_filter="^$name" 2>/dev/null | grep "^$name" || echo "$name: failed"
 done
 
-python3 - build/release/game/bin/HLC <<'EOF'
+build/release/bench/save_bench 2>/dev/null | grep "^BM_" || echo "save_bench: failed"
+
+run_program=(python3 -)
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+  run_program=(xvfb-run -a -s "-screen 0 1280x800x24" python3 -)
+  unset SDL_VIDEODRIVER
+elif [ -n "${DISPLAY:-}" ]; then
+  unset SDL_VIDEODRIVER
+fi
+"${run_program[@]}" build/release/game/bin/HLC <<'EOF'
 import os, signal, subprocess, sys, tempfile, time
 
 program = sys.argv[1]
 tick = os.sysconf("SC_CLK_TCK")
 with tempfile.TemporaryDirectory() as data, tempfile.TemporaryDirectory() as runtime:
-    env = {k: v for k, v in os.environ.items() if not k.startswith("HLC_TEST_") and k != "DISPLAY"}
+    env = {k: v for k, v in os.environ.items() if not k.startswith("HLC_TEST_")}
     env.update(XDG_DATA_HOME=data, XDG_RUNTIME_DIR=runtime, HLC_TEST_REPORT="1")
     start = time.monotonic()
     child = subprocess.Popen([program], env=env, stdout=subprocess.PIPE, text=True)
@@ -41,18 +56,35 @@ with tempfile.TemporaryDirectory() as data, tempfile.TemporaryDirectory() as run
         sys.exit("the program ended before its title")
     time.sleep(3)  # the menu's slide-in and reveal
 
-    def cpu_seconds():
-        fields = open(f"/proc/{child.pid}/stat").read().rsplit(")", 1)[1].split()
-        return (int(fields[11]) + int(fields[12])) / tick
+    def threads():
+        seconds = {}
+        for task in os.listdir(f"/proc/{child.pid}/task"):
+            try:
+                stat = open(f"/proc/{child.pid}/task/{task}/stat").read()
+            except OSError:
+                continue
+            name = stat[stat.index("(") + 1:stat.rindex(")")]
+            fields = stat.rsplit(")", 1)[1].split()
+            seconds[task] = (name, (int(fields[11]) + int(fields[12])) / tick)
+        return seconds
 
-    before, at = cpu_seconds(), time.monotonic()
+    before, at = threads(), time.monotonic()
     time.sleep(10)
-    used = (cpu_seconds() - before) / (time.monotonic() - at)
+    after, span = threads(), time.monotonic() - at
+    shares = {}
+    for task, (name, seconds) in after.items():
+        shares[task] = (name, (seconds - before.get(task, (name, 0.0))[1]) / span)
+    used = sum(share for _, share in shares.values())
     peak = next(int(l.split()[1]) for l in open(f"/proc/{child.pid}/status") if l.startswith("VmHWM"))
     child.send_signal(signal.SIGTERM)
     status = child.wait(30)
     print(f"program: first frame {first * 1000:.0f} ms after start; title at {title:.2f} s "
           f"(logo movie, notice and opening movie played in real time)")
-    print(f"program: {used * 100:.2f}% of one core while the title waits; "
+    video = "offscreen driver" if os.environ.get("SDL_VIDEODRIVER") == "offscreen" else "X display"
+    print(f"program ({video}): {used * 100:.2f}% of one core while the title waits; "
           f"peak memory {peak / 1024:.0f} MB; exit status {status}")
+    main = shares.get(str(child.pid), ("main", 0.0))[1]
+    print(f"program: main thread {main * 100:.2f}%, " +
+          ", ".join(f"{name} {share * 100:.2f}%" for task, (name, share) in sorted(shares.items())
+                    if task != str(child.pid) and share > 0))
 EOF

@@ -16,6 +16,7 @@ namespace {
 constexpr int kFirstStandingLayer = 3;
 constexpr int kStandingLayerX[] = {0, 1024, 224, 800, 340, 684, 512, 200, 400, 600, 800};
 constexpr int kScreenMiddleX = 512;
+constexpr float kScreenHeight = 576.0f;
 
 std::uint8_t ClampAlpha(float alpha) {
     const float t = std::trunc(alpha);
@@ -25,6 +26,29 @@ std::uint8_t ClampAlpha(float alpha) {
 }
 
 }  // namespace
+
+std::uint8_t EffectAlpha(float alpha) { return ClampAlpha(alpha); }
+
+void StartSprite(EffectSprite& sprite, int playMode) {
+    sprite.playMode = playMode;
+    sprite.frame = 0;
+    sprite.lastChange = platform::clock::Now();
+}
+
+void StopSprite(EffectSprite& sprite) {
+    sprite.playMode = Parts::Animator::Stopped;
+    sprite.frame = 0;
+    sprite.lastChange = 0;
+}
+
+void SetSpriteScale(EffectSprite& sprite, float scale) {
+    sprite.scale = scale;
+    if (sprite.board) sprite.board->scale = scale;
+}
+
+void PlaceSpriteBoard(EffectSprite& sprite, int x, int y) { Parts::BoardOps::SetPosition(sprite.board, x, y); }
+
+float ScaledScreenBottom(float scale) { return kScreenHeight / scale; }
 
 int StandingLayerX(int layer) {
     const int i = layer - kFirstStandingLayer;

@@ -5,8 +5,9 @@
 // effect image is one picture on a board that moves, turns, grows and fades. An effect owns its
 // sprites and images: it makes them in Load and releases them in Unload (which always comes before
 // the effect is deleted). A sprite whose animation or sheet cannot be read has no board and shows
-// nothing; an image whose picture cannot be read has a null board, and drawing or moving it does
-// nothing, so an effect with a missing file draws nothing instead of failing.
+// nothing (CanPlay is false), and an effect that waits for its sprites to end counts it as ended;
+// an image whose picture cannot be read has a null board, and drawing or moving it does nothing,
+// so an effect with a missing file draws nothing instead of failing.
 //
 // Random numbers of these effects come from Utility::Random (0 to 32767); "rand() mod n" in a
 // comment is Utility::Random::Next() % n.
@@ -45,6 +46,9 @@ public:
     float alpha = 0.0f;
     std::int32_t delay = 0;
     std::int32_t state = 0;
+    // The scale the effect gave the sprite (SetSpriteScale keeps its board's the same), kept here
+    // too so that a sprite without a board still falls and wraps at its depth.
+    float scale = 1.0f;
 };
 
 // A new sprite playing the animation "Animation\" + name + ".frm" of the texture folder, appended
@@ -56,6 +60,22 @@ void DrawSprites(const std::vector<EffectSprite*>& sprites);
 void ReleaseSprites(std::vector<EffectSprite*>& sprites);
 // The board's alpha := trunc(alpha), clamped to 0..255; nothing without a board.
 void ApplySpriteAlpha(EffectSprite& sprite);
+// trunc(alpha) clamped to 0..255: a value that fades just below 0 shows as 0, never wraps round
+// to an opaque byte.
+std::uint8_t EffectAlpha(float alpha);
+// Plays the animation from its first frame, counting its time from now, in the play mode
+// (Parts::Animator::Looping or Once).
+void StartSprite(EffectSprite& sprite, int playMode);
+// Stops moving and animating: play mode stopped, frame 0, last change 0.
+void StopSprite(EffectSprite& sprite);
+// The sprite's scale and its board's (the board scales about its middle, and the animator's
+// position with it).
+void SetSpriteScale(EffectSprite& sprite, float scale);
+// The board's top-left; nothing without a board.
+void PlaceSpriteBoard(EffectSprite& sprite, int x, int y);
+// The y below which a sprite of that scale has left the bottom of the screen in its own scaled
+// space: 576 / scale.
+float ScaledScreenBottom(float scale);
 
 struct EffectImage {
     Drawing::TextureBoard* board = nullptr;  // owned; null when the picture is missing

@@ -169,7 +169,9 @@ bool Fail(std::string* error, const std::string& what, int err) {
 
 }  // namespace
 
-bool WriteDiskFile(const std::string& diskPath, const void* data, std::size_t size, std::string* error) {
+bool WriteDiskFile(const std::string& diskPath, const void* data, std::size_t size, std::string* error,
+                   Durability durability) {
+    const bool flush = durability == Durability::Flushed;
     const std::string folder = FolderOf(diskPath);
     RemoveStaleTemporaries(folder);
     std::string tmp;
@@ -192,7 +194,7 @@ bool WriteDiskFile(const std::string& diskPath, const void* data, std::size_t si
         ::fchmod(fd, old.st_mode & 07777) != 0) {
         err = errno;
     }
-    if (err == 0 && ::fsync(fd) != 0) err = errno;
+    if (err == 0 && flush && ::fsync(fd) != 0) err = errno;
     if (err == 0 && ::rename(tmp.c_str(), diskPath.c_str()) != 0) err = errno;
     if (err != 0) {
         ::unlink(tmp.c_str());
@@ -200,6 +202,7 @@ bool WriteDiskFile(const std::string& diskPath, const void* data, std::size_t si
         return Fail(error, "cannot write " + diskPath, err);
     }
     ::close(fd);  // after the rename: the lock keeps the clean-up off the file until it has its name
+    if (!flush) return true;
     int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);  // the rename itself reaches the disk
@@ -208,9 +211,9 @@ bool WriteDiskFile(const std::string& diskPath, const void* data, std::size_t si
     return true;
 }
 
-bool WriteFile(const std::string& path, const void* data, std::size_t size) {
+bool WriteFile(const std::string& path, const void* data, std::size_t size, Durability durability) {
     auto p = Disk(path);
-    return p && WriteDiskFile(p->string(), data, size);
+    return p && WriteDiskFile(p->string(), data, size, nullptr, durability);
 }
 
 bool CopyFile(const std::string& from, const std::string& to) {

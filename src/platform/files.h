@@ -27,9 +27,15 @@ bool ReadFile(const std::string& path, std::vector<std::uint8_t>& out);
 // file takes the mode the umask gives (0666 & ~umask); a file replaced keeps its permission bits.
 // Temporary files of this pattern that a killed writer left in the folder (unlocked, regular,
 // this user's) are removed first.
-bool WriteFile(const std::string& path, const void* data, std::size_t size);
+// Scratch files that the program deletes at its next start anyway can skip the two flushes
+// (Durability::ReplaceOnly): a reader still sees the old file or the new one whole, but a crash may
+// lose the write. The flushes cost several milliseconds on a slow disk.
+enum class Durability { Flushed, ReplaceOnly };
+bool WriteFile(const std::string& path, const void* data, std::size_t size,
+               Durability durability = Durability::Flushed);
 // The same for a UTF-8 disk path; on failure, error (when given) says why.
-bool WriteDiskFile(const std::string& diskPath, const void* data, std::size_t size, std::string* error = nullptr);
+bool WriteDiskFile(const std::string& diskPath, const void* data, std::size_t size, std::string* error = nullptr,
+                   Durability durability = Durability::Flushed);
 bool CopyFile(const std::string& from, const std::string& to);
 bool DeleteFile(const std::string& path);
 // Creates one folder level; true when it exists afterwards.

@@ -175,7 +175,8 @@ std::int32_t SaveManager::IconFor(std::int32_t day, std::int32_t route) {
 
 void SaveManager::SetLocalTimeSource(LocalTimeSource source) { g_localTime = source; }
 
-bool SaveManager::WriteSaveFile(const std::string& folder, const std::string& fileName, Scenes::Scene* scene) {
+bool SaveManager::WriteSaveFile(const std::string& folder, const std::string& fileName, Scenes::Scene* scene,
+                                bool durable) {
     Scenes::Scene* story = StoryScene(scene);
     if (!story) return false;
     try {
@@ -213,7 +214,9 @@ bool SaveManager::WriteSaveFile(const std::string& folder, const std::string& fi
         }
         std::vector<std::uint8_t> bytes = archive.TakeBytes();
         InvertBytes(bytes.data(), bytes.size());
-        return platform::files::WriteFile(folder + fileName, bytes.data(), bytes.size());
+        return platform::files::WriteFile(folder + fileName, bytes.data(), bytes.size(),
+                                          durable ? platform::files::Durability::Flushed
+                                                  : platform::files::Durability::ReplaceOnly);
     } catch (const std::exception&) {
         return false;
     }
@@ -304,7 +307,7 @@ bool SaveManager::PushBackScene(Scenes::Scene* scene) {
     const std::int32_t number = ++backSceneCounter;
     const std::string folder = SceneBackPath();
     if (!platform::files::CreateDirectory(folder, 0700)) return false;
-    return WriteSaveFile(folder, SlotFileName(number), scene);
+    return WriteSaveFile(folder, SlotFileName(number), scene, false);
 }
 
 bool SaveManager::LoadBackScene(int index, Data& header, Scenes::Scene* scene) {

@@ -75,8 +75,10 @@ public:
 
     // Writes the save format of the running game to folder + fileName. scene: the scenario screen,
     // or a screen opened over it (its previous scene is then used). False when nothing was
-    // written; the file is then as it was.
-    static bool WriteSaveFile(const std::string& folder, const std::string& fileName, Scenes::Scene* scene);
+    // written; the file is then as it was. Scene-back files, cleared whenever the title comes, are not
+    // flushed to the disk (durable false): the page turn that writes them stays short.
+    static bool WriteSaveFile(const std::string& folder, const std::string& fileName, Scenes::Scene* scene,
+                              bool durable = true);
     // Reads a save-format file into the running game and resumes the script at its line (see the
     // voice back-up rule in the source). clearBackLog: the backlog and the scene-back states are
     // emptied. False, with nothing changed, when the file is missing, truncated or damaged.

@@ -18,6 +18,7 @@
 #include "scenes/SaveScene.h"
 #include "scenes/ScenarioScene.h"
 #include "scenes/SceneManager.h"
+#include "scenes/WordsScene.h"
 #include "textbox/DialogueTextBox.h"
 #include "variable/Preference.h"
 #include "variable/VariableManager.h"
@@ -90,6 +91,8 @@ void ScenarioScene::OnControlEvent(Control::QuarnControl* sender, int event) {
     } else if (name == "Close") {
         if (Parts::TextBox* box = GetActiveTextBox()) box->SetWindowState(Parts::TextBox::GoingOut);
     } else if (name == "Words") {
+        if (!GetSceneManager()) return;
+        OpenInFront(*this, new WordsScene(GetSceneManager()));
     } else if (name == "Jump") {
         const Variable::Preference* settings = Settings();
         if (!button->enabled || !conductor || !settings || settings->JumpMode != 1) return;

@@ -17,6 +17,7 @@
 #include "scenes/NameEntryScene.h"
 #include "scenes/SaveManager.h"
 #include "scenes/SceneManager.h"
+#include "scenes/SpecialMenuScene.h"
 #include "variable/VariableManager.h"
 
 namespace Scenes {
@@ -326,8 +327,7 @@ void TitleScene::OnControlEvent(Control::QuarnControl* sender, int event) {
         // The settings screen does not exist yet: only its call plays.
         PlayRandomSystemVoice(CallConfig);
     } else if (name == ItemNames[ItemSpecial]) {
-        // Nor does the extras menu.
-        PlayRandomSystemVoice(CallSpecial);
+        if (Replace(new SpecialMenuScene(GetSceneManager()))) PlayRandomSystemVoice(CallSpecial);
     } else if (name == ItemNames[ItemGameEnd]) {
         // The main frame asks the quit question.
         if (App::IMessageHub* hub = App::IMessageHub::Current()) hub->PostMessage(App::WM_CLOSE, 0, 0);

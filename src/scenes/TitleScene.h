@@ -5,8 +5,9 @@
 // random title call, slides its pictures in over 30 frames, reveals the five menu items from the
 // last to the first, one every 4 frames, and then lets the pointer pick an item: the hovered
 // item's panel and tab rise by 90 px and its button becomes active, so a click flashes it and the
-// end of the flash makes the choice. Start opens name entry, Load the load screen, GameEnd asks
-// the quit question through the main window; Config and Special only play their title call.
+// end of the flash makes the choice. Start opens name entry, Load the load screen, Special the
+// extras menu, GameEnd asks the quit question through the main window; Config only plays its
+// title call.
 //
 // 130 s after its Load or its last Enter, whatever the player does, it plays the attract movie;
 // the movie screen comes back to a new title screen. Every screen it opens gets no previous scene

@@ -129,7 +129,7 @@ TEST_F(DemoStory, BothWaysOfTheFirstChoiceReachTheEnd) {
         const std::vector<std::string> scripts = Play(slot);
         ASSERT_EQ(conductor->state, Scenario::StateStopped);
         EXPECT_EQ(ends, slot == 1 ? 1 : 2);
-        EXPECT_EQ(scripts, (std::vector<std::string>{"QuarnStart", "story_market", "story_night"}));
+        EXPECT_EQ(scripts, (std::vector<std::string>{"QuarnStart", "story_market", "story_festival", "story_night"}));
         // The name entered speaks in the first scene, and the last page is the evening's.
         ASSERT_GE(pages.size(), 10u);
         EXPECT_NE(pages[1].find("今日から"), std::string::npos);

@@ -310,7 +310,7 @@ TEST_F(EffectManagerTest, AnEffectRemovingItselfInItsUpdateKeepsTheWalkGoing) {
     EXPECT_EQ(manager->GetEffects(), (std::vector<QuarnEffect*>{next}));
 }
 
-TEST_F(EffectManagerTest, TheGameCatalogueKnowsItsNamesButMakesNothingYet) {
+TEST_F(EffectManagerTest, TheGameCatalogueKnowsItsNamesAndMakesEveryClass) {
     const Effect::EffectCatalogue& game = Effect::EffectCatalogue::Game();
     ASSERT_EQ(game.classes.size(), 31u);
     EXPECT_EQ(game.classes.front().name, "RoseEffect");
@@ -318,7 +318,9 @@ TEST_F(EffectManagerTest, TheGameCatalogueKnowsItsNamesButMakesNothingYet) {
     int persistent = 0;
     for (const Effect::EffectClass& c : game.classes) {
         persistent += c.persistent;
-        EXPECT_EQ(manager->CreateEffect(c.name, "エフェクト２", ""), nullptr) << c.name;
+        // Every class is bound to its effect (a name misspelt in a binding leaves one unbound).
+        EXPECT_NE(c.create, nullptr) << c.name;
+        EXPECT_NE(c.isInstance, nullptr) << c.name;
     }
     EXPECT_EQ(persistent, 12);
     EXPECT_EQ(game.saveOrder.size(), 12u);

@@ -46,7 +46,10 @@ TEST(Files, WriteReadCopyDelete) {
     ASSERT_TRUE(files::ReadFile(a, back));
     EXPECT_EQ(back, data);
 
-    // Replacing keeps no temporary file behind.
+    // Replacing keeps no temporary file behind, flushed or not.
+    ASSERT_TRUE(files::WriteFile(a, "old", 3, files::Durability::ReplaceOnly));
+    ASSERT_TRUE(files::ReadFile(a, back));
+    EXPECT_EQ(back, Bytes("old"));
     ASSERT_TRUE(files::WriteFile(a, "new", 3));
     ASSERT_TRUE(files::ReadFile(a, back));
     EXPECT_EQ(back, Bytes("new"));

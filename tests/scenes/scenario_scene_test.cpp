@@ -27,6 +27,7 @@
 #include "scenes/SaveManager.h"
 #include "scenes/ScenarioScene.h"
 #include "scenes/SceneManager.h"
+#include "scenes/WordsScene.h"
 
 namespace scenetest {
 namespace {
@@ -471,6 +472,16 @@ TEST_F(ScenarioSceneTest, QuickSaveWritesTheNextQuickSlot) {
         if (button->GetName() == "QSave") Press(button.get());
     EXPECT_EQ(IO::SaveManager::nextQuickSlot, IO::SaveManager::FirstQuickSlot + 1);
     EXPECT_TRUE(IO::SaveManager::SlotExists(IO::SaveManager::FirstQuickSlot));
+}
+
+TEST_F(ScenarioSceneTest, WordsOpensTheGlossaryInFrontOfTheScreen) {
+    StartScript(kTwoPages);
+    for (const auto& button : Dialogue().buttons)
+        if (button->GetName() == "Words") Press(button.get());
+    auto* words = dynamic_cast<Scenes::WordsScene*>(manager.GetCurrentScene());
+    ASSERT_NE(words, nullptr);
+    EXPECT_EQ(words->GetPrevScene(), scene);
+    EXPECT_FALSE(manager.IsScheduledForDeletion(scene));
 }
 
 TEST_F(ScenarioSceneTest, LayerNineteenIsDrawnAboveTheWindow) {

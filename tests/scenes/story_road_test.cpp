@@ -34,17 +34,15 @@
 #include "scenes/TitleScene.h"
 #include "support/demo_road.h"
 #include "support/gl_fixture.h"
+#include "support/story_player.h"
 #include "textbox/TextBox.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using testsupport::DemoRoad;
 using Page = DemoRoad::Page;
 
 const char* const kGivenUtf8 = "\xE7\x81\xAF";  // 灯
-
-std::string UserFolder() { return *platform::files::ToDiskPath(IO::FileManager::GetUserFolder()); }
 
 class StoryRoad : public ::testing::Test {
 protected:
@@ -62,110 +60,20 @@ protected:
         while (shown > 0) shown = platform::window::ShowCursor(false);
     }
 
-    // The kind of the current screen, as the visits list names it.
-    std::string Kind() const {
-        if (road.Current<Scenes::ScenarioScene>()) return "scenario";
-        if (road.Current<Scenes::AskSaveScene>()) return "asksave";
-        if (road.Current<Scenes::SaveScene>()) return "save";
-        if (road.Current<Scenes::CalendarScene>()) return "calendar";
-        if (road.Current<Scenes::AreaMapScene>()) return "map";
-        if (road.Current<Scenes::EndingScene>()) return "ending";
-        if (road.Current<Scenes::MovieScene>()) return "movie";
-        if (road.Current<Scenes::HistoryScene>()) return "history";
-        if (road.Current<Scenes::TitleScene>()) return "title";
-        return "other";
-    }
-
-    // One step of the scenario screen as a player reads: a shown page clicked on, a waiting
-    // choice's first item taken, the touch scene declined (its button top right); else a frame.
-    void ReadStep() {
-        Scenario::ScenarioConductor* conductor = road.Conductor();
-        if (std::optional<Page> page = road.ShownPage()) {
-            if (pages.empty() || pages.back() != *page) pages.push_back(*page);
-            road.Click(512, 200);
-        } else if (Scenario::SelectState* choice = road.WaitingChoice(); choice && !choiceTaken) {
-            choiceTaken = true;
-            const Scenario::SelectState::Rect first = choice->GetHitRects().at(0);
-            road.Click((first.left + first.right) / 2, (first.top + first.bottom) / 2);
-        } else if (conductor && conductor->state == Scenario::StateClick && !touchDeclined) {
-            touchDeclined = true;
-            road.Click(950, 80);
-        } else {
-            road.Frames(1);
-        }
-        conductor = road.Conductor();  // the screen may have gone with the step
-        if (conductor && conductor->state != Scenario::StateSelect) choiceTaken = false;
-        if (conductor && conductor->state != Scenario::StateClick) touchDeclined = false;
-    }
-
-    // Plays until the title is current, driving each screen as a player does (step: frames on
-    // the current screen so far); the screens seen, in order, one entry per visit.
+    // Plays until the title is current, taking each choice's first item.
     void PlayToTitle(int maxSteps = 30000) {
-        int onScreen = 0;
-        for (int i = 0; i < maxSteps; ++i) {
-            const std::string kind = Kind();
-            if (visits.empty() || visits.back() != kind) {
-                visits.push_back(kind);
-                onScreen = 0;
-                if (kind == "scenario" && visits.size() > 1) pagesAtReturn.push_back(pages.size());
-            }
-            ++onScreen;
-            if (kind == "title") return;
-            if (kind == "scenario") {
-                ReadStep();
-            } else if (kind == "asksave") {
-                // Yes once the question is there and takes clicks.
-                if (Parts::MessageBoxDialog* question = DemoRoad::OpenQuestion(); question && onScreen > 10) {
-                    EXPECT_EQ(question->id, Scenes::AskSaveScene::QuestionId);
-                    road.Click(question->yesButton);
-                } else {
-                    road.Frames(1);
-                }
-            } else if (kind == "save") {
-                // Slot 1 once the screen has come in, then back.
-                auto* save = road.Current<Scenes::SaveScene>();
-                if (onScreen == 30) {
-                    road.Click(*save->slots[0]);
-                } else if (onScreen == 40) {
-                    savedSlot = fs::exists(UserFolder() + "/00.hlc");
-                    Control::QuarnControl* back = DemoRoad::FindControl(Scenes::SlotPagesScene::ReturnName);
-                    ASSERT_NE(back, nullptr);
-                    road.Click(*back);
-                } else {
-                    road.Frames(1);
-                }
-            } else if (kind == "calendar") {
-                // A click counts only once the new day has faded in.
-                auto* calendar = road.Current<Scenes::CalendarScene>();
-                if (calendar->phase == Scenes::CalendarScene::WaitingForPlayer && onScreen % 20 == 0)
-                    road.Click(512, 288);
-                else
-                    road.Frames(1);
-            } else if (kind == "movie" || kind == "ending") {
-                // Skipped by a click, tried again while the screen stays.
-                if (onScreen % 30 == 0)
-                    road.Click(512, 288);
-                else
-                    road.Frames(1);
-            } else {
-                // The map walks on its own; anything else is waited for.
-                road.Frames(1);
-            }
-        }
-        std::string seen;
-        for (const std::string& v : visits) seen += v + " ";
+        if (player.PlayUntil([&] { return player.Kind() == "title"; }, maxSteps)) return;
         Scenario::ScenarioConductor* conductor = road.Conductor();
-        FAIL() << "the title did not come; screens " << seen << "; pages " << pages.size() << "; state "
-               << (conductor ? conductor->state : -1) << " in " << (conductor ? conductor->GetScenarioName() : "");
+        FAIL() << "the title did not come; screens " << player.Visits() << "; pages " << player.pages.size()
+               << "; state " << (conductor ? conductor->state : -1) << " in "
+               << (conductor ? conductor->GetScenarioName() : "");
     }
 
     DemoRoad road;
-    std::vector<std::string> visits;
-    std::vector<Page> pages;
-    std::vector<std::size_t> pagesAtReturn;  // pages read when the scenario screen came back
-    bool choiceTaken = false;
-    bool touchDeclined = false;
-    bool savedSlot = false;
+    testsupport::StoryPlayer player{road};
+    std::vector<std::string>& visits = player.visits;
+    std::vector<Page>& pages = player.pages;
+    std::vector<std::size_t>& pagesAtReturn = player.pagesAtReturn;
 };
 
 TEST_F(StoryRoad, EveryScreenTheStoryOpensHandsBackAndTheEndBringsTheTitle) {
@@ -177,7 +85,7 @@ TEST_F(StoryRoad, EveryScreenTheStoryOpensHandsBackAndTheEndBringsTheTitle) {
                                         "map",      "scenario", "movie", "scenario", "ending", "scenario",
                                         "title"};
     EXPECT_EQ(visits, want);
-    EXPECT_TRUE(savedSlot) << "the save prompt's save wrote no slot";
+    EXPECT_TRUE(player.savedSlot) << "the save prompt's save wrote no slot";
     EXPECT_EQ(IO::SaveManager::lastSavedSlot, 0);
 
     // The script went on after each screen: the last scene's pages come after the map and after

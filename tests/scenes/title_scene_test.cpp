@@ -32,6 +32,7 @@
 #include "scenes/NameEntryScene.h"
 #include "scenes/SaveManager.h"
 #include "scenes/SceneManager.h"
+#include "scenes/SpecialMenuScene.h"
 #include "scenes/TitleScene.h"
 #include "support/EmptyEffect.h"
 
@@ -375,11 +376,11 @@ TEST_F(TitleSceneTest, TheMenuOpensItsScreensAndPlaysTheirCalls) {
     struct Case {
         int item;
         int list;
-        bool replaced;  // Config and Special open nothing yet
+        bool replaced;  // Config opens nothing yet
     };
     const Case cases[] = {
         {TitleScene::ItemConfig, TitleScene::CallConfig, false},
-        {TitleScene::ItemSpecial, TitleScene::CallSpecial, false},
+        {TitleScene::ItemSpecial, TitleScene::CallSpecial, true},
         {TitleScene::ItemLoad, TitleScene::CallLoad, true},
         {TitleScene::ItemStart, TitleScene::CallStart, true},
     };
@@ -399,8 +400,9 @@ TEST_F(TitleSceneTest, TheMenuOpensItsScreensAndPlaysTheirCalls) {
         ASSERT_NE(current, title);
         EXPECT_EQ(current->GetPrevScene(), nullptr);
         EXPECT_TRUE(manager.IsScheduledForDeletion(title));
-        const bool rightScreen = c.item == TitleScene::ItemLoad ? dynamic_cast<Scenes::LoadScene*>(current) != nullptr
-                                                                : dynamic_cast<Scenes::NameEntryScene*>(current) != nullptr;
+        const bool rightScreen = c.item == TitleScene::ItemLoad      ? dynamic_cast<Scenes::LoadScene*>(current) != nullptr
+                                 : c.item == TitleScene::ItemSpecial ? dynamic_cast<Scenes::SpecialMenuScene*>(current) != nullptr
+                                                                     : dynamic_cast<Scenes::NameEntryScene*>(current) != nullptr;
         EXPECT_TRUE(rightScreen);
         manager.ProcessDeletions();
         manager.Shutdown();

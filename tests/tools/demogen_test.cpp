@@ -68,6 +68,7 @@ sound  Sound/Voice/ZAL_T.ogg     seconds=2 rate=22050 wave=voice
 movie  Movie/Test_Movie.dat      size=128x72 seconds=0.5 fps=10 rate=22050 channels=1
 text   Scenario/notes.txt        from=texts/notes.txt
 raw    Object/Character/ch.cobj  from=bin/ch.cobj
+image  launcher/Key_Art.png      size=20x10
 )";
 
 void WriteDemo(const ScratchDir& dir) {
@@ -126,6 +127,8 @@ TEST(Demogen, MakesEveryKindAsAPlayerReadsIt) {
     EXPECT_EQ(clear.pixels.at({0, 0})[3], 255);  // the border
     EXPECT_EQ(clear.pixels.at({1, 1})[3], 0);    // the background
     EXPECT_TRUE(fs::exists(out / U8(u8"texture/Event/イベント.png")));
+    // The launcher's pictures are loose files, read by their exact names.
+    EXPECT_EQ(ProbeFile(out / "Launcher/Key_Art.png", {}, dir.Path()).lines.at(0), "image 20 10 opaque");
 
     // A picture's name stands in its top-left corner: the middle, where the game draws its own
     // text over a panel, is the plain fill, and the corner holds the name's ink.
@@ -223,6 +226,7 @@ TEST(Demogen, ListMistakesNameTheirPlaceAndFail) {
         {"movie Texture/m.dat size=64x36", "a.txt:1", "Movie/"},
         {"image Movie/m.png size=2x2", "a.txt:1", "only movies"},
         {"movie Movie/m.dat size=63x36", "a.txt:1", "even"},
+        {"sound Launcher/a.ogg", "a.txt:1", "only pictures"},
         {"sound Sound/SE/a.ogg seconds=0", "a.txt:1", "lies outside"},
         {"sound Sound/SE/a.ogg wave=noise", "a.txt:1", "tone or voice"},
         {"raw Object/a.cobj from=missing.bin", "a.txt:1", "not a file"},

@@ -51,8 +51,13 @@
 #include "scenes/NameEntryScene.h"
 #include "scenes/PlayDataParts.h"
 #include "scenes/SaveScene.h"
+#include "scenes/SpecialGraphicScene.h"
+#include "scenes/SpecialInfoScene.h"
+#include "scenes/SpecialMenuScene.h"
 #include "scenes/StoryCommands.h"
 #include "scenes/TitleScene.h"
+#include "scenes/WordsScene.h"
+#include "effect/EffectCatalogue.h"
 #include "support/demo_game.h"
 #include "textbox/MobilePhoneTextBox.h"
 #include "textbox/TextBoxOrnamental.h"
@@ -145,6 +150,14 @@ TEST_F(ResourceNames, TheScreensPicturesAreThere) {
         {Effect::LeftFadeOutExchangeEffect::DarkPath(), "the left wipe", true},
         {Effect::ClickSystemEffect::RingPath(), "the click marker", false},
         {Effect::ClickSystemEffect::CaptionPath(), "the click marker", false},
+        {Texture(std::string(Scenes::SpecialMenuScene::Folder) + Scenes::SpecialMenuScene::Sheet), "the extras menu", false},
+        {Texture(std::string(Scenes::SpecialMenuScene::Folder) + Scenes::SpecialMenuScene::Background), "the extras menu", true},
+        {Scenes::SpecialGraphicScene::SheetPath(), "the CG gallery", false},
+        {Texture(std::string(Scenes::SpecialGraphicScene::Folder) + Scenes::SpecialGraphicScene::Background), "the CG gallery", true},
+        {Texture(std::string(Scenes::SpecialInfoScene::Folder) + Scenes::SpecialInfoScene::Sheet), "the information page", false},
+        {Texture(std::string(Scenes::SpecialInfoScene::Folder) + Scenes::SpecialInfoScene::Background), "the information page", true},
+        {Scenes::WordsScene::SheetPath(), "the glossary screen", false},
+        {Texture(std::string(Scenes::WordsScene::Folder) + Scenes::WordsScene::Background), "the glossary screen", true},
     };
     for (const auto& p : pictures) {
         if (p.fullScreen) ExpectScreenPicture(p.path, p.who);
@@ -182,6 +195,7 @@ TEST_F(ResourceNames, TheScreensSoundsMoviesAndFirstScriptAreThere) {
         {Sound(se, Constants::SE_017), "a save into a slot"},
         {Sound(se, Constants::SE_019), "the screen-exchange transition"},
         {Sound(se, Constants::SE_WJ_246), "the title menu"},
+        {Sound(se, Constants::SE_021), "an extras section"},
         {Sound(se, Parts::MessageBoxDialog::OPEN_SOUND), "the yes/no box"},
         {Sound(se, Parts::MessageBoxDialog::YES_SOUND), "the yes/no box"},
         {Sound(se, Parts::MessageBoxDialog::NO_SOUND), "the yes/no box"},
@@ -323,22 +337,30 @@ protected:
             std::vector<std::string> next;
             for (const auto& element : script.elements) {
                 commands.insert(element->name);
+                if (element->name == "effect")
+                    effectClasses.insert(Scenario::EffectStrategy::EffectClassOf(element->GetAttribute("name")));
                 Check(script, *element, next);
             }
             queue.insert(queue.end(), next.begin(), next.end());
         }
         return commands;
     }
+
+    // The effect classes of the effect commands Walk went through.
+    std::set<std::string> effectClasses;
 };
 
 TEST_F(StoryScripts, EveryNameTheScriptsGiveIsThere) {
     // The story first: what it reaches from the first script, and the commands it uses.
     std::set<std::string> seen;
     const std::set<std::string> commands = Walk({Scenes::NameEntryScene::FirstScript}, seen);
-    for (const char* scene : {"story_market", "story_night"}) EXPECT_TRUE(seen.count(scene)) << scene;
-    // It shows every command of the executor's table at least once.
+    for (const char* scene : {"story_market", "story_festival", "story_night"}) EXPECT_TRUE(seen.count(scene)) << scene;
+    // It shows every command of the executor's table at least once, and every effect the effect
+    // manager can make.
     for (const char* keyword : Scenario::ScenarioExecutor::kKeywords)
         EXPECT_TRUE(commands.count(keyword)) << "the story never uses <" << Readable(keyword) << ">";
+    for (const Effect::EffectClass& c : Effect::EffectCatalogue::Game().classes)
+        EXPECT_TRUE(effectClasses.count(c.name)) << "the story never shows " << c.name;
     // The showcase scripts the tests play.
     Walk({"demo_text", "demo_stage", "demo_read"}, seen);
 }

@@ -342,7 +342,7 @@ void PrepareOutput(const fs::path& out) {
     }
     fs::create_directories(out);
     std::ofstream(out / kMarker) << "made by demogen; emptied on every run\n";
-    for (Place p : {Place::Texture, Place::Object, Place::Scenario, Place::Sound, Place::Movie})
+    for (Place p : {Place::Texture, Place::Object, Place::Scenario, Place::Sound, Place::Movie, Place::Launcher})
         fs::create_directories(out / PlaceFolder(p));
 }
 
@@ -367,14 +367,18 @@ void Build(const BuildOptions& options) {
     AddScenarioTree(ctx.demoDir, items);
 
     // Two lines may not make one file. Archive entries are found without regard to the case of
-    // single-byte letters, so they collide case-blind; loose movies are opened by exact name.
+    // single-byte letters, so they collide case-blind; loose movies and the launcher's pictures
+    // are opened by exact name.
     std::map<std::string, const Item*> seen;
     for (const Item& item : items) {
         if (!Kinds().count(item.kind)) item.Fail("unknown kind (image, sheet, sound, movie, text, raw, frm, cobj)");
         if (item.kind != "movie" && item.place == Place::Movie) item.Fail("only movies go into the Movie folder");
+        if (item.place == Place::Launcher && item.kind != "image" && item.kind != "sheet" && item.kind != "raw")
+            item.Fail("only pictures (image, sheet, raw) go into the Launcher folder");
         if (item.place != Place::Movie && !platform::mbcs::FromUtf8(item.path))
             item.Fail("the name cannot be held in code page 932, so the game could not look it up");
-        std::string key = item.place == Place::Movie ? item.outPath : LowerAscii(item.outPath);
+        const bool loose = item.place == Place::Movie || item.place == Place::Launcher;
+        std::string key = loose ? item.outPath : LowerAscii(item.outPath);
         auto [it, fresh] = seen.emplace(key, &item);
         if (!fresh) item.Fail("makes the same file as " + it->second->where);
     }

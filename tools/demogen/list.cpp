@@ -69,6 +69,7 @@ const char* PlaceFolder(Place p) {
         case Place::Scenario: return "scenario";
         case Place::Sound: return "sound";
         case Place::Movie: return "Movie";
+        case Place::Launcher: return "Launcher";
     }
     return "";
 }
@@ -202,7 +203,7 @@ void ResolvePath(Item& item) {
     std::vector<std::string> parts = CheckedParts(item, item.path, "the resource path");
     static const std::pair<const char*, Place> kPlaces[] = {
         {"texture", Place::Texture}, {"object", Place::Object}, {"scenario", Place::Scenario},
-        {"sound", Place::Sound},     {"movie", Place::Movie},
+        {"sound", Place::Sound},     {"movie", Place::Movie},   {"launcher", Place::Launcher},
     };
     std::string first = Lower(parts[0]);
     bool known = false;
@@ -212,7 +213,7 @@ void ResolvePath(Item& item) {
             known = true;
         }
     }
-    if (!known) item.Fail("the first folder must be Texture, Object, Scenario, Sound or Movie");
+    if (!known) item.Fail("the first folder must be Texture, Object, Scenario, Sound, Movie or Launcher");
     if (parts.size() < 2) item.Fail("the path names a folder, not a file");
     std::string out = PlaceFolder(item.place);
     for (std::size_t i = 1; i < parts.size(); ++i) out += "/" + parts[i];

@@ -31,8 +31,8 @@ struct Rect {
 };
 
 // The first folder of a resource path names where it goes: an archive of the resource folder,
-// or the loose movie folder.
-enum class Place { Texture, Object, Scenario, Sound, Movie };
+// the loose movie folder, or the setup launcher's loose pictures.
+enum class Place { Texture, Object, Scenario, Sound, Movie, Launcher };
 
 struct Item {
     std::string where;  // "file:line", for messages
@@ -63,14 +63,14 @@ private:
 };
 
 // The canonical folder name of a place, as it appears in the output tree: "texture",
-// "object", "scenario", "sound" (the archive keys) and "Movie".
+// "object", "scenario", "sound" (the archive keys), "Movie" and "Launcher".
 const char* PlaceFolder(Place p);
 
 // Splits one line into fields; throws ListError (with where) for an unclosed quote.
 std::vector<std::string> SplitFields(const std::string& line, const std::string& where);
 
 // Checks and normalises a resource path ("\\" or "/" between folders; the first folder is one
-// of Texture, Object, Scenario, Sound, Movie in any case). Refuses empty, absolute and ".."
+// of Texture, Object, Scenario, Sound, Movie, Launcher in any case). Refuses empty, absolute and ".."
 // parts, so nothing is ever written outside the output tree.
 void ResolvePath(Item& item);
 

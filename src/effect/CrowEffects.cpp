@@ -1,0 +1,171 @@
+#include "effect/CrowEffects.h"
+
+#include <cmath>
+
+#include "utility/Random.h"
+
+namespace Effect {
+
+namespace {
+
+constexpr int kScreenWidth = 1024;
+constexpr int kScreenHeight = 576;
+constexpr int kGatherMargin = 256;
+
+int Rand(int n) { return Utility::Random::Next() % n; }
+
+std::int32_t Step(std::int32_t v, float by) {
+    return static_cast<std::int32_t>(std::trunc(static_cast<float>(v) + by));
+}
+
+// The animator's position that puts the crow's middle on its point.
+void PlaceAtMiddle(EffectSprite& s) {
+    s.x = s.refX - s.cellWidth / 2;
+    s.y = s.refY - s.cellHeight / 2;
+}
+
+bool Stopped(const EffectSprite& s) { return !s.CanPlay() || s.playMode == Parts::Animator::Stopped; }
+
+}  // namespace
+
+// The gathering.
+
+CrowEffect::CrowEffect() { kind = ManagerKind; }
+
+CrowEffect::~CrowEffect() { ReleaseSprites(sprites_); }
+
+void CrowEffect::Load() {
+    targetX_ = kScreenWidth / 2;
+    targetY_ = kScreenHeight / 2;
+    stop_ = {448, 100, 576, 476};
+    for (int i = 0; i < CrowCount; ++i) {
+        int startX = 0;
+        int startY = 0;
+        switch (Rand(4)) {
+            case 0:
+                startX = Rand(kScreenWidth);
+                startY = -kGatherMargin;
+                break;
+            case 1:
+                startX = Rand(kScreenWidth);
+                startY = kScreenHeight + kGatherMargin;
+                break;
+            case 2:
+                startX = -kGatherMargin;
+                startY = Rand(kScreenHeight);
+                break;
+            default:
+                startX = kScreenWidth + kGatherMargin;
+                startY = Rand(kScreenHeight);
+                break;
+        }
+        EffectSprite* s = MakeSprite(sprites_, kCrowAnimations[Rand(3)]);
+        SetSpriteScale(*s, 1.0f);
+        if (startX > targetX_) s->flipHorizontally = 1;
+        s->refX = startX;
+        s->refY = startY;
+        s->vx = static_cast<float>(targetX_ - startX) / Steps;
+        s->vy = static_cast<float>(targetY_ - startY) / Steps;
+        s->alpha = 0.0f;
+        PlaceAtMiddle(*s);
+        StartSprite(*s, Parts::Animator::Looping);
+        s->delay = Rand(3) * 3;
+        ApplySpriteAlpha(*s);
+    }
+}
+
+void CrowEffect::Unload() { ReleaseSprites(sprites_); }
+
+void CrowEffect::Update() {
+    for (EffectSprite* s : sprites_) {
+        if (s->delay > 0) {
+            // The crows after a waiting one wait with it.
+            --s->delay;
+            return;
+        }
+        if (s->delay == 0) {
+            s->delay = -1;
+            s->alpha = 255.0f;
+        }
+        if (s->playMode != Parts::Animator::Stopped) {
+            s->refX = Step(s->refX, s->vx);
+            s->refY = Step(s->refY, s->vy);
+            PlaceAtMiddle(*s);
+            s->Update();
+            if (stop_.Contains(s->refX, s->refY)) StopSprite(*s);
+        }
+        if (s->alpha >= 0.0f) {
+            s->alpha = s->alpha - FadeStep;
+            ApplySpriteAlpha(*s);
+        }
+    }
+}
+
+void CrowEffect::Draw() { DrawSprites(sprites_); }
+
+bool CrowEffect::IsFinished() {
+    for (const EffectSprite* s : sprites_)
+        if (!Stopped(*s)) return false;
+    return true;
+}
+
+// The scattering.
+
+CrowFlyEffect::CrowFlyEffect() { kind = LayerKind; }
+
+CrowFlyEffect::~CrowFlyEffect() { ReleaseSprites(sprites_); }
+
+void CrowFlyEffect::Load() {
+    const std::string where = GetPosition();
+    if (where.empty()) return;
+    const int startX = StandingLayerX(where);
+    speed_ = Rand(4) + 14;
+    for (int i = 0; i < CrowCount; ++i) {
+        EffectSprite* s = MakeSprite(sprites_, kCrowAnimations[Rand(3)]);
+        SetSpriteScale(*s, 1.0f);
+        const float dx = static_cast<float>(Rand(1024) - 512);
+        const float dy = static_cast<float>(Rand(576) - 576);  // always upward
+        const float length = std::sqrt(dx * dx + dy * dy);
+        const float nx = length > 0.0f ? dx / length : 0.0f;
+        const float ny = length > 0.0f ? dy / length : 0.0f;
+        if (nx < 0.0f) s->flipHorizontally = 1;
+        s->refX = startX;
+        s->refY = StartY;
+        s->vx = nx * static_cast<float>(speed_);
+        s->vy = ny * static_cast<float>(speed_);
+        s->alpha = 255.0f;
+        PlaceAtMiddle(*s);
+        StartSprite(*s, Parts::Animator::Looping);
+        ApplySpriteAlpha(*s);
+    }
+}
+
+void CrowFlyEffect::Unload() { ReleaseSprites(sprites_); }
+
+void CrowFlyEffect::Update() {
+    for (EffectSprite* s : sprites_) {
+        if (s->alpha >= 0.0f) {
+            s->alpha -= FadeStep;
+            ApplySpriteAlpha(*s);
+        }
+        if (s->playMode == Parts::Animator::Stopped) continue;
+        s->refX = Step(s->refX, s->vx);
+        s->refY = Step(s->refY, s->vy);
+        PlaceAtMiddle(*s);
+        s->Update();
+        if (s->alpha < 0.0f) {
+            StopSprite(*s);
+            ApplySpriteAlpha(*s);
+        }
+    }
+}
+
+void CrowFlyEffect::Draw() { DrawSprites(sprites_); }
+
+bool CrowFlyEffect::IsFinished() {
+    for (const EffectSprite* s : sprites_)
+        if (!Stopped(*s)) return false;
+    return true;
+}
+
+}  // namespace Effect

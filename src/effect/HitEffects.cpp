@@ -1,0 +1,57 @@
+#include "effect/HitEffects.h"
+
+#include "drawing/TextureBoard.h"
+#include "parts/BoardOps.h"
+
+namespace Effect {
+
+HitEffect::HitEffect(const Look& look) : look_(look) { kind = LayerKind; }
+
+HitEffect::~HitEffect() { ReleaseSprites(sprites_); }
+
+void HitEffect::Load() {
+    const std::string where = GetPosition();
+    if (where.empty()) return;
+    const int centreX = StandingLayerX(where);
+    EffectSprite* sprite = MakeSprite(sprites_, look_.animation);
+    sprite->vx = sprite->vy = 0.0f;
+    sprite->alpha = look_.alpha;
+    sprite->delay = 0;
+    sprite->state = Playing;
+    ApplySpriteAlpha(*sprite);
+    // Scaled about its middle, the board's picture is centred on the layer's x.
+    PlaceSpriteBoard(*sprite, centreX - look_.width / 2, look_.boardY);
+    SetSpriteScale(*sprite, look_.scale);
+    StartSprite(*sprite, Parts::Animator::Once);
+    // An animation that cannot play would never reach its end.
+    if (!sprite->CanPlay()) {
+        sprite->alpha = 0.0f;
+        sprite->state = Ended;
+        StopSprite(*sprite);
+    }
+}
+
+void HitEffect::Unload() { ReleaseSprites(sprites_); }
+
+void HitEffect::Update() {
+    for (EffectSprite* s : sprites_) {
+        if (s->state != Playing) continue;
+        s->Update();
+        // Past its last frame the animation would show its first again: it vanishes instead.
+        if (s->playMode == Parts::Animator::Stopped) {
+            s->alpha = 0.0f;
+            ApplySpriteAlpha(*s);
+            s->state = Ended;
+        }
+    }
+}
+
+void HitEffect::Draw() { DrawSprites(sprites_); }
+
+bool HitEffect::IsFinished() {
+    for (const EffectSprite* s : sprites_)
+        if (s->state != Ended) return false;
+    return true;
+}
+
+}  // namespace Effect
