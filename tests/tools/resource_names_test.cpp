@@ -44,6 +44,7 @@
 #include "scenario/ElementParser.h"
 #include "scenario/ScenarioParser.h"
 #include "scenes/EventGraphicScene.h"
+#include "scenes/EventGraphicSpecialScene.h"
 #include "scenes/FictionScene.h"
 #include "scenes/GameStateWiring.h"
 #include "scenes/LoadScene.h"
@@ -171,6 +172,8 @@ TEST_F(ResourceNames, TheScreensPicturesAreThere) {
     for (int i = 0; i < Effect::GlitterFlower::SheetCount; ++i)
         ExpectFile(Effect::GlitterFlower::SheetPath(i), "the sparkle burst");
     for (const char* name : Parts::TextBoxOrnamental::AnimationNames) ExpectAnimation(name, "the click-wait ornament");
+    ExpectFile(Texture(Scenes::EventGraphicScene::ExitSheet), "the event still screen");
+    ExpectFile(Texture(Scenes::EventGraphicSpecialScene::Sheet), "the still viewer");
     for (int i = 0; i < Constants::StillHotspotTable::kCount; ++i)
         ExpectScreenPicture(Texture(std::string(Scenes::EventGraphicScene::StillFolder) +
                                     Constants::StillHotspotTable::Row(i)->image +
