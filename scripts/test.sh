@@ -122,7 +122,7 @@ if [ "${HLC_SKIP_TSAN:-0}" != "1" ]; then
   threaded+=':QuickLoadTest.*:SubScreensB.*:HistoryTest.*'
   # Of the whole-program roads, the two that meet every thread (movies, sound, input); the
   # screenshot and backlog roads add no thread of their own and would only lengthen this stage.
-  threaded+=':Road.FromTheLogoToTheQuitQuestion:StoryRoad.EveryScreen*:ConfigSceneTest.*'
+  threaded+=':Road.FromTheLogoToTheQuitQuestion:StoryRoad.EveryScreen*:ConfigSceneTest.*:EventStillTest.*'
   stage "tests: threaded, ThreadSanitizer"
   run_whole build/tsan/threaded.log \
     env TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/tests/tsan.supp" \

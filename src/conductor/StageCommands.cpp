@@ -8,6 +8,7 @@
 #include "conductor/RunTest.h"
 #include "conductor/ScenarioConductor.h"
 #include "conductor/ScenarioScreen.h"
+#include "constants/StillHotspotTable.h"
 #include "control/Button.h"
 #include "effect/EffectManager.h"
 #include "effect/GlitterFlower.h"
@@ -36,11 +37,6 @@ const char* const kExpressionNames[kExpressionCount] = {
     "表情９",   "表情１０", "表情１１", "表情１２", "表情１３", "表情１４", "表情１５", "表情１６",
     "表情１７", "表情１８", "表情１９", "表情２０", "表情２１", "表情２２", "表情２３", "表情２４",
     "表情２５", "表情２６", "表情２７", "表情２８", "表情２９", "表情３０",
-};
-
-const char* const kEventGraphicIds[kEventGraphicCount] = {
-    "pro02",  "pro02b", "pro03", "pro04",  "pro04b", "pro04c", "pro05", "pro05b", "pro06",  "pro06b",
-    "pro06c", "pro07",  "pro07b", "pro08", "pro08b", "pro09",  "pro09b", "pro10", "pro10b", "pro11",
 };
 
 namespace {
@@ -121,11 +117,7 @@ int ExpressionIndex(const std::string& name) {
     return -1;
 }
 
-int EventGraphicIndex(const std::string& id) {
-    for (int i = 0; i < kEventGraphicCount; ++i)
-        if (id == kEventGraphicIds[i]) return i;
-    return -1;
-}
+int EventGraphicIndex(const std::string& id) { return Constants::StillHotspotTable::IndexOf(id); }
 
 bool IsPlainPictureName(const std::string& name) {
     // "." is never a trail byte of a double-byte character, so ".." can be searched bytewise; the

@@ -27,11 +27,9 @@ extern const char* const kExpressionNames[kExpressionCount];
 // The row of the expression name; -1 for an empty or unknown name.
 int ExpressionIndex(const std::string& name);
 
-// The event graphics the Skinship button can open, in gallery order. Each id is also a system
-// variable that becomes 1 once the picture has been seen.
-constexpr int kEventGraphicCount = 20;
-extern const char* const kEventGraphicIds[kEventGraphicCount];
-// The row of the id; -1 when it is not in the table.
+// The row of the id in the still table (constants/StillHotspotTable.h), the stills the Skinship
+// button can open; -1 when it is not in the table. Each id is also a system variable that becomes
+// 1 once the picture has been seen.
 int EventGraphicIndex(const std::string& id);
 
 // Whether a picture name read from a script or a save names a file of its folder: not empty, and

@@ -10,6 +10,7 @@
 #include "parts/ObjectManager.h"
 #include "scenario/AlreadyReadTextManager.h"
 #include "scenes/ConfigScene.h"
+#include "scenes/EventGraphicScene.h"
 #include "scenes/HistoryScene.h"
 #include "scenes/InputBridge.h"
 #include "scenes/LoadScene.h"
@@ -101,6 +102,12 @@ void ScenarioScene::OnControlEvent(Control::QuarnControl* sender, int event) {
         conductor->mode = Scenario::ModeJumpPending;
         StartJump();
     } else if (name == "Skinship") {
+        if (!GetSceneManager()) return;
+        // The still the script showed last; once the script has cleared it (-1) the button is
+        // still clickable while it fades out, and the screen then shows nothing to touch.
+        const Variable::VariableManager* variables = Variable::VariableManager::GetInstance();
+        const int still = variables ? variables->GetVariable("CWLastEventGraphicID") : -1;
+        OpenInFront(*this, new EventGraphicScene(GetSceneManager(), still));
     }
 }
 

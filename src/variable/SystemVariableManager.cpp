@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "constants/StillHotspotTable.h"
 #include "variable/SubScenarioTable.h"
 
 namespace Variable {
@@ -21,10 +22,8 @@ std::vector<std::string> BuildNames() {
         n.push_back(std::string("Dイベグラ") + digits);
     }
     n.insert(n.end(), GlossaryIds().begin(), GlossaryIds().end());
-    for (const char* id : {"pro02", "pro02b", "pro03", "pro04", "pro04b", "pro04c", "pro05",
-                           "pro05b", "pro06", "pro06b", "pro06c", "pro07", "pro07b", "pro08",
-                           "pro08b", "pro09", "pro09b", "pro10", "pro10b", "pro11"})
-        n.emplace_back(id);
+    for (int i = 0; i < Constants::StillHotspotTable::kCount; ++i)
+        n.emplace_back(Constants::StillHotspotTable::Row(i)->image);
     for (const SubScenario& row : SubScenarioTable()) n.emplace_back(row.flag);
     return n;
 }

@@ -19,6 +19,7 @@
 #include "conductor/FlowCommands.h"
 #include "conductor/SelectState.h"
 #include "conductor/StageCommands.h"
+#include "constants/StillHotspotTable.h"
 #include "constants/SystemSounds.h"
 #include "control/MessageBoxDialog.h"
 #include "control/TextEdit.h"
@@ -43,6 +44,8 @@
 #include "scenario/ElementParser.h"
 #include "scenario/ScenarioParser.h"
 #include "scenes/ConfigScene.h"
+#include "scenes/EventGraphicScene.h"
+#include "scenes/EventGraphicSpecialScene.h"
 #include "scenes/FictionScene.h"
 #include "scenes/GameStateWiring.h"
 #include "scenes/LoadScene.h"
@@ -173,6 +176,13 @@ TEST_F(ResourceNames, TheScreensPicturesAreThere) {
     for (int i = 0; i < Effect::GlitterFlower::SheetCount; ++i)
         ExpectFile(Effect::GlitterFlower::SheetPath(i), "the sparkle burst");
     for (const char* name : Parts::TextBoxOrnamental::AnimationNames) ExpectAnimation(name, "the click-wait ornament");
+    ExpectFile(Texture(Scenes::EventGraphicScene::ExitSheet), "the event still screen");
+    ExpectFile(Texture(Scenes::EventGraphicSpecialScene::Sheet), "the still viewer");
+    for (int i = 0; i < Constants::StillHotspotTable::kCount; ++i)
+        ExpectScreenPicture(Texture(std::string(Scenes::EventGraphicScene::StillFolder) +
+                                    Constants::StillHotspotTable::Row(i)->image +
+                                    Scenes::EventGraphicScene::StillExtension),
+                            "the event still screen");
 }
 
 TEST_F(ResourceNames, TheScreensSoundsMoviesAndFirstScriptAreThere) {
@@ -207,6 +217,11 @@ TEST_F(ResourceNames, TheScreensSoundsMoviesAndFirstScriptAreThere) {
     for (int list = 0; list < Scenes::TitleScene::CallListCount; ++list)
         for (int speaker = 0; speaker < Scenes::TitleScene::SpeakerCount; ++speaker)
             ExpectFile(Sound(SoundManager::Voice, Scenes::TitleScene::CallId(list, speaker)), "the title calls");
+    for (int i = 0; i < Constants::StillHotspotTable::kCount; ++i) {
+        const Constants::StillRow& row = *Constants::StillHotspotTable::Row(i);
+        for (int k = 0; k < row.HotspotCount(); ++k)
+            ExpectFile(Sound(SoundManager::Voice, row.hotspots[k].voice), "the event stills' hotspots");
+    }
 
     ExpectMovie(std::string(Scenes::LogoScene::MovieFile).substr(0, std::string(Scenes::LogoScene::MovieFile).size() - 4),
                 "the logo screen");
