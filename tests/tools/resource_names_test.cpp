@@ -370,7 +370,7 @@ TEST_F(StoryScripts, EveryNameTheScriptsGiveIsThere) {
     for (const Effect::EffectClass& c : Effect::EffectCatalogue::Game().classes)
         EXPECT_TRUE(effectClasses.count(c.name)) << "the story never shows " << c.name;
     // The showcase scripts the tests play.
-    Walk({"demo_text", "demo_stage", "demo_read"}, seen);
+    Walk({"demo_text", "demo_stage", "demo_read", "demo_fx_a", "demo_fx_b", "demo_fx_c", "demo_fx_d"}, seen);
 }
 
 }  // namespace
