@@ -62,8 +62,10 @@ stage "layers"
 bash scripts/check-layers.sh
 
 stage "tests: one process"
-# The branch explorer replays the story four times over; it runs on its own in the ctest stage.
-run_whole build/test/one_process.log build/test/tests/hlc_tests --gtest_brief=1 --gtest_filter=-BranchExplorer.*
+# The branch explorer replays the story four times over and the whole road plays it once with
+# every screen; they run on their own in the ctest stage.
+run_whole build/test/one_process.log build/test/tests/hlc_tests --gtest_brief=1 \
+  --gtest_filter=-BranchExplorer.*:WholeRoad.*
 
 stage "tests: one per process (ctest)"
 if ! ctest --test-dir build/test --output-on-failure -j "$jobs" "$@" >build/test/ctest.log 2>&1; then
