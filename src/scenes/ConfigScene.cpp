@@ -536,23 +536,9 @@ void ConfigScene::GoBack(bool deleteNow) {
 }
 
 void ConfigScene::GoToTitle() {
-    SceneManager* manager = GetSceneManager();
-    Scene* title = manager ? NewTitleScene(manager) : nullptr;
-    if (!title) return;
+    // No control or right click acts while the screen goes.
     leaving_ = true;
-    Scene* abandoned = GetPrevScene();
-    CapturePrevScene(title);
-    title->SetPrevScene(nullptr);
-    Leave();
-    title->Enter();
-    manager->SetCurrentScene(title);
-    InputBridge::Get().Disable();
-    // The game behind this screen is given up: its scenario screen would otherwise stay
-    // registered, unreachable, until the program ends.
-    SetPrevScene(nullptr);
-    if (abandoned && abandoned != title) manager->ScheduleDelete(abandoned);
-    manager->ScheduleDelete(this);
-    manager->ProcessDeletions();  // this screen is gone from here on
+    if (!GiveUpForNewTitle()) leaving_ = false;  // still here: nothing changed
 }
 
 void ConfigScene::OnMessageBoxResult(const std::string& id, int result) {

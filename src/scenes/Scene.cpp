@@ -42,6 +42,26 @@ Scene::Scene(SceneManager* manager) : manager_(manager) {
 
 Scene::~Scene() = default;
 
+bool Scene::GiveUpForNewTitle() {
+    SceneManager* manager = GetSceneManager();
+    Scene* title = manager ? NewTitleScene(manager) : nullptr;
+    if (!title) return false;
+    Scene* abandoned = GetPrevScene();
+    CapturePrevScene(title);
+    title->SetPrevScene(nullptr);
+    Leave();
+    title->Enter();
+    manager->SetCurrentScene(title);
+    InputBridge::Get().Disable();
+    // The game behind this screen is given up: its scenario screen would otherwise stay
+    // registered, unreachable, until the program ends.
+    SetPrevScene(nullptr);
+    if (abandoned && abandoned != title) manager->ScheduleDelete(abandoned);
+    manager->ScheduleDelete(this);
+    manager->ProcessDeletions();  // this screen is gone from here on
+    return true;
+}
+
 Scene* Scene::NewTitleScene(SceneManager* manager) {
     Scene* title = g_titleFactory ? g_titleFactory(manager) : nullptr;
     if (title) title->SetPrevScene(nullptr);

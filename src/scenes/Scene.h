@@ -127,6 +127,11 @@ public:
 
     // A new title screen with no previous scene: where every road back to the title ends.
     static Scene* NewTitleScene(SceneManager* manager);
+    // Gives this screen and the game behind it up for a new title screen: the picture captured,
+    // the title made current with input off for the rest of the frame, the previous scene (a
+    // scenario screen nothing could return to) and this screen deleted before it returns, so
+    // nothing may use the screen afterwards. False, with nothing changed, when no title can be made.
+    bool GiveUpForNewTitle();
     using SceneFactory = Scene* (*)(SceneManager* manager);
     // Replaces the maker of title screens; nullptr restores the default.
     static void SetTitleSceneFactory(SceneFactory factory);

@@ -218,23 +218,6 @@ void SlotPagesScene::OnMessageBoxResult(const std::string& id, int result) {
     if (slot >= 0) OnSlotAnswer(slot);
 }
 
-void SlotPagesScene::ReturnToTitle() {
-    SceneManager* manager = GetSceneManager();
-    Scene* title = NewTitleScene(manager);
-    if (!title) return;
-    Scene* abandoned = GetPrevScene();
-    CapturePrevScene(title);
-    title->SetPrevScene(nullptr);
-    Leave();
-    title->Enter();
-    manager->SetCurrentScene(title);
-    InputBridge::Get().Disable();
-    // The game behind this screen is given up: its scenario screen would otherwise stay
-    // registered, unreachable, until the program ends.
-    SetPrevScene(nullptr);
-    if (abandoned && abandoned != title) manager->ScheduleDelete(abandoned);
-    manager->ScheduleDelete(this);
-    manager->ProcessDeletions();  // this screen is gone from here on
-}
+void SlotPagesScene::ReturnToTitle() { GiveUpForNewTitle(); }
 
 }  // namespace Scenes
