@@ -13,6 +13,9 @@
 //   (0), a page of the first scene fully shown (1), the save screen opened over it (2).
 //   `cpu_ms` and `main_ms` per frame as above; `core_pct` and `main_core_pct` are the share of one
 //   core that makes at the game's 16 ms tick.
+// - BM_EffectFrames: every effect of the catalogue started in turn over the first scene's
+//   background with two standing characters, 120 frames each: the heaviest one's `cpu_ms` and
+//   `main_ms` per frame, named in the label (the blur's single frame of work included).
 // - BM_WholeRoad: the whole road, logo to quit, once (`peak_rss_mb`: the process's peak resident
 //   memory; run it alone, --benchmark_filter=BM_WholeRoad, for the figure of one run).
 //
@@ -29,6 +32,8 @@
 #include "BenchSupport.h"
 #include "conductor/ScenarioExecutor.h"
 #include "conductor/StageCommands.h"
+#include "effect/EffectCatalogue.h"
+#include "effect/EffectManager.h"
 #include "parts/ObjectManager.h"
 #include "scenes/LoadScene.h"
 #include "scenes/SaveScene.h"
@@ -228,6 +233,50 @@ void BM_WaitingScreen(benchmark::State& state) {
     state.counters["main_core_pct"] = main / frames / kTickMs * 100.0;
 }
 BENCHMARK(BM_WaitingScreen)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_EffectFrames(benchmark::State& state) {
+    bench::BenchWindow();
+    ClearUserFolder();
+    DemoRoad road;
+    if (!road.Start() || !road.ToTitle() || !road.StartWithNames("\xE6\xB1\x90\xE8\xA6\x8B", "\xE7\x81\xAF") ||
+        !road.ReadUntil([&] { return road.ShownPage().has_value(); })) {
+        state.SkipWithError("no first page");
+        return;
+    }
+    auto* set = dynamic_cast<Scenario::SetStrategy*>(road.Conductor()->GetExecutor().Find("set"));
+    Effect::EffectManager* effects = Effect::EffectManager::GetInstance();
+    if (!set || !effects) {
+        state.SkipWithError("no set command or effect manager");
+        return;
+    }
+    Parts::ObjectManager& objects = road.Scenario()->GetObjectManager();
+    set->RestoreCharacter("ch01_00", Parts::ObjectManager::GetLayerIndex("立ち絵左"), 0, &objects, true);
+    set->RestoreCharacter("ch02_00", Parts::ObjectManager::GetLayerIndex("立ち絵右"), 0, &objects, true);
+    road.Frames(60);
+
+    constexpr int kFrames = 120;
+    std::string heaviest;
+    double heaviestCpu = 0, heaviestMain = 0;
+    for (auto _ : state) {
+        for (const Effect::EffectClass& c : Effect::EffectCatalogue::Game().classes) {
+            const double cpuStart = bench::ProcessCpuSeconds() * 1e3, mainStart = ThreadCpuMs();
+            effects->CreateEffect(c.name, "立ち絵中", "");
+            road.Frames(kFrames);
+            const double cpu = (bench::ProcessCpuSeconds() * 1e3 - cpuStart) / kFrames;
+            const double main = (ThreadCpuMs() - mainStart) / kFrames;
+            effects->ClearEffects();
+            if (cpu > heaviestCpu) {
+                heaviestCpu = cpu;
+                heaviestMain = main;
+                heaviest = c.name;
+            }
+        }
+    }
+    state.SetLabel(heaviest);
+    state.counters["cpu_ms"] = heaviestCpu;
+    state.counters["main_ms"] = heaviestMain;
+}
+BENCHMARK(BM_EffectFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_WholeRoad(benchmark::State& state) {
     bench::BenchWindow();

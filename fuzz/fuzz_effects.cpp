@@ -43,6 +43,11 @@ std::vector<std::uint8_t> Store(Effect::EffectManager& manager) {
 
 }  // namespace
 
+// The game's effects are not linked into the reader: its classes stay without makers.
+namespace Effect {
+void BindGameEffects(EffectCatalogue&) {}
+}  // namespace Effect
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Effect::ScopedCatalogue installed(Catalogue());
     std::vector<std::uint8_t> stored;

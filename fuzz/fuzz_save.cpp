@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "effect/EffectCatalogue.h"
 #include "platform/archive.h"
 #include "scenes/SaveRecord.h"
 #include "variable/VariableCollector.h"
@@ -30,6 +31,11 @@ std::vector<std::uint8_t> Store(IO::SaveRecord& r) {
 }
 
 }  // namespace
+
+// The game's effects are not linked into the reader: its classes stay without makers.
+namespace Effect {
+void BindGameEffects(EffectCatalogue&) {}
+}  // namespace Effect
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     IO::SaveRecord record;

@@ -2,8 +2,8 @@
 # Measures the demo game where the player waits, on the optimised build (build/release):
 #   - the in-process road benchmarks (bench/demo_road_bench.cpp): engine start-up to the first
 #     frame, the title's first frame, CPU per frame while a page reveals over a background and
-#     two characters, CPU while the title, a shown page and the save screen wait, and the peak
-#     memory of a whole road, each in a process of its own;
+#     two characters and while the heaviest effect runs, CPU while the title, a shown page and the
+#     save screen wait, and the peak memory of a whole road, each in a process of its own;
 #   - the save benchmarks (bench/save_bench.cpp): a page turn's scene-back write and read, a
 #     numbered slot's save and load;
 #   - the real program on the wall clock: start to its first frame, the peak memory of a run from
@@ -21,7 +21,7 @@ cmake --build build/release -j6 >/dev/null
 
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 bench=build/release/bench/demo_road_bench
-for name in BM_StartUpToFirstFrame BM_TitleFirstFrame BM_RevealFrame BM_WaitingScreen BM_WholeRoad; do
+for name in BM_StartUpToFirstFrame BM_TitleFirstFrame BM_RevealFrame BM_WaitingScreen BM_EffectFrames BM_WholeRoad; do
   "$bench" --benchmark_filter="^$name" 2>/dev/null | grep "^$name" || echo "$name: failed"
 done
 

@@ -1,7 +1,7 @@
 // The named effects the script can start: the one table of class names the effect manager makes
 // effects from, in the order names are compared, and the order in which a save recognises the
-// classes it keeps. A class joins by giving its entry a maker (and, when saves keep it, a type
-// test) in EffectCatalogue.cpp; until then its name makes nothing.
+// classes it keeps. Each class gets its maker and type test in effect/EffectBindings.cpp; a name
+// without them makes nothing.
 #pragma once
 
 #include <string>
@@ -58,6 +58,10 @@ struct EffectCatalogue {
     // The catalogue the effect manager uses: the game's, or one a test installed.
     static const EffectCatalogue& Current();
 };
+
+// Gives the game's classes their makers (effect/EffectBindings.cpp). Kept apart from the table, so
+// that the readers of saved effect records can be built and fuzzed without the effects themselves.
+void BindGameEffects(EffectCatalogue& catalogue);
 
 // Installs another catalogue for its lifetime (tests of the manager's own rules).
 class ScopedCatalogue {
