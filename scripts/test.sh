@@ -62,10 +62,11 @@ stage "layers"
 bash scripts/check-layers.sh
 
 stage "tests: one process"
-# The branch explorer replays the story four times over and the whole road plays it once with
-# every screen; they run on their own in the ctest stage.
+# The whole-program roads (each starts the real program, plays the story or walks its screens, and
+# stops it; the branch explorer replays the story four times over) take most of a minute each here;
+# they run on their own in the ctest stage.
 run_whole build/test/one_process.log build/test/tests/hlc_tests --gtest_brief=1 \
-  --gtest_filter=-BranchExplorer.*:WholeRoad.*
+  --gtest_filter=-BranchExplorer.*:WholeRoad.*:Road.*:StoryRoad.*:ExtrasRoad.*:ConfigRoad.*
 
 stage "tests: one per process (ctest)"
 if ! ctest --test-dir build/test --output-on-failure -j "$jobs" "$@" >build/test/ctest.log 2>&1; then
