@@ -16,7 +16,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-jobs=${HLC_JOBS:-6}
+# Six jobs on a developer's (often shared) machine; CI has the machine to itself.
+if [ "${CI:-}" = "true" ]; then
+  jobs=${HLC_JOBS:-$(nproc)}
+else
+  jobs=${HLC_JOBS:-6}
+fi
 started=$SECONDS
 stage() { printf '== %s (%ds)\n' "$*" "$((SECONDS - started))"; }
 # Runs a command with its output in a log, shown only when the command fails.
@@ -69,6 +74,19 @@ run_whole build/test/one_process.log build/test/tests/hlc_tests --gtest_brief=1 
   --gtest_filter=-BranchExplorer.*:WholeRoad.*:Road.*:StoryRoad.*:ExtrasRoad.*:ConfigRoad.*
 
 stage "tests: one per process (ctest)"
+# A first run has no timings from which ctest starts the longest tests first: the whole-program
+# roads are named here, so that they do not start last and hold the stage up.
+cost=build/test/Testing/Temporary/CTestCostData.txt
+if [ ! -f "$cost" ]; then
+  mkdir -p "$(dirname "$cost")"
+  {
+    echo "BranchExplorer.EveryBranchOfEveryChoiceIsReachedAndEveryPageShown 1 200"
+    echo "WholeRoad.EveryScreenAsAPlayerReachesIt 1 120"
+    echo "StoryRoad.EveryScreenTheStoryOpensHandsBackAndTheEndBringsTheTitle 1 90"
+    echo "RisingScreenEffects.EveryNamedEffectRunsOverTheStage 1 40"
+    echo "---"
+  } >"$cost"
+fi
 if ! ctest --test-dir build/test --output-on-failure -j "$jobs" "$@" >build/test/ctest.log 2>&1; then
   tail -n 300 build/test/ctest.log
   echo "tests: ctest failed (log: build/test/ctest.log)" >&2
@@ -85,8 +103,9 @@ if [ "${HLC_SKIP_FUZZ:-0}" != "1" ]; then
   logged build/fuzz.log cmake --build build/fuzz -j "$jobs" --target hlc_fuzz
   mkdir -p build/fuzz/artifacts
   seconds=${HLC_FUZZ_SECONDS:-10}
-  for dir in fuzz/corpus/*/; do
-    target=$(basename "$dir")
+  # One fuzzer per target, as many at a time as there are jobs (each fuzzer is one thread).
+  fuzz_one() {
+    local target=$1 seconds=$2 max_len
     # Pictures and sound streams need room for their headers; the records stay small.
     case $target in
       fuzz_image | fuzz_ogg) max_len=16384 ;;
@@ -95,16 +114,28 @@ if [ "${HLC_SKIP_FUZZ:-0}" != "1" ]; then
     # The checked-in seeds are copied so that the corpus the run grows stays in the build dir.
     rm -rf "build/fuzz/corpus/$target"
     mkdir -p "build/fuzz/corpus/$target"
-    cp "$dir"* "build/fuzz/corpus/$target/"
-    stage "fuzz: $target, ${seconds}s"
-    if ! ASAN_OPTIONS=detect_leaks=1 "build/fuzz/fuzz/$target" -max_total_time="$seconds" \
+    cp "fuzz/corpus/$target/"* "build/fuzz/corpus/$target/"
+    if ASAN_OPTIONS=detect_leaks=1 "build/fuzz/fuzz/$target" -max_total_time="$seconds" \
         -detect_leaks=1 -max_len="$max_len" -print_final_stats=1 \
-        -artifact_prefix=build/fuzz/artifacts/ "build/fuzz/corpus/$target" >"build/fuzz/$target.log" 2>&1; then
+        -artifact_prefix="build/fuzz/artifacts/$target-" "build/fuzz/corpus/$target" >"build/fuzz/$target.log" 2>&1; then
+      echo "$target: ok" >"build/fuzz/$target.result"
+    else
+      echo "$target: failed" >"build/fuzz/$target.result"
+    fi
+  }
+  export -f fuzz_one
+  targets=$(for dir in fuzz/corpus/*/; do basename "$dir"; done)
+  stage "fuzz: $(echo "$targets" | wc -l) targets, ${seconds}s each, $jobs at a time"
+  rm -f build/fuzz/*.result
+  echo "$targets" | xargs -P "$jobs" -I{} bash -c 'fuzz_one "$1" "$2"' _ {} "$seconds"
+  for target in $targets; do
+    if ! grep -q ': ok$' "build/fuzz/$target.result" 2>/dev/null; then
       cat "build/fuzz/$target.log"
       echo "fuzz: $target failed; the input is in build/fuzz/artifacts/" >&2
       exit 1
     fi
-    grep -E '^stat::number_of_executed_units' "build/fuzz/$target.log" | sed 's/^stat::/   /' || true
+    printf '   %s: %s\n' "$target" \
+      "$(grep -E '^stat::number_of_executed_units' "build/fuzz/$target.log" | sed 's/^stat::number_of_executed_units: *//') runs"
   done
 fi
 
@@ -123,9 +154,10 @@ if [ "${HLC_SKIP_TSAN:-0}" != "1" ]; then
   threaded+=':VariableCommands.*:TextBoxVoice.*:GlyphPrepare.*:LetterWarmup.*:ChoiceCommands.*:SoundCommands.*'
   threaded+=':TextCommands.*:StageCommands.*:FlowCommands.*:StoryCommands.*:SaveManagerTest.*:ScenarioSceneTest.*:OpeningScreens.*'
   threaded+=':QuickLoadTest.*:SubScreensB.*:HistoryTest.*'
-  # Of the whole-program roads, the two that meet every thread (movies, sound, input); the
-  # screenshot and backlog roads add no thread of their own and would only lengthen this stage.
-  threaded+=':Road.FromTheLogoToTheQuitQuestion:StoryRoad.EveryScreen*:ConfigSceneTest.*:EventStillTest.*'
+  # Of the whole-program roads, the one from the logo to the quit question meets every thread
+  # (movies, sound, input, the scenario's worker); the others play the same threads for longer and
+  # would only lengthen this stage (the story road took a minute here).
+  threaded+=':Road.FromTheLogoToTheQuitQuestion:ConfigSceneTest.*:EventStillTest.*'
   stage "tests: threaded, ThreadSanitizer"
   run_whole build/tsan/threaded.log \
     env TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/tests/tsan.supp" \
