@@ -77,23 +77,9 @@ std::tm FixedLocalTime() {
 
 std::string UserFolder() { return *platform::files::ToDiskPath(IO::FileManager::GetUserFolder()); }
 
-std::vector<std::uint8_t> ReadInverted(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>(~b);
-    return bytes;
-}
-
-// 0xRRGGBB of a texel of a picture in the texture archive.
+std::vector<std::uint8_t> ReadInverted(const std::string& path) { return DemoRoad::ReadInverted(path); }
 std::optional<std::uint32_t> ArchiveTexel(const std::string& name, int x, int y) {
-    IO::PackedFileManager* archives = IO::PackedFileManager::GetInstance();
-    if (!archives) return std::nullopt;
-    auto bytes = archives->ReadFile(Parts::Resources::TextureFolder() + name);
-    if (!bytes) return std::nullopt;
-    auto image = platform::image::Decode(bytes->data(), bytes->size());
-    if (!image || x >= image->width || y >= image->height) return std::nullopt;
-    const std::uint8_t* p = image->texels.data() + (static_cast<std::size_t>(y) * image->width + x) * 4;
-    return static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[0];
+    return DemoRoad::ArchiveTexel(name, x, y);
 }
 
 bool Near(std::uint32_t a, std::uint32_t b, int tolerance = 2) {
@@ -134,30 +120,10 @@ protected:
     bool ReadUntil(const std::function<bool()>& want) { return road.ReadUntil(want); }
     void ClickTitleItem(int item) { ASSERT_TRUE(road.ClickTitleItem(item)) << item; }
 
-    // A button of the active message window.
-    void ClickBoxButton(const std::string& name) {
-        Parts::TextBox* box = Box();
-        ASSERT_NE(box, nullptr);
-        for (const auto& button : box->buttons) {
-            if (button->GetName() != name) continue;
-            road.Click(*button);
-            return;
-        }
-        FAIL() << "no button " << name;
-    }
-    // A screen's control named name.
-    void ClickControl(const std::string& name) {
-        Control::QuarnControl* control = DemoRoad::FindControl(name);
-        ASSERT_NE(control, nullptr) << name;
-        road.Click(*control);
-    }
-    // Yes to the open question (whose id is given), once its buttons take clicks.
-    void AnswerYes(const std::string& id) {
-        ASSERT_TRUE(road.RunUntil([] { return DemoRoad::OpenQuestion() != nullptr; }, 60)) << id;
-        EXPECT_EQ(DemoRoad::OpenQuestion()->id, id);
-        road.Frames(10);
-        road.Click(DemoRoad::OpenQuestion()->yesButton);
-    }
+    // A button of the active message window; a screen's control; yes to the open question.
+    void ClickBoxButton(const std::string& name) { ASSERT_TRUE(road.ClickBoxButton(name)) << "no button " << name; }
+    void ClickControl(const std::string& name) { ASSERT_TRUE(road.ClickControl(name)) << name; }
+    void AnswerYes(const std::string& id) { ASSERT_TRUE(road.AnswerYes(id)) << id; }
 
     void ToTitle() { ASSERT_TRUE(road.ToTitle()); }
     // The names as the fields hold them and the first scene running.

@@ -58,23 +58,6 @@ using Page = DemoRoad::Page;
 const char* const kFamilyUtf8 = "\xE6\xB1\x90\xE8\xA6\x8B";  // 汐見
 const char* const kGivenUtf8 = "\xE7\x81\xAF";               // 灯
 
-std::vector<std::uint8_t> ReadInverted(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>(~b);
-    return bytes;
-}
-
-// 0xRRGGBB of a texel of a picture of the texture archive.
-std::optional<std::uint32_t> ArchiveTexel(const std::string& name, int x, int y) {
-    std::vector<std::uint8_t> bytes;
-    if (!Parts::Resources::ReadResource(Parts::Resources::TextureFolder() + name, bytes)) return std::nullopt;
-    auto image = platform::image::Decode(bytes.data(), bytes.size());
-    if (!image || x >= image->width || y >= image->height) return std::nullopt;
-    const std::uint8_t* p = image->texels.data() + (static_cast<std::size_t>(y) * image->width + x) * 4;
-    return static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[0];
-}
-
 bool SoundLoaded(int channel, const std::string& key) {
     Audio::SoundManager* sounds = Audio::SoundManager::GetInstance();
     if (!sounds) return false;
@@ -105,28 +88,10 @@ protected:
         ASSERT_TRUE(road->Start());
         ASSERT_TRUE(road->ToTitle());
     }
-    void ClickControl(const std::string& name) {
-        Control::QuarnControl* control = DemoRoad::FindControl(name);
-        ASSERT_NE(control, nullptr) << name;
-        Road().Click(*control);
-    }
-    Control::Button* BoxButton(const std::string& name) {
-        if (Parts::TextBox* box = Road().Box())
-            for (const auto& button : box->buttons)
-                if (button->GetName() == name) return button.get();
-        return nullptr;
-    }
-    void ClickBoxButton(const std::string& name) {
-        Control::Button* button = BoxButton(name);
-        ASSERT_NE(button, nullptr) << name;
-        Road().Click(*button);
-    }
-    void AnswerYes(const std::string& id) {
-        ASSERT_TRUE(Road().RunUntil([] { return DemoRoad::OpenQuestion() != nullptr; }, 60)) << id;
-        EXPECT_EQ(DemoRoad::OpenQuestion()->id, id);
-        Road().Frames(10);
-        Road().Click(DemoRoad::OpenQuestion()->yesButton);
-    }
+    Control::Button* BoxButton(const std::string& name) { return Road().BoxButton(name); }
+    void ClickControl(const std::string& name) { ASSERT_TRUE(Road().ClickControl(name)) << name; }
+    void ClickBoxButton(const std::string& name) { ASSERT_TRUE(Road().ClickBoxButton(name)) << name; }
+    void AnswerYes(const std::string& id) { ASSERT_TRUE(Road().AnswerYes(id)) << id; }
     template <class T>
     T* Await(int frames = 120) {
         EXPECT_TRUE(Road().RunUntil([&] { return Road().Current<T>() != nullptr; }, frames));
@@ -230,7 +195,7 @@ protected:
             const std::vector<std::uint8_t> picture = DemoRoad::Picture();
             ASSERT_FALSE(picture.empty());
             for (auto [x, y] : {std::pair{40, 300}, std::pair{700, 40}}) {
-                const std::optional<std::uint32_t> want = ArchiveTexel("Event\\pro02.png", x, y);
+                const std::optional<std::uint32_t> want = DemoRoad::ArchiveTexel("Event\\pro02.png", x, y);
                 ASSERT_TRUE(want);
                 EXPECT_EQ(DemoRoad::PixelOf(picture, x, y), *want) << x << "," << y;
             }
@@ -379,7 +344,7 @@ TEST_F(WholeRoad, EveryScreenAsAPlayerReachesIt) {
     EXPECT_TRUE(fs::exists(user + "/00.hlci"));
     EXPECT_FALSE(fs::exists(user + "/64.hlc"));
     {
-        platform::Archive archive(ReadInverted(user + "/system.hlc"));
+        platform::Archive archive(DemoRoad::ReadInverted(user + "/system.hlc"));
         const Variable::Preference::Stored settings = Variable::Preference::Read(archive);
         EXPECT_EQ(settings.BgmVolume, 0.8);
         EXPECT_EQ(settings.FullScreen, 0);

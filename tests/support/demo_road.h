@@ -19,19 +19,24 @@
 #include <vector>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <utility>
 
 #include "app/CMainFrame.h"
 #include "conductor/ScenarioConductor.h"
 #include "conductor/SelectState.h"
+#include "control/Button.h"
 #include "control/MessageBoxDialog.h"
 #include "control/QuarnControl.h"
 #include "drawing/DirectXGraphics.h"
 #include "io/FileManager.h"
 #include "parts/ObjectManager.h"
+#include "parts/Resources.h"
 #include "platform/clock.h"
 #include "platform/gfx.h"
+#include "platform/image.h"
 #include "platform/input.h"
 #include "platform/mbcs.h"
 #include "platform/window.h"
@@ -170,6 +175,51 @@ public:
             }
         }
         return nullptr;
+    }
+
+    // A button of the active message window; null when it has none of that name.
+    Control::Button* BoxButton(const std::string& name) const {
+        if (Parts::TextBox* box = Box())
+            for (const auto& button : box->buttons)
+                if (button->GetName() == name) return button.get();
+        return nullptr;
+    }
+    // Clicks the active window's button, or the current screen's control, of that name; false when
+    // there is none.
+    bool ClickBoxButton(const std::string& name) {
+        Control::Button* button = BoxButton(name);
+        if (button) Click(*button);
+        return button != nullptr;
+    }
+    bool ClickControl(const std::string& name) {
+        Control::QuarnControl* control = FindControl(name);
+        if (control) Click(*control);
+        return control != nullptr;
+    }
+    // Yes to the question once it is open and its buttons take clicks; false when no question
+    // with that id opens within a second.
+    bool AnswerYes(const std::string& id) {
+        if (!RunUntil([] { return OpenQuestion() != nullptr; }, 60) || OpenQuestion()->id != id) return false;
+        Frames(10);
+        Click(OpenQuestion()->yesButton);
+        return true;
+    }
+
+    // A save-format file's bytes as the game reads them (the file holds them inverted).
+    static std::vector<std::uint8_t> ReadInverted(const std::string& diskPath) {
+        std::ifstream in(diskPath, std::ios::binary);
+        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>(~b);
+        return bytes;
+    }
+    // 0xRRGGBB of a texel of a picture of the texture archive (a name below the texture folder).
+    static std::optional<std::uint32_t> ArchiveTexel(const std::string& name, int x, int y) {
+        std::vector<std::uint8_t> bytes;
+        if (!Parts::Resources::ReadResource(Parts::Resources::TextureFolder() + name, bytes)) return std::nullopt;
+        auto image = platform::image::Decode(bytes.data(), bytes.size());
+        if (!image || x >= image->width || y >= image->height) return std::nullopt;
+        const std::uint8_t* p = image->texels.data() + (static_cast<std::size_t>(y) * image->width + x) * 4;
+        return static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[0];
     }
 
     // The back buffer as the last frame left it: width x height texels, B, G, R, A.
