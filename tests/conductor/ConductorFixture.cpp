@@ -84,10 +84,10 @@ void ConductorTest::Scripts(const std::map<std::string, std::string>& scripts) {
     archives->Load(files->GetPath(IO::FolderKind::Resource));
 }
 
-void ConductorTest::SoundArchive(const std::vector<rpdpack::Entry>& sounds) {
-    const std::vector<std::uint8_t> image = rpdpack::Build(sounds);
+void ConductorTest::ReplaceArchive(const char* fileName, const std::vector<rpdpack::Entry>& entries) {
+    const std::vector<std::uint8_t> image = rpdpack::Build(entries);
     // A new file, never a write through the old one: the fixture's archive may be shared.
-    const std::filesystem::path archive = folder / "Resource" / "sound.rpd";
+    const std::filesystem::path archive = folder / "Resource" / fileName;
     std::filesystem::remove(archive);
     {
         std::ofstream out(archive, std::ios::binary);

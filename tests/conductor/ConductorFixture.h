@@ -79,8 +79,10 @@ protected:
     // Writes the scripts (name -> text, CP932) as this test's scenario archive and reloads the
     // archives.
     void Scripts(const std::map<std::string, std::string>& scripts);
-    // Replaces the sound archive with these entries and reloads the archives.
-    void SoundArchive(const std::vector<rpdpack::Entry>& sounds);
+    // Replaces this test's archive of that file name ("texture.rpd", "sound.rpd") with these
+    // entries and reloads the archives.
+    void ReplaceArchive(const char* fileName, const std::vector<rpdpack::Entry>& entries);
+    void SoundArchive(const std::vector<rpdpack::Entry>& sounds) { ReplaceArchive("sound.rpd", sounds); }
     // Whether a sound of the key is loaded on the channel, and whether it plays.
     bool Loaded(int channel, const std::string& key);
     bool Playing(int channel, const std::string& key);

@@ -81,16 +81,12 @@ protected:
         screen.conductor = nullptr;
 
         // The screen's sheets and the yes/no box's in a texture archive of this test's own.
-        const std::filesystem::path textures = folder / "Resource" / "texture.rpd";
-        std::filesystem::remove(textures);
-        const std::vector<std::uint8_t> image = rpdpack::Build({
+        ReplaceArchive("texture.rpd", {
             {"texture/config/config_a00.png", controltest::SheetPng(1024, 512)},
             {"texture/config/config_a01.png", controltest::SheetPng(1024, 512)},
             {"texture/config/config_bg_a.png", controltest::SheetPng(1024, 576)},
             {"texture/ui/dialog_a.png", controltest::SheetPng(768, 352)},
         });
-        std::ofstream(textures, std::ios::binary)
-            .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
         std::vector<rpdpack::Entry> sounds;
         for (const std::string& key : {Constants::SE_002, Constants::SE_003, Constants::SE_004, Constants::SE_016})
             sounds.push_back({"sound/se/" + platform::mbcs::ToLowerAscii(key) + ".ogg", soundtest::CachedOgg(1, 8000, 400)});

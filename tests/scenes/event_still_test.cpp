@@ -69,11 +69,7 @@ protected:
             textures.push_back({std::string("texture/event/") + StillHotspotTable::Row(i)->image + ".png",
                                 controltest::SheetPng(16, 16)});
         }
-        const fs::path archive = folder / "Resource" / "texture.rpd";
-        fs::remove(archive);
-        const std::vector<std::uint8_t> image = rpdpack::Build(textures);
-        std::ofstream(archive, std::ios::binary)
-            .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+        ReplaceArchive("texture.rpd", textures);
         SoundArchive({
             VoiceEntry(kFirstVoice, kFirstMs),
             VoiceEntry(kSecondVoice, kSecondMs),

@@ -74,9 +74,7 @@ protected:
         conductor.reset();
         screen.conductor = nullptr;
 
-        const std::filesystem::path textures = folder / "Resource" / "texture.rpd";
-        std::filesystem::remove(textures);
-        const std::vector<std::uint8_t> image = rpdpack::Build({
+        ReplaceArchive("texture.rpd", {
             {"texture/special/menu/sp_menu_a01.png", controltest::SheetPng(1024, 960)},
             {"texture/special/menu/sp_menu_a_bg.png", controltest::SheetPng(1024, 576)},
             {"texture/special/graphics/sp_graphic_a01.png", controltest::SheetPng(1024, 416)},
@@ -86,8 +84,6 @@ protected:
             {"texture/words/word_a01.png", controltest::SheetPng(512, 320)},
             {"texture/words/word_bg_a.png", controltest::SheetPng(1024, 576)},
         });
-        std::ofstream(textures, std::ios::binary)
-            .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
         std::vector<rpdpack::Entry> sounds;
         for (const std::string& key : {Constants::SE_003, Constants::SE_005, Constants::SE_021, Constants::SE_WJ_246})
             sounds.push_back({SeEntry(key), soundtest::CachedOgg(1, 8000, 2000)});
