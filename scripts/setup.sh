@@ -8,8 +8,8 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git clang libclang-rt-14-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
-  # window, events, text input, audio device
-  libsdl2-dev
+  # window, events, text input, audio device; an X server for the tests on a real X display
+  libsdl2-dev libx11-dev xvfb xauth
   # drawing
   libepoxy-dev libglm-dev libgl1-mesa-dri libegl-mesa0 libgl-dev
   # letters and font lookup

@@ -6,12 +6,13 @@
 #   2. the layering check of the sources
 #   3. the test program whole, in one process (what one test leaves behind breaks the next)
 #   4. every test in a process of its own (ctest; extra arguments go to ctest)
-#   5. the libFuzzer targets, clang, warnings as errors, each for a fixed time, leaks checked
+#   5. the suites named *OnX on a real X display (Xvfb), through GLX and through EGL
+#   6. the libFuzzer targets, clang, warnings as errors, each for a fixed time, leaks checked
 #      (build/fuzz)
-#   6. the threaded tests under ThreadSanitizer (build/tsan)
+#   7. the threaded tests under ThreadSanitizer (build/tsan)
 #
 # A skipped test is a failure here (HLC_NO_SKIP=1): a machine without a GL context or an audio
-# device must not report green. HLC_SKIP_FUZZ=1 and HLC_SKIP_TSAN=1 leave stages 5 and 6 out;
+# device must not report green. HLC_SKIP_FUZZ=1 and HLC_SKIP_TSAN=1 leave stages 6 and 7 out;
 # HLC_FUZZ_SECONDS sets each fuzz target's time (default 10).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -71,7 +72,7 @@ stage "tests: one process"
 # stops it; the branch explorer replays the story four times over) take most of a minute each here;
 # they run on their own in the ctest stage.
 run_whole build/test/one_process.log build/test/tests/hlc_tests --gtest_brief=1 \
-  --gtest_filter=-BranchExplorer.*:WholeRoad.*:Road.*:StoryRoad.*:ExtrasRoad.*:ConfigRoad.*
+  --gtest_filter=-BranchExplorer.*:WholeRoad.*:Road.*:StoryRoad.*:ExtrasRoad.*:ConfigRoad.*:*OnX.*
 
 stage "tests: one per process (ctest)"
 # A first run has no timings from which ctest starts the longest tests first: the whole-program
@@ -87,12 +88,27 @@ if [ ! -f "$cost" ]; then
     echo "---"
   } >"$cost"
 fi
-if ! ctest --test-dir build/test --output-on-failure -j "$jobs" "$@" >build/test/ctest.log 2>&1; then
+# The suites named *OnX need a real X display; they run in the next stage.
+if ! ctest --test-dir build/test --output-on-failure -j "$jobs" -E 'OnX\.' "$@" >build/test/ctest.log 2>&1; then
   tail -n 300 build/test/ctest.log
   echo "tests: ctest failed (log: build/test/ctest.log)" >&2
   exit 1
 fi
 grep -E 'tests passed|Total Test time' build/test/ctest.log
+
+# What a player's X display shows: the suites named *OnX, on an X server of their own (Xvfb with
+# Mesa's software rasteriser, as a machine without a GPU driver has it), once through GLX (SDL's
+# default on X) and once through EGL. A filter that matches no test fails.
+stage "tests: a real X display (Xvfb), GLX and EGL"
+for egl in 0 1; do
+  log=build/test/x_display_egl$egl.log
+  run_whole "$log" xvfb-run -a -s "-screen 0 1280x800x24" env SDL_VIDEODRIVER=x11 SDL_VIDEO_X11_FORCE_EGL=$egl \
+    build/test/tests/hlc_tests --gtest_brief=1 '--gtest_filter=*OnX.*'
+  if grep -qE '^\[  PASSED  \] 0 tests' "$log"; then
+    echo "tests: no *OnX suite ran (log: $log)" >&2
+    exit 1
+  fi
+done
 
 # The readers of outside bytes, each fuzzed for a fixed time with leak checks (clang's libFuzzer).
 # Any crash, leak or failed check makes the fuzzer, and so this script, fail.

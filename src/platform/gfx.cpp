@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <thread>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/window.h"
+#include "platform/x11_connection.h"
 
 namespace platform::gfx {
 
@@ -337,7 +339,8 @@ bool Device::Init() {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     glActiveTexture(GL_TEXTURE0);
-    keepMode_ = DetectWindowKeepMode();
+    offer_ = DetectWindowOffer();
+    keepMode_ = offer_.best;
     return glGetError() == GL_NO_ERROR;
 }
 
@@ -765,16 +768,19 @@ bool Device::Damage(std::vector<Rect>& out) const {
 Result Device::Present() {
     std::vector<Rect> damage;
     bool unchanged = false;
+    bool known = false;  // damage holds every region where this frame differs from the last
     bool limited = false;
     {
         // Once per frame: no texture may go while its quads are carried out.
         std::lock_guard<std::mutex> lock(mutex_);
-        const bool fresh = !lost_ && executed_ == 0 && lastValid_ && !fullRedraw_ && StartsWithWholeClear(frame_);
-        if (fresh) {
+        if (!lost_ && lastValid_ && !fullRedraw_ && deadSerials_.empty() && StartsWithWholeClear(frame_)) {
             Prepare(0);
-            limited = deadSerials_.empty() && Damage(damage);
-            unchanged = limited && damage.empty();
+            known = Damage(damage);
+            unchanged = known && damage.empty();
         }
+        // A frame already carried out in part (a capture, or new texels for a texture it had
+        // drawn) is finished whole, but still only its damage needs showing.
+        limited = known && executed_ == 0;
         if (limited) {
             for (const Rect& r : damage) {
                 Run(0, frame_.size(), &r);
@@ -814,7 +820,7 @@ Result Device::Present() {
             return Result::Ok;
         }
     }
-    Show(damage, !limited);
+    Show(damage, !known);
     ++presents_;
     lastStats_ = stats_;
     stats_ = FrameStatistics{};
@@ -823,14 +829,42 @@ Result Device::Present() {
 
 const char* Device::WindowKeepMode() const {
     switch (keepMode_) {
-        case 1:
+        case Keep::Preserved:
             return "preserved";
-        case 2:
-        case 3:
+        case Keep::EglBufferAge:
+        case Keep::GlxBufferAge:
             return "buffer-age";
-        default:
-            return "none";
+        case Keep::GlxCopySubBuffer:
+            return "copy-sub-buffer";
+        case Keep::EglSwapDamage:
+            return "swap-damage";
+        case Keep::Nothing:
+            break;
     }
+    return "none";
+}
+
+bool Device::UseWindowKeepMode(const char* mode) {
+    if (mode == nullptr) return false;
+    const std::string name = mode;
+    Keep keep = Keep::Nothing;
+    if (name == "none") {
+        keep = Keep::Nothing;
+    } else if (name == "preserved" && offer_.best == Keep::Preserved) {
+        keep = Keep::Preserved;
+    } else if (name == "buffer-age" && (offer_.eglBufferAge || offer_.glxBufferAge)) {
+        keep = offer_.eglBufferAge ? Keep::EglBufferAge : Keep::GlxBufferAge;
+    } else if (name == "copy-sub-buffer" && offer_.glxCopySubBuffer) {
+        keep = Keep::GlxCopySubBuffer;
+    } else if (name == "swap-damage" && offer_.eglSwapDamage) {
+        keep = Keep::EglSwapDamage;
+    } else {
+        return false;
+    }
+    keepMode_ = keep;
+    shownHistory_.clear();
+    showNeeded_ = true;
+    return true;
 }
 
 void Device::Show(const std::vector<Rect>& damage, bool whole) {
@@ -845,18 +879,40 @@ void Device::Show(const std::vector<Rect>& damage, bool whole) {
     const int bw = params_.backBufferWidth;
     const int bh = params_.backBufferHeight;
     const Rect all{0, 0, bw, bh};
-    // What the window's drawable holds now: the picture shown `age` swaps ago (0: unknown).
-    int age = keepMode_ == 1 ? 1 : keepMode_ >= 2 ? WindowBufferAge() : 0;
-    if (showNeeded_ || dw != shownDrawableWidth_ || dh != shownDrawableHeight_ || w != bw || h != bh ||
-        x != shownX_ || y != shownY_) {
-        age = 0;  // another layout, or scaled: copy it whole
+    // Another layout, or a scaled picture: the window is shown again whole.
+    const bool relayout = showNeeded_ || dw != shownDrawableWidth_ || dh != shownDrawableHeight_ || w != bw ||
+                          h != bh || x != shownX_ || y != shownY_;
+    // What the window's back buffer holds now: the picture shown `age` presents ago (0: unknown).
+    // Copying into the window's back buffer without swapping leaves it as the last present did.
+    int age = 0;
+    switch (keepMode_) {
+        case Keep::Preserved:
+        case Keep::GlxCopySubBuffer:
+            age = 1;
+            break;
+        case Keep::EglBufferAge:
+        case Keep::GlxBufferAge:
+            age = WindowBufferAge();
+            break;
+        case Keep::EglSwapDamage:
+        case Keep::Nothing:
+            break;
     }
+    if (relayout) age = 0;
     std::vector<Rect> copy;
     if (!whole && age >= 1 && static_cast<std::size_t>(age - 1) <= shownHistory_.size()) {
         copy = damage;
         for (int k = 0; k < age - 1; ++k) copy.insert(copy.end(), shownHistory_[k].begin(), shownHistory_[k].end());
     } else {
         copy.assign(1, all);
+    }
+    const bool copyAll = copy.size() == 1 && copy[0].x0 == 0 && copy[0].y0 == 0 && copy[0].x1 == bw && copy[0].y1 == bh;
+    // What changed on screen since the last present, in window pixels.
+    std::vector<Rect> changed;
+    if (whole || relayout) {
+        changed.push_back(Rect{0, 0, dw, dh});
+    } else {
+        for (const Rect& r : damage) changed.push_back(Rect{x + r.x0, y + r.y0, x + r.x1, y + r.y1});
     }
     shownHistory_.insert(shownHistory_.begin(), whole ? std::vector<Rect>{all} : damage);
     if (shownHistory_.size() > 3) shownHistory_.pop_back();
@@ -865,9 +921,16 @@ void Device::Show(const std::vector<Rect>& damage, bool whole) {
     shownDrawableHeight_ = dh;
     shownX_ = x;
     shownY_ = y;
+    std::vector<Rect> declared;
+    if (copyAll) {
+        declared.push_back(Rect{0, 0, dw, dh});
+    } else {
+        for (const Rect& r : copy) declared.push_back(Rect{x + r.x0, y + r.y0, x + r.x1, y + r.y1});
+    }
+    DeclareDamage(declared);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, gl_->fbo);
-    if (copy.size() == 1 && copy[0].x0 == 0 && copy[0].y0 == 0 && copy[0].x1 == bw && copy[0].y1 == bh) {
+    if (copyAll) {
         if (w != dw || h != dh) {
             glViewport(0, 0, dw, dh);
             glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -885,11 +948,12 @@ void Device::Show(const std::vector<Rect>& damage, bool whole) {
             stats_.shownPixels += r.Area();
         }
     }
-    window_->SwapBuffers();
+    PutOnScreen(changed, whole || relayout);
     glBindFramebuffer(GL_FRAMEBUFFER, gl_->fbo);
 }
 
 bool Device::ReadWindow(int x, int y, int width, int height, std::uint8_t* out) const {
+    if (x11::ReadShownPixels(static_cast<SDL_Window*>(window_->NativeHandle()), x, y, width, height, out)) return true;
     int dw = 0;
     int dh = 0;
     window_->GetDrawableSize(dw, dh);
@@ -1008,41 +1072,123 @@ void Device::SimulateDeviceLoss(int failedResets) {
 
 namespace platform::gfx {
 
-int Device::DetectWindowKeepMode() {
+Device::WindowOffer Device::DetectWindowOffer() {
+    WindowOffer offer;
     // SDL's offscreen driver draws into an EGL pbuffer, which a swap leaves as it is.
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver != nullptr && std::strcmp(driver, "offscreen") == 0) return 1;
+    if (driver != nullptr && std::strcmp(driver, "offscreen") == 0) {
+        offer.best = Keep::Preserved;
+        return offer;
+    }
     if (epoxy_has_egl() && eglGetCurrentContext() != EGL_NO_CONTEXT) {
         EGLDisplay display = eglGetCurrentDisplay();
         EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+        offer.eglBufferAge = epoxy_has_egl_extension(display, "EGL_EXT_buffer_age");
+        offer.eglSwapDamage = epoxy_has_egl_extension(display, "EGL_KHR_swap_buffers_with_damage") ||
+                              epoxy_has_egl_extension(display, "EGL_EXT_swap_buffers_with_damage");
+        offer.eglPartialUpdate = offer.eglBufferAge && epoxy_has_egl_extension(display, "EGL_KHR_partial_update");
         EGLint behaviour = 0;
         if (eglQuerySurface(display, surface, EGL_SWAP_BEHAVIOR, &behaviour) && behaviour == EGL_BUFFER_PRESERVED) {
-            return 1;
+            offer.best = Keep::Preserved;
+        } else if (offer.eglBufferAge) {
+            offer.best = Keep::EglBufferAge;
+        } else if (offer.eglSwapDamage) {
+            offer.best = Keep::EglSwapDamage;
         }
-        if (epoxy_has_egl_extension(display, "EGL_EXT_buffer_age")) return 2;
-        return 0;
+        return offer;
     }
     if (driver != nullptr && std::strcmp(driver, "x11") == 0 && glXGetCurrentContext() != nullptr) {
         Display* display = glXGetCurrentDisplay();
-        if (display != nullptr && epoxy_has_glx_extension(display, DefaultScreen(display), "GLX_EXT_buffer_age")) {
-            return 3;
+        if (display == nullptr) return offer;
+        offer.glxBufferAge = epoxy_has_glx_extension(display, DefaultScreen(display), "GLX_EXT_buffer_age");
+        offer.glxCopySubBuffer = epoxy_has_glx_extension(display, DefaultScreen(display), "GLX_MESA_copy_sub_buffer");
+        // Putting the damage straight on screen beats a swap of the whole window, which is what
+        // a software rasteriser (the usual reason for this extension) does on every swap.
+        if (offer.glxCopySubBuffer) {
+            offer.best = Keep::GlxCopySubBuffer;
+        } else if (offer.glxBufferAge) {
+            offer.best = Keep::GlxBufferAge;
         }
     }
-    return 0;
+    return offer;
 }
 
 int Device::WindowBufferAge() const {
-    if (keepMode_ == 2) {
+    if (keepMode_ == Keep::EglBufferAge) {
         EGLint age = 0;
         if (!eglQuerySurface(eglGetCurrentDisplay(), eglGetCurrentSurface(EGL_DRAW), EGL_BUFFER_AGE_EXT, &age)) return 0;
         return age;
     }
-    if (keepMode_ == 3) {
+    if (keepMode_ == Keep::GlxBufferAge) {
         unsigned int age = 0;
         glXQueryDrawable(glXGetCurrentDisplay(), glXGetCurrentDrawable(), GLX_BACK_BUFFER_AGE_EXT, &age);
         return static_cast<int>(age);
     }
-    return keepMode_ == 1 ? 1 : 0;
+    return keepMode_ == Keep::Preserved ? 1 : 0;
+}
+
+namespace {
+
+// EGL's rectangles: x, y, width, height from the bottom-left of the surface.
+template <class Rects>
+std::vector<EGLint> EglRects(const Rects& rects, int drawableHeight) {
+    std::vector<EGLint> out;
+    out.reserve(rects.size() * 4);
+    for (const auto& r : rects) {
+        out.push_back(r.x0);
+        out.push_back(drawableHeight - r.y1);
+        out.push_back(r.x1 - r.x0);
+        out.push_back(r.y1 - r.y0);
+    }
+    return out;
+}
+
+}  // namespace
+
+void Device::DeclareDamage(const std::vector<Rect>& rects) {
+    if (keepMode_ != Keep::EglBufferAge || !offer_.eglPartialUpdate || rects.empty()) return;
+    std::vector<EGLint> egl = EglRects(rects, shownDrawableHeight_);
+    eglSetDamageRegionKHR(eglGetCurrentDisplay(), eglGetCurrentSurface(EGL_DRAW), egl.data(),
+                          static_cast<EGLint>(rects.size()));
+}
+
+void Device::PutOnScreen(const std::vector<Rect>& rects, bool whole) {
+    const int dh = shownDrawableHeight_;
+    std::int64_t area = 0;
+    for (const Rect& r : rects) area += r.Area();
+    switch (keepMode_) {
+        case Keep::GlxCopySubBuffer: {
+            Display* display = glXGetCurrentDisplay();
+            const GLXDrawable drawable = glXGetCurrentDrawable();
+            for (const Rect& r : rects) {
+                if (r.Empty()) continue;
+                glXCopySubBufferMESA(display, drawable, r.x0, dh - r.y1, r.x1 - r.x0, r.y1 - r.y0);
+            }
+            stats_.screenPixels += area;
+            return;
+        }
+        case Keep::EglBufferAge:
+        case Keep::EglSwapDamage:
+            if (offer_.eglSwapDamage && !whole && !rects.empty()) {
+                EGLDisplay display = eglGetCurrentDisplay();
+                EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+                std::vector<EGLint> egl = EglRects(rects, dh);
+                const EGLint count = static_cast<EGLint>(rects.size());
+                const bool khr = epoxy_has_egl_extension(display, "EGL_KHR_swap_buffers_with_damage");
+                if (khr ? eglSwapBuffersWithDamageKHR(display, surface, egl.data(), count)
+                        : eglSwapBuffersWithDamageEXT(display, surface, egl.data(), count)) {
+                    stats_.screenPixels += area;
+                    return;
+                }
+            }
+            break;
+        case Keep::Preserved:
+        case Keep::GlxBufferAge:
+        case Keep::Nothing:
+            break;
+    }
+    window_->SwapBuffers();
+    stats_.screenPixels += std::int64_t(shownDrawableWidth_) * shownDrawableHeight_;
 }
 
 }  // namespace platform::gfx

@@ -193,7 +193,10 @@ struct FrameStatistics {
     int drawCalls = 0;          // GL draw calls for quads; consecutive quads of one texture and state share one
     int quads = 0;              // quads rasterised (a quad drawn into two damaged regions counts twice)
     std::int64_t redrawnPixels = 0;  // back-buffer pixels drawn again (0: the frame matched the last)
-    std::int64_t shownPixels = 0;    // back-buffer pixels copied into the window
+    std::int64_t shownPixels = 0;    // back-buffer pixels copied into the window's buffer
+    // Window pixels handed to the screen as changed: the rectangles put on screen or swapped
+    // with their damage, else the whole drawable of a swap (0: nothing was shown).
+    std::int64_t screenPixels = 0;
 };
 
 class Device {
@@ -252,10 +255,21 @@ public:
     // Test hook: every frame is drawn whole (no comparison with the last frame, no partial copy
     // into the window), to check that limiting drawing to the damage changes no pixel.
     void SetFullRedraw(bool on) { fullRedraw_ = on; }
-    // How the window's picture survives a swap, as the platform tells it: "preserved" (the
-    // drawable keeps its contents), "buffer-age" (asked each frame) or "none" (the whole picture
-    // is copied every time it is shown).
+    // How a changed picture reaches the window, as the platform offers it:
+    // - "preserved": the drawable keeps its contents across a swap; the damage is copied and
+    //   swapped;
+    // - "buffer-age": the drawable tells how many swaps old its contents are; the damage of
+    //   that many frames is copied and swapped (with the damage where the EGL takes it);
+    // - "copy-sub-buffer": GLX_MESA_copy_sub_buffer; the damage is copied into the window's
+    //   back buffer and only those rectangles are put on screen, with no swap;
+    // - "swap-damage": EGL swap with damage but no buffer age; the whole picture is copied and
+    //   swapped with the damage, so only that reaches the screen;
+    // - "none": the whole picture is copied and swapped every time it is shown.
     const char* WindowKeepMode() const;
+    // Test hook: shows the picture the way `mode` names (a WindowKeepMode answer) from the next
+    // Present on, when the window offers it; "none" is always offered. False (nothing changes)
+    // otherwise. The window is shown again whole at the next Present.
+    bool UseWindowKeepMode(const char* mode);
     // New parameters: the back buffer takes their size (its picture is cleared), and the window
     // goes to full screen in the back buffer's size or back to a window. Failed when the
     // display refuses the mode: the window then stays in a window and the parameters are not
@@ -268,9 +282,10 @@ public:
     // rectangle leaves the back buffer.
     bool ReadBackBuffer(int x, int y, int width, int height, std::uint8_t* out, int pitch) const;
 
-    // Test hook: reads the rectangle of the window's drawable (as the last Present left it) into
-    // out as B, G, R, A rows, top first, width * 4 bytes apart. Only meaningful where the
-    // window keeps its picture (WindowKeepMode "preserved").
+    // Test hook: reads the rectangle of the window (as the last Present left it) into out as B,
+    // G, R, A rows, top first, width * 4 bytes apart: on X11 what the X server shows (the
+    // window must be mapped), elsewhere the drawable, which is only meaningful where it keeps
+    // its picture (WindowKeepMode "preserved").
     bool ReadWindow(int x, int y, int width, int height, std::uint8_t* out) const;
 
     // Test hook: the device is lost from now on; it becomes resettable after `failedResets`
@@ -331,9 +346,24 @@ private:
     bool Damage(std::vector<Rect>& out) const;
     void Show(const std::vector<Rect>& damage, bool whole);
     bool StartsWithWholeClear(const std::vector<Command>& commands) const;
-    // How the window's drawable keeps its picture across a swap (keepMode_).
-    int DetectWindowKeepMode();
+    // How a changed picture reaches the window (keepMode_ and the EGL damage calls).
+    enum class Keep { Nothing, Preserved, EglBufferAge, GlxBufferAge, GlxCopySubBuffer, EglSwapDamage };
+    struct WindowOffer {
+        Keep best = Keep::Nothing;
+        bool glxCopySubBuffer = false;
+        bool eglBufferAge = false;
+        bool glxBufferAge = false;
+        bool eglSwapDamage = false;
+        bool eglPartialUpdate = false;
+    };
+    static WindowOffer DetectWindowOffer();
     int WindowBufferAge() const;
+    // Puts the rectangles of the window's back buffer (window pixels, top-down) on screen as
+    // keepMode_ does it; whole: they cover the drawable.
+    void PutOnScreen(const std::vector<Rect>& rects, bool whole);
+    // Before the copy into the window's back buffer: tells an EGL with partial update which
+    // rectangles will change.
+    void DeclareDamage(const std::vector<Rect>& rects);
 
     window::Window* window_ = nullptr;
     PresentParameters params_;
@@ -366,7 +396,8 @@ private:
     // Damage copied into the window by the last presents, newest first (for buffer ages > 1);
     // an empty list stands for a whole copy.
     std::vector<std::vector<Rect>> shownHistory_;
-    int keepMode_ = 0;  // 0 none, 1 preserved, 2 buffer age
+    WindowOffer offer_;
+    Keep keepMode_ = Keep::Nothing;
     struct GlState;
     std::unique_ptr<GlState> gl_;
     // Guards textures_ and what other threads hand over (deleted textures' serials and names);

@@ -2,6 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xutil.h>
+#endif
+
+#include <cstring>
 
 namespace platform::x11 {
 
@@ -15,6 +20,51 @@ int ConnectionFd(SDL_Window* window) {
 #else
     (void)window;
     return -1;
+#endif
+}
+
+bool ReadShownPixels(SDL_Window* window, int x, int y, int width, int height, std::uint8_t* out) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || out == nullptr || width <= 0 || height <= 0 || x < 0 || y < 0) return false;
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return false;
+    Display* display = info.info.x11.display;
+    const ::Window xwindow = info.info.x11.window;
+    XWindowAttributes attributes;
+    if (display == nullptr || !XGetWindowAttributes(display, xwindow, &attributes)) return false;
+    if (attributes.map_state != IsViewable || x + width > attributes.width || y + height > attributes.height) {
+        return false;
+    }
+    // Whatever the GL queued must have reached the server before it is read.
+    XSync(display, False);
+    XImage* image = XGetImage(display, xwindow, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                              AllPlanes, ZPixmap);
+    if (image == nullptr) return false;
+    for (int row = 0; row < height; ++row) {
+        for (int col = 0; col < width; ++col) {
+            const unsigned long pixel = XGetPixel(image, col, row);
+            std::uint8_t* p = out + (static_cast<std::size_t>(row) * width + col) * 4;
+            // Scale each visual mask's bits to a byte (24-bit visuals keep them as they are).
+            auto channel = [pixel](unsigned long mask) -> std::uint8_t {
+                if (mask == 0) return 0;
+                int shift = 0;
+                while (((mask >> shift) & 1u) == 0) ++shift;
+                const unsigned long bits = mask >> shift;
+                const unsigned long value = (pixel & mask) >> shift;
+                return static_cast<std::uint8_t>(bits == 0xFF ? value : value * 255 / bits);
+            };
+            p[0] = channel(image->blue_mask);
+            p[1] = channel(image->green_mask);
+            p[2] = channel(image->red_mask);
+            p[3] = 255;
+        }
+    }
+    XDestroyImage(image);
+    return true;
+#else
+    (void)window, (void)x, (void)y, (void)width, (void)height, (void)out;
+    return false;
 #endif
 }
 

@@ -1,5 +1,8 @@
-// The X11 connection behind an SDL window, for waiting on it (the only place that sees Xlib).
+// The X11 connection behind an SDL window, for waiting on it and reading what it shows (the only
+// place that sees Xlib).
 #pragma once
+
+#include <cstdint>
 
 struct SDL_Window;
 
@@ -7,5 +10,11 @@ namespace platform::x11 {
 
 // The file descriptor of the window's X connection; -1 when the window is not on X11.
 int ConnectionFd(SDL_Window* window);
+
+// Test hook: reads the rectangle (x, y, width, height) of the window's picture as the X server
+// holds it (what a player sees, after whatever the GL did to get it there) into out as B, G, R, A
+// rows, top first, width * 4 bytes apart; alpha is 255. False when the window is not on X11, is
+// not mapped or the rectangle leaves it.
+bool ReadShownPixels(SDL_Window* window, int x, int y, int width, int height, std::uint8_t* out);
 
 }  // namespace platform::x11

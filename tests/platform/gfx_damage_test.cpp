@@ -2,7 +2,11 @@
 // differ, must leave the same pixels as drawing it whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <string>
 #include <random>
 #include <vector>
 
@@ -14,6 +18,7 @@ using namespace platform::gfx;
 
 class GfxDamage : public gltest::GlFixture {
 protected:
+    using Base = gltest::GlFixture;
     Device& device() { return *graphics->device; }
 
     struct Board {
@@ -61,7 +66,9 @@ protected:
 
     // A seeded sequence of frames; the picture after each as a hash. Everything the frames
     // draw comes from the generator, so two runs with one seed draw the same.
-    std::vector<std::uint64_t> Run(unsigned seed, bool fullRedraw, int frames) {
+    // afterPresent (when given) runs after each frame's Present.
+    std::vector<std::uint64_t> Run(unsigned seed, bool fullRedraw, int frames,
+                                   const std::function<void(int)>& afterPresent = nullptr) {
         device().SetFullRedraw(fullRedraw);
         limitedFrames = 0;
         BeginFrame(0x000000);  // the same start for every run
@@ -150,6 +157,7 @@ protected:
             device().EndScene();
             if (kind == 4) device().InvalidateWindow();
             device().Present();
+            if (afterPresent) afterPresent(frame);
             device().ReadBackBuffer(0, 0, 1024, 576, picture.data(), 1024 * 4);
             const std::int64_t redrawn = device().LastFrameStatistics().redrawnPixels;
             if (redrawn > 0 && redrawn < 1024 * 576) ++limitedFrames;
@@ -164,6 +172,43 @@ protected:
         device().SetFullRedraw(false);
         return hashes;
     }
+
+    // Every way of showing the picture that this window offers, each over a seeded sequence of
+    // frames: after every present the window shows exactly the back buffer. Returns the modes
+    // it went through.
+    std::vector<std::string> CheckTheWindowInEveryOfferedMode() {
+        window->Show();
+        std::vector<std::string> tried;
+        std::vector<std::uint8_t> shown(1024 * 576 * 4), back(1024 * 576 * 4);
+        for (const char* mode : {"preserved", "buffer-age", "copy-sub-buffer", "swap-damage", "none"}) {
+            if (!device().UseWindowKeepMode(mode)) continue;
+            tried.push_back(mode);
+            std::int64_t putOnScreen = 0;
+            Run(7, false, 40, [&](int frame) {
+                putOnScreen += device().LastFrameStatistics().screenPixels;
+                ASSERT_TRUE(device().ReadWindow(0, 0, 1024, 576, shown.data())) << mode;
+                ASSERT_TRUE(device().ReadBackBuffer(0, 0, 1024, 576, back.data(), 1024 * 4));
+                for (std::size_t i = 0; i < shown.size(); i += 4) {
+                    ASSERT_EQ(std::memcmp(&shown[i], &back[i], 3), 0)
+                        << mode << ", frame " << frame << ", pixel (" << i / 4 % 1024 << ", " << i / 4 / 1024 << ")";
+                }
+            });
+            if (HasFatalFailure()) break;
+            // The ways that put only the damage on screen do put less than whole windows.
+            if (std::string(mode) == "copy-sub-buffer" || std::string(mode) == "swap-damage") {
+                EXPECT_LT(putOnScreen, std::int64_t(40) * 1024 * 576 / 2) << mode;
+            }
+        }
+        device().UseWindowKeepMode(offered_);
+        window->Hide();
+        return tried;
+    }
+
+    void SetUp() override {
+        GfxDamage::Base::SetUp();
+        if (graphics) offered_ = device().WindowKeepMode();
+    }
+    const char* offered_ = "none";
 };
 
 TEST_F(GfxDamage, LimitedDrawingLeavesThePicturesOfWholeDrawing) {
@@ -220,6 +265,41 @@ TEST_F(GfxDamage, OnlyTheChangedRegionIsDrawnAndShown) {
     // A frame like the last draws nothing.
     frame();
     EXPECT_EQ(device().LastFrameStatistics().redrawnPixels, 0);
+}
+
+TEST_F(GfxDamage, TheWindowShowsTheWholePictureInEveryWayOfShowingIt) {
+    const std::vector<std::string> tried = CheckTheWindowInEveryOfferedMode();
+    EXPECT_NE(std::find(tried.begin(), tried.end(), "none"), tried.end());
+}
+
+// The same on a real X display, where what the window shows is read back from the X server.
+class GfxDamageOnX : public GfxDamage {
+protected:
+    void SetUp() override {
+        GfxDamage::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        const char* driver = std::getenv("SDL_VIDEODRIVER");
+        ASSERT_TRUE(driver && std::string(driver) == "x11") << "run with SDL_VIDEODRIVER=x11 on an X display";
+    }
+};
+
+TEST_F(GfxDamageOnX, TheWindowShowsTheWholePictureInEveryWayOfShowingIt) {
+    const std::vector<std::string> tried = CheckTheWindowInEveryOfferedMode();
+    EXPECT_NE(std::find(tried.begin(), tried.end(), "none"), tried.end());
+    // Mesa's GLX offers to put only the damage on screen; its EGL on X (SDL_VIDEO_X11_FORCE_EGL)
+    // offers no such way, and the window is copied whole there.
+    const char* egl = std::getenv("SDL_VIDEO_X11_FORCE_EGL");
+    if (!egl || std::string(egl) != "1") {
+        EXPECT_NE(std::find(tried.begin(), tried.end(), "copy-sub-buffer"), tried.end());
+    }
+    // A frame like the last puts nothing on screen.
+    window->Show();
+    for (int i = 0; i < 2; ++i) {
+        BeginFrame(0x102030);
+        EndFrame();
+    }
+    EXPECT_EQ(device().LastFrameStatistics().screenPixels, 0);
+    window->Hide();
 }
 
 }  // namespace
