@@ -46,6 +46,7 @@ run_whole() {
   if ! "$@" >"$log" 2>&1; then
     cat "$log"
     echo "tests: $* failed (log: $log)" >&2
+    [ -z "${seed:-}" ] || echo "tests: the order was that of HLC_TEST_SEED=$seed" >&2
     exit 1
   fi
   grep -E '^\[  PASSED  \]' "$log"
@@ -56,6 +57,14 @@ bash scripts/setup.sh
 
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 export HLC_NO_SKIP=${HLC_NO_SKIP:-1}
+# CI leaves nothing out: every skip fails and every stage runs, whatever the environment says.
+if [ "${CI:-}" = "true" ]; then
+  for name in HLC_SKIP_FUZZ HLC_SKIP_TSAN; do
+    [ "${!name:-0}" = "0" ] || echo "tests: $name is ignored with CI=true" >&2
+  done
+  [ "$HLC_NO_SKIP" = "1" ] || echo "tests: HLC_NO_SKIP=$HLC_NO_SKIP is ignored with CI=true" >&2
+  export HLC_NO_SKIP=1 HLC_SKIP_FUZZ=0 HLC_SKIP_TSAN=0
+fi
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
@@ -71,8 +80,14 @@ stage "tests: one process"
 # The whole-program roads (each starts the real program, plays the story or walks its screens, and
 # stops it; the branch explorer replays the story four times over) take most of a minute each here;
 # they run on their own in the ctest stage.
+# The order is shuffled, so that a test depending on what another left behind cannot hide behind a
+# fixed order; HLC_TEST_SEED=N repeats the order of seed N.
+seed=${HLC_TEST_SEED:-$(((RANDOM * 32768 + RANDOM) % 99999 + 1))}
+echo "   test order: shuffled with seed $seed (HLC_TEST_SEED=$seed bash scripts/test.sh repeats it)"
 run_whole build/test/one_process.log build/test/tests/hlc_tests --gtest_brief=1 \
+  --gtest_shuffle "--gtest_random_seed=$seed" \
   --gtest_filter=-BranchExplorer.*:WholeRoad.*:Road.*:StoryRoad.*:ExtrasRoad.*:ConfigRoad.*:*OnX.*
+unset seed
 
 stage "tests: one per process (ctest)"
 # A first run has no timings from which ctest starts the longest tests first: the whole-program
@@ -140,7 +155,20 @@ if [ "${HLC_SKIP_FUZZ:-0}" != "1" ]; then
     fi
   }
   export -f fuzz_one
-  targets=$(for dir in fuzz/corpus/*/; do basename "$dir"; done)
+  # Every built target runs, from its checked-in seeds: a target without a seed folder fails.
+  targets=$(find build/fuzz/fuzz -maxdepth 1 -type f -name 'fuzz_*' -perm -u+x -printf '%f\n' | sort)
+  for target in $targets; do
+    if ! compgen -G "fuzz/corpus/$target/*" >/dev/null; then
+      echo "fuzz: $target has no seeds in fuzz/corpus/$target/" >&2
+      exit 1
+    fi
+  done
+  for dir in fuzz/corpus/*/; do
+    if ! grep -qx "$(basename "$dir")" <<<"$targets"; then
+      echo "fuzz: $dir seeds no built target" >&2
+      exit 1
+    fi
+  done
   stage "fuzz: $(echo "$targets" | wc -l) targets, ${seconds}s each, $jobs at a time"
   rm -f build/fuzz/*.result
   echo "$targets" | xargs -P "$jobs" -I{} bash -c 'fuzz_one "$1" "$2"' _ {} "$seconds"

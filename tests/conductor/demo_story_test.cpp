@@ -16,6 +16,7 @@
 #include "conductor/ScenarioExecutor.h"
 #include "conductor/SelectState.h"
 #include "control/Button.h"
+#include "effect/ExchangeEffect.h"
 #include "io/FileManager.h"
 #include "io/PackedFileManager.h"
 #include "parts/Text.h"
@@ -40,8 +41,16 @@ protected:
         files = std::make_unique<IO::FileManager>(*platform::mbcs::FromUtf8(std::string(HLC_GAME_DIR) + "/bin/HLC"));
         archives->Load(files->GetPath(IO::FolderKind::Resource));
         variables->SetString("名前", "花子");
+        // The transitions draw on the screen above the conductor: here they have no makers, even
+        // when a game started earlier in this process installed the real ones.
+        for (int k = 0; k < Effect::ExchangeEffect::KindCount; ++k) {
+            savedMakers[k] = Effect::ExchangeEffect::SetMaker(static_cast<Effect::ExchangeEffect::Kind>(k), nullptr);
+        }
     }
     void TearDown() override {
+        for (int k = 0; k < Effect::ExchangeEffect::KindCount; ++k) {
+            Effect::ExchangeEffect::SetMaker(static_cast<Effect::ExchangeEffect::Kind>(k), savedMakers[k]);
+        }
         conductor.reset();
         screen.dialogue.skipButton = screen.dialogue.autoButton = nullptr;
         screen.dialogue.jumpButton = screen.dialogue.skinshipButton = nullptr;
@@ -117,6 +126,7 @@ protected:
 
     std::vector<std::string> pages;
     int ends = 0;
+    Effect::ExchangeEffect::Maker savedMakers[Effect::ExchangeEffect::KindCount] = {};
     Control::Button skip, autoButton, jump, skinship;
 };
 

@@ -284,6 +284,10 @@ TEST_F(WindowTest, ARefusedFullScreenStaysInAWindow) {
 }
 
 TEST_F(WindowTest, TheCursorIsShownWhileItsCountIsNotNegative) {
+    // The count is the process's: a game run earlier in this process may have left it hidden.
+    int count = platform::window::ShowCursor(true);
+    while (count > 0) count = platform::window::ShowCursor(false);
+    while (count < 0) count = platform::window::ShowCursor(true);
     EXPECT_EQ(platform::window::ShowCursor(false), -1);
     EXPECT_EQ(platform::window::ShowCursor(false), -2);
     EXPECT_EQ(platform::window::ShowCursor(true), -1);
