@@ -879,9 +879,12 @@ void Device::Show(const std::vector<Rect>& damage, bool whole) {
     const int bw = params_.backBufferWidth;
     const int bh = params_.backBufferHeight;
     const Rect all{0, 0, bw, bh};
-    // Another layout, or a scaled picture: the window is shown again whole.
-    const bool relayout = showNeeded_ || dw != shownDrawableWidth_ || dh != shownDrawableHeight_ || w != bw ||
-                          h != bh || x != shownX_ || y != shownY_;
+    // Another layout: the window is shown again whole. A scaled picture (full screen in a
+    // display size other than the back buffer's) is always copied whole, since a scaled copy of
+    // a part need not sample as the whole copy does, but only its changed part is put on screen.
+    const bool relayout = showNeeded_ || dw != shownDrawableWidth_ || dh != shownDrawableHeight_ ||
+                          x != shownX_ || y != shownY_;
+    const bool scaled = w != bw || h != bh;
     // What the window's back buffer holds now: the picture shown `age` presents ago (0: unknown).
     // Copying into the window's back buffer without swapping leaves it as the last present did.
     int age = 0;
@@ -898,7 +901,7 @@ void Device::Show(const std::vector<Rect>& damage, bool whole) {
         case Keep::Nothing:
             break;
     }
-    if (relayout) age = 0;
+    if (relayout || scaled) age = 0;
     std::vector<Rect> copy;
     if (!whole && age >= 1 && static_cast<std::size_t>(age - 1) <= shownHistory_.size()) {
         copy = damage;
@@ -911,6 +914,13 @@ void Device::Show(const std::vector<Rect>& damage, bool whole) {
     std::vector<Rect> changed;
     if (whole || relayout) {
         changed.push_back(Rect{0, 0, dw, dh});
+    } else if (scaled) {
+        // The window pixels whose samples may lie in the damage, with a pixel to spare.
+        for (const Rect& r : damage) {
+            changed.push_back(Rect{std::max(0, x + r.x0 * w / bw - 1), std::max(0, y + r.y0 * h / bh - 1),
+                                   std::min(dw, x + (r.x1 * w + bw - 1) / bw + 1),
+                                   std::min(dh, y + (r.y1 * h + bh - 1) / bh + 1)});
+        }
     } else {
         for (const Rect& r : damage) changed.push_back(Rect{x + r.x0, y + r.y0, x + r.x1, y + r.y1});
     }
@@ -930,6 +940,12 @@ void Device::Show(const std::vector<Rect>& damage, bool whole) {
     DeclareDamage(declared);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, gl_->fbo);
+    if (relayout && keepMode_ == Keep::GlxCopySubBuffer) {
+        // Mesa's software rasteriser learns a new drawable size only at a swap: without one,
+        // the window's back buffer would keep its old size. The swap shows that buffer's last
+        // picture, which the whole copy below replaces at once.
+        window_->SwapBuffers();
+    }
     if (copyAll) {
         if (w != dw || h != dh) {
             glViewport(0, 0, dw, dh);

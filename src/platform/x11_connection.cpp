@@ -38,9 +38,22 @@ bool ReadShownPixels(SDL_Window* window, int x, int y, int width, int height, st
     }
     // Whatever the GL queued must have reached the server before it is read.
     XSync(display, False);
+    // A part of the window off the screen cannot be read: the server's refusal is an answer
+    // here, not a reason for Xlib's default handler to end the program.
+    static bool refused = false;
+    refused = false;
+    auto* previous = XSetErrorHandler([](Display*, XErrorEvent*) -> int {
+        refused = true;
+        return 0;
+    });
     XImage* image = XGetImage(display, xwindow, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height),
                               AllPlanes, ZPixmap);
-    if (image == nullptr) return false;
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    if (image == nullptr || refused) {
+        if (image != nullptr) XDestroyImage(image);
+        return false;
+    }
     for (int row = 0; row < height; ++row) {
         for (int col = 0; col < width; ++col) {
             const unsigned long pixel = XGetPixel(image, col, row);

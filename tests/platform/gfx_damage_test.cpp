@@ -302,4 +302,47 @@ TEST_F(GfxDamageOnX, TheWindowShowsTheWholePictureInEveryWayOfShowingIt) {
     window->Hide();
 }
 
+TEST_F(GfxDamageOnX, AScaledPictureReachesTheScreenAsAWholeCopyWouldShowIt) {
+    // A window of another size than the picture's (as full screen on a display that keeps its
+    // mode): the picture is scaled by a fraction and centred, with borders.
+    window->Show();
+    window->SetClientSize(1100, 620);  // inside the display, where the server can read it back
+    int dw = 0, dh = 0;
+    for (int i = 0; i < 100 && (dw != 1100 || dh != 620); ++i) {
+        platform::window::Event event;
+        window->WaitEvent(event, 10);
+        window->GetDrawableSize(dw, dh);
+    }
+    ASSERT_EQ(dw, 1100);
+    ASSERT_EQ(dh, 620);
+    std::vector<std::uint8_t> shown(static_cast<std::size_t>(dw) * dh * 4);
+    auto windowHashes = [&](bool fullRedraw) {
+        std::vector<std::uint64_t> hashes;
+        std::int64_t putOnScreen = 0;
+        Run(11, fullRedraw, 30, [&](int) {
+            putOnScreen += device().LastFrameStatistics().screenPixels;
+            ASSERT_TRUE(device().ReadWindow(0, 0, dw, dh, shown.data()));
+            std::uint64_t h = 1469598103934665603ull;
+            for (std::size_t k = 0; k < shown.size(); k += 4) h = (h ^ (shown[k] | shown[k + 1] << 8 | shown[k + 2] << 16)) * 1099511628211ull;
+            hashes.push_back(h);
+        });
+        return std::make_pair(hashes, putOnScreen);
+    };
+    for (const char* mode : {"copy-sub-buffer", "none"}) {
+        if (!device().UseWindowKeepMode(mode)) continue;
+        const auto whole = windowHashes(true);
+        const auto limited = windowHashes(false);
+        ASSERT_EQ(whole.first.size(), limited.first.size());
+        for (std::size_t i = 0; i < whole.first.size(); ++i) {
+            EXPECT_EQ(whole.first[i], limited.first[i]) << mode << ", frame " << i;
+        }
+        if (std::string(mode) == "copy-sub-buffer") {
+            EXPECT_LT(limited.second, whole.second / 2);
+        }
+    }
+    device().UseWindowKeepMode(offered_);
+    window->SetClientSize(1024, 576);
+    window->Hide();
+}
+
 }  // namespace
