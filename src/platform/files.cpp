@@ -453,6 +453,18 @@ std::vector<std::string> ListBySuffix(const std::string& folder, const std::stri
     return names;
 }
 
+std::vector<std::string> ListEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    auto p = Disk(folder);
+    if (!p) return names;
+    std::error_code ec;
+    for (fs::directory_iterator it(*p, ec), end; !ec && it != end; it.increment(ec)) {
+        if (auto name = mbcs::FromUtf8(it->path().filename().string())) names.push_back(std::move(*name));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 std::string ProgramPath() {
     std::error_code ec;
     fs::path self = fs::read_symlink("/proc/self/exe", ec);

@@ -82,6 +82,10 @@ Privacy MakeFolderPrivate(const std::string& path, int* error = nullptr);
 // without regard to ASCII case, sorted byte-wise. Names CP932 cannot hold are left out.
 std::vector<std::string> ListBySuffix(const std::string& folder, const std::string& suffix);
 
+// Names of every entry of a folder (of any kind: files, FIFOs, links, folders), sorted byte-wise.
+// Names CP932 cannot hold are left out.
+std::vector<std::string> ListEntries(const std::string& folder);
+
 // The full engine path of the running program file.
 std::string ProgramPath();
 
