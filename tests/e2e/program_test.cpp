@@ -252,8 +252,10 @@ protected:
         std::sort(written.begin(), written.end());
         EXPECT_EQ(written, expected);
         struct stat st {};
-        ASSERT_EQ(stat(lock.c_str(), &st), 0);
-        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        for (const std::string& file : {lock.string(), SystemFile()}) {
+            ASSERT_EQ(stat(file.c_str(), &st), 0) << file;
+            EXPECT_EQ(st.st_mode & 0777, 0600u) << file;
+        }
         for (const std::string& level : {data_ + "/Halvo", data_ + "/Halvo/HarborLanternCrew",
                                          data_ + "/Halvo/HarborLanternCrew/1.0", SaveFolder()}) {
             ASSERT_EQ(stat(level.c_str(), &st), 0) << level;
@@ -434,6 +436,31 @@ TEST_F(ProgramTest, TheSystemFileOfOneRunIsReadByTheNext) {
     EXPECT_EQ(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}), cut);
     fs::remove(kept[0]);
     ExpectShutdownFiles();
+}
+
+TEST_F(ProgramTest, WhatStandsAtTheSystemFilesNameInsteadOfAFileNeitherStopsTheStartNorIsLost) {
+    // A FIFO hung the start before any window; /dev/zero filled the memory.
+    const std::function<void()> cases[] = {
+        [&] { ASSERT_EQ(mkfifo(SystemFile().c_str(), 0600), 0); },
+        [&] { fs::create_symlink("/dev/zero", SystemFile()); },
+    };
+    for (const auto& make : cases) {
+        fs::remove_all(data_);
+        fs::create_directories(SaveFolder());
+        make();
+        Child game;
+        Start(game, Launch().QuitAfter(5));
+        ASSERT_TRUE(game.WaitForExit(60)) << game.errors;
+        ASSERT_TRUE(WIFEXITED(game.status));
+        EXPECT_EQ(WEXITSTATUS(game.status), 0) << game.errors;
+        EXPECT_NE(game.errors.find("system file"), std::string::npos) << game.errors;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(SystemFile())));
+        int kept = 0;
+        for (const auto& entry : fs::directory_iterator(SaveFolder())) {
+            kept += entry.path().filename().string().rfind("system.hlc.damaged-", 0) == 0;
+        }
+        EXPECT_EQ(kept, 1);
+    }
 }
 
 TEST_F(ProgramTest, ASystemFileThatCannotBeWrittenAtShutdownIsSaidAndEndsWithAFailure) {
