@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <string>
+
+#include "demogen/script_width.h"
+#include "parts/Letter.h"
 
 namespace fs = std::filesystem;
 using tooltest::Lines;
@@ -257,4 +261,44 @@ TEST(Demogen, RefusesTextCp932CannotHoldAndFoldersItDidNotMake) {
     r = RunTool("demogen", {"build", (dir / "demo").string(), (dir / "mine").string()}, dir.Path());
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(ReadAll(dir / "mine/precious.txt"), "keep");
+}
+
+TEST(Demogen, WidthsRefuseALineWiderThanItsWindowAsTheGameLaysItOut) {
+    // The most letters of a line that each window holds, by the game's own letter pictures: the
+    // pen moves by a picture's width less 8, and the line ends where its last picture does.
+    const int picture = Parts::Letter::MeasureLetter(22, "あ", "メイリオ").width;
+    auto most = [&](int room) {
+        int n = 0;
+        while (n * (picture - 8) + picture <= room) ++n;
+        return n;
+    };
+    struct Case {
+        const char* window;
+        demogen::TextArea area;
+        std::string before;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"dialogue", demogen::kDialogueArea, U8(u8"＠ルペト\n"), "\n<pb>\n"},
+        {"monologue", demogen::kMonologueArea, "<monologue>\n", "\n<pb>\n</monologue>\n"},
+        {"phone", demogen::kPhoneArea, "<mobilephone title=\"t\" from=\"f\">\n", "\n<pb>\n</mobilephone>\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        ScratchDir dir("demogen_widths");
+        const int n = most(c.area.width);
+        ASSERT_GT(n, 0);
+        std::string fits;
+        for (int i = 0; i < n; ++i) fits += U8(u8"あ");
+        // Tags and comments draw nothing; the longest line also passes with a tag in it.
+        WriteAll(dir / "demo/scenario/s.quarn",
+                 c.before + "<color value=\"ff0000\">" + fits + "</color>// a comment" + c.after);
+        auto r = RunTool("demogen", {"widths", (dir / "demo").string()}, dir.Path());
+        EXPECT_EQ(r.code, 0) << r.err;
+        WriteAll(dir / "demo/scenario/s.quarn", c.before + fits + U8(u8"あ") + c.after);
+        r = RunTool("demogen", {"widths", (dir / "demo").string()}, dir.Path());
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.err.find("scenario/s.quarn: line 2 is"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(std::string(" holds ") + std::to_string(c.area.width)), std::string::npos) << r.err;
+    }
 }

@@ -4,6 +4,7 @@
 #include "demogen/list.h"
 #include "demogen/movie.h"
 #include "demogen/objects.h"
+#include "demogen/script_width.h"
 #include "demogen/sound.h"
 #include "encoders/movie.h"
 #include "encoders/ogg.h"
@@ -411,6 +412,23 @@ void Build(const BuildOptions& options) {
     for (std::thread& t : threads) t.join();
     for (const std::string& e : errors)
         if (!e.empty()) throw ListError(e);
+}
+
+void CheckScriptWidths(const std::string& demoDir) {
+    Context ctx;
+    ctx.demoDir = demoDir;
+    std::vector<Item> items;
+    AddScenarioTree(ctx.demoDir, items);
+    std::string overwide;
+    for (const Item& item : items) {
+        if (Extension(item.path) != ".quarn") continue;
+        std::string bytes;
+        const fs::path src = ctx.Source(item);
+        if (!ReadBytes(src, bytes)) item.Fail("cannot read " + src.string());
+        for (const std::string& problem : OverwideLines(ToCp932(item, bytes)))
+            overwide += (overwide.empty() ? "" : "\n") + item.where + ": " + problem;
+    }
+    if (!overwide.empty()) throw ListError(overwide);
 }
 
 bool Probe(const std::string& file, const std::vector<std::string>& points, std::ostream& out) {
