@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,9 +27,11 @@
 #include "io/FileManager.h"
 #include "parts/BoardOps.h"
 #include "parts/ObjectManager.h"
+#include "parts/Resources.h"
 #include "platform/mbcs.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
+#include "platform/image.h"
 #include "platform/timer.h"
 #include "support/demo_game.h"
 #include "support/gl_fixture.h"
@@ -715,6 +718,24 @@ TEST_F(RisingScreenEffects, TheDemoHoldsEveryPictureAndAnimationAtTheSizesDrawn)
         EXPECT_EQ(s->cellWidth, fullScreen ? 1024 : 64) << animation;
         EXPECT_EQ(s->cellHeight, fullScreen ? 576 : 64) << animation;
         Effect::ReleaseSprites(sprites);
+    }
+
+    // The aura, taken away from the screen, darkens towards the edges and corners and leaves the
+    // text box's lines readable in every frame: its demo frames once blacked the box's middle out.
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(Parts::Resources::ReadResource(Parts::Resources::TextureFolder() + "Animation\\aura02.png", bytes));
+    const std::optional<platform::image::Image> aura = platform::image::Decode(bytes.data(), bytes.size());
+    ASSERT_TRUE(aura);
+    auto alphaAt = [&](int x, int y) { return aura->texels[(static_cast<std::size_t>(y) * aura->width + x) * 4 + 3]; };
+    for (int frame = 0; frame < 4; ++frame) {
+        const int ox = frame % 2 * 1024, oy = frame / 2 * 576;
+        int most = 0;
+        // Where the dialogue window's longest lines lie; 112 takes at most 70 of 255 levels away.
+        for (int y = 456; y < 546; y += 6)
+            for (int x = 280; x < 840; x += 10) most = std::max(most, int{alphaAt(ox + x, oy + y)});
+        EXPECT_LE(most, 112) << "frame " << frame;
+        EXPECT_EQ(alphaAt(ox + 512, oy + 288), 0) << "frame " << frame;
+        EXPECT_GE(alphaAt(ox + 1000, oy + 560), 120) << "frame " << frame;
     }
 }
 

@@ -125,10 +125,32 @@ void MakeImage(const Item& item, const Context& ctx) {
     SaveImage(item, ctx, canvas, alpha);
 }
 
-// sheet PATH size=WxH cell=X,Y,W,H[,LABEL] ... | grid=CWxCH[,COUNT]  [alpha]
+// A soft shape filling a cell: clear in its middle, its colour rising smoothly towards the cell's
+// edges and corners (an aura, a vignette); the clear middle grows a little from cell to cell, so
+// the frames of an animation breathe.
+void SoftCell(Canvas& canvas, const Rect& r, int index) {
+    const Rgba grey{160, 160, 160, 255};
+    const double inner = 0.75 + 0.04 * (index % 4);
+    const double outer = inner + 0.7;
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        for (int x = r.x; x < r.x + r.w; ++x) {
+            const double u = (x + 0.5 - r.x - r.w / 2.0) / (r.w / 2.0);
+            const double v = (y + 0.5 - r.y - r.h / 2.0) / (r.h / 2.0);
+            double t = (std::sqrt(u * u + v * v) - inner) / (outer - inner);
+            t = std::clamp(t, 0.0, 1.0);
+            const double weight = t * t * (3 - 2 * t);
+            Rgba c = grey;
+            c.a = static_cast<std::uint8_t>(std::lround(200 * weight));
+            canvas.FillRect(x, y, 1, 1, c);
+        }
+    }
+}
+
+// sheet PATH size=WxH cell=X,Y,W,H[,LABEL] ... | grid=CWxCH[,COUNT]  [alpha] [soft]
 void MakeSheet(const Item& item, const Context& ctx) {
     Size s = item.SizeOf("size", kMaxSide);
     bool alpha = item.Flag("alpha");
+    bool soft = item.Flag("soft");
     std::vector<Rect> cells;
     for (const std::string& text : item.All("cell")) {
         // The label is whatever follows the fourth comma, so it may hold commas itself.
@@ -181,8 +203,13 @@ void MakeSheet(const Item& item, const Context& ctx) {
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const Rect& r = cells[i];
         Rgba c = DistinctColour(static_cast<unsigned>(i));
-        canvas.FillRect(r.x, r.y, r.w, r.h, c);
-        canvas.Outline(r.x, r.y, r.w, r.h, Darker(c, 0.55));
+        if (soft) {
+            SoftCell(canvas, r, static_cast<int>(i));
+            c = Rgba{160, 160, 160, 255};
+        } else {
+            canvas.FillRect(r.x, r.y, r.w, r.h, c);
+            canvas.Outline(r.x, r.y, r.w, r.h, Darker(c, 0.55));
+        }
         std::string at = "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ")";
         // The cell's name in its corner, as a picture's: a dialog's panel is a cell, and the
         // question's lines run over its middle.
