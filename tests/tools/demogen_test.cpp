@@ -202,6 +202,39 @@ TEST(Demogen, SoftCellsAreClearInTheMiddleAndDarkenTowardsTheirEdges) {
     EXPECT_GT(p.pixels.at({198, 198})[3], p.pixels.at({100, 190})[3]);  // the corners darkest
 }
 
+TEST(Demogen, BoxesMarkPlacesOnAPictureAndTallCellsNameThemselvesDownwards) {
+    ScratchDir dir("demogen_marks");
+    WriteAll(dir / "demo/lists/a.txt",
+             U8(u8"image Texture/a.png size=200x100 colour=000000 box=20,30,100,60,\"サイト\"\n"
+                u8"sheet Texture/b.png size=120x100 cell=0,0,20,100,はじめ cell=40,0,80,100,wide downwards\n"));
+    ASSERT_EQ(RunTool("demogen", {"build", (dir / "demo").string(), (dir / "out").string()}, dir.Path()).code, 0) ;
+    const Probe a = ProbeFile(dir / "out/texture/a.png", {{20, 30}, {21, 60}, {119, 89}, {60, 60}, {10, 60}}, dir.Path());
+    ASSERT_EQ(a.code, 0);
+    for (auto at : {std::pair{20, 30}, std::pair{21, 60}, std::pair{119, 89}})
+        EXPECT_TRUE(Near(a.pixels.at(at), 255, 255, 255, 0)) << at.first << "," << at.second;  // the frame
+    EXPECT_TRUE(Near(a.pixels.at({60, 60}), 0, 0, 0, 24));  // inside: the picture's own colour
+    EXPECT_TRUE(Near(a.pixels.at({10, 60}), 0, 0, 0, 24));
+    EXPECT_FALSE(Near(a.pixels.at({10, 60}), 255, 255, 255, 0));
+
+    // The narrow cell's label reaches its lower half, a letter under the other; the wide one's
+    // stays in its top quarter.
+    std::vector<std::pair<int, int>> lower, wideLower;
+    for (int y = 50; y < 98; ++y)
+        for (int x = 2; x < 18; ++x) lower.push_back({x, y});
+    for (int y = 50; y < 98; y += 2)
+        for (int x = 42; x < 118; x += 2) wideLower.push_back({x, y});
+    const Probe b = ProbeFile(dir / "out/texture/b.png", lower, dir.Path());
+    const Probe w = ProbeFile(dir / "out/texture/b.png", wideLower, dir.Path());
+    ASSERT_EQ(b.code, 0);
+    auto inked = [](const Probe& p) {
+        std::map<Pixel, int> colours;
+        for (const auto& [at, px] : p.pixels) ++colours[px];
+        return colours.size() > 1;
+    };
+    EXPECT_TRUE(inked(b));
+    EXPECT_FALSE(inked(w));
+}
+
 TEST(Demogen, RebuildsGiveTheSameBytesAndDropWhatTheListsNoLongerName) {
     ScratchDir dir("demogen_again");
     WriteDemo(dir);
