@@ -57,7 +57,7 @@ public:
     // The yes/no box's words when a system file had to be set aside, and when one could not be
     // written; the title says each at most once.
     static constexpr const char* SystemFileSetAsideText =
-        "システムデータを読めないため<br>初期設定で始めます。<br>元のデータは残してあります。";
+        "システムデータが読めず、<br>初期設定で始めます。<br>元のデータは残しました。";
     static constexpr const char* SystemFileWriteFailedText = "システムデータを<br>保存できませんでした。";
     static constexpr const char* SystemFileNoticeId = "SystemFileNotice";
 
