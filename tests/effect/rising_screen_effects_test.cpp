@@ -581,8 +581,13 @@ TEST_F(RisingScreenEffects, TheAuraIsTakenAwayFromThePictureLoopsAndOnlyClearing
 
     run->Update();
     Draw(0xFFFFFF);
-    EXPECT_TRUE(PixelIs(100, 288, 0xFFFFFF));  // outside the frame's band: untouched
-    EXPECT_TRUE(PixelIs(512, 288, 0x000000, 2));  // the opaque band takes the white away
+    // The demo's aura is clear in the middle and darkens the corners: the screen below is faded
+    // by the picture's alpha and its colour taken away.
+    EXPECT_TRUE(PixelIs(512, 288, 0xFFFFFF));
+    const std::uint32_t corner = Pixel(8, 568);
+    EXPECT_EQ(corner >> 16 & 0xFF, corner & 0xFF) << std::hex << corner;
+    EXPECT_LT(corner & 0xFF, 0x80u) << std::hex << corner;
+    EXPECT_GT(corner & 0xFF, 0x10u) << std::hex << corner;  // weighted by its alpha, not all
 
     // Frames of 120 ms: the fourth frame after 3 x 120 ms, then round again.
     std::set<int> frames;
@@ -730,10 +735,11 @@ TEST_F(RisingScreenEffects, TheDemoHoldsEveryPictureAndAnimationAtTheSizesDrawn)
     for (int frame = 0; frame < 4; ++frame) {
         const int ox = frame % 2 * 1024, oy = frame / 2 * 576;
         int most = 0;
-        // Where the dialogue window's longest lines lie; 112 takes at most 70 of 255 levels away.
+        // Where the dialogue window's longest lines lie: the subtractive blend fades the screen by
+        // the alpha, and 56 keeps four fifths of white letters.
         for (int y = 456; y < 546; y += 6)
             for (int x = 280; x < 840; x += 10) most = std::max(most, int{alphaAt(ox + x, oy + y)});
-        EXPECT_LE(most, 112) << "frame " << frame;
+        EXPECT_LE(most, 56) << "frame " << frame;
         EXPECT_EQ(alphaAt(ox + 512, oy + 288), 0) << "frame " << frame;
         EXPECT_GE(alphaAt(ox + 1000, oy + 560), 120) << "frame " << frame;
     }

@@ -193,13 +193,13 @@ TEST(Demogen, SoftCellsAreClearInTheMiddleAndDarkenTowardsTheirEdges) {
     ScratchDir dir("demogen_soft");
     WriteAll(dir / "demo/lists/a.txt", "sheet Texture/Animation/glow.png size=400x200 grid=200x200,2 alpha soft\n");
     ASSERT_EQ(RunTool("demogen", {"build", (dir / "demo").string(), (dir / "out").string()}, dir.Path()).code, 0);
-    const Probe p = ProbeFile(dir / "out/texture/Animation/glow.png", {{100, 100}, {100, 190}, {198, 198}, {300, 100}},
+    const Probe p = ProbeFile(dir / "out/texture/Animation/glow.png", {{100, 100}, {100, 198}, {198, 198}, {300, 100}},
                               dir.Path());
     ASSERT_EQ(p.code, 0);
     EXPECT_EQ(p.pixels.at({100, 100})[3], 0);
     EXPECT_EQ(p.pixels.at({300, 100})[3], 0);  // the second frame's middle too
-    EXPECT_GT(p.pixels.at({100, 190})[3], 0);
-    EXPECT_GT(p.pixels.at({198, 198})[3], p.pixels.at({100, 190})[3]);  // the corners darkest
+    EXPECT_GT(p.pixels.at({100, 198})[3], 0);
+    EXPECT_GT(p.pixels.at({198, 198})[3], p.pixels.at({100, 198})[3]);  // the corners darkest
 }
 
 TEST(Demogen, BoxesMarkPlacesOnAPictureAndTallCellsNameThemselvesDownwards) {

@@ -182,13 +182,12 @@ void DrawDownwards(Canvas& canvas, Font& font, const Rect& r, Rgba colour) {
     }
 }
 
-// A soft shape filling a cell: clear in its middle, its colour rising smoothly towards the cell's
-// edges and corners (an aura, a vignette); the clear middle grows a little from cell to cell, so
-// the frames of an animation breathe.
+// A soft shape filling a cell: clear over most of it, its black rising smoothly into the cell's
+// corners and edges (an aura, a vignette: what a picture taken away from the screen darkens); the
+// clear middle grows a little from cell to cell, so the frames of an animation breathe.
 void SoftCell(Canvas& canvas, const Rect& r, int index) {
-    const Rgba grey{160, 160, 160, 255};
-    const double inner = 0.75 + 0.04 * (index % 4);
-    const double outer = inner + 0.7;
+    const double inner = 0.95 + 0.03 * (index % 4);
+    const double outer = inner + 0.45;
     for (int y = r.y; y < r.y + r.h; ++y) {
         for (int x = r.x; x < r.x + r.w; ++x) {
             const double u = (x + 0.5 - r.x - r.w / 2.0) / (r.w / 2.0);
@@ -196,9 +195,7 @@ void SoftCell(Canvas& canvas, const Rect& r, int index) {
             double t = (std::sqrt(u * u + v * v) - inner) / (outer - inner);
             t = std::clamp(t, 0.0, 1.0);
             const double weight = t * t * (3 - 2 * t);
-            Rgba c = grey;
-            c.a = static_cast<std::uint8_t>(std::lround(200 * weight));
-            canvas.FillRect(x, y, 1, 1, c);
+            canvas.FillRect(x, y, 1, 1, Rgba{0, 0, 0, static_cast<std::uint8_t>(std::lround(220 * weight))});
         }
     }
 }
@@ -246,7 +243,7 @@ void MakeSheet(const Item& item, const Context& ctx) {
         Rgba c = DistinctColour(static_cast<unsigned>(i));
         if (soft) {
             SoftCell(canvas, r, static_cast<int>(i));
-            c = Rgba{160, 160, 160, 255};
+            c = Rgba{0, 0, 0, 255};
         } else {
             canvas.FillRect(r.x, r.y, r.w, r.h, c);
             canvas.Outline(r.x, r.y, r.w, r.h, Darker(c, 0.55));
