@@ -1,5 +1,5 @@
-// Test control of the file layer, for the test programs only: the game never includes this
-// header.
+// Test control of the file layer, for the test programs only: no engine code above the platform
+// layer includes this header (files.cpp implements it).
 //
 // Failures that a test cannot make with permissions (the tests may run as root, which reads a
 // mode-000 file and writes into a read-only folder) or with a disk of its own (a full disk) are
