@@ -32,6 +32,8 @@ endforeach()
 add_custom_command(
   OUTPUT ${HLC_DEMO_ARCHIVES} ${HLC_DEMO_STAMP}
   COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+          $<TARGET_FILE:demogen> widths ${CMAKE_SOURCE_DIR}/demo
+  COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
           $<TARGET_FILE:demogen> build ${CMAKE_SOURCE_DIR}/demo ${HLC_DEMO_SRC}
   ${HLC_DEMO_PACK}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${HLC_RESOURCE_DIR}/Movie

@@ -10,6 +10,7 @@
 #include "platform/mbcs.h"
 #include "platform/termination.h"
 #include "platform/window.h"
+#include "scenes/SaveManager.h"
 
 namespace {
 
@@ -64,6 +65,13 @@ bool CQuarnEngineApp::InitInstance() {
     // Before the window system starts, so that these signals stay ours.
     platform::termination::Install();
     App::TestHooks::Configure();
+
+    // The save folder holds the lock and the player's files: one that cannot be made, or that
+    // is not the player's own and private, ends the start with its real cause.
+    {
+        const std::string problem = IO::FileManager::UserFolderProblem();
+        if (!problem.empty()) return Fail(problem);
+    }
 
     // One running copy per user folder: a second instance ends at once and shows nothing but a
     // line on standard error; a lock that cannot be taken at all ends the program with a failure.
@@ -130,6 +138,9 @@ int CQuarnEngineApp::ExitInstance() {
     if (mainFrame_) {
         App::TestHooks::ProgramEnded(mainFrame_->GetView().GetFramesCompleted());
         mainFrame_.reset();
+        // The shutdown's system file could not be written (said on stderr): the player's
+        // settings and records of this session are lost, which is no clean end.
+        if (IO::SaveManager::LastSystemWriteFailed()) exitStatus_ = FailureStatus;
     }
     instance_.Release();
     return exitStatus_;

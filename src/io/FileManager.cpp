@@ -1,6 +1,8 @@
 #include "io/FileManager.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
@@ -129,6 +131,44 @@ std::string FileManager::GetUserFolder() {
     // and the saves. Another user's folder is not ours to change.
     platform::files::MakePrivate(path);
     return path + "\\";
+}
+
+std::string FileManager::UserFolderProblem() {
+    const std::string folder = TrimTrailing(GetUserFolder());
+    const std::string shown = platform::mbcs::BackslashToSlash(folder);
+    const std::string named = "セーブデータのフォルダ " + shown;
+    int err = 0;
+    switch (platform::files::MakeFolderPrivate(folder, &err)) {
+        case platform::files::Privacy::Private:
+            return {};
+        case platform::files::Privacy::Missing: {
+            // The first level that is not there is the one that could not be made; asking again
+            // gives the system's reason.
+            std::string missing = folder;
+            bool found = false;
+            platform::mbcs::ForEachChar(folder, [&](std::size_t pos, std::size_t len) {
+                if (found || pos == 0 || !IsSeparator(folder, pos, len)) return;
+                std::string level = folder.substr(0, pos);
+                if (!platform::files::IsDirectory(level)) {
+                    missing = level;
+                    found = true;
+                }
+            });
+            int why = 0;
+            if (platform::files::CreateDirectory(missing, kPrivateFolderMode, &why)) why = ENOENT;
+            return "セーブデータのフォルダ " + platform::mbcs::BackslashToSlash(missing) + " を作れません（" +
+                   std::strerror(why) + "）。";
+        }
+        case platform::files::Privacy::NotAFolder:
+            return named + " はフォルダではありません。";
+        case platform::files::Privacy::SymbolicLink:
+            return named + " はシンボリックリンクです。";
+        case platform::files::Privacy::OtherUser:
+            return named + " は別のユーザーのものです。";
+        case platform::files::Privacy::CannotClose:
+            break;
+    }
+    return named + " を他のユーザーから閉じられません（" + std::strerror(err) + "）。";
 }
 
 std::string FileManager::GetTempFolder() const {

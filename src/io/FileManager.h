@@ -52,6 +52,11 @@ public:
     // the callers' file operations to notice). Needs no instance: the single-instance lock lives
     // there and is taken before the engine exists.
     static std::string GetUserFolder();
+    // Makes the save-data folder as GetUserFolder does and says, for the player (CP932), why it
+    // cannot hold the player's files: a level that cannot be made (with the system's reason), or
+    // a save folder that is a link, not a folder, another user's, or cannot be closed to other
+    // users. Empty when the folder is this user's and private.
+    static std::string UserFolderProblem();
     std::string GetTempFolder() const;
 
 private:

@@ -20,7 +20,14 @@ bool Exists(const std::string& path);
 bool IsDirectory(const std::string& path);
 std::optional<std::uint64_t> FileSize(const std::string& path);
 
-bool ReadFile(const std::string& path, std::vector<std::uint8_t>& out);
+// The largest file ReadFile takes when its caller names no limit of its own.
+constexpr std::uint64_t DefaultReadLimit = std::uint64_t{64} << 20;
+
+// Reads a regular file whole (a symbolic link is followed to one). Anything else at the path (a
+// FIFO, which is never waited on, a device, a folder), a file larger than limit or a failed read
+// answers false with out untouched, and error (when given, UTF-8) says why.
+bool ReadFile(const std::string& path, std::vector<std::uint8_t>& out, std::uint64_t limit = DefaultReadLimit,
+              std::string* error = nullptr);
 // Replaces the file atomically: a temporary file "<name>.tmp-XXXXXX" in the same folder is
 // created exclusively (close-on-exec, held under flock while written), flushed and renamed over
 // the target, and the folder is synced, so a crash never leaves a half-written file behind. A new
@@ -31,26 +38,53 @@ bool ReadFile(const std::string& path, std::vector<std::uint8_t>& out);
 // (Durability::ReplaceOnly): a reader still sees the old file or the new one whole, but a crash may
 // lose the write. The flushes cost several milliseconds on a slow disk.
 enum class Durability { Flushed, ReplaceOnly };
+// Who may read what a write leaves. Shared: a new file takes 0666 & ~umask and a replaced one keeps
+// its bits. OwnerOnly: the file is 0600, new or replaced, from the moment its temporary exists (the
+// player's own files, as the lock is).
+enum class Access { Shared, OwnerOnly };
 bool WriteFile(const std::string& path, const void* data, std::size_t size,
-               Durability durability = Durability::Flushed);
+               Durability durability = Durability::Flushed, Access access = Access::Shared);
 // The same for a UTF-8 disk path; on failure, error (when given) says why.
 bool WriteDiskFile(const std::string& diskPath, const void* data, std::size_t size, std::string* error = nullptr,
-                   Durability durability = Durability::Flushed);
+                   Durability durability = Durability::Flushed, Access access = Access::Shared);
+// Several files replaced as one change: every temporary is written (and flushed) before the first
+// is renamed into place, so a write that fails (a full disk, a folder that takes no new file)
+// leaves every target as it was. The renames follow in the order given. Paths are engine paths.
+struct Content {
+    std::string path;
+    const void* data = nullptr;
+    std::size_t size = 0;
+};
+bool WriteFiles(const std::vector<Content>& contents, Durability durability = Durability::Flushed,
+                Access access = Access::Shared, std::string* error = nullptr);
+// Renames a file (of any kind: a FIFO or a link moves as itself) to a name nothing has yet, in
+// the same folder or another of the same file system; false, with nothing changed, when the new
+// name is taken or the rename fails.
+bool MoveToNewName(const std::string& from, const std::string& to);
 bool CopyFile(const std::string& from, const std::string& to);
 bool DeleteFile(const std::string& path);
 // Creates one folder level; true when it exists afterwards.
 bool CreateDirectory(const std::string& path);
 // The same with the permission bits a new folder gets (the umask still applies): 0700 makes a
 // folder only its owner can enter. A folder that exists already is left as it is.
-bool CreateDirectory(const std::string& path, unsigned mode);
+// error (when given) receives the errno of a failure.
+bool CreateDirectory(const std::string& path, unsigned mode, int* error = nullptr);
 // A folder of this user (not a symbolic link) whose permission bits let others in (mode & 077)
 // is set to 0700; true when the folder is private afterwards. Another user's folder, or no
 // folder, is left alone and answers false.
 bool MakePrivate(const std::string& path);
+// The same, saying what stood in the way; error (when given) receives the errno of a failed open
+// or mode change.
+enum class Privacy { Private, Missing, NotAFolder, SymbolicLink, OtherUser, CannotClose };
+Privacy MakeFolderPrivate(const std::string& path, int* error = nullptr);
 
 // Names (not paths) of the regular files in a folder whose name ends with suffix, compared
 // without regard to ASCII case, sorted byte-wise. Names CP932 cannot hold are left out.
 std::vector<std::string> ListBySuffix(const std::string& folder, const std::string& suffix);
+
+// Names of every entry of a folder (of any kind: files, FIFOs, links, folders), sorted byte-wise.
+// Names CP932 cannot hold are left out.
+std::vector<std::string> ListEntries(const std::string& folder);
 
 // The full engine path of the running program file.
 std::string ProgramPath();

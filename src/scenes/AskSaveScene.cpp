@@ -50,7 +50,10 @@ bool AskSaveScene::WriteFixedThumbnail() {
     // a picture of some earlier save.
     if (!Parts::Resources::ReadResource(Parts::Resources::TextureFolder() + ThumbnailPicture, bytes)) bytes.clear();
     const std::string path = IO::FileManager::GetUserFolder() + IO::SaveManager::PendingThumbnailName;
-    if (platform::files::WriteFile(path, bytes.data(), bytes.size())) return true;
+    if (platform::files::WriteFile(path, bytes.data(), bytes.size(), platform::files::Durability::Flushed,
+                                   platform::files::Access::OwnerOnly)) {
+        return true;
+    }
     IO::Diagnostics::Report(IO::SaveManager::PendingThumbnailName, "cannot be written");
     return false;
 }

@@ -1,5 +1,8 @@
 #include "scenes/QuarnESceneManager.h"
 
+#include <cstdio>
+#include <string>
+
 #include "audio/SoundManager.h"
 #include "control/MessageBoxDialog.h"
 #include "drawing/DirectXGraphics.h"
@@ -227,9 +230,15 @@ void QuarnESceneManager::Shutdown() {
     // 1, 2. Quick saves last only for the session; then the system file, before any scene is
     //       unloaded. Only after a start-up: a manager that never made the records has nothing
     //       of the player's to write.
+    //       A system file that cannot be written is said: the session's settings, read marks
+    //       and unlocks are lost, and the program ends with a failure.
     if (started_) {
         IO::SaveManager::DeleteQuickSaves();
-        IO::SaveManager::SaveSystem();
+        std::string why;
+        if (!IO::SaveManager::SaveSystem(&why)) {
+            std::fprintf(stderr, "HLC: the system file could not be written (%s); this session's settings and records are lost\n",
+                         why.c_str());
+        }
         started_ = false;
     }
 

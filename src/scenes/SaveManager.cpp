@@ -40,14 +40,6 @@ Scenes::SceneManager* g_sceneBackManager = nullptr;
 const char* const DayVariable = "D日数";
 const char* const RouteVariable = "SMルート選択";
 
-std::tm LocalNow() {
-    if (g_localTime) return g_localTime();
-    std::tm now{};
-    const std::time_t t = std::time(nullptr);
-    localtime_r(&t, &now);
-    return now;
-}
-
 // The screen whose state a save holds: the scene when it is the scenario screen, else the scene
 // it was opened over.
 Scenes::Scene* StoryScene(Scenes::Scene* scene) {
@@ -58,10 +50,42 @@ Scenes::Scene* StoryScene(Scenes::Scene* scene) {
 
 std::string SceneBackPath() { return FileManager::GetUserFolder() + SaveManager::SceneBackFolder + "\\"; }
 
-// The whole file, inverted back; false when it cannot be read.
+// The whole file, inverted back; false when it cannot be read. A file that is there but cannot be
+// read (not a file, too large, a failed read) is said once.
 bool ReadPlain(const std::string& path, std::vector<std::uint8_t>& bytes) {
-    if (!platform::files::ReadFile(path, bytes)) return false;
+    std::string why;
+    if (!platform::files::ReadFile(path, bytes, SaveManager::SaveFileLimit, &why)) {
+        if (platform::files::Exists(path)) Diagnostics::Report(path, "save not read (" + why + ")");
+        return false;
+    }
     InvertBytes(bytes.data(), bytes.size());
+    return true;
+}
+
+// Whether the script a save resumes in is there: without it the game would resume into an empty
+// text box that nothing can move on.
+bool ScriptFound(const std::string& scenario) {
+    FileManager* files = FileManager::GetInstance();
+    if (!files || scenario.empty()) return false;
+    MemStdioFile reader;
+    const bool found = reader.Open(files->GetPath(FolderKind::Scenario) + scenario + ".quarn");
+    reader.Close();
+    return found;
+}
+
+// The file read whole and parsed, its script there; a file that cannot be used is said once.
+bool ReadRecord(const std::string& path, SaveRecord& record) {
+    std::vector<std::uint8_t> bytes;
+    if (!ReadPlain(path, bytes)) return false;
+    std::string why;
+    if (!SaveRecord::Parse(bytes.data(), bytes.size(), record, &why)) {
+        Diagnostics::Report(path, "damaged save, not loaded (" + why + ")");
+        return false;
+    }
+    if (!ScriptFound(record.scenario)) {
+        Diagnostics::Report(path, "damaged save, not loaded (its script \"" + record.scenario + "\" is missing)");
+        return false;
+    }
     return true;
 }
 
@@ -137,15 +161,10 @@ void PushSceneBack(Scenario::PlayFields* playing) {
     if (scene) SaveManager::PushBackScene(scene);
 }
 
-// Whether the file reads whole and parses as a save; a damaged one is said once.
+// Whether the file reads whole and parses as a save whose script is there.
 bool CanLoadFile(const std::string& path) {
-    std::vector<std::uint8_t> bytes;
-    if (!ReadPlain(path, bytes)) return false;
     SaveRecord record;
-    std::string why;
-    if (SaveRecord::Parse(bytes.data(), bytes.size(), record, &why)) return true;
-    Diagnostics::Report(path, "damaged save, not loaded (" + why + ")");
-    return false;
+    return ReadRecord(path, record);
 }
 
 }  // namespace
@@ -175,22 +194,32 @@ std::int32_t SaveManager::IconFor(std::int32_t day, std::int32_t route) {
 
 void SaveManager::SetLocalTimeSource(LocalTimeSource source) { g_localTime = source; }
 
-bool SaveManager::WriteSaveFile(const std::string& folder, const std::string& fileName, Scenes::Scene* scene,
-                                bool durable) {
+std::tm SaveManager::LocalTime() {
+    if (g_localTime) return g_localTime();
+    std::tm now{};
+    const std::time_t t = std::time(nullptr);
+    localtime_r(&t, &now);
+    return now;
+}
+
+namespace {
+
+// The save format of the running game, inverted; false when there is no screen to save.
+bool BuildSaveBytes(Scenes::Scene* scene, std::vector<std::uint8_t>& bytes) {
     Scenes::Scene* story = StoryScene(scene);
     if (!story) return false;
     try {
         Variable::VariableManager* variables = Variable::VariableManager::GetInstance();
-        Data header;
+        SaveManager::Data header;
         if (variables) {
             header.day = variables->GetVariable(DayVariable);
             header.scenario = variables->CurrentScenario;
             header.line = variables->CurrentLine;
-            header.icon = IconFor(header.day, variables->GetVariable(RouteVariable));
+            header.icon = SaveManager::IconFor(header.day, variables->GetVariable(RouteVariable));
         } else {
-            header.icon = IconFor(0, 0);
+            header.icon = SaveManager::IconFor(0, 0);
         }
-        const std::tm now = LocalNow();
+        const std::tm now = SaveManager::LocalTime();
         header.date = (now.tm_year + 1900) * 10000 + (now.tm_mon + 1) * 100 + now.tm_mday;
         header.time = now.tm_hour * 100 + now.tm_min;
 
@@ -212,28 +241,32 @@ bool SaveManager::WriteSaveFile(const std::string& folder, const std::string& fi
         } else {
             archive << std::int32_t{0};
         }
-        std::vector<std::uint8_t> bytes = archive.TakeBytes();
+        bytes = archive.TakeBytes();
         InvertBytes(bytes.data(), bytes.size());
-        return platform::files::WriteFile(folder + fileName, bytes.data(), bytes.size(),
-                                          durable ? platform::files::Durability::Flushed
-                                                  : platform::files::Durability::ReplaceOnly);
+        return true;
     } catch (const std::exception&) {
         return false;
     }
+}
+
+}  // namespace
+
+bool SaveManager::WriteSaveFile(const std::string& folder, const std::string& fileName, Scenes::Scene* scene,
+                                bool durable) {
+    std::vector<std::uint8_t> bytes;
+    if (!BuildSaveBytes(scene, bytes)) return false;
+    return platform::files::WriteFile(folder + fileName, bytes.data(), bytes.size(),
+                                      durable ? platform::files::Durability::Flushed
+                                              : platform::files::Durability::ReplaceOnly,
+                                      platform::files::Access::OwnerOnly);
 }
 
 bool SaveManager::RestoreState(Data& header, const std::string& fileName, const std::string& folder,
                                Scenes::Scene* scene, bool clearBackLog) {
     Scenes::Scene* story = StoryScene(scene);
     if (!story) return false;
-    std::vector<std::uint8_t> bytes;
-    if (!ReadPlain(folder + fileName, bytes)) return false;
     SaveRecord record;
-    std::string why;
-    if (!SaveRecord::Parse(bytes.data(), bytes.size(), record, &why)) {
-        Diagnostics::Report(folder + fileName, "damaged save, not loaded (" + why + ")");
-        return false;
-    }
+    if (!ReadRecord(folder + fileName, record)) return false;
     header = record.header;
     Apply(record, story, clearBackLog);
     return true;
@@ -260,10 +293,19 @@ bool SaveManager::SaveToSlot(int slot, Scenes::Scene* scene) {
     const std::string pending = folder + PendingThumbnailName;
     // A numbered slot without its picture counts as no save and is removed when probed: without
     // a pending picture the save fails and the slot keeps what it held.
-    if (slot < SlotCount && !platform::files::Exists(pending)) return false;
-    if (!WriteSaveFile(folder, SlotFileName(slot), scene)) return false;
-    const bool pictured = platform::files::CopyFile(pending, GetThumbnailPath(slot));
+    std::vector<std::uint8_t> picture;
+    const bool pictured = platform::files::ReadFile(pending, picture, ThumbnailLimit);
     if (slot < SlotCount && !pictured) return false;
+    std::vector<std::uint8_t> bytes;
+    if (!BuildSaveBytes(scene, bytes)) return false;
+    // The save goes first: a name it cannot take stops the picture too. A quick slot keeps its
+    // old picture when there is no new one.
+    std::vector<platform::files::Content> contents = {{folder + SlotFileName(slot), bytes.data(), bytes.size()}};
+    if (pictured) contents.push_back({GetThumbnailPath(slot), picture.data(), picture.size()});
+    if (!platform::files::WriteFiles(contents, platform::files::Durability::Flushed,
+                                     platform::files::Access::OwnerOnly)) {
+        return false;
+    }
     if (slot < SlotCount) {
         lastSavedSlot = slot;
     } else {

@@ -43,6 +43,23 @@ public:
     static constexpr const char* SystemFileName = "system.hlc";
     static constexpr int ThumbnailWidth = 156;
     static constexpr int ThumbnailHeight = 88;
+    // The most a file of each kind may hold when it is read: far more than the game ever writes,
+    // so that whatever stands at the name instead (a device, a huge file) is refused before it
+    // fills the memory.
+    static constexpr std::uint64_t SaveFileLimit = std::uint64_t{16} << 20;
+    static constexpr std::uint64_t SystemFileLimit = std::uint64_t{16} << 20;
+    static constexpr std::uint64_t ThumbnailLimit = std::uint64_t{1} << 20;
+    // A system file that could not be used is kept beside the new one as "system.hlc.damaged-"
+    // + its local time "yyyymmdd-hhmmss" (and "-2", "-3" ... when that name is taken); the newest
+    // ones of this many are kept.
+    static constexpr const char* DamagedSystemFileMark = ".damaged-";
+    static constexpr int DamagedSystemFilesKept = 3;
+    // The yes/no box's words when a system file had to be set aside, and when one could not be
+    // written; the title says each at most once.
+    static constexpr const char* SystemFileSetAsideText =
+        "システムデータが読めず、<br>初期設定で始めます。<br>元のデータは残しました。";
+    static constexpr const char* SystemFileWriteFailedText = "システムデータを<br>保存できませんでした。";
+    static constexpr const char* SystemFileNoticeId = "SystemFileNotice";
 
     // The header of a save-format file; the save screens read it to show a slot. A new one has
     // all numbers 0 and an empty scenario.
@@ -91,6 +108,8 @@ public:
     // Saves into a slot (0..99 or a quick slot) with the pending thumbnail beside it; moves the
     // last saved slot or the quick ring on only when the save was written. A numbered slot needs
     // the thumbnail: without one nothing is written and the answer is false.
+    // The slot file and its thumbnail are replaced together: a write that fails (a full disk)
+    // leaves both as they were.
     static bool SaveToSlot(int slot, Scenes::Scene* scene);
     // The pending thumbnail from the picture now in the back buffer. False when there is none.
     static bool CaptureThumbnail();
@@ -122,13 +141,26 @@ public:
     // The local time a new header is dated with; null goes back to the system's clock.
     using LocalTimeSource = std::tm (*)();
     static void SetLocalTimeSource(LocalTimeSource source);
+    static std::tm LocalTime();
 
     // Deletes the quick saves (not their thumbnails) and restarts the ring at 100.
     static void DeleteQuickSaves();
-    static bool SaveSystem();
-    // Reads the system file when it exists; a damaged one is left alone and every record keeps
-    // what it had. False when there was nothing to read or it could not be read.
+    // Writes the system file (0600). A file that LoadSystem refused is never written over: it is
+    // first renamed aside (see DamagedSystemFileMark), and when that fails nothing is written.
+    // False when nothing was written; error (when given, UTF-8) then says why.
+    static bool SaveSystem(std::string* error = nullptr);
+    // Reads the system file when it exists; one that cannot be read or is damaged is said on
+    // standard error, changes nothing (every record keeps what it had) and is set aside by the next
+    // SaveSystem. False when there was nothing to read or it could not be used.
     static bool LoadSystem();
+    // What the yes/no box should tell the player about the system file, once: that a file was set
+    // aside, or that a write failed (the first failure of the session). Empty when nothing is to
+    // be said; taking it clears it.
+    static std::string TakeSystemFileNotice();
+    // Whether the last SaveSystem wrote nothing.
+    static bool LastSystemWriteFailed();
+    // Back to a fresh session's state: no file refused, nothing to say, no failure said (tests).
+    static void ResetSystemFileState();
 };
 
 }  // namespace IO

@@ -1,9 +1,11 @@
 #include "scenes/TitleScene.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "constants/SystemSounds.h"
 #include "control/ControlInput.h"
+#include "control/MessageBoxDialog.h"
 #include "control/SystemSound.h"
 #include "effect/EffectManager.h"
 #include "history/BackLogger.h"
@@ -113,6 +115,10 @@ void TitleScene::Load() {
 
     // A new playthrough starts from here, so nothing of the last one survives into its saves.
     IO::SaveManager::SaveSystem();
+    // A system file set aside, or one that could not be written, is the player's to know; the
+    // box holds the title until it is answered.
+    const std::string notice = IO::SaveManager::TakeSystemFileNotice();
+    if (!notice.empty()) Parts::MessageBoxDialog::ShowMessageBox(notice, IO::SaveManager::SystemFileNoticeId, nullptr);
     IO::SaveManager::ClearBackScenes();
     if (History::BackLogger* backlog = History::BackLogger::GetInstance()) backlog->Clear();
     if (Variable::VariableManager* variables = Variable::VariableManager::GetInstance()) variables->ResetVariables();

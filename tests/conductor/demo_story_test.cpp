@@ -149,7 +149,7 @@ TEST_F(DemoStory, BothWaysOfTheFirstChoiceReachTheEnd) {
                 if (page.find(words) != std::string::npos) return true;
             return false;
         };
-        EXPECT_EQ(shown("覚えていてくれた"), slot == 0);
+        EXPECT_EQ(shown("覚えてくれた"), slot == 0);
         EXPECT_EQ(shown("けっこう遠かった"), slot == 1);
         // The second choice takes the same slot: going along, or resting.
         EXPECT_EQ(shown("やった"), slot == 0);

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -123,11 +125,14 @@ struct Launch {
     int quitAfterFrames = 0;  // 0: the program runs until something ends it
     std::map<std::string, std::string> set;
     std::vector<std::string> unset;
+    // Files it writes stop at this many bytes (a full disk that holds for root too); 0: no limit.
+    rlim_t fileSizeLimit = 0;
 
     Launch& Program(const std::string& path) { program = path; return *this; }
     Launch& QuitAfter(int frames) { quitAfterFrames = frames; return *this; }
     Launch& Set(const std::string& name, const std::string& value) { set[name] = value; return *this; }
     Launch& Unset(const std::string& name) { unset.push_back(name); return *this; }
+    Launch& FileSizeLimit(rlim_t bytes) { fileSizeLimit = bytes; return *this; }
 };
 
 class ProgramTest : public ::testing::Test {
@@ -196,7 +201,22 @@ protected:
         }
         std::string path = launch.program;
         char* argv[] = {path.data(), nullptr};
+        // The limit and an ignored SIGXFSZ (a write past it then fails with EFBIG instead of
+        // ending the program) pass to the child; this process has them only for the spawn.
+        struct rlimit limit {};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        const struct rlimit own = limit;
+        void (*xfsz)(int) = SIG_DFL;
+        if (launch.fileSizeLimit > 0) {
+            xfsz = signal(SIGXFSZ, SIG_IGN);
+            limit.rlim_cur = launch.fileSizeLimit;
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
         int rc = posix_spawn(&child.pid, path.c_str(), &actions, nullptr, argv, envp.data());
+        if (launch.fileSizeLimit > 0) {
+            setrlimit(RLIMIT_FSIZE, &own);
+            signal(SIGXFSZ, xfsz);
+        }
         posix_spawn_file_actions_destroy(&actions);
         close(outFds[1]);
         close(errFds[1]);
@@ -232,8 +252,10 @@ protected:
         std::sort(written.begin(), written.end());
         EXPECT_EQ(written, expected);
         struct stat st {};
-        ASSERT_EQ(stat(lock.c_str(), &st), 0);
-        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        for (const std::string& file : {lock.string(), SystemFile()}) {
+            ASSERT_EQ(stat(file.c_str(), &st), 0) << file;
+            EXPECT_EQ(st.st_mode & 0777, 0600u) << file;
+        }
         for (const std::string& level : {data_ + "/Halvo", data_ + "/Halvo/HarborLanternCrew",
                                          data_ + "/Halvo/HarborLanternCrew/1.0", SaveFolder()}) {
             ASSERT_EQ(stat(level.c_str(), &st), 0) << level;
@@ -385,7 +407,8 @@ TEST_F(ProgramTest, TheSystemFileOfOneRunIsReadByTheNext) {
     EXPECT_EQ(next.Get(next.lastSlot), 9);
     EXPECT_EQ(next.Get(next.lastSlot + 4), 100);  // the shutdown ends the ring
 
-    // A damaged file is said once and the run goes on with the defaults.
+    // A damaged file is said once, the run goes on with the defaults, and the file is kept
+    // beside the new one rather than written over.
     std::vector<std::uint8_t> cut(next.bytes.begin(), next.bytes.begin() + 20);
     for (std::uint8_t& b : cut) b = static_cast<std::uint8_t>(255 - b);
     {
@@ -399,11 +422,95 @@ TEST_F(ProgramTest, TheSystemFileOfOneRunIsReadByTheNext) {
         ASSERT_TRUE(WIFEXITED(game.status));
         EXPECT_EQ(WEXITSTATUS(game.status), 0) << game.errors;
         EXPECT_NE(game.errors.find("system file"), std::string::npos) << game.errors;
+        EXPECT_NE(game.errors.find("system.hlc.damaged-"), std::string::npos) << game.errors;
     }
     SystemFileBytes fresh;
     ASSERT_TRUE(fresh.Read(SystemFile()));
     EXPECT_EQ(fresh.Get(fresh.messageSpeed), 2);
+    std::vector<fs::path> kept;
+    for (const auto& entry : fs::directory_iterator(SaveFolder())) {
+        if (entry.path().filename().string().rfind("system.hlc.damaged-", 0) == 0) kept.push_back(entry.path());
+    }
+    ASSERT_EQ(kept.size(), 1u);
+    std::ifstream in(kept[0], std::ios::binary);
+    EXPECT_EQ(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}), cut);
+    fs::remove(kept[0]);
     ExpectShutdownFiles();
+}
+
+TEST_F(ProgramTest, WhatStandsAtTheSystemFilesNameInsteadOfAFileNeitherStopsTheStartNorIsLost) {
+    // A FIFO hung the start before any window; /dev/zero filled the memory.
+    const std::function<void()> cases[] = {
+        [&] { ASSERT_EQ(mkfifo(SystemFile().c_str(), 0600), 0); },
+        [&] { fs::create_symlink("/dev/zero", SystemFile()); },
+    };
+    for (const auto& make : cases) {
+        fs::remove_all(data_);
+        fs::create_directories(SaveFolder());
+        make();
+        Child game;
+        Start(game, Launch().QuitAfter(5));
+        ASSERT_TRUE(game.WaitForExit(60)) << game.errors;
+        ASSERT_TRUE(WIFEXITED(game.status));
+        EXPECT_EQ(WEXITSTATUS(game.status), 0) << game.errors;
+        EXPECT_NE(game.errors.find("system file"), std::string::npos) << game.errors;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(SystemFile())));
+        int kept = 0;
+        for (const auto& entry : fs::directory_iterator(SaveFolder())) {
+            kept += entry.path().filename().string().rfind("system.hlc.damaged-", 0) == 0;
+        }
+        EXPECT_EQ(kept, 1);
+    }
+}
+
+TEST_F(ProgramTest, ASystemFileThatCannotBeWrittenAtShutdownIsSaidAndEndsWithAFailure) {
+    // A disk that takes no more than 64 bytes of a file: the lock is empty, the system file is not.
+    Child game;
+    Start(game, Launch().QuitAfter(5).FileSizeLimit(64));
+    ASSERT_TRUE(game.WaitForExit(60));
+    ASSERT_TRUE(WIFEXITED(game.status));
+    EXPECT_EQ(WEXITSTATUS(game.status), CQuarnEngineApp::FailureStatus) << game.errors;
+    EXPECT_NE(game.errors.find("HLC: the system file could not be written"), std::string::npos) << game.errors;
+    EXPECT_EQ(game.ReportedFrames(), 5);  // it ran and shut down normally otherwise
+    EXPECT_FALSE(fs::exists(SystemFile()));
+    for (const std::string& file : FilesWritten()) EXPECT_EQ(file.find(".tmp-"), std::string::npos) << file;
+}
+
+TEST_F(ProgramTest, AUserFolderThatCannotBeUsedEndsTheStartNamingTheRealCause) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string named;  // what the message names
+        std::string why;
+    };
+    const std::string halvo = data_ + "/Halvo";
+    const Case cases[] = {
+        // A level of the folder is a file: the folder cannot be made, and the lock is not the cause.
+        {"a file in the way", [&] { std::ofstream(halvo).close(); }, halvo, "File exists"},
+        {"a link",
+         [&] {
+             fs::create_directories(home_ + "/elsewhere");
+             fs::create_directories(halvo + "/HarborLanternCrew/1.0");
+             fs::create_directory_symlink(home_ + "/elsewhere", SaveFolder());
+         },
+         SaveFolder(), *platform::mbcs::ToUtf8("シンボリックリンク")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(data_);
+        fs::create_directory(data_);
+        c.make();
+        Child game;
+        Start(game, Launch().QuitAfter(5));
+        ASSERT_TRUE(game.WaitForExit(20));
+        ASSERT_TRUE(WIFEXITED(game.status));
+        EXPECT_EQ(WEXITSTATUS(game.status), CQuarnEngineApp::FailureStatus);
+        EXPECT_EQ(game.output, "");  // no frame ran
+        EXPECT_NE(game.errors.find(c.named), std::string::npos) << game.errors;
+        EXPECT_NE(game.errors.find(c.why), std::string::npos) << game.errors;
+        EXPECT_EQ(game.errors.find("lock"), std::string::npos) << game.errors;
+    }
+    EXPECT_TRUE(fs::is_empty(home_ + "/elsewhere"));  // nothing written through the link
 }
 
 TEST_F(ProgramTest, WithoutADisplayItEndsAtOnceWithOneLine) {

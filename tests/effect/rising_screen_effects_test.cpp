@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,9 +27,11 @@
 #include "io/FileManager.h"
 #include "parts/BoardOps.h"
 #include "parts/ObjectManager.h"
+#include "parts/Resources.h"
 #include "platform/mbcs.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
+#include "platform/image.h"
 #include "platform/timer.h"
 #include "support/demo_game.h"
 #include "support/gl_fixture.h"
@@ -578,8 +581,13 @@ TEST_F(RisingScreenEffects, TheAuraIsTakenAwayFromThePictureLoopsAndOnlyClearing
 
     run->Update();
     Draw(0xFFFFFF);
-    EXPECT_TRUE(PixelIs(100, 288, 0xFFFFFF));  // outside the frame's band: untouched
-    EXPECT_TRUE(PixelIs(512, 288, 0x000000, 2));  // the opaque band takes the white away
+    // The demo's aura is clear in the middle and darkens the corners: the screen below is faded
+    // by the picture's alpha and its colour taken away.
+    EXPECT_TRUE(PixelIs(512, 288, 0xFFFFFF));
+    const std::uint32_t corner = Pixel(8, 568);
+    EXPECT_EQ(corner >> 16 & 0xFF, corner & 0xFF) << std::hex << corner;
+    EXPECT_LT(corner & 0xFF, 0x80u) << std::hex << corner;
+    EXPECT_GT(corner & 0xFF, 0x10u) << std::hex << corner;  // weighted by its alpha, not all
 
     // Frames of 120 ms: the fourth frame after 3 x 120 ms, then round again.
     std::set<int> frames;
@@ -715,6 +723,25 @@ TEST_F(RisingScreenEffects, TheDemoHoldsEveryPictureAndAnimationAtTheSizesDrawn)
         EXPECT_EQ(s->cellWidth, fullScreen ? 1024 : 64) << animation;
         EXPECT_EQ(s->cellHeight, fullScreen ? 576 : 64) << animation;
         Effect::ReleaseSprites(sprites);
+    }
+
+    // The aura, taken away from the screen, darkens towards the edges and corners and leaves the
+    // text box's lines readable in every frame: its demo frames once blacked the box's middle out.
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(Parts::Resources::ReadResource(Parts::Resources::TextureFolder() + "Animation\\aura02.png", bytes));
+    const std::optional<platform::image::Image> aura = platform::image::Decode(bytes.data(), bytes.size());
+    ASSERT_TRUE(aura);
+    auto alphaAt = [&](int x, int y) { return aura->texels[(static_cast<std::size_t>(y) * aura->width + x) * 4 + 3]; };
+    for (int frame = 0; frame < 4; ++frame) {
+        const int ox = frame % 2 * 1024, oy = frame / 2 * 576;
+        int most = 0;
+        // Where the dialogue window's longest lines lie: the subtractive blend fades the screen by
+        // the alpha, and 56 keeps four fifths of white letters.
+        for (int y = 456; y < 546; y += 6)
+            for (int x = 280; x < 840; x += 10) most = std::max(most, int{alphaAt(ox + x, oy + y)});
+        EXPECT_LE(most, 56) << "frame " << frame;
+        EXPECT_EQ(alphaAt(ox + 512, oy + 288), 0) << "frame " << frame;
+        EXPECT_GE(alphaAt(ox + 1000, oy + 560), 120) << "frame " << frame;
     }
 }
 

@@ -4,10 +4,13 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include "io_test_support.h"
 #include "platform/files.h"
+#include "platform/files_test_hooks.h"
 
 namespace {
 
@@ -182,6 +185,36 @@ TEST(FileManager, UserFolderIgnoresTrailingSlashesOfTheDataFolder) {
     iotest::ScopedEnv env("XDG_DATA_HOME", data.c_str());
     FileManager files("/A/B/prog");
     EXPECT_EQ(files.GetUserFolder(), tmp.Engine() + "\\Halvo\\HarborLanternCrew\\1.0\\Duskfair\\");
+}
+
+TEST(FileManager, AUserFolderThatIsNotThePlayersOwnIsRefusedWithItsCause) {
+    iotest::TempDir tmp;
+    platform::files::test::ScopedHooks hooks;
+    const std::string data = tmp.Disk() + "/shared";
+    iotest::ScopedEnv env("XDG_DATA_HOME", data.c_str());
+    const std::string save = data + "/Halvo/HarborLanternCrew/1.0/Duskfair";
+    EXPECT_EQ(FileManager::UserFolderProblem(), "");
+    EXPECT_EQ(ModeOf(save), 0700u);
+
+    // Another user's world-writable tree (the test acts as someone else: it may run as root,
+    // who owns whatever it makes) is refused and left as it is.
+    ASSERT_EQ(::chmod(save.c_str(), 0777), 0);
+    struct stat st;
+    ASSERT_EQ(::stat(save.c_str(), &st), 0);
+    platform::files::test::ActAsUser(st.st_uid + 1);
+    const std::string theirs = FileManager::UserFolderProblem();
+    EXPECT_NE(theirs.find(tmp.Engine() + "/shared/Halvo/HarborLanternCrew/1.0/Duskfair は"), std::string::npos)
+        << theirs;
+    EXPECT_NE(theirs.find("別のユーザー"), std::string::npos) << theirs;
+    EXPECT_EQ(ModeOf(save), 0777u);
+    platform::files::test::ActAsUser(std::nullopt);
+
+    // A level that cannot be made names that level and the system's reason.
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    { std::ofstream(data + "/Halvo").put('x'); }
+    const std::string blocked = FileManager::UserFolderProblem();
+    EXPECT_NE(blocked.find("/shared/Halvo を作れません（File exists）"), std::string::npos) << blocked;
 }
 
 }  // namespace

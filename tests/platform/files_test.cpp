@@ -13,6 +13,7 @@
 #include <set>
 
 #include "io/io_test_support.h"
+#include "platform/files_test_hooks.h"
 
 namespace {
 
@@ -122,6 +123,161 @@ TEST(Files, WrittenFilesTakeTheUmaskOrKeepTheirMode) {
     std::string why;
     EXPECT_FALSE(files::WriteDiskFile(tmp.Disk() + "/missing/b.bin", "b", 1, &why));
     EXPECT_NE(why.find("No such file or directory"), std::string::npos) << why;
+}
+
+TEST(Files, OnlyRegularFilesWithinTheLimitAreRead) {
+    iotest::TempDir tmp;
+    const std::string d = tmp.Disk();
+    tmp.Write("ten.bin", Bytes("0123456789"));
+    ASSERT_EQ(::mkfifo((d + "/fifo").c_str(), 0600), 0);  // no writer: an open that waits would hang here
+    std::filesystem::create_symlink("/dev/zero", d + "/zero");
+    std::filesystem::create_symlink(d + "/ten.bin", d + "/link");
+    std::filesystem::create_directory(d + "/dir");
+    struct Case {
+        const char* name;
+        std::uint64_t limit;
+        const char* why;  // empty: read
+    };
+    const Case cases[] = {
+        {"ten.bin", 10, ""},
+        {"link", 10, ""},  // a link to a file reads as the file
+        {"ten.bin", 9, "larger than 9 bytes"},
+        {"fifo", files::DefaultReadLimit, "a FIFO"},
+        {"zero", files::DefaultReadLimit, "a device"},
+        {"dir", files::DefaultReadLimit, "a folder"},
+        {"missing", files::DefaultReadLimit, "No such file"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> out = Bytes("kept");
+        std::string why;
+        const bool read = files::ReadFile(tmp.Engine() + "\\" + c.name, out, c.limit, &why);
+        EXPECT_EQ(read, *c.why == '\0') << c.name << ": " << why;
+        if (*c.why) {
+            EXPECT_NE(why.find(c.why), std::string::npos) << c.name << ": " << why;
+            EXPECT_EQ(out, Bytes("kept")) << c.name;
+        } else {
+            EXPECT_EQ(out, Bytes("0123456789")) << c.name;
+        }
+    }
+    // A huge file is refused by its size, before anything is read.
+    std::filesystem::resize_file(tmp.Write("huge.bin", {}), files::DefaultReadLimit + 1);
+    std::vector<std::uint8_t> out;
+    std::string why;
+    EXPECT_FALSE(files::ReadFile(tmp.Engine() + "\\huge.bin", out, files::DefaultReadLimit, &why));
+    EXPECT_NE(why.find("larger than"), std::string::npos) << why;
+}
+
+TEST(Files, InjectedFailuresStandForWhatRootCannotMake) {
+    // The tests may run as root, who reads a mode-000 file and writes in a read-only folder.
+    iotest::TempDir tmp;
+    files::test::ScopedHooks hooks;
+    tmp.Write("a.bin", Bytes("old"));
+    files::test::FailReads([](const std::string& path) { return path.ends_with("/a.bin") ? EACCES : 0; });
+    std::vector<std::uint8_t> out;
+    std::string why;
+    EXPECT_FALSE(files::ReadFile(tmp.Engine() + "\\a.bin", out, files::DefaultReadLimit, &why));
+    EXPECT_NE(why.find("Permission denied"), std::string::npos) << why;
+    files::test::FailReads(nullptr);
+
+    files::test::FailWrites([](const std::string& path) { return path.ends_with("/a.bin") ? ENOSPC : 0; });
+    EXPECT_FALSE(files::WriteDiskFile(tmp.Disk() + "/a.bin", "new", 3, &why));
+    EXPECT_NE(why.find("No space left"), std::string::npos) << why;
+    ASSERT_TRUE(files::ReadFile(tmp.Engine() + "\\a.bin", out));
+    EXPECT_EQ(out, Bytes("old"));
+    EXPECT_EQ(Names(tmp.Disk()), std::set<std::string>{"a.bin"});  // no temporary left
+}
+
+TEST(Files, SeveralFilesAreReplacedTogetherOrNotAtAll) {
+    iotest::TempDir tmp;
+    files::test::ScopedHooks hooks;
+    const std::string e = tmp.Engine();
+    tmp.Write("01.hlc", Bytes("old save"));
+    tmp.Write("01.hlci", Bytes("old picture"));
+    auto read = [&](const char* name) {
+        std::vector<std::uint8_t> out;
+        files::ReadFile(e + "\\" + name, out);
+        return std::string(out.begin(), out.end());
+    };
+    const std::vector<files::Content> pair = {{e + "\\01.hlc", "new save", 8}, {e + "\\01.hlci", "new picture", 11}};
+    // The second one's write fails (a disk that fills up after the first): neither changes.
+    files::test::FailWrites([](const std::string& path) { return path.ends_with(".hlci") ? ENOSPC : 0; });
+    std::string why;
+    EXPECT_FALSE(files::WriteFiles(pair, files::Durability::Flushed, files::Access::OwnerOnly, &why));
+    EXPECT_NE(why.find("01.hlci"), std::string::npos) << why;
+    EXPECT_EQ(read("01.hlc"), "old save");
+    EXPECT_EQ(read("01.hlci"), "old picture");
+    EXPECT_EQ(Names(tmp.Disk()), (std::set<std::string>{"01.hlc", "01.hlci"}));
+    files::test::FailWrites(nullptr);
+
+    ASSERT_TRUE(files::WriteFiles(pair, files::Durability::Flushed, files::Access::OwnerOnly));
+    EXPECT_EQ(read("01.hlc"), "new save");
+    EXPECT_EQ(read("01.hlci"), "new picture");
+    EXPECT_EQ(Names(tmp.Disk()), (std::set<std::string>{"01.hlc", "01.hlci"}));
+}
+
+TEST(Files, OwnerOnlyFilesAre0600WhateverTheUmaskOrTheOldMode) {
+    iotest::TempDir tmp;
+    auto modeOf = [&](const char* name) {
+        struct stat st;
+        return ::stat((tmp.Disk() + "/" + name).c_str(), &st) == 0 ? st.st_mode & 07777 : 01000000u;
+    };
+    mode_t old = ::umask(0);
+    const bool fresh = files::WriteFile(tmp.Engine() + "\\new.bin", "1", 1, files::Durability::Flushed,
+                                        files::Access::OwnerOnly);
+    ::umask(old);
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(modeOf("new.bin"), 0600u);
+    tmp.Write("shared.bin", Bytes("x"));
+    ASSERT_EQ(::chmod((tmp.Disk() + "/shared.bin").c_str(), 0666), 0);
+    ASSERT_TRUE(files::WriteFile(tmp.Engine() + "\\shared.bin", "2", 1, files::Durability::ReplaceOnly,
+                                 files::Access::OwnerOnly));
+    EXPECT_EQ(modeOf("shared.bin"), 0600u);
+}
+
+TEST(Files, MovingToANewNameNeverReplaces) {
+    iotest::TempDir tmp;
+    const std::string e = tmp.Engine();
+    tmp.Write("a", Bytes("a"));
+    tmp.Write("b", Bytes("b"));
+    ASSERT_EQ(::mkfifo((tmp.Disk() + "/fifo").c_str(), 0600), 0);
+    EXPECT_FALSE(files::MoveToNewName(e + "\\a", e + "\\b"));
+    EXPECT_EQ(Names(tmp.Disk()), (std::set<std::string>{"a", "b", "fifo"}));
+    EXPECT_TRUE(files::MoveToNewName(e + "\\a", e + "\\c"));
+    EXPECT_TRUE(files::MoveToNewName(e + "\\fifo", e + "\\fifo.moved"));  // a FIFO moves as itself
+    EXPECT_EQ(Names(tmp.Disk()), (std::set<std::string>{"b", "c", "fifo.moved"}));
+    struct stat st;
+    ASSERT_EQ(::lstat((tmp.Disk() + "/fifo.moved").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+TEST(Files, AFolderIsMadePrivateOnlyWhenItIsThisUsersOwn) {
+    iotest::TempDir tmp;
+    files::test::ScopedHooks hooks;
+    const std::string d = tmp.Disk();
+    const std::string e = tmp.Engine();
+    std::filesystem::create_directory(d + "/open");
+    ASSERT_EQ(::chmod((d + "/open").c_str(), 0777), 0);
+    std::filesystem::create_directory(d + "/theirs");
+    ASSERT_EQ(::chmod((d + "/theirs").c_str(), 0777), 0);
+    std::filesystem::create_directory_symlink(d + "/open", d + "/link");
+    tmp.Write("file", {});
+    auto modeOf = [&](const std::string& name) {
+        struct stat st;
+        return ::stat((d + "/" + name).c_str(), &st) == 0 ? st.st_mode & 07777 : 01000000u;
+    };
+    EXPECT_EQ(files::MakeFolderPrivate(e + "\\open"), files::Privacy::Private);
+    EXPECT_EQ(modeOf("open"), 0700u);
+    EXPECT_EQ(files::MakeFolderPrivate(e + "\\link"), files::Privacy::SymbolicLink);
+    EXPECT_EQ(files::MakeFolderPrivate(e + "\\file"), files::Privacy::NotAFolder);
+    EXPECT_EQ(files::MakeFolderPrivate(e + "\\missing"), files::Privacy::Missing);
+    // Another user's folder (root may own every folder the test makes, so the test acts as
+    // someone else) is left as it is.
+    struct stat st;
+    ASSERT_EQ(::stat((d + "/theirs").c_str(), &st), 0);
+    files::test::ActAsUser(st.st_uid + 1);
+    EXPECT_EQ(files::MakeFolderPrivate(e + "\\theirs"), files::Privacy::OtherUser);
+    EXPECT_FALSE(files::MakePrivate(e + "\\theirs"));
+    EXPECT_EQ(modeOf("theirs"), 0777u);
 }
 
 TEST(Files, ListBySuffixIsSortedAndIgnoresCase) {

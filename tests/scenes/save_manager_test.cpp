@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,7 @@
 #include "io/FileManager.h"
 #include "io/io_test_support.h"
 #include "platform/archive.h"
+#include "platform/files_test_hooks.h"
 #include "platform/image.h"
 #include "platform/mbcs.h"
 #include "rpdpack/rpdpack.h"
@@ -493,7 +496,7 @@ TEST_F(SaveManagerTest, VoiceBackupResumesAtTheVoiceBeforeTheSavedPage) {
         std::int32_t line, resumed;
     };
     for (const Case& c : {Case{"s", 0, 0}, Case{"s", 1, 1}, Case{"s", 2, 1}, Case{"s", 3, 3}, Case{"s", 4, 4},
-                          Case{"s", 6, 5}, Case{"s", 40, 39}, Case{"missing", 2, 2}}) {
+                          Case{"s", 6, 5}, Case{"s", 40, 39}}) {
         variables->CurrentScenario = c.scenario;
         variables->CurrentLine = c.line;
         ASSERT_TRUE(SaveManager::SaveToSlot(120, host));
@@ -578,6 +581,93 @@ TEST_F(SaveManagerTest, TruncatedOrDamagedSavesLoadAsFalseAndChangeNothing) {
     IO::Diagnostics::SetSink(nullptr);
     ASSERT_FALSE(said.empty());
     EXPECT_NE(said[0].find("01.hlc: damaged save, not loaded"), std::string::npos) << said[0];
+
+    // A save whose script is not in the archives would resume into an empty box that nothing
+    // moves on: it is refused as damaged, before anything changes, by the loaders' check too.
+    said.clear();
+    IO::Diagnostics::SetSink([&](const std::string& line) { said.push_back(line); });
+    auto inScript = [](const std::string& scenario) {
+        Layout l;
+        l.I32(0).I32(0).I32(0).Str(scenario).I32(0).I32(1).I32(0);
+        for (int i = 0; i < 16; ++i) l.I32(0);
+        l.Str(scenario).I32(0).I32(0).I32(0).I32(0);
+        return l.bytes;
+    };
+    for (const char* scenario : {"gone", ""}) {
+        refused(inScript(scenario), std::string("script \"") + scenario + "\"");
+        EXPECT_FALSE(SaveManager::CanLoadSlot(1)) << scenario;
+    }
+    IO::Diagnostics::SetSink(nullptr);
+    ASSERT_FALSE(said.empty());
+    EXPECT_NE(said[0].find("its script \"gone\" is missing"), std::string::npos) << said[0];
+    WriteDisk("01.hlc", Inverted(inScript("s")));
+    EXPECT_TRUE(SaveManager::CanLoadSlot(1));
+}
+
+TEST_F(SaveManagerTest, WhatStandsAtASavesNameInsteadOfAFileIsRefusedAtOnce) {
+    const Snapshot before = Take();
+    std::vector<std::string> said;
+    IO::Diagnostics::SetSink([&](const std::string& line) { said.push_back(line); });
+    fs::create_directories(userDisk / "SceneBack");
+    ASSERT_EQ(::mkfifo((userDisk / "01.hlc").c_str(), 0600), 0);  // an open that waited would hang here
+    fs::create_symlink("/dev/zero", userDisk / "02.hlc");         // a read without a limit would never end
+    fs::create_directory(userDisk / "03.hlc");
+    std::ofstream(userDisk / "04.hlc").close();
+    fs::resize_file(userDisk / "04.hlc", SaveManager::SaveFileLimit + 1);
+    ASSERT_EQ(::mkfifo((userDisk / "SceneBack" / "00.hlc").c_str(), 0600), 0);
+    SaveManager::Data header;
+    for (int slot : {1, 2, 3, 4}) {
+        EXPECT_FALSE(SaveManager::CanLoadSlot(slot)) << slot;
+        EXPECT_FALSE(SaveManager::LoadSlot(slot, header, host)) << slot;
+        EXPECT_FALSE(SaveManager::ReadSlotHeader(slot, header)) << slot;
+    }
+    EXPECT_FALSE(SaveManager::CanLoadBackScene(0));
+    EXPECT_TRUE(Take() == before);
+    IO::Diagnostics::SetSink(nullptr);
+    std::string all;
+    for (const std::string& line : said) all += line + "\n";
+    for (const char* why : {"01.hlc: save not read (it is a FIFO", "02.hlc: save not read (it is a device",
+                            "03.hlc: save not read (it is a folder", "04.hlc: save not read (it is larger than"}) {
+        EXPECT_NE(all.find(why), std::string::npos) << why << "\n" << all;
+    }
+}
+
+TEST_F(SaveManagerTest, ASaveThatFailsToWriteLeavesTheSlotAsItWas) {
+    platform::files::test::ScopedHooks hooks;
+    RichState();
+    WriteDisk(SaveManager::PendingThumbnailName, {'o', 'l', 'd'});
+    ASSERT_TRUE(SaveManager::SaveToSlot(1, host));
+    const std::vector<std::uint8_t> slot = Disk("01.hlc");
+    const std::vector<std::uint8_t> picture = Disk("01.hlci");
+    WriteDisk(SaveManager::PendingThumbnailName, {'n', 'e', 'w'});
+    variables->CurrentLine = 5;
+    // The disk fills up after the save file and before its picture; then before the save file.
+    for (const char* full : {".hlci", ".hlc"}) {
+        SCOPED_TRACE(full);
+        platform::files::test::FailWrites([full](const std::string& path) { return path.ends_with(full) ? ENOSPC : 0; });
+        EXPECT_FALSE(SaveManager::SaveToSlot(1, host));
+        EXPECT_FALSE(SaveManager::SaveToSlot(2, host));
+        EXPECT_FALSE(SaveManager::SaveToSlot(101, host));
+        EXPECT_EQ(Disk("01.hlc"), slot);
+        EXPECT_EQ(Disk("01.hlci"), picture);
+        EXPECT_FALSE(fs::exists(userDisk / "02.hlc"));
+        EXPECT_FALSE(fs::exists(userDisk / "02.hlci"));
+        EXPECT_FALSE(fs::exists(userDisk / "65.hlc"));
+        EXPECT_EQ(SaveManager::lastSavedSlot, 1);
+        EXPECT_EQ(SaveManager::nextQuickSlot, 100);
+    }
+    platform::files::test::FailWrites(nullptr);
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(userDisk)) names.insert(entry.path().filename());
+    EXPECT_EQ(names, (std::set<std::string>{"01.hlc", "01.hlci", SaveManager::PendingThumbnailName}));
+    // Every file the saves write is the player's alone.
+    ASSERT_TRUE(SaveManager::SaveToSlot(2, host));
+    ASSERT_TRUE(SaveManager::SaveToSlot(101, host));
+    ASSERT_TRUE(SaveManager::PushBackScene(host));
+    for (const fs::path& file : {userDisk / "02.hlc", userDisk / "02.hlci", userDisk / "65.hlc", userDisk / "65.hlci",
+                                 userDisk / "SceneBack" / "00.hlc"}) {
+        EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write) << file;
+    }
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "platform/mbcs.h"
 #include "scenes/LoadScene.h"
 #include "scenes/PlayDataParts.h"
+#include "scenes/QuickLoadScene.h"
 #include "scenes/SaveManager.h"
 #include "scenes/SaveScene.h"
 #include "scenes/ScenarioScene.h"
@@ -358,11 +359,14 @@ TEST_F(SaveScreensTest, TheLoadScreenAsksForAUsedSlotOnlyAndHandsTheSlotOn) {
     const PlayDataParts* before = load->slots[2];
     Answer(1);
     ASSERT_EQ(asked, std::vector<int>{42});
-    // The slot could not be restored: the screen stays and shows the page afresh.
-    if (manager.GetCurrentScene() == load) {
-        EXPECT_NE(load->slots[2], before);
-        EXPECT_EQ(load->slots[2]->slotNumber, 42);
-    }
+    // The test game's save names no script the archives hold, so the slot could not be restored:
+    // the box says so, and the screen stays and shows the page afresh.
+    ASSERT_NE(Box(), nullptr);
+    EXPECT_EQ(Box()->id, Scenes::QuickLoadScene::LoadFailedId);
+    Answer(1);
+    ASSERT_EQ(manager.GetCurrentScene(), load);
+    EXPECT_NE(load->slots[2], before);
+    EXPECT_EQ(load->slots[2]->slotNumber, 42);
 }
 
 TEST_F(SaveScreensTest, ReturnAndARightClickGoBackToTheScenarioScreen) {

@@ -3,17 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cerrno>
 #include <climits>
+#include <ctime>
 #include <filesystem>
+#include <functional>
+#include <set>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
 #include "drawing/DirectXGraphics.h"
 #include "io/FileManager.h"
 #include "platform/files.h"
+#include "platform/files_test_hooks.h"
 #include "scenario/AlreadyReadTextManager.h"
 #include "scenes/SaveManager.h"
 #include "variable/Preference.h"
@@ -41,6 +47,24 @@ std::vector<std::uint8_t> Inverted(std::vector<std::uint8_t> bytes) {
     return bytes;
 }
 
+// 2026-12-27 10:45:30, local time.
+std::tm Stamp() {
+    std::tm t{};
+    t.tm_year = 126;
+    t.tm_mon = 11;
+    t.tm_mday = 27;
+    t.tm_hour = 10;
+    t.tm_min = 45;
+    t.tm_sec = 30;
+    return t;
+}
+
+std::set<std::string> Names(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename());
+    return names;
+}
+
 class SaveSystemTest : public state_test::StoresTest {
 protected:
     void SetUp() override {
@@ -49,9 +73,13 @@ protected:
         read = std::make_unique<Scenario::AlreadyReadTextManager>();
         SaveManager::lastSavedSlot = -1;
         SaveManager::nextQuickSlot = SaveManager::FirstQuickSlot;
+        SaveManager::ResetSystemFileState();
+        SaveManager::SetLocalTimeSource(&Stamp);
         systemFile = UserDisk() + "/system.hlc";
     }
     void TearDown() override {
+        SaveManager::SetLocalTimeSource(nullptr);
+        SaveManager::ResetSystemFileState();
         SaveManager::lastSavedSlot = -1;
         SaveManager::nextQuickSlot = SaveManager::FirstQuickSlot;
         read.reset();
@@ -239,6 +267,119 @@ TEST_F(SaveSystemTest, AFailedWriteReturnsFalse) {
     for (const auto& entry : std::filesystem::directory_iterator(UserDisk())) {
         EXPECT_EQ(entry.path().filename(), "system.hlc");  // no temporary file left behind
     }
+}
+
+TEST_F(SaveSystemTest, AFileThatCouldNotBeUsedIsSetAsideBeforeTheFirstWriteAndSaidOnce) {
+    platform::files::test::ScopedHooks hooks;
+    const std::string user = UserDisk();
+    const std::vector<std::uint8_t> damaged = {1, 2, 3};
+    const std::vector<std::uint8_t> good = Inverted(FilledBytes());
+    // Damaged, unreadable (mode 000 stands as a refused read: root reads any mode) and not a file.
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string keptAs;
+    };
+    const std::string base = "system.hlc.damaged-20261227-104530";
+    const Case cases[] = {
+        {"damaged", [&] { WriteDisk(systemFile, damaged); }, base},
+        {"unreadable",
+         [&] {
+             WriteDisk(systemFile, good);
+             platform::files::test::FailReads(
+                 [](const std::string& path) { return path.ends_with("/system.hlc") ? EACCES : 0; });
+         },
+         base + "-2"},
+        {"a FIFO",
+         [&] {
+             std::filesystem::remove(systemFile);
+             ASSERT_EQ(::mkfifo(systemFile.c_str(), 0600), 0);
+         },
+         base + "-3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(SaveManager::LoadSystem());
+        platform::files::test::FailReads(nullptr);
+        EXPECT_EQ(pref->FamilyName, "");  // the defaults stay
+        EXPECT_EQ(SaveManager::TakeSystemFileNotice(), "");  // nothing to say before anything is written
+
+        ASSERT_TRUE(SaveManager::SaveSystem());
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(c.keptAs), std::string::npos) << said;
+        ASSERT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(user + "/" + c.keptAs)));
+        EXPECT_EQ(SaveManager::TakeSystemFileNotice(), SaveManager::SystemFileSetAsideText);
+        EXPECT_EQ(SaveManager::TakeSystemFileNotice(), "");
+        // The next writes replace the new file as usual.
+        ASSERT_TRUE(SaveManager::SaveSystem());
+        EXPECT_EQ(SaveManager::TakeSystemFileNotice(), "");
+    }
+    EXPECT_EQ(ReadDisk(user + "/" + base), damaged);
+    EXPECT_EQ(ReadDisk(user + "/" + base + "-2"), good);  // a good file only unreadable is kept whole
+    EXPECT_EQ(Names(user), (std::set<std::string>{"system.hlc", base, base + "-2", base + "-3"}));
+
+    // Of the files set aside the newest three stay.
+    const std::string older = "system.hlc.damaged-20250101-000000";
+    WriteDisk(user + "/" + older, damaged);
+    WriteDisk(systemFile, damaged);
+    testing::internal::CaptureStderr();
+    SaveManager::LoadSystem();
+    ASSERT_TRUE(SaveManager::SaveSystem());
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Names(user), (std::set<std::string>{"system.hlc", base + "-2", base + "-3", base + "-4"}));
+}
+
+TEST_F(SaveSystemTest, AFileThatCannotBeSetAsideIsNeverWrittenOver) {
+    const std::string user = UserDisk();
+    // Every name it could be given is taken.
+    const std::string base = user + "/system.hlc.damaged-20261227-104530";
+    WriteDisk(base, {});
+    for (int n = 2; n <= 100; ++n) WriteDisk(base + "-" + std::to_string(n), {});
+    WriteDisk(systemFile, {9, 9});
+    testing::internal::CaptureStderr();
+    SaveManager::LoadSystem();
+    testing::internal::GetCapturedStderr();
+    std::string why;
+    EXPECT_FALSE(SaveManager::SaveSystem(&why));
+    EXPECT_NE(why.find("moved aside"), std::string::npos) << why;
+    EXPECT_EQ(ReadDisk(systemFile), (std::vector<std::uint8_t>{9, 9}));
+    EXPECT_TRUE(SaveManager::LastSystemWriteFailed());
+    EXPECT_EQ(SaveManager::TakeSystemFileNotice(), SaveManager::SystemFileWriteFailedText);
+}
+
+TEST_F(SaveSystemTest, AFailedWriteIsSaidOnceAndLeavesTheFileAsItWas) {
+    platform::files::test::ScopedHooks hooks;
+    ASSERT_TRUE(SaveManager::SaveSystem());
+    const std::vector<std::uint8_t> before = ReadDisk(systemFile);
+    EXPECT_FALSE(SaveManager::LastSystemWriteFailed());
+    // A full disk (the tests may run as root, for whom no folder is read-only).
+    platform::files::test::FailWrites([](const std::string&) { return ENOSPC; });
+    FillState();
+    std::string why;
+    EXPECT_FALSE(SaveManager::SaveSystem(&why));
+    EXPECT_NE(why.find("No space left"), std::string::npos) << why;
+    EXPECT_TRUE(SaveManager::LastSystemWriteFailed());
+    EXPECT_EQ(ReadDisk(systemFile), before);
+    EXPECT_EQ(SaveManager::TakeSystemFileNotice(), SaveManager::SystemFileWriteFailedText);
+    // Said once a session, however often it fails.
+    EXPECT_FALSE(SaveManager::SaveSystem());
+    EXPECT_EQ(SaveManager::TakeSystemFileNotice(), "");
+    platform::files::test::FailWrites(nullptr);
+    ASSERT_TRUE(SaveManager::SaveSystem());
+    EXPECT_FALSE(SaveManager::LastSystemWriteFailed());
+    EXPECT_EQ(Names(UserDisk()), std::set<std::string>{"system.hlc"});
+}
+
+TEST_F(SaveSystemTest, TheFileIsTheOwnersAlone) {
+    std::filesystem::create_directories(UserDisk());
+    WriteDisk(systemFile, {});
+    ASSERT_EQ(::chmod(systemFile.c_str(), 0644), 0);
+    ASSERT_TRUE(SaveManager::SaveSystem());
+    struct stat st {};
+    ASSERT_EQ(::stat(systemFile.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST_F(SaveSystemTest, DeletingTheQuickSavesLeavesTheirThumbnailsAndTheSlots) {

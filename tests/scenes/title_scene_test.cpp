@@ -4,6 +4,7 @@
 // question, and a choice and the movie in one frame.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -24,6 +25,7 @@
 #include "parts/BoardImages.h"
 #include "parts/BoardOps.h"
 #include "platform/files.h"
+#include "platform/files_test_hooks.h"
 #include "platform/image.h"
 #include "platform/mbcs.h"
 #include "rpdpack/rpdpack.h"
@@ -36,6 +38,7 @@
 #include "scenes/SpecialMenuScene.h"
 #include "scenes/TitleScene.h"
 #include "support/EmptyEffect.h"
+#include "support/overlay_slot.h"
 
 namespace scenetest {
 namespace {
@@ -179,6 +182,38 @@ TEST_F(TitleSceneTest, EveryNewTitleWritesTheSystemFileAndStartsFromAResetGame) 
     soundManager->LoadSound(SoundManager::Voice, "ZAL_0001", "ZAL_0001");
     SceneFrame();
     ExpectReset();
+}
+
+TEST_F(TitleSceneTest, ASystemFileProblemIsToldInTheBoxOnce) {
+    testsupport::ScopedOverlaySlot slot;
+    platform::files::test::ScopedHooks hooks;
+    IO::SaveManager::ResetSystemFileState();
+    auto boxText = [&]() -> std::string {
+        auto* box = dynamic_cast<Parts::MessageBoxDialog*>(slot.overlay);
+        if (!box) return "";
+        EXPECT_EQ(box->id, IO::SaveManager::SystemFileNoticeId);
+        std::string text = box->message.text;
+        delete box;
+        return text;
+    };
+    // A file the start could not use is set aside by the title's write, and said.
+    { std::ofstream(SystemFile(), std::ios::binary) << "damaged"; }
+    testing::internal::CaptureStderr();
+    IO::SaveManager::LoadSystem();
+    SceneFrame();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(boxText(), IO::SaveManager::SystemFileSetAsideText);
+
+    // A write that fails (a full disk) is said at the first title, not at every one.
+    platform::files::test::FailWrites([](const std::string& path) { return path.ends_with("/system.hlc") ? ENOSPC : 0; });
+    title = NewTitle();
+    SceneFrame();
+    EXPECT_EQ(boxText(), IO::SaveManager::SystemFileWriteFailedText);
+    title = NewTitle();
+    SceneFrame();
+    EXPECT_EQ(boxText(), "");
+    platform::files::test::FailWrites(nullptr);
+    IO::SaveManager::ResetSystemFileState();
 }
 
 TEST_F(TitleSceneTest, PicturesSlideInFor30FramesThenItemsAppearFromTheLastEvery4Frames) {

@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <string>
+
+#include "demogen/script_width.h"
+#include "parts/Letter.h"
 
 namespace fs = std::filesystem;
 using tooltest::Lines;
@@ -185,6 +189,52 @@ TEST(Demogen, MakesEveryKindAsAPlayerReadsIt) {
     EXPECT_EQ(ReadAll(out / "object/Character/ch.cobj"), std::string("\0\x01\xFF\x7F", 4));
 }
 
+TEST(Demogen, SoftCellsAreClearInTheMiddleAndDarkenTowardsTheirEdges) {
+    ScratchDir dir("demogen_soft");
+    WriteAll(dir / "demo/lists/a.txt", "sheet Texture/Animation/glow.png size=400x200 grid=200x200,2 alpha soft\n");
+    ASSERT_EQ(RunTool("demogen", {"build", (dir / "demo").string(), (dir / "out").string()}, dir.Path()).code, 0);
+    const Probe p = ProbeFile(dir / "out/texture/Animation/glow.png", {{100, 100}, {100, 198}, {198, 198}, {300, 100}},
+                              dir.Path());
+    ASSERT_EQ(p.code, 0);
+    EXPECT_EQ(p.pixels.at({100, 100})[3], 0);
+    EXPECT_EQ(p.pixels.at({300, 100})[3], 0);  // the second frame's middle too
+    EXPECT_GT(p.pixels.at({100, 198})[3], 0);
+    EXPECT_GT(p.pixels.at({198, 198})[3], p.pixels.at({100, 198})[3]);  // the corners darkest
+}
+
+TEST(Demogen, BoxesMarkPlacesOnAPictureAndTallCellsNameThemselvesDownwards) {
+    ScratchDir dir("demogen_marks");
+    WriteAll(dir / "demo/lists/a.txt",
+             U8(u8"image Texture/a.png size=200x100 colour=000000 box=20,30,100,60,\"サイト\"\n"
+                u8"sheet Texture/b.png size=120x100 cell=0,0,20,100,はじめ cell=40,0,80,100,wide downwards\n"));
+    ASSERT_EQ(RunTool("demogen", {"build", (dir / "demo").string(), (dir / "out").string()}, dir.Path()).code, 0) ;
+    const Probe a = ProbeFile(dir / "out/texture/a.png", {{20, 30}, {21, 60}, {119, 89}, {60, 60}, {10, 60}}, dir.Path());
+    ASSERT_EQ(a.code, 0);
+    for (auto at : {std::pair{20, 30}, std::pair{21, 60}, std::pair{119, 89}})
+        EXPECT_TRUE(Near(a.pixels.at(at), 255, 255, 255, 0)) << at.first << "," << at.second;  // the frame
+    EXPECT_TRUE(Near(a.pixels.at({60, 60}), 0, 0, 0, 24));  // inside: the picture's own colour
+    EXPECT_TRUE(Near(a.pixels.at({10, 60}), 0, 0, 0, 24));
+    EXPECT_FALSE(Near(a.pixels.at({10, 60}), 255, 255, 255, 0));
+
+    // The narrow cell's label reaches its lower half, a letter under the other; the wide one's
+    // stays in its top quarter.
+    std::vector<std::pair<int, int>> lower, wideLower;
+    for (int y = 50; y < 98; ++y)
+        for (int x = 2; x < 18; ++x) lower.push_back({x, y});
+    for (int y = 50; y < 98; y += 2)
+        for (int x = 42; x < 118; x += 2) wideLower.push_back({x, y});
+    const Probe b = ProbeFile(dir / "out/texture/b.png", lower, dir.Path());
+    const Probe w = ProbeFile(dir / "out/texture/b.png", wideLower, dir.Path());
+    ASSERT_EQ(b.code, 0);
+    auto inked = [](const Probe& p) {
+        std::map<Pixel, int> colours;
+        for (const auto& [at, px] : p.pixels) ++colours[px];
+        return colours.size() > 1;
+    };
+    EXPECT_TRUE(inked(b));
+    EXPECT_FALSE(inked(w));
+}
+
 TEST(Demogen, RebuildsGiveTheSameBytesAndDropWhatTheListsNoLongerName) {
     ScratchDir dir("demogen_again");
     WriteDemo(dir);
@@ -257,4 +307,44 @@ TEST(Demogen, RefusesTextCp932CannotHoldAndFoldersItDidNotMake) {
     r = RunTool("demogen", {"build", (dir / "demo").string(), (dir / "mine").string()}, dir.Path());
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(ReadAll(dir / "mine/precious.txt"), "keep");
+}
+
+TEST(Demogen, WidthsRefuseALineWiderThanItsWindowAsTheGameLaysItOut) {
+    // The most letters of a line that each window holds, by the game's own letter pictures: the
+    // pen moves by a picture's width less 8, and the line ends where its last picture does.
+    const int picture = Parts::Letter::MeasureLetter(22, "あ", "メイリオ").width;
+    auto most = [&](int room) {
+        int n = 0;
+        while (n * (picture - 8) + picture <= room) ++n;
+        return n;
+    };
+    struct Case {
+        const char* window;
+        demogen::TextArea area;
+        std::string before;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"dialogue", demogen::kDialogueArea, U8(u8"＠ルペト\n"), "\n<pb>\n"},
+        {"monologue", demogen::kMonologueArea, "<monologue>\n", "\n<pb>\n</monologue>\n"},
+        {"phone", demogen::kPhoneArea, "<mobilephone title=\"t\" from=\"f\">\n", "\n<pb>\n</mobilephone>\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        ScratchDir dir("demogen_widths");
+        const int n = most(c.area.width);
+        ASSERT_GT(n, 0);
+        std::string fits;
+        for (int i = 0; i < n; ++i) fits += U8(u8"あ");
+        // Tags and comments draw nothing; the longest line also passes with a tag in it.
+        WriteAll(dir / "demo/scenario/s.quarn",
+                 c.before + "<color value=\"ff0000\">" + fits + "</color>// a comment" + c.after);
+        auto r = RunTool("demogen", {"widths", (dir / "demo").string()}, dir.Path());
+        EXPECT_EQ(r.code, 0) << r.err;
+        WriteAll(dir / "demo/scenario/s.quarn", c.before + fits + U8(u8"あ") + c.after);
+        r = RunTool("demogen", {"widths", (dir / "demo").string()}, dir.Path());
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.err.find("scenario/s.quarn: line 2 is"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(std::string(" holds ") + std::to_string(c.area.width)), std::string::npos) << r.err;
+    }
 }

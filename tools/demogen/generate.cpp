@@ -4,6 +4,7 @@
 #include "demogen/list.h"
 #include "demogen/movie.h"
 #include "demogen/objects.h"
+#include "demogen/script_width.h"
 #include "demogen/sound.h"
 #include "encoders/movie.h"
 #include "encoders/ogg.h"
@@ -100,12 +101,40 @@ void SaveImage(const Item& item, const Context& ctx, const Canvas& canvas, bool 
     }
 }
 
-// image PATH size=WxH [colour=RRGGBB] [label=TEXT] [alpha]
+// "X,Y,W,H[,LABEL]" of a cell or box; the label is whatever follows the fourth comma, so it may
+// hold commas itself.
+Rect ParseRect(const Item& item, const std::string& key, const std::string& text, const std::string& fallback) {
+    Rect r;
+    std::size_t pos = 0;
+    int* fields[4] = {&r.x, &r.y, &r.w, &r.h};
+    for (int k = 0; k < 4; ++k) {
+        std::size_t comma = text.find(',', pos);
+        std::string part = text.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
+        char* end = nullptr;
+        long v = std::strtol(part.c_str(), &end, 10);
+        if (part.empty() || *end != '\0' || v < -kMaxSide || v > kMaxSide)
+            item.Fail(key + "=" + text + " is not X,Y,W,H[,LABEL]");
+        *fields[k] = static_cast<int>(v);
+        if (k < 3 && comma == std::string::npos) item.Fail(key + "=" + text + " is not X,Y,W,H[,LABEL]");
+        pos = comma == std::string::npos ? text.size() : comma + 1;
+    }
+    r.label = pos < text.size() ? text.substr(pos) : fallback;
+    return r;
+}
+
+// image PATH size=WxH [colour=RRGGBB] [label=TEXT] [box=X,Y,W,H[,LABEL] ...] [alpha]
 void MakeImage(const Item& item, const Context& ctx) {
     Size s = item.SizeOf("size", kMaxSide);
     bool alpha = item.Flag("alpha");
     Rgba colour = ParseColour(item, item.Text("colour", ""), DistinctColour(Hash(item.path) % 97));
     std::string label = item.Text("label", FileName(item.path));
+    std::vector<Rect> boxes;
+    for (const std::string& text : item.All("box")) {
+        boxes.push_back(ParseRect(item, "box", text, ""));
+        const Rect& r = boxes.back();
+        if (r.x < 0 || r.y < 0 || r.w < 8 || r.h < 8 || r.x + r.w > s.w || r.y + r.h > s.h)
+            item.Fail("box=" + text + " does not lie inside the " + SizeText(s.w, s.h) + " picture");
+    }
     item.CheckAllUsed();
 
     Canvas canvas(s.w, s.h, alpha ? Rgba{0, 0, 0, 0} : colour);
@@ -121,32 +150,64 @@ void MakeImage(const Item& item, const Context& ctx) {
     // question over its panel), and a centred name would run under it.
     DrawCornerLines(canvas, ctx.font(), 0, 0, s.w, s.h, {label, SizeText(s.w, s.h)}, std::max(8, std::min(20, s.h / 8)),
                     ink);
+    // Boxes show where something can be clicked: a two-pixel frame and the label in its corner.
+    Rgba frame = alpha ? colour : TextColourOn(colour);
+    for (const Rect& r : boxes) {
+        canvas.Outline(r.x, r.y, r.w, r.h, frame);
+        canvas.Outline(r.x + 1, r.y + 1, r.w - 2, r.h - 2, frame);
+        if (!r.label.empty()) DrawCornerLines(canvas, ctx.font(), r.x + 2, r.y + 2, r.w - 4, r.h - 4, {r.label}, 24, frame);
+    }
     SaveImage(item, ctx, canvas, alpha);
 }
 
-// sheet PATH size=WxH cell=X,Y,W,H[,LABEL] ... | grid=CWxCH[,COUNT]  [alpha]
+// A tall, narrow cell's label written downwards, a letter under the other, each centred and as
+// large as the cell's width allows (a tab that only shows its edge).
+void DrawDownwards(Canvas& canvas, Font& font, const Rect& r, Rgba colour) {
+    std::vector<std::string> letters;
+    for (std::size_t i = 0; i < r.label.size();) {
+        const unsigned char lead = static_cast<unsigned char>(r.label[i]);
+        const std::size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        letters.push_back(r.label.substr(i, n));
+        i += n;
+    }
+    if (letters.empty()) return;
+    const int room = (r.h - 6) / static_cast<int>(letters.size());
+    int px = 20;
+    for (const std::string& letter : letters) px = std::min(px, font.FitSize(letter, 20, 6, r.w - 4, room));
+    const Clip clip{std::max(r.x, 0), std::max(r.y, 0), r.x + r.w, r.y + r.h};
+    int top = r.y + 3;
+    for (const std::string& letter : letters) {
+        font.Draw(canvas, r.x + (r.w - font.Width(letter, px)) / 2, top, letter, px, colour, clip);
+        top += std::min(room, font.LineHeight(px));
+    }
+}
+
+// A soft shape filling a cell: clear over most of it, its black rising smoothly into the cell's
+// corners and edges (an aura, a vignette: what a picture taken away from the screen darkens); the
+// clear middle grows a little from cell to cell, so the frames of an animation breathe.
+void SoftCell(Canvas& canvas, const Rect& r, int index) {
+    const double inner = 0.95 + 0.03 * (index % 4);
+    const double outer = inner + 0.45;
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        for (int x = r.x; x < r.x + r.w; ++x) {
+            const double u = (x + 0.5 - r.x - r.w / 2.0) / (r.w / 2.0);
+            const double v = (y + 0.5 - r.y - r.h / 2.0) / (r.h / 2.0);
+            double t = (std::sqrt(u * u + v * v) - inner) / (outer - inner);
+            t = std::clamp(t, 0.0, 1.0);
+            const double weight = t * t * (3 - 2 * t);
+            canvas.FillRect(x, y, 1, 1, Rgba{0, 0, 0, static_cast<std::uint8_t>(std::lround(220 * weight))});
+        }
+    }
+}
+
+// sheet PATH size=WxH cell=X,Y,W,H[,LABEL] ... | grid=CWxCH[,COUNT]  [alpha] [soft] [downwards]
 void MakeSheet(const Item& item, const Context& ctx) {
     Size s = item.SizeOf("size", kMaxSide);
     bool alpha = item.Flag("alpha");
+    bool soft = item.Flag("soft");
+    bool downwards = item.Flag("downwards");
     std::vector<Rect> cells;
-    for (const std::string& text : item.All("cell")) {
-        // The label is whatever follows the fourth comma, so it may hold commas itself.
-        Rect r;
-        std::size_t pos = 0;
-        int* fields[4] = {&r.x, &r.y, &r.w, &r.h};
-        for (int k = 0; k < 4; ++k) {
-            std::size_t comma = text.find(',', pos);
-            std::string part = text.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
-            char* end = nullptr;
-            long v = std::strtol(part.c_str(), &end, 10);
-            if (part.empty() || *end != '\0' || v < -kMaxSide || v > kMaxSide) item.Fail("cell=" + text + " is not X,Y,W,H[,LABEL]");
-            *fields[k] = static_cast<int>(v);
-            if (k < 3 && comma == std::string::npos) item.Fail("cell=" + text + " is not X,Y,W,H[,LABEL]");
-            pos = comma == std::string::npos ? text.size() : comma + 1;
-        }
-        r.label = pos < text.size() ? text.substr(pos) : "#" + std::to_string(cells.size());
-        cells.push_back(r);
-    }
+    for (const std::string& text : item.All("cell")) cells.push_back(ParseRect(item, "cell", text, "#" + std::to_string(cells.size())));
     std::string grid = item.Text("grid", "");
     if (!grid.empty()) {
         int cw = 0, ch = 0, count = -1;
@@ -180,8 +241,17 @@ void MakeSheet(const Item& item, const Context& ctx) {
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const Rect& r = cells[i];
         Rgba c = DistinctColour(static_cast<unsigned>(i));
-        canvas.FillRect(r.x, r.y, r.w, r.h, c);
-        canvas.Outline(r.x, r.y, r.w, r.h, Darker(c, 0.55));
+        if (soft) {
+            SoftCell(canvas, r, static_cast<int>(i));
+            c = Rgba{0, 0, 0, 255};
+        } else {
+            canvas.FillRect(r.x, r.y, r.w, r.h, c);
+            canvas.Outline(r.x, r.y, r.w, r.h, Darker(c, 0.55));
+        }
+        if (downwards && r.h >= 2 * r.w) {
+            DrawDownwards(canvas, font, r, TextColourOn(c));
+            continue;
+        }
         std::string at = "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ")";
         // The cell's name in its corner, as a picture's: a dialog's panel is a cell, and the
         // question's lines run over its middle.
@@ -411,6 +481,23 @@ void Build(const BuildOptions& options) {
     for (std::thread& t : threads) t.join();
     for (const std::string& e : errors)
         if (!e.empty()) throw ListError(e);
+}
+
+void CheckScriptWidths(const std::string& demoDir) {
+    Context ctx;
+    ctx.demoDir = demoDir;
+    std::vector<Item> items;
+    AddScenarioTree(ctx.demoDir, items);
+    std::string overwide;
+    for (const Item& item : items) {
+        if (Extension(item.path) != ".quarn") continue;
+        std::string bytes;
+        const fs::path src = ctx.Source(item);
+        if (!ReadBytes(src, bytes)) item.Fail("cannot read " + src.string());
+        for (const std::string& problem : OverwideLines(ToCp932(item, bytes)))
+            overwide += (overwide.empty() ? "" : "\n") + item.where + ": " + problem;
+    }
+    if (!overwide.empty()) throw ListError(overwide);
 }
 
 bool Probe(const std::string& file, const std::vector<std::string>& points, std::ostream& out) {

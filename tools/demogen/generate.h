@@ -18,6 +18,12 @@ struct BuildOptions {
 // not made by this tool is refused rather than emptied.
 void Build(const BuildOptions& options);
 
+// Checks that every text line of the scripts below DEMO_DIR/scenario fits the window that shows it
+// and its backlog row, as the game lays its letters out (see script_width.h); throws ListError
+// naming every line that does not. Its own command: the game's font lookup and the generator's
+// own fontconfig state do not share one process.
+void CheckScriptWidths(const std::string& demoDir);
+
 // Describes a generated file on out (see demo/README.md): an image's size and the pixels at the
 // given "X,Y" points, a sound's format and levels, a movie's streams as a player decodes them.
 // Returns false (with a message on out) when the file cannot be read.

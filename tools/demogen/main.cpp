@@ -2,6 +2,7 @@
 //
 //   demogen build DEMO_DIR OUT_DIR [--jobs N]   every resource the lists name, into OUT_DIR
 //   demogen probe FILE [X,Y ...]                what a generated image, sound or movie holds
+//   demogen widths DEMO_DIR                     that every script line fits its window
 //
 // Failures print one line to standard error and exit with 1; a wrong command line exits with 2.
 #include "demogen/generate.h"
@@ -17,7 +18,8 @@ namespace {
 
 int Usage() {
     std::fputs("usage: demogen build DEMO_DIR OUT_DIR [--jobs N]\n"
-               "       demogen probe FILE [X,Y ...]\n",
+               "       demogen probe FILE [X,Y ...]\n"
+               "       demogen widths DEMO_DIR\n",
                stderr);
     return 2;
 }
@@ -38,6 +40,10 @@ int main(int argc, char** argv) {
                 return Usage();
             }
             demogen::Build(options);
+            return 0;
+        }
+        if (args.size() == 2 && args[0] == "widths") {
+            demogen::CheckScriptWidths(args[1]);
             return 0;
         }
         if (args.size() >= 2 && args[0] == "probe") {
