@@ -95,7 +95,7 @@ TEST_F(MessageWindowTest, DialogueSlidesInAndOutOverSixteenFramesWithTheFaces) {
 
     box.SetWindowState(TextBox::ComingIn);
     EXPECT_EQ(face->state, Character::FadingIn);
-    EXPECT_EQ(face->fadeStep, Character::FadeInStep);
+    EXPECT_EQ(face->fadeStep, 34);
     std::vector<int> seen;
     for (int frame = 0; frame < 16; ++frame) {
         EXPECT_EQ(box.windowState, TextBox::ComingIn) << "frame " << frame;
@@ -108,7 +108,7 @@ TEST_F(MessageWindowTest, DialogueSlidesInAndOutOverSixteenFramesWithTheFaces) {
 
     box.SetWindowState(TextBox::GoingOut);
     EXPECT_EQ(face->state, Character::Hiding);
-    EXPECT_EQ(face->fadeStep, Character::FadeOutStep);
+    EXPECT_EQ(face->fadeStep, 10);
     seen.clear();
     for (int frame = 0; frame < 16; ++frame) {
         EXPECT_EQ(box.windowState, TextBox::GoingOut) << "frame " << frame;
