@@ -197,6 +197,26 @@ TEST_F(SaveScreensTest, AnEmptySlotIsSavedAtOnceAndAUsedOneOnlyAfterAYes) {
     EXPECT_EQ(save->CurrentPage(), 0);
     ASSERT_EQ(save->slots.size(), 10u);
 
+    // Slot i reacts in [x, x + 176) x [y, y + 160), x = 66 + 189 (i % 5), y = 99 or 276: the pixel
+    // just inside each edge, and no slot at the pixel just outside.
+    for (int i = 0; i < 10; ++i) {
+        const int x = 66 + 189 * (i % 5), y = i < 5 ? 99 : 276;
+        const struct {
+            int x, y;
+            bool inside;
+        } points[] = {
+            {x, y + 80, true},   {x - 1, y + 80, false}, {x + 175, y + 80, true}, {x + 176, y + 80, false},
+            {x + 88, y, true},   {x + 88, y - 1, false}, {x + 88, y + 159, true}, {x + 88, y + 160, false},
+        };
+        for (const auto& p : points) {
+            SCOPED_TRACE(testing::Message() << "slot " << i << " at " << p.x << "," << p.y);
+            PointAt(p.x, p.y);
+            SceneFrame();
+            for (int other = 0; other < 10; ++other)
+                EXPECT_EQ(save->slots[other]->hoverState != PlayDataParts::Outside, p.inside && other == i) << other;
+        }
+    }
+
     ClickSlot(3);
     EXPECT_EQ(Box(), nullptr);  // no question for an empty slot
     EXPECT_TRUE(SoundPlaying(Constants::SE_017));
