@@ -37,7 +37,7 @@ protected:
         EnterState(Scenario::StateClick);
     }
     Control::Button* Decline() const {
-        return dynamic_cast<Control::Button*>(objects->FindObject(ClickState::kLayer, ClickState::kDeclineName));
+        return dynamic_cast<Control::Button*>(objects->FindObject(18, ClickState::kDeclineName));
     }
     // Frames while the state runs, at most limit; the frames run.
     int FramesWhileTouching(int limit = 400) {

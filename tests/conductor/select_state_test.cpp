@@ -91,7 +91,7 @@ protected:
         Click();
         ScreenFrame();
     }
-    const std::vector<Parts::Object*>& ChoiceLayer() const { return objects->GetLayer(SelectState::kLayer); }
+    const std::vector<Parts::Object*>& ChoiceLayer() const { return objects->GetLayer(18); }
     static std::int32_t TextColour(const Parts::Text* text) {
         return text->letters.empty() ? 0 : Colour(text->letters.front()->board);
     }

@@ -201,7 +201,7 @@ TEST_F(ConfigSceneTest, EverythingButTheStillPicturesSlidesInFromTheLeftOver30Fr
         EXPECT_GE(portrait->x, last) << frame;  // only rightwards
         last = portrait->x;
         EXPECT_EQ(reset->x, 901);
-        EXPECT_EQ(config->helpText.x, ConfigScene::HelpX);
+        EXPECT_EQ(config->helpText.x, 501);
     }
     // In place after the 30 steps that follow the first frame; the fade ends two frames later.
     EXPECT_EQ(portrait->x, 514);

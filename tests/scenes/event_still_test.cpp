@@ -297,7 +297,7 @@ TEST_F(EventStillTest, SkinshipOpensTheLastStillAndItsHotspotsPlayOneVoiceAtATim
     ASSERT_NE(still, nullptr);
     EXPECT_EQ(still->GetPrevScene(), story);
     EXPECT_EQ(still->GetStillIndex(), kPro05b);
-    const auto& stillLayer = still->GetObjectManager().GetLayer(EventGraphicScene::StillLayer);
+    const auto& stillLayer = still->GetObjectManager().GetLayer(14);
     ASSERT_EQ(stillLayer.size(), 1u);
     EXPECT_EQ(stillLayer[0], still->GetStill());
     EXPECT_NE(still->GetStill()->GetBoard(), nullptr);
@@ -381,7 +381,7 @@ TEST_F(EventStillTest, AnIndexOutsideTheTableShowsNothingToTouchAndTheExitStillW
         SCOPED_TRACE(index);
         EventGraphicScene* still = OpenStill(index);
         ASSERT_NE(still, nullptr);
-        EXPECT_TRUE(still->GetObjectManager().GetLayer(EventGraphicScene::StillLayer).empty());
+        EXPECT_TRUE(still->GetObjectManager().GetLayer(14).empty());
         // Where row 0's and row 19's hotspots lie.
         for (const auto& at : {std::pair{650, 200}, std::pair{0, 200}}) {
             EXPECT_EQ(HoverAt(at.first, at.second), Control::ControlInput::CursorArrow);
@@ -428,7 +428,7 @@ TEST_F(EventStillTest, TheViewerPagesThroughTheVariantsWithASixteenFrameCrossFad
     Parts::BoardImages* second = viewer->GetCurrentStill();
     ASSERT_NE(second, first);
     EXPECT_EQ(viewer->GetOldStill(), first);
-    const auto& layer = viewer->GetObjectManager().GetLayer(EventGraphicScene::StillLayer);
+    const auto& layer = viewer->GetObjectManager().GetLayer(14);
     ASSERT_EQ(layer.size(), 2u);
     EXPECT_EQ(layer[1], second);  // drawn above
     EXPECT_EQ(second->GetAlpha(), 0);
@@ -462,7 +462,7 @@ TEST_F(EventStillTest, APageChangeOverAnotherOrOntoAMissingPictureStillEnds) {
     EventGraphicSpecialScene* viewer = OpenViewer("pro04");
     ASSERT_NE(viewer, nullptr);
     Control::Button* right = viewer->FindButton(EventGraphicSpecialScene::RightButtonName);
-    const auto& layer = viewer->GetObjectManager().GetLayer(EventGraphicScene::StillLayer);
+    const auto& layer = viewer->GetObjectManager().GetLayer(14);
 
     // A second page before the first has faded in: only the still it covers stays under it.
     viewer->OnControlEvent(right, Control::QuarnControl::Clicked);
@@ -573,7 +573,7 @@ TEST_F(EventStillTest, HiddenButtonsComeBackOnAnyLeftClickWhichDoesNothingElse) 
         EXPECT_EQ(button->enabled, 1);
     }
     EXPECT_EQ(viewer->GetOldStill(), nullptr);
-    EXPECT_EQ(viewer->GetObjectManager().CountOnLayer(EventGraphicScene::StillLayer), 1u);
+    EXPECT_EQ(viewer->GetObjectManager().CountOnLayer(14), 1u);
     EXPECT_EQ(HotspotVoice().bytes, 0u);
     EXPECT_EQ(HoverAt(500, 200), Control::ControlInput::CursorHand);
 }

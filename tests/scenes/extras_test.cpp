@@ -316,7 +316,7 @@ TEST_F(ExtrasTest, TheMenuSetsTheStoredGivenNameEveryTimeItLoads) {
 
 TEST_F(ExtrasTest, TheGalleryShowsSeenGraphicsAndMarksThoseNeverOpenedHere) {
     auto* empty = Open<SpecialGraphicScene>();
-    EXPECT_EQ(empty->GetObjectManager().CountOnLayer(SpecialGraphicScene::ThumbnailLayer), 0u);
+    EXPECT_EQ(empty->GetObjectManager().CountOnLayer(16), 0u);
     manager.Shutdown();
 
     SetFlag("pro02", 1);
@@ -325,14 +325,14 @@ TEST_F(ExtrasTest, TheGalleryShowsSeenGraphicsAndMarksThoseNeverOpenedHere) {
     auto* gallery = Open<SpecialGraphicScene>();
     const Parts::ObjectManager& page = gallery->GetObjectManager();
     std::vector<std::string> thumbnails;
-    for (Parts::Object* object : page.GetLayer(SpecialGraphicScene::ThumbnailLayer)) {
+    for (Parts::Object* object : page.GetLayer(16)) {
         ASSERT_NE(dynamic_cast<Control::RegionButton*>(object), nullptr);
         thumbnails.push_back(object->GetName());
     }
     EXPECT_EQ(thumbnails, (std::vector<std::string>{"ButtonThumb202", "ButtonThumb205", "ButtonThumb212"}));
-    EXPECT_NE(page.FindObject(SpecialGraphicScene::MarkLayer, "new_pro02"), nullptr);
-    EXPECT_EQ(page.FindObject(SpecialGraphicScene::MarkLayer, "new_pro05"), nullptr);
-    EXPECT_NE(page.FindObject(SpecialGraphicScene::MarkLayer, "new_pro11"), nullptr);
+    EXPECT_NE(page.FindObject(18, "new_pro02"), nullptr);
+    EXPECT_EQ(page.FindObject(18, "new_pro05"), nullptr);
+    EXPECT_NE(page.FindObject(18, "new_pro11"), nullptr);
 }
 
 TEST_F(ExtrasTest, AThumbnailFlashesThenLosesItsMarkForGoodAndOpensTheViewer) {
@@ -372,7 +372,7 @@ TEST_F(ExtrasTest, AThumbnailFlashesThenLosesItsMarkForGoodAndOpensTheViewer) {
     EXPECT_EQ(viewer->GetStillName(), "pro04");
     EXPECT_EQ(viewer->GetPrevScene(), gallery);
     EXPECT_FALSE(manager.IsScheduledForDeletion(gallery));
-    EXPECT_EQ(gallery->GetObjectManager().FindObject(SpecialGraphicScene::MarkLayer, "new_pro04"), nullptr);
+    EXPECT_EQ(gallery->GetObjectManager().FindObject(18, "new_pro04"), nullptr);
     EXPECT_EQ(Flag("pro04"), 2);
 
     // The system file keeps it for the next start.
@@ -384,8 +384,8 @@ TEST_F(ExtrasTest, AThumbnailFlashesThenLosesItsMarkForGoodAndOpensTheViewer) {
     EXPECT_EQ(Flag("pro04"), 2);
     manager.Shutdown();
     auto* again = Open<SpecialGraphicScene>();
-    EXPECT_NE(again->GetObjectManager().FindObject(SpecialGraphicScene::ThumbnailLayer, "ButtonThumb204"), nullptr);
-    EXPECT_EQ(again->GetObjectManager().FindObject(SpecialGraphicScene::MarkLayer, "new_pro04"), nullptr);
+    EXPECT_NE(again->GetObjectManager().FindObject(16, "ButtonThumb204"), nullptr);
+    EXPECT_EQ(again->GetObjectManager().FindObject(18, "new_pro04"), nullptr);
 }
 
 // ---- The information page
@@ -635,7 +635,7 @@ TEST_F(WordsTest, TheFrameButtonsReturnOnlyToAnOpenerQuitThroughTheMainFrameAndA
         [](Scenes::SceneManager* m) -> Scenes::Scene* { return new RecordingScene(m, "title", titles); });
     words = Open<WordsScene>();
     auto press = [&](const char* name) {
-        auto* button = dynamic_cast<Control::Button*>(words->GetObjectManager().FindObject(WordsScene::UiLayer, name));
+        auto* button = dynamic_cast<Control::Button*>(words->GetObjectManager().FindObject(18, name));
         ASSERT_NE(button, nullptr) << name;
         words->OnControlEvent(button, Control::QuarnControl::Clicked);
     };

@@ -217,7 +217,7 @@ TEST_F(TitleSceneTest, PicturesSlideInFor30FramesThenItemsAppearFromTheLastEvery
     // Every picture has arrived exactly at its place: the first slide-in at (0, 292), the fifth at
     // (940, 0), the one over the panels at (788, 300).
     std::vector<std::pair<int, int>> places;
-    for (Parts::Object* object : title->GetObjectManager().GetLayer(TitleScene::MenuLayer)) {
+    for (Parts::Object* object : title->GetObjectManager().GetLayer(18)) {
         if (auto* image = dynamic_cast<Parts::BoardImages*>(object)) places.push_back({image->x, image->y});
     }
     ASSERT_GE(places.size(), 16u);
