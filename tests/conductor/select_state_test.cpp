@@ -189,6 +189,21 @@ TEST_F(SelectStateTest, TheBellRingsInTwentyStepsThenTheChoicesSlideInAndWait) {
         EXPECT_EQ(state.GetHitRects()[slot].top, kPlaces[slot].hit.top);
         EXPECT_EQ(state.GetHitRects()[slot].bottom, kPlaces[slot].hit.bottom);
     }
+
+    // At 16 ms frames any wait from 49 to 63 ms reads "every fourth frame": on a 1 ms clock the
+    // bell moves on only once more than 50 ms have passed since its last step.
+    ShowChoices({"a", "b"});
+    ASSERT_EQ(state.GetPhase(), SelectState::Bell);
+    const platform::clock::Millis entered = clock.Now();
+    for (int step = 1; step <= 2; ++step) {
+        const platform::clock::Millis last = entered + 51 * static_cast<platform::clock::Millis>(step - 1);
+        clock.Set(last + 50);
+        ScreenFrame();
+        EXPECT_EQ(state.GetBellFrame(), step - 1) << step;
+        clock.Set(last + 51);
+        ScreenFrame();
+        EXPECT_EQ(state.GetBellFrame(), step) << step;
+    }
 }
 
 TEST_F(SelectStateTest, TheHoveredChoiceIsLitAndClicksBesideTheChoicesDoNothing) {

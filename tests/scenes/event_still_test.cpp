@@ -367,7 +367,12 @@ TEST_F(EventStillTest, TheExitFadesTheVoiceOverTwoSecondsAndARightClickLeavesItP
         soundTimers->Tick();
         EXPECT_TRUE(HotspotVoice().playing);
         if (exitButton) {
-            for (int i = 0; i < 40; ++i) soundTimers->Tick();
+            // Still fading after 39 ticks (a shorter fade would be over), done by the 42nd (the
+            // step's truncation may add one tick).
+            for (int i = 0; i < 38; ++i) soundTimers->Tick();
+            EXPECT_EQ(soundManager->FadeCount(), 1u);
+            EXPECT_TRUE(HotspotVoice().playing);
+            for (int i = 0; i < 3; ++i) soundTimers->Tick();
             EXPECT_EQ(soundManager->FadeCount(), 0u);
             EXPECT_FALSE(HotspotVoice().playing);
         }
