@@ -216,6 +216,32 @@ TEST_F(ConfigSceneTest, EverythingButTheStillPicturesSlidesInFromTheLeftOver30Fr
     EXPECT_EQ(label->GetAlpha(), 255);
     EXPECT_EQ(portrait->x, 514);
     EXPECT_EQ(label->x, 46);
+
+    // At rest the screen's four buttons hit from their left and top edges to the pixel before
+    // their right and bottom edges.
+    const struct {
+        const char* name;
+        int x, y, width, height;
+    } buttons[] = {
+        {"ResetButton", 901, 330, 84, 32}, {"ReturnButton", 940, 484, 56, 56},
+        {"TitleButton", 874, 7, 56, 56},   {"EndButton", 939, 7, 56, 56},
+    };
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.name);
+        const Control::Button* button = nullptr;
+        for (Parts::Object* object : ui)
+            if (auto* found = dynamic_cast<Control::Button*>(object); found && found->GetName() == b.name) button = found;
+        ASSERT_NE(button, nullptr);
+        const int midX = b.x + b.width / 2, midY = b.y + b.height / 2;
+        const struct {
+            int x, y;
+            bool inside;
+        } points[] = {
+            {b.x, midY, true},    {b.x - 1, midY, false}, {b.x + b.width - 1, midY, true},  {b.x + b.width, midY, false},
+            {midX, b.y, true},    {midX, b.y - 1, false}, {midX, b.y + b.height - 1, true}, {midX, b.y + b.height, false},
+        };
+        for (const auto& p : points) EXPECT_EQ(button->HitTest({p.x, p.y}), p.inside) << p.x << "," << p.y;
+    }
 }
 
 TEST_F(ConfigSceneTest, EachOptionGroupChangesItsFieldOnceSaved) {

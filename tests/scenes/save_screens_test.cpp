@@ -217,6 +217,32 @@ TEST_F(SaveScreensTest, AnEmptySlotIsSavedAtOnceAndAUsedOneOnlyAfterAYes) {
         }
     }
 
+    // The page frame's buttons (name, x, y, width, height) hit from the pixel on their left and
+    // top edges to the one before their right and bottom edges.
+    const struct {
+        const char* name;
+        int x, y, width, height;
+    } buttons[] = {
+        {"Re", 940, 484, 56, 56}, {"Title", 874, 7, 56, 56}, {"End", 939, 7, 56, 56},
+        {"01", 16, 98, 32, 32},   {"02", 16, 130, 32, 32},   {"03", 16, 164, 32, 32},  {"04", 16, 197, 32, 32},
+        {"05", 16, 230, 32, 32},  {"06", 16, 263, 32, 32},   {"07", 16, 295, 32, 32},  {"08", 16, 327, 32, 32},
+        {"09", 16, 362, 32, 32},  {"10", 16, 398, 32, 32},   {"Up", 24, 80, 16, 16},   {"Down", 24, 432, 16, 16},
+    };
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.name);
+        const Control::Button* button = ButtonNamed(save, b.name);
+        ASSERT_NE(button, nullptr);
+        const int midX = b.x + b.width / 2, midY = b.y + b.height / 2;
+        const struct {
+            int x, y;
+            bool inside;
+        } points[] = {
+            {b.x, midY, true},    {b.x - 1, midY, false}, {b.x + b.width - 1, midY, true},  {b.x + b.width, midY, false},
+            {midX, b.y, true},    {midX, b.y - 1, false}, {midX, b.y + b.height - 1, true}, {midX, b.y + b.height, false},
+        };
+        for (const auto& p : points) EXPECT_EQ(button->HitTest({p.x, p.y}), p.inside) << p.x << "," << p.y;
+    }
+
     ClickSlot(3);
     EXPECT_EQ(Box(), nullptr);  // no question for an empty slot
     EXPECT_TRUE(SoundPlaying(Constants::SE_017));
