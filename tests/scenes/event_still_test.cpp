@@ -13,6 +13,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -306,6 +307,11 @@ TEST_F(EventStillTest, SkinshipOpensTheLastStillAndItsHotspotsPlayOneVoiceAtATim
     EXPECT_EQ(exit->x, 960);
     EXPECT_EQ(exit->y, 471);
     EXPECT_NE(exit->flashImage, nullptr);
+    // It hits [960, 1016) x [471, 527).
+    for (auto [x, y, inside] : {std::tuple{960, 500, true}, std::tuple{959, 500, false}, std::tuple{1015, 500, true},
+                                std::tuple{1016, 500, false}, std::tuple{990, 471, true}, std::tuple{990, 470, false},
+                                std::tuple{990, 526, true}, std::tuple{990, 527, false}})
+        EXPECT_EQ(exit->HitTest({x, y}), inside) << x << "," << y;
 
     // Hovering only shows the hand; away from the hotspots the arrow stays.
     EXPECT_EQ(HoverAt(630, 300), Control::ControlInput::CursorHand);

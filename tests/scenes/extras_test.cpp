@@ -288,6 +288,28 @@ TEST_F(ExtrasMenuTest, EachTabAnswersInItsLaidOutRegions) {
     EXPECT_EQ(Tab(3).hover, 0);  // retracted, the far end is no longer part of it
 }
 
+TEST_F(ExtrasMenuTest, TheFrameButtonsHitFromTheirLeftAndTopEdgesToTheirRightAndBottomOnes) {
+    const struct {
+        const char* name;
+        int x, y;
+    } buttons[] = {{"ReturnButton", 940, 484}, {"TitleButton", 874, 7}, {"EndButton", 939, 7}};
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.name);
+        const Control::Button* button = nullptr;
+        for (Parts::Object* object : menu->GetObjectManager().GetLayer(18))
+            if (auto* found = dynamic_cast<Control::Button*>(object); found && found->GetName() == b.name) button = found;
+        ASSERT_NE(button, nullptr);
+        const struct {
+            int x, y;
+            bool inside;
+        } points[] = {
+            {b.x, b.y + 28, true},  {b.x - 1, b.y + 28, false}, {b.x + 55, b.y + 28, true}, {b.x + 56, b.y + 28, false},
+            {b.x + 28, b.y, true},  {b.x + 28, b.y - 1, false}, {b.x + 28, b.y + 55, true}, {b.x + 28, b.y + 56, false},
+        };
+        for (const auto& p : points) EXPECT_EQ(button->HitTest({p.x, p.y}), p.inside) << p.x << "," << p.y;
+    }
+}
+
 TEST_F(ExtrasMenuTest, MovingDownFromTabToTabSlidesEachOutOnceAndTheLastBackIn) {
     PointAt(OnTab(0));
     SceneFrame();
