@@ -2,6 +2,8 @@
 // click or the decline button records, and the sparkles that run out before the script goes on.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "conductor/ChoiceFixture.h"
 #include "conductor/ClickState.h"
 #include "control/Button.h"
@@ -35,7 +37,7 @@ protected:
         EnterState(Scenario::StateClick);
     }
     Control::Button* Decline() const {
-        return dynamic_cast<Control::Button*>(objects->FindObject(ClickState::kLayer, ClickState::kDeclineName));
+        return dynamic_cast<Control::Button*>(objects->FindObject(18, ClickState::kDeclineName));
     }
     // Frames while the state runs, at most limit; the frames run.
     int FramesWhileTouching(int limit = 400) {
@@ -95,7 +97,12 @@ TEST_F(ClickStateTest, ATouchOfTheSpotRecordsItAndTheSparklesRunOutBeforeTheScri
     EXPECT_EQ(sparkles.GetSpeed(), 3.0f);
     EXPECT_EQ(sparkles.GetMaximumPerFrame(), 15);
 
-    // A second of emission, then the sparkles stop and the state waits for the last one.
+    // A second of emission, then the sparkles stop and the state waits for the last one: still
+    // emitting at 999 ms, stopped in the update at 1000 ms.
+    clock.Set(clicked + 999);
+    ScreenFrame();
+    EXPECT_EQ(sparkles.GetState(), Effect::GlitterFlower::Emitting);
+    clock.Set(clicked + 1000);
     platform::clock::Millis stopped = 0;
     platform::clock::Millis resumed = 0;
     while (conductor->state == Scenario::StateClick && clock.Now() - clicked < 5000) {
@@ -107,7 +114,7 @@ TEST_F(ClickStateTest, ATouchOfTheSpotRecordsItAndTheSparklesRunOutBeforeTheScri
         }
         if (conductor->state != Scenario::StateClick) resumed = now;
     }
-    EXPECT_EQ(stopped - clicked, 1008u);  // the first 16 ms frame at or past 1000 ms
+    EXPECT_EQ(stopped - clicked, 1000u);
     EXPECT_GT(resumed - stopped, 500u);   // each sparkle fades over 51 frames
     EXPECT_EQ(conductor->state, Scenario::StatePlaying);
 
@@ -173,19 +180,40 @@ TEST_F(ClickStateTest, TheHandShowsOverASpotOnlyAndADeclineAfterATouchChangesNot
 }
 
 TEST_F(ClickStateTest, EveryRowsSpotAnswersInItsOwnVariable) {
+    // Each row's spot (x, y, width, height): the pixel just inside each edge shows the hand, the
+    // pixel just outside (right and bottom are exclusive) the arrow; a click in its last pixel answers.
+    const int spots[9][4] = {{338, 268, 65, 65}, {385, 254, 65, 65}, {574, 297, 65, 65},
+                             {632, 229, 94, 101}, {331, 311, 79, 68}, {647, 345, 98, 98},
+                             {618, 286, 80, 94},  {336, 262, 80, 80}, {297, 268, 80, 80}};
+    ASSERT_EQ(ClickState::kRowCount, 9);
     for (int row = 0; row < ClickState::kRowCount; ++row) {
         SCOPED_TRACE(row);
-        const ClickState::Hotspot& spot = ClickState::kTouchTable[row].hotspots[0];
+        const auto [x, y, width, height] = spots[row];
         StartTouch(row, false);
         EXPECT_EQ(Decline(), nullptr);
         ASSERT_EQ(State().GetHotspots().size(), 1u);
-        PointAt(spot.x + spot.width / 2, spot.y + spot.height / 2);
+        const int midX = x + width / 2, midY = y + height / 2;
+        const struct {
+            int x, y;
+            bool inside;
+        } points[] = {
+            {x, midY, true},          {x - 1, midY, false}, {x + width - 1, midY, true},  {x + width, midY, false},
+            {midX, y, true},          {midX, y - 1, false}, {midX, y + height - 1, true}, {midX, y + height, false},
+        };
+        for (const auto& p : points) {
+            PointAt(p.x, p.y);
+            ScreenFrame();
+            EXPECT_EQ(Cursor(), p.inside ? Input::MouseDecorater::Hand : Input::MouseDecorater::Arrow)
+                << p.x << "," << p.y;
+        }
+        EXPECT_EQ(variables->GetVariable("Dスキンシップ0" + std::to_string(row + 1)), 0);
+        PointAt(x + width - 1, y + height - 1);
         Click();
         ScreenFrame();
         FramesWhileTouching();
         EXPECT_EQ(conductor->state, Scenario::StatePlaying);
         for (int other = 0; other < ClickState::kRowCount; ++other) {
-            EXPECT_EQ(variables->GetVariable(ClickState::RowVariable(other)), other <= row ? 1 : 0) << other;
+            EXPECT_EQ(variables->GetVariable("Dスキンシップ0" + std::to_string(other + 1)), other <= row ? 1 : 0) << other;
         }
     }
 }

@@ -91,7 +91,7 @@ protected:
         Click();
         ScreenFrame();
     }
-    const std::vector<Parts::Object*>& ChoiceLayer() const { return objects->GetLayer(SelectState::kLayer); }
+    const std::vector<Parts::Object*>& ChoiceLayer() const { return objects->GetLayer(18); }
     static std::int32_t TextColour(const Parts::Text* text) {
         return text->letters.empty() ? 0 : Colour(text->letters.front()->board);
     }
@@ -189,22 +189,67 @@ TEST_F(SelectStateTest, TheBellRingsInTwentyStepsThenTheChoicesSlideInAndWait) {
         EXPECT_EQ(state.GetHitRects()[slot].top, kPlaces[slot].hit.top);
         EXPECT_EQ(state.GetHitRects()[slot].bottom, kPlaces[slot].hit.bottom);
     }
+
+    // At 16 ms frames any wait from 49 to 63 ms reads "every fourth frame": on a 1 ms clock the
+    // bell moves on only once more than 50 ms have passed since its last step.
+    ShowChoices({"a", "b"});
+    ASSERT_EQ(state.GetPhase(), SelectState::Bell);
+    const platform::clock::Millis entered = clock.Now();
+    for (int step = 1; step <= 2; ++step) {
+        const platform::clock::Millis last = entered + 51 * static_cast<platform::clock::Millis>(step - 1);
+        clock.Set(last + 50);
+        ScreenFrame();
+        EXPECT_EQ(state.GetBellFrame(), step - 1) << step;
+        clock.Set(last + 51);
+        ScreenFrame();
+        EXPECT_EQ(state.GetBellFrame(), step) << step;
+    }
 }
 
 TEST_F(SelectStateTest, TheHoveredChoiceIsLitAndClicksBesideTheChoicesDoNothing) {
-    ShowChoices({"a", "b", "c"});
+    ShowChoices({"a", "b", "c", "d"});
     FramesUntil(SelectState::WaitClick);
     SelectState& state = State();
 
     PointAt(600, 230);
     ScreenFrame();
     EXPECT_EQ(Cursor(), Input::MouseDecorater::Hand);
-    for (int slot = 0; slot < 3; ++slot) {
+    for (int slot = 0; slot < 4; ++slot) {
         SCOPED_TRACE(slot);
         const std::int32_t expected = static_cast<std::int32_t>(slot == 1 ? 0xFFFFFFFFu : 0xFFA0A0A0u);
         EXPECT_EQ(Colour(state.GetFrames()[2 * slot]->GetBoard()), expected);
         EXPECT_EQ(Colour(state.GetFrames()[2 * slot + 1]->GetBoard()), expected);
         EXPECT_EQ(TextColour(state.GetTexts()[slot]), expected);
+    }
+
+    // Each choice's edges: the pixel just inside lights it, the pixel just outside (right and
+    // bottom are exclusive) lights nothing. Rectangles (left, top, right, bottom):
+    // (357, 163, 827, 205), (337, 211, 807, 253), (317, 258, 787, 300), (297, 306, 767, 348).
+    const int rects[4][4] = {{357, 163, 827, 205}, {337, 211, 807, 253}, {317, 258, 787, 300}, {297, 306, 767, 348}};
+    auto lit = [&] {
+        int hovered = -1;
+        for (int slot = 0; slot < 4; ++slot)
+            if (TextColour(state.GetTexts()[slot]) == static_cast<std::int32_t>(0xFFFFFFFFu)) hovered = slot;
+        return hovered;
+    };
+    for (int slot = 0; slot < 4; ++slot) {
+        const auto [left, top, right, bottom] = rects[slot];
+        const int midX = (left + right) / 2, midY = (top + bottom) / 2;
+        const struct {
+            int x, y;
+            bool inside;
+        } points[] = {
+            {left, midY, true},      {left - 1, midY, false}, {right - 1, midY, true}, {right, midY, false},
+            {midX, top, true},       {midX, top - 1, false},  {midX, bottom - 1, true}, {midX, bottom, false},
+            {right - 1, bottom - 1, true}, {left - 1, top - 1, false},
+        };
+        for (const auto& p : points) {
+            SCOPED_TRACE(testing::Message() << "slot " << slot << " at " << p.x << "," << p.y);
+            PointAt(p.x, p.y);
+            ScreenFrame();
+            EXPECT_EQ(lit(), p.inside ? slot : -1);
+            EXPECT_EQ(Cursor(), p.inside ? Input::MouseDecorater::Hand : Input::MouseDecorater::Arrow);
+        }
     }
 
     // Between two rectangles, just past a right edge, just past a bottom edge: nothing.
@@ -214,7 +259,7 @@ TEST_F(SelectStateTest, TheHoveredChoiceIsLitAndClicksBesideTheChoicesDoNothing)
         EXPECT_EQ(state.GetPhase(), SelectState::WaitClick);
         EXPECT_EQ(Cursor(), Input::MouseDecorater::Arrow);
         EXPECT_EQ(input->enabled, 1);
-        for (int slot = 0; slot < 3; ++slot) {
+        for (int slot = 0; slot < 4; ++slot) {
             EXPECT_EQ(TextColour(state.GetTexts()[slot]), static_cast<std::int32_t>(0xFFA0A0A0u));
         }
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "control/Button.h"
 #include "control/ControlFixture.h"
 #include "control/ControlInput.h"
@@ -94,6 +96,27 @@ TEST_F(ButtonTest, PointerRectangleHoldsLeftAndTopEdgesOnly) {
         PointAt(c.x, c.y);
         Frame([&] { control.Update(); });
         EXPECT_EQ(control.hover, c.hover) << c.x << "," << c.y;
+    }
+}
+
+// A button's hit rectangle moves with its offset (the text boxes' slide): [x + offsetX,
+// x + offsetX + width) x [y + offsetY, y + offsetY + height).
+TEST_F(ButtonTest, TheHitRectangleHoldsLeftAndTopEdgesOnlyAndMovesWithTheOffset) {
+    Button b;
+    b.SetPosition({100, 50});
+    b.width = 20;
+    b.height = 10;
+    for (auto [dx, dy] : {std::pair{0, 0}, std::pair{7, 130}, std::pair{-3, -5}}) {
+        SCOPED_TRACE(testing::Message() << "offset " << dx << "," << dy);
+        b.offsetX = dx;
+        b.offsetY = dy;
+        const int left = 100 + dx, top = 50 + dy;
+        struct Case { int x, y; bool inside; };
+        const Case cases[] = {
+            {left, top + 5, true},      {left - 1, top + 5, false}, {left + 19, top + 5, true}, {left + 20, top + 5, false},
+            {left + 10, top, true},     {left + 10, top - 1, false}, {left + 10, top + 9, true}, {left + 10, top + 10, false},
+        };
+        for (const Case& c : cases) EXPECT_EQ(b.HitTest({c.x, c.y}), c.inside) << c.x << "," << c.y;
     }
 }
 

@@ -172,6 +172,39 @@ TEST_F(CompositeTest, ScrollBarTrackPressAndThumbDrag) {
     Hold();
     Frame([&] { bar.Update(); });
     EXPECT_EQ(bar.value, 4);
+    Release();
+    Frame([&] { bar.Update(); });
+
+    // The track [50, 66) x [100, 300) shows the hand, the thumb at value 8 ([50, 66) x [252, 268))
+    // starts a drag: the pixel just inside each edge, and not the one just outside.
+    struct Case {
+        int x, y;
+        bool inside;
+    };
+    const Case track[] = {
+        {50, 200, true}, {49, 200, false}, {65, 200, true},  {66, 200, false},
+        {58, 100, true}, {58, 99, false},  {58, 299, true},  {58, 300, false},
+    };
+    for (const Case& c : track) {
+        PointAt(c.x, c.y);
+        Frame([&] { bar.Update(); });
+        EXPECT_EQ(Cursor(), c.inside ? Control::ControlInput::CursorHand : Control::ControlInput::CursorArrow)
+            << c.x << "," << c.y;
+    }
+    const Case thumb[] = {
+        {50, 260, true}, {49, 260, false}, {65, 260, true},  {66, 260, false},
+        {58, 252, true}, {58, 251, false}, {58, 267, true},  {58, 268, false},
+    };
+    for (const Case& c : thumb) {
+        bar.value = 8;
+        bar.PlaceThumb();
+        PointAt(c.x, c.y);
+        Hold();
+        Frame([&] { bar.Update(); });
+        EXPECT_EQ(bar.state, c.inside ? Control::ScrollBar::Dragging : Control::ScrollBar::Idle) << c.x << "," << c.y;
+        Release();
+        Frame([&] { bar.Update(); });
+    }
 
     bar.Unload();
     EXPECT_EQ(bar.state, Control::ScrollBar::Unloaded);

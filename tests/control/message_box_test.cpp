@@ -181,6 +181,24 @@ TEST_F(MessageBoxTest, OnlyClicksOfItsOwnButtonsAnswer) {
     box->OnControlEvent(&impostor, 1);
     EXPECT_TRUE(answers.heard.empty());
     EXPECT_EQ(QuarnESceneManager::GetModalOverlay(), box);
+    // Yes takes [413, 509) x [301, 341), no [533, 613) x [301, 341): the pixel just inside each
+    // edge, not the one just outside.
+    const struct {
+        const Control::Button* button;
+        int left, top, right, bottom;
+    } buttons[] = {{&box->yesButton, 413, 301, 509, 341}, {&box->noButton, 533, 301, 613, 341}};
+    for (const auto& b : buttons) {
+        const int midX = (b.left + b.right) / 2, midY = (b.top + b.bottom) / 2;
+        const struct {
+            int x, y;
+            bool inside;
+        } points[] = {
+            {b.left, midY, true}, {b.left - 1, midY, false}, {b.right - 1, midY, true},  {b.right, midY, false},
+            {midX, b.top, true},  {midX, b.top - 1, false},  {midX, b.bottom - 1, true}, {midX, b.bottom, false},
+        };
+        for (const auto& p : points)
+            EXPECT_EQ(b.button->HitTest({p.x, p.y}), p.inside) << b.button->commandName << " " << p.x << "," << p.y;
+    }
     // Without a listener the box closes telling no one.
     box->listener = nullptr;
     box->OnControlEvent(&box->noButton, 1);

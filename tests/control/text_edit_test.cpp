@@ -196,6 +196,16 @@ TEST_F(TextEditTest, PointerCaretAndClicks) {
     int toggles = 0;
     for (std::size_t i = 1; i < alphas.size(); ++i) toggles += alphas[i] != alphas[i - 1];
     EXPECT_EQ(toggles, 2);  // 70 frames of 16 ms: toggled after 512 and 1024 ms
+    // Frames cannot tell 500 from 510 ms: on the millisecond, the caret stays at 500 ms after its
+    // last toggle and toggles at 501.
+    const platform::clock::Millis toggled = field.caretTime;
+    const int before = Parts::BoardOps::Alpha(field.caret);
+    clock.Set(toggled + 500);
+    Frame([&] { field.Update(); });
+    EXPECT_EQ(Parts::BoardOps::Alpha(field.caret), before);
+    clock.Set(toggled + 501);
+    Frame([&] { field.Update(); });
+    EXPECT_EQ(Parts::BoardOps::Alpha(field.caret), 255 - before);
 
     field.Unload();
     EXPECT_FALSE(field.IsLoaded());

@@ -261,8 +261,8 @@ TEST_F(Road, FromTheLogoToTheQuitQuestion) {
     const std::string user = UserFolder();
     std::optional<platform::image::Image> thumbnail = platform::image::DecodeFile(IO::FileManager::GetUserFolder() + "00.hlci");
     ASSERT_TRUE(thumbnail) << "the slot's picture";
-    EXPECT_EQ(thumbnail->width, IO::SaveManager::ThumbnailWidth);
-    EXPECT_EQ(thumbnail->height, IO::SaveManager::ThumbnailHeight);
+    EXPECT_EQ(thumbnail->width, 156);
+    EXPECT_EQ(thumbnail->height, 88);
     EXPECT_FALSE(fs::exists(user + "/64.hlc"));
 
     // The slot: the header (day, date, time, scenario, line, icon) first, then the records.

@@ -68,7 +68,7 @@ TEST_F(OverlayDrawing, SpeedLinesShowEachPictureForFourUpdatesAtAlpha192) {
     for (const char* file : Effect::CenterLineEffect::Files) Picture(file, 64, 36);
     Effect::CenterLineEffect lines;
     lines.Load();
-    EXPECT_EQ(lines.GetLayer(), QuarnEffect::DefaultLayer);
+    EXPECT_EQ(lines.GetLayer(), 16);
     EXPECT_EQ(lines.kind, QuarnEffect::LayerKind);
     for (const EffectImage* line : lines.GetLines()) {
         ASSERT_NE(line->board, nullptr);
@@ -622,8 +622,11 @@ TEST_F(DemoOverlayScene, ShowsEachOverlayAloneWithItsPictures) {
                 seen.push_back(name);
                 // Layer effects stand on their layer; the halo is drawn by the manager.
                 EXPECT_EQ(objects->StandsOnAnyLayer(e), e->kind == QuarnEffect::LayerKind) << name;
+                // The drifting wisps and the running lines under the standing pictures (layer 2),
+                // the rest on layer 16.
                 if (e->kind == QuarnEffect::LayerKind) {
-                    EXPECT_EQ(e->layer, e->GetLayer()) << name;
+                    const bool under = name == "FogEffect" || name == "SandFogEffect" || name == "RunEffect";
+                    EXPECT_EQ(e->layer, under ? 2 : 16) << name;
                 }
                 EXPECT_TRUE(ShowsItsPictures(*e)) << name;
             }

@@ -64,6 +64,16 @@ TEST(LauncherLayout, TheClientAreaCoversTheKeyArtAndTheButtonRow) {
         for (int i = 0; i < Launcher::kButtonCount; ++i)
             ExpectRect(layout.buttons[i], c.xs[i], c.keyArt.height, c.buttons[i].width, c.buttons[i].height, "button");
     }
+    // A button holds the pixels on its left and top edges, not those on its right and bottom
+    // ones (its neighbour's left edge): the usual third button, [200, 299) x [293, 383).
+    const Launcher::Rect third = Launcher::LayOut(Launcher::kKeyArtSize, Launcher::kButtonSizes).buttons[2];
+    struct Point {
+        int x, y;
+        bool inside;
+    };
+    for (const Point& p : {Point{200, 340, true}, Point{199, 340, false}, Point{298, 340, true}, Point{299, 340, false},
+                           Point{250, 293, true}, Point{250, 292, false}, Point{250, 382, true}, Point{250, 383, false}})
+        EXPECT_EQ(third.Contains(p.x, p.y), p.inside) << p.x << "," << p.y;
 }
 
 TEST(LauncherLayout, ThePackageLiesInTheProgramsFolder) {

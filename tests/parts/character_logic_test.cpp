@@ -84,7 +84,7 @@ TEST(Character, ShowDelayWaitsThenFadesTheOthersOut) {
     EXPECT_EQ(late->state, Character::FadingIn);
     EXPECT_EQ(late->showDelay, 0);
     EXPECT_EQ(shown->state, Character::FadingOut);
-    EXPECT_EQ(shown->fadeStep, Character::FadeOutStep);
+    EXPECT_EQ(shown->fadeStep, 10);
     EXPECT_EQ(waiting->state, Character::WaitingToShow);  // a waiting one is left alone
 }
 

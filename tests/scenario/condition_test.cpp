@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "variable/GoodFeelingManager.h"
 #include "variable/StateFixture.h"
@@ -77,6 +79,38 @@ TEST_F(ConditionTest, Table) {
         {"ポイント==5|ポイント>3", 1},
     };
     for (const Case& c : cases) {
+        int result = 7;
+        EXPECT_TRUE(EvaluateCondition(c.condition, result)) << c.condition;
+        EXPECT_EQ(result, c.expected) << c.condition;
+    }
+}
+
+// Every operator with its right side below, equal to and above the variable's value (3), so a
+// strict comparison written for an inclusive one (or the other way) fails a row.
+TEST_F(ConditionTest, EveryOperatorAtItsBoundary) {
+    struct Row {
+        const char* op;
+        int below, equal, above;  // the results against 2, 3 and 4
+    };
+    const Row rows[] = {
+        {"==", 0, 1, 0}, {"!=", 1, 0, 1}, {"<=", 0, 1, 1}, {">=", 1, 1, 0}, {"<", 0, 0, 1}, {">", 1, 0, 0},
+    };
+    for (const Row& row : rows) {
+        const std::pair<const char*, int> sides[] = {{"2", row.below}, {"3", row.equal}, {"4", row.above}};
+        for (auto [right, expected] : sides) {
+            const std::string condition = std::string("Dシナリオ01") + row.op + right;
+            int result = 7;
+            EXPECT_TRUE(EvaluateCondition(condition, result)) << condition;
+            EXPECT_EQ(result, expected) << condition;
+        }
+    }
+    // A variable on either side: the story day (2) against a copy of itself and its neighbours.
+    vars->Ints.AddInt("D二", 2);
+    vars->Ints.AddInt("D三", 3);
+    const Case named[] = {
+        {"D日数>=D二", 1}, {"D日数<=D二", 1}, {"D日数>=D三", 0}, {"D三<=D日数", 0}, {"D日数<D二", 0}, {"D日数>D二", 0},
+    };
+    for (const Case& c : named) {
         int result = 7;
         EXPECT_TRUE(EvaluateCondition(c.condition, result)) << c.condition;
         EXPECT_EQ(result, c.expected) << c.condition;

@@ -201,7 +201,7 @@ TEST_F(ConfigSceneTest, EverythingButTheStillPicturesSlidesInFromTheLeftOver30Fr
         EXPECT_GE(portrait->x, last) << frame;  // only rightwards
         last = portrait->x;
         EXPECT_EQ(reset->x, 901);
-        EXPECT_EQ(config->helpText.x, ConfigScene::HelpX);
+        EXPECT_EQ(config->helpText.x, 501);
     }
     // In place after the 30 steps that follow the first frame; the fade ends two frames later.
     EXPECT_EQ(portrait->x, 514);
@@ -216,6 +216,32 @@ TEST_F(ConfigSceneTest, EverythingButTheStillPicturesSlidesInFromTheLeftOver30Fr
     EXPECT_EQ(label->GetAlpha(), 255);
     EXPECT_EQ(portrait->x, 514);
     EXPECT_EQ(label->x, 46);
+
+    // At rest the screen's four buttons hit from their left and top edges to the pixel before
+    // their right and bottom edges.
+    const struct {
+        const char* name;
+        int x, y, width, height;
+    } buttons[] = {
+        {"ResetButton", 901, 330, 84, 32}, {"ReturnButton", 940, 484, 56, 56},
+        {"TitleButton", 874, 7, 56, 56},   {"EndButton", 939, 7, 56, 56},
+    };
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.name);
+        const Control::Button* button = nullptr;
+        for (Parts::Object* object : ui)
+            if (auto* found = dynamic_cast<Control::Button*>(object); found && found->GetName() == b.name) button = found;
+        ASSERT_NE(button, nullptr);
+        const int midX = b.x + b.width / 2, midY = b.y + b.height / 2;
+        const struct {
+            int x, y;
+            bool inside;
+        } points[] = {
+            {b.x, midY, true},    {b.x - 1, midY, false}, {b.x + b.width - 1, midY, true},  {b.x + b.width, midY, false},
+            {midX, b.y, true},    {midX, b.y - 1, false}, {midX, b.y + b.height - 1, true}, {midX, b.y + b.height, false},
+        };
+        for (const auto& p : points) EXPECT_EQ(button->HitTest({p.x, p.y}), p.inside) << p.x << "," << p.y;
+    }
 }
 
 TEST_F(ConfigSceneTest, EachOptionGroupChangesItsFieldOnceSaved) {
@@ -287,16 +313,49 @@ TEST_F(ConfigSceneTest, PortraitsAndTheirBadgesToggleTheVoiceTheirSwitchShows) {
     EXPECT_EQ(preference->Voice2, 0);
 }
 
+TEST_F(ConfigSceneTest, EachVolumeStepTakesTheClicksOfItsOwnPixels) {
+    ConfigScene* config = Open();
+    Control::VolumeSlider* slider = config->FindSlider(ConfigScene::SliderSe);
+    ASSERT_NE(slider, nullptr);
+    // The effects slider at (295, 443): steps 0, 3, 6 are 24 x 24 at x 0, 53, 108; steps 1, 2, 4,
+    // 5 are 16 x 16 at (22, 4), (39, 4), (76, 4), (93, 4). Where two overlap the earlier step
+    // takes the click. Offsets from the slider -> the level a click there sets (-1: none; just above and below lie the music and voice sliders).
+    struct Case {
+        int dx, dy, level;
+    };
+    const Case cases[] = {
+        // Along the middle row, every left and right edge.
+        {-1, 12, -1}, {0, 12, 0}, {23, 12, 0}, {24, 12, 1}, {37, 12, 1}, {38, 12, -1}, {39, 12, 2},
+        {54, 12, 2},  {55, 12, 3}, {76, 12, 3}, {77, 12, 4}, {91, 12, 4}, {92, 12, -1}, {93, 12, 5},
+        {108, 12, 5}, {109, 12, 6}, {131, 12, 6}, {132, 12, -1},
+        // Top and bottom edges of a large and of a small step.
+        {12, 0, 0},   {12, 23, 0}, {65, 0, 3},  {65, 23, 3}, {120, 0, 6}, {120, 23, 6},
+        {30, 3, -1},  {30, 4, 1},  {30, 19, 1}, {30, 20, -1}, {100, 3, -1}, {100, 4, 5}, {100, 19, 5},
+        {100, 20, -1}, {12, -1, -1}, {12, 24, -1}, {120, -1, -1}, {120, 24, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "at +" << c.dx << ",+" << c.dy);
+        slider->level = 9;  // no step's
+        ClickAt({295 + c.dx, 443 + c.dy});
+        EXPECT_EQ(slider->level, c.level < 0 ? 9 : c.level);
+    }
+}
+
 TEST_F(ConfigSceneTest, EachVolumeStepSetsItsChannelAndTheClickPlaysAtTheNewVolume) {
     ConfigScene* config = Open();
-    for (int level = ConfigScene::StepCount - 1; level >= 0; --level) {
+    // Level -> the channel's volume and the click's volume in hundredths of a decibel.
+    struct Step {
+        double volume;
+        int decibels;
+    };
+    const Step steps[] = {{0.0, -10000}, {0.2, -2400}, {0.4, -1800}, {0.5, -1500}, {0.6, -1200}, {0.8, -600}, {1.0, 0}};
+    for (int level = 6; level >= 0; --level) {
         SCOPED_TRACE(level);
         ClickAt(VolumeStep(kSeY, level));
-        const double volume = ConfigScene::VolumeSteps[level];
         EXPECT_EQ(config->FindSlider(ConfigScene::SliderSe)->level, level);
-        EXPECT_EQ(soundManager->channelVolumes[SoundManager::Se], volume);
+        EXPECT_EQ(soundManager->channelVolumes[SoundManager::Se], steps[level].volume);
         EXPECT_TRUE(SoundPlaying(Constants::SE_003));
-        EXPECT_EQ(SoundVolume(SoundManager::Se, Constants::SE_003), SoundManager::VolumeToDecibels(volume));
+        EXPECT_EQ(SoundVolume(SoundManager::Se, Constants::SE_003), steps[level].decibels);
     }
     EXPECT_EQ(preference->SeVolume, 0.5);  // only previewed
     ClickAt(VolumeStep(kBgmY, 5));

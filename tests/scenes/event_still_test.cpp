@@ -13,6 +13,8 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "audio/SoundFixture.h"
@@ -225,6 +227,65 @@ TEST(StillHotspotTable, RowsHotspotsAndNames) {
             EXPECT_STREQ(spot->voice, p.voice);
         }
     }
+    // Every row's hotspots (x, y, width, height, voice): the pixel just inside each edge answers
+    // with the first listed hotspot that holds it, the pixel just outside (right and bottom
+    // exclusive) likewise, which is none where no other hotspot lies there.
+    struct Spot {
+        int x, y, width, height;
+        const char* voice;
+    };
+    struct Row {
+        const char* image;
+        std::vector<Spot> spots;
+    };
+    const Row rows[] = {
+        {"pro02", {{650, 200, 100, 100, "ZAL_CG_0010"}, {200, 100, 200, 200, "ZAL_CG_0020"}}},
+        {"pro02b", {{150, 370, 400, 200, "ZAL_BG_0030"}, {420, 150, 350, 200, "ZAL_SYS_0021"}}},
+        {"pro03", {{80, 250, 300, 200, "VKO_CG_0010"}, {550, 120, 100, 200, "VKO_CG_0020"}, {20, 20, 150, 150, "VKO_BG_0030"}, {800, 320, 150, 150, "VKO_SYS_0021"}}},
+        {"pro04", {{270, 180, 200, 250, "MRN_BG_0030"}}},
+        {"pro04b", {{320, 180, 400, 300, "MRN_SYS_0021"}}},
+        {"pro04c", {{440, 400, 400, 150, "MRN_CG_0010"}, {710, 180, 150, 130, "MRN_CG_0020"}}},
+        {"pro05", {{780, 400, 100, 100, "KES_CG_0010"}, {400, 100, 250, 280, "KES_BG_0030"}}},
+        {"pro05b", {{620, 260, 150, 150, "KES_SYS_0021"}, {400, 100, 250, 280, "KES_CG_0020"}}},
+        {"pro06", {{590, 130, 220, 220, "FAR_CG_0010"}}},
+        {"pro06b", {{480, 160, 180, 180, "FAR_BG_0030"}}},
+        {"pro06c", {{480, 160, 180, 180, "FAR_SYS_0021"}, {20, 100, 380, 140, "FAR_CG_0020"}}},
+        {"pro07", {{500, 80, 150, 180, "DUR_CG_0020"}, {100, 240, 300, 300, "DUR_BG_0030"}}},
+        {"pro07b", {{480, 450, 160, 100, "DUR_SYS_0021"}, {120, 50, 120, 130, "DUR_CG_0010"}}},
+        {"pro08", {{100, 380, 520, 180, "RUP_CG_0020"}, {340, 50, 200, 180, "RUP_BG_0030"}}},
+        {"pro08b", {{100, 380, 520, 180, "RUP_CG_0010"}, {340, 50, 200, 180, "RUP_SYS_0021"}}},
+        {"pro09", {{660, 150, 180, 220, "ORG_SYS_0021"}, {200, 100, 300, 320, "ORG_BG_0030"}}},
+        {"pro09b", {{380, 260, 100, 180, "ORG_CG_0020"}, {280, 40, 220, 100, "ORG_CG_0010"}}},
+        {"pro10", {{400, 20, 220, 180, "BNA_BG_0030"}, {400, 300, 220, 180, "BNA_SYS_0021"}}},
+        {"pro10b", {{840, 20, 120, 240, "BNA_CG_0010"}, {400, 20, 220, 180, "BNA_CG_0020"}}},
+        {"pro11", {{0, 200, 100, 80, "ZAL_CG_0030"}, {180, 280, 70, 100, "VKO_CG_0030"}, {30, 410, 70, 80, "MRN_CG_0030"}, {510, 180, 70, 80, "KES_CG_0030"}, {280, 360, 70, 80, "FAR_CG_0030"}, {760, 200, 80, 70, "DUR_CG_0030"}, {670, 240, 80, 60, "RUP_CG_0030"}, {740, 330, 80, 90, "ORG_CG_0030"}, {940, 150, 60, 70, "BNA_CG_0030"}}},
+    };
+    ASSERT_EQ(StillHotspotTable::kCount, 20);
+    for (int i = 0; i < 20; ++i) {
+        const Row& expected = rows[i];
+        const Constants::StillRow& row = *StillHotspotTable::Row(i);
+        SCOPED_TRACE(expected.image);
+        EXPECT_STREQ(row.image, expected.image);
+        ASSERT_EQ(row.HotspotCount(), static_cast<int>(expected.spots.size()));
+        auto first = [&](int px, int py) -> const char* {
+            for (const Spot& s : expected.spots)
+                if (px >= s.x && px < s.x + s.width && py >= s.y && py < s.y + s.height) return s.voice;
+            return nullptr;
+        };
+        for (const Spot& s : expected.spots) {
+            const int midX = s.x + s.width / 2, midY = s.y + s.height / 2;
+            const std::pair<int, int> at[] = {
+                {s.x, midY},     {s.x - 1, midY},         {s.x + s.width - 1, midY}, {s.x + s.width, midY},
+                {midX, s.y},     {midX, s.y - 1},         {midX, s.y + s.height - 1}, {midX, s.y + s.height},
+            };
+            for (auto [px, py] : at) {
+                const Constants::StillHotspot* spot = row.HotspotAt(px, py);
+                const char* voice = first(px, py);
+                EXPECT_EQ(spot ? std::string(spot->voice) : "-", voice ? std::string(voice) : "-") << px << "," << py;
+            }
+        }
+    }
+
     // Every name is a registered system int at 0.
     Variable::SystemVariableManager system;
     system.ResetSystemVariables();
@@ -237,7 +298,7 @@ TEST_F(EventStillTest, SkinshipOpensTheLastStillAndItsHotspotsPlayOneVoiceAtATim
     ASSERT_NE(still, nullptr);
     EXPECT_EQ(still->GetPrevScene(), story);
     EXPECT_EQ(still->GetStillIndex(), kPro05b);
-    const auto& stillLayer = still->GetObjectManager().GetLayer(EventGraphicScene::StillLayer);
+    const auto& stillLayer = still->GetObjectManager().GetLayer(14);
     ASSERT_EQ(stillLayer.size(), 1u);
     EXPECT_EQ(stillLayer[0], still->GetStill());
     EXPECT_NE(still->GetStill()->GetBoard(), nullptr);
@@ -246,6 +307,11 @@ TEST_F(EventStillTest, SkinshipOpensTheLastStillAndItsHotspotsPlayOneVoiceAtATim
     EXPECT_EQ(exit->x, 960);
     EXPECT_EQ(exit->y, 471);
     EXPECT_NE(exit->flashImage, nullptr);
+    // It hits [960, 1016) x [471, 527).
+    for (auto [x, y, inside] : {std::tuple{960, 500, true}, std::tuple{959, 500, false}, std::tuple{1015, 500, true},
+                                std::tuple{1016, 500, false}, std::tuple{990, 471, true}, std::tuple{990, 470, false},
+                                std::tuple{990, 526, true}, std::tuple{990, 527, false}})
+        EXPECT_EQ(exit->HitTest({x, y}), inside) << x << "," << y;
 
     // Hovering only shows the hand; away from the hotspots the arrow stays.
     EXPECT_EQ(HoverAt(630, 300), Control::ControlInput::CursorHand);
@@ -307,7 +373,12 @@ TEST_F(EventStillTest, TheExitFadesTheVoiceOverTwoSecondsAndARightClickLeavesItP
         soundTimers->Tick();
         EXPECT_TRUE(HotspotVoice().playing);
         if (exitButton) {
-            for (int i = 0; i < 40; ++i) soundTimers->Tick();
+            // Still fading after 39 ticks (a shorter fade would be over), done by the 42nd (the
+            // step's truncation may add one tick).
+            for (int i = 0; i < 38; ++i) soundTimers->Tick();
+            EXPECT_EQ(soundManager->FadeCount(), 1u);
+            EXPECT_TRUE(HotspotVoice().playing);
+            for (int i = 0; i < 3; ++i) soundTimers->Tick();
             EXPECT_EQ(soundManager->FadeCount(), 0u);
             EXPECT_FALSE(HotspotVoice().playing);
         }
@@ -321,7 +392,7 @@ TEST_F(EventStillTest, AnIndexOutsideTheTableShowsNothingToTouchAndTheExitStillW
         SCOPED_TRACE(index);
         EventGraphicScene* still = OpenStill(index);
         ASSERT_NE(still, nullptr);
-        EXPECT_TRUE(still->GetObjectManager().GetLayer(EventGraphicScene::StillLayer).empty());
+        EXPECT_TRUE(still->GetObjectManager().GetLayer(14).empty());
         // Where row 0's and row 19's hotspots lie.
         for (const auto& at : {std::pair{650, 200}, std::pair{0, 200}}) {
             EXPECT_EQ(HoverAt(at.first, at.second), Control::ControlInput::CursorArrow);
@@ -368,7 +439,7 @@ TEST_F(EventStillTest, TheViewerPagesThroughTheVariantsWithASixteenFrameCrossFad
     Parts::BoardImages* second = viewer->GetCurrentStill();
     ASSERT_NE(second, first);
     EXPECT_EQ(viewer->GetOldStill(), first);
-    const auto& layer = viewer->GetObjectManager().GetLayer(EventGraphicScene::StillLayer);
+    const auto& layer = viewer->GetObjectManager().GetLayer(14);
     ASSERT_EQ(layer.size(), 2u);
     EXPECT_EQ(layer[1], second);  // drawn above
     EXPECT_EQ(second->GetAlpha(), 0);
@@ -402,7 +473,7 @@ TEST_F(EventStillTest, APageChangeOverAnotherOrOntoAMissingPictureStillEnds) {
     EventGraphicSpecialScene* viewer = OpenViewer("pro04");
     ASSERT_NE(viewer, nullptr);
     Control::Button* right = viewer->FindButton(EventGraphicSpecialScene::RightButtonName);
-    const auto& layer = viewer->GetObjectManager().GetLayer(EventGraphicScene::StillLayer);
+    const auto& layer = viewer->GetObjectManager().GetLayer(14);
 
     // A second page before the first has faded in: only the still it covers stays under it.
     viewer->OnControlEvent(right, Control::QuarnControl::Clicked);
@@ -513,7 +584,7 @@ TEST_F(EventStillTest, HiddenButtonsComeBackOnAnyLeftClickWhichDoesNothingElse) 
         EXPECT_EQ(button->enabled, 1);
     }
     EXPECT_EQ(viewer->GetOldStill(), nullptr);
-    EXPECT_EQ(viewer->GetObjectManager().CountOnLayer(EventGraphicScene::StillLayer), 1u);
+    EXPECT_EQ(viewer->GetObjectManager().CountOnLayer(14), 1u);
     EXPECT_EQ(HotspotVoice().bytes, 0u);
     EXPECT_EQ(HoverAt(500, 200), Control::ControlInput::CursorHand);
 }

@@ -6,11 +6,14 @@
 // words not met, reading a word, and going back.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/CMainFrame.h"
@@ -60,6 +63,13 @@ platform::Point Middle(const std::vector<platform::Point>& polygon) {
     }
     const int n = static_cast<int>(polygon.size());
     return {sum.x / n, sum.y / n};
+}
+
+using Polygon = std::vector<std::pair<int, int>>;
+Polygon Corners(const std::vector<platform::Point>& polygon) {
+    Polygon corners;
+    for (const platform::Point& p : polygon) corners.emplace_back(p.x, p.y);
+    return corners;
 }
 
 std::string SeEntry(const std::string& key) {
@@ -234,6 +244,72 @@ TEST_F(ExtrasMenuTest, AnEnabledTabSlidesOutOpensItsSectionInFrontAndTheMenuCome
     }
 }
 
+TEST_F(ExtrasMenuTest, EachTabAnswersInItsLaidOutRegions) {
+    // Retracted and extended regions of tabs 0 to 7, corner by corner.
+    const std::pair<Polygon, Polygon> regions[] = {
+        {{{496, 76}, {682, 58}, {685, 108}, {500, 124}},
+         {{496, 76}, {881, 42}, {887, 110}, {698, 126}, {696, 108}, {500, 124}}},
+        {{{500, 125}, {697, 108}, {700, 157}, {504, 174}},
+         {{500, 125}, {889, 91}, {894, 160}, {713, 176}, {711, 156}, {504, 174}}},
+        {{{504, 175}, {711, 157}, {714, 206}, {509, 224}},
+         {{504, 175}, {897, 140}, {901, 211}, {726, 224}, {725, 205}, {509, 224}}},
+        {{{509, 225}, {725, 206}, {729, 255}, {513, 274}},
+         {{509, 225}, {904, 191}, {909, 259}, {741, 273}, {739, 254}, {513, 274}}},
+        {{{513, 275}, {740, 255}, {743, 304}, {517, 323}},
+         {{513, 275}, {912, 239}, {916, 308}, {756, 322}, {754, 303}, {517, 323}}},
+        {{{517, 324}, {754, 304}, {757, 352}, {522, 373}},
+         {{517, 324}, {919, 289}, {923, 359}, {769, 372}, {769, 352}, {522, 373}}},
+        {{{522, 374}, {767, 353}, {772, 401}, {526, 423}},
+         {{522, 374}, {925, 338}, {930, 407}, {784, 419}, {783, 402}, {526, 423}}},
+        {{{526, 424}, {782, 402}, {788, 469}, {533, 492}},
+         {{526, 424}, {933, 388}, {938, 458}, {533, 492}}},
+    };
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Corners(Tab(i).retractedRegion.Polygon()), regions[i].first);
+        EXPECT_EQ(Corners(Tab(i).extendedRegion.Polygon()), regions[i].second);
+    }
+    // Through the screen: the retracted tab 3 holds the pixels just right of its left edge (x 511
+    // at y 250); slid out, its far end beyond the retracted region holds it too; left of the
+    // left edge neither does.
+    PointAt(513, 250);
+    SceneFrame();
+    EXPECT_EQ(Tab(3).hover, 1);
+    EXPECT_EQ(Tab(3).retracted, 0);
+    PointAt(880, 230);
+    SceneFrame();
+    EXPECT_EQ(Tab(3).hover, 1);
+    PointAt(510, 250);
+    SceneFrame();
+    EXPECT_EQ(Tab(3).hover, 0);
+    EXPECT_EQ(Tab(3).retracted, 1);
+    PointAt(880, 230);
+    SceneFrame();
+    EXPECT_EQ(Tab(3).hover, 0);  // retracted, the far end is no longer part of it
+}
+
+TEST_F(ExtrasMenuTest, TheFrameButtonsHitFromTheirLeftAndTopEdgesToTheirRightAndBottomOnes) {
+    const struct {
+        const char* name;
+        int x, y;
+    } buttons[] = {{"ReturnButton", 940, 484}, {"TitleButton", 874, 7}, {"EndButton", 939, 7}};
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.name);
+        const Control::Button* button = nullptr;
+        for (Parts::Object* object : menu->GetObjectManager().GetLayer(18))
+            if (auto* found = dynamic_cast<Control::Button*>(object); found && found->GetName() == b.name) button = found;
+        ASSERT_NE(button, nullptr);
+        const struct {
+            int x, y;
+            bool inside;
+        } points[] = {
+            {b.x, b.y + 28, true},  {b.x - 1, b.y + 28, false}, {b.x + 55, b.y + 28, true}, {b.x + 56, b.y + 28, false},
+            {b.x + 28, b.y, true},  {b.x + 28, b.y - 1, false}, {b.x + 28, b.y + 55, true}, {b.x + 28, b.y + 56, false},
+        };
+        for (const auto& p : points) EXPECT_EQ(button->HitTest({p.x, p.y}), p.inside) << p.x << "," << p.y;
+    }
+}
+
 TEST_F(ExtrasMenuTest, MovingDownFromTabToTabSlidesEachOutOnceAndTheLastBackIn) {
     PointAt(OnTab(0));
     SceneFrame();
@@ -262,7 +338,7 @@ TEST_F(ExtrasTest, TheMenuSetsTheStoredGivenNameEveryTimeItLoads) {
 
 TEST_F(ExtrasTest, TheGalleryShowsSeenGraphicsAndMarksThoseNeverOpenedHere) {
     auto* empty = Open<SpecialGraphicScene>();
-    EXPECT_EQ(empty->GetObjectManager().CountOnLayer(SpecialGraphicScene::ThumbnailLayer), 0u);
+    EXPECT_EQ(empty->GetObjectManager().CountOnLayer(16), 0u);
     manager.Shutdown();
 
     SetFlag("pro02", 1);
@@ -271,19 +347,36 @@ TEST_F(ExtrasTest, TheGalleryShowsSeenGraphicsAndMarksThoseNeverOpenedHere) {
     auto* gallery = Open<SpecialGraphicScene>();
     const Parts::ObjectManager& page = gallery->GetObjectManager();
     std::vector<std::string> thumbnails;
-    for (Parts::Object* object : page.GetLayer(SpecialGraphicScene::ThumbnailLayer)) {
+    for (Parts::Object* object : page.GetLayer(16)) {
         ASSERT_NE(dynamic_cast<Control::RegionButton*>(object), nullptr);
         thumbnails.push_back(object->GetName());
     }
     EXPECT_EQ(thumbnails, (std::vector<std::string>{"ButtonThumb202", "ButtonThumb205", "ButtonThumb212"}));
-    EXPECT_NE(page.FindObject(SpecialGraphicScene::MarkLayer, "new_pro02"), nullptr);
-    EXPECT_EQ(page.FindObject(SpecialGraphicScene::MarkLayer, "new_pro05"), nullptr);
-    EXPECT_NE(page.FindObject(SpecialGraphicScene::MarkLayer, "new_pro11"), nullptr);
+    EXPECT_NE(page.FindObject(18, "new_pro02"), nullptr);
+    EXPECT_EQ(page.FindObject(18, "new_pro05"), nullptr);
+    EXPECT_NE(page.FindObject(18, "new_pro11"), nullptr);
 }
 
 TEST_F(ExtrasTest, AThumbnailFlashesThenLosesItsMarkForGoodAndOpensTheViewer) {
     SetFlag("pro04", 1);
     auto* gallery = Open<SpecialGraphicScene>();
+    // Every thumbnail's hit polygon, corner by corner.
+    const Polygon polygons[] = {
+        {{715, 62}, {754, 64}, {749, 160}, {711, 159}},
+        {{761, 65}, {800, 69}, {796, 163}, {756, 161}},
+        {{807, 70}, {845, 75}, {841, 169}, {802, 164}},
+        {{853, 76}, {891, 83}, {887, 178}, {848, 170}},
+        {{898, 85}, {930, 97}, {926, 190}, {893, 181}},
+        {{710, 165}, {749, 166}, {744, 259}, {705, 257}},
+        {{756, 167}, {795, 168}, {790, 264}, {752, 260}},
+        {{801, 169}, {840, 174}, {836, 271}, {797, 265}},
+        {{848, 176}, {886, 186}, {881, 280}, {843, 272}},
+        {{893, 187}, {926, 196}, {921, 290}, {888, 282}},
+    };
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(Corners({SpecialGraphicScene::Thumbnails[i].polygon, SpecialGraphicScene::Thumbnails[i].polygon + 4}),
+                  polygons[i])
+            << i;
     const SpecialGraphicScene::Thumbnail& row = SpecialGraphicScene::Thumbnails[2];
     ASSERT_STREQ(row.graphicId, "pro04");
     PointAt(Middle({row.polygon, row.polygon + 4}));
@@ -301,7 +394,7 @@ TEST_F(ExtrasTest, AThumbnailFlashesThenLosesItsMarkForGoodAndOpensTheViewer) {
     EXPECT_EQ(viewer->GetStillName(), "pro04");
     EXPECT_EQ(viewer->GetPrevScene(), gallery);
     EXPECT_FALSE(manager.IsScheduledForDeletion(gallery));
-    EXPECT_EQ(gallery->GetObjectManager().FindObject(SpecialGraphicScene::MarkLayer, "new_pro04"), nullptr);
+    EXPECT_EQ(gallery->GetObjectManager().FindObject(18, "new_pro04"), nullptr);
     EXPECT_EQ(Flag("pro04"), 2);
 
     // The system file keeps it for the next start.
@@ -313,14 +406,41 @@ TEST_F(ExtrasTest, AThumbnailFlashesThenLosesItsMarkForGoodAndOpensTheViewer) {
     EXPECT_EQ(Flag("pro04"), 2);
     manager.Shutdown();
     auto* again = Open<SpecialGraphicScene>();
-    EXPECT_NE(again->GetObjectManager().FindObject(SpecialGraphicScene::ThumbnailLayer, "ButtonThumb204"), nullptr);
-    EXPECT_EQ(again->GetObjectManager().FindObject(SpecialGraphicScene::MarkLayer, "new_pro04"), nullptr);
+    EXPECT_NE(again->GetObjectManager().FindObject(16, "ButtonThumb204"), nullptr);
+    EXPECT_EQ(again->GetObjectManager().FindObject(18, "new_pro04"), nullptr);
 }
 
 // ---- The information page
 
 TEST_F(ExtrasTest, EachHotspotLightsUnderThePointerAndOpensItsAddressLeavingThePageAsItWas) {
     auto* info = Open<SpecialInfoScene>();
+    // The three hotspots' corners; a pixel just inside and one just outside the middle of each
+    // edge (a pixel and a half along the edge's normal) light that hotspot and none.
+    const Polygon corners[3] = {{{65, 100}, {312, 69}, {355, 417}, {108, 448}},
+                                {{407, 134}, {655, 143}, {644, 492}, {395, 484}},
+                                {{721, 67}, {967, 90}, {939, 438}, {691, 416}}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Corners(info->regions[i].Polygon()), corners[i]) << i;
+        double cx = 0, cy = 0;
+        for (auto [x, y] : corners[i]) cx += x / 4.0, cy += y / 4.0;
+        for (int edge = 0; edge < 4; ++edge) {
+            const auto [ax, ay] = corners[i][edge];
+            const auto [bx, by] = corners[i][(edge + 1) % 4];
+            const double mx = (ax + bx) / 2.0, my = (ay + by) / 2.0;
+            double nx = -(by - ay), ny = bx - ax;
+            const double length = std::hypot(nx, ny);
+            nx /= length, ny /= length;
+            if (nx * (cx - mx) + ny * (cy - my) < 0) nx = -nx, ny = -ny;  // towards the middle
+            for (const int side : {1, -1}) {
+                const int px = static_cast<int>(std::lround(mx + side * 1.5 * nx));
+                const int py = static_cast<int>(std::lround(my + side * 1.5 * ny));
+                SCOPED_TRACE(testing::Message() << "hotspot " << i << " edge " << edge << " at " << px << "," << py);
+                PointAt(px, py);
+                SceneFrame();
+                for (int j = 0; j < 3; ++j) EXPECT_EQ(info->highlights[j]->GetAlpha(), side > 0 && i == j ? 255 : 0) << j;
+            }
+        }
+    }
     for (int i = 0; i < SpecialInfoScene::HotspotCount; ++i) {
         SCOPED_TRACE(i);
         PointAt(Middle(info->regions[i].Polygon()));
@@ -414,6 +534,25 @@ TEST_F(WordsTest, EachCategoryListsItsWordsTenAtATimeWithItsFirstSelected) {
         for (std::size_t i = 0; i < list.size(); ++i) EXPECT_EQ(words->rows[i]->tip, list[i]);
         for (const auto& [category, button] : words->indexButtons)
             EXPECT_EQ(button->selected, category == c.category ? 1 : 0) << category;
+    }
+
+    // The four rows of the last category lie at x 25, y 163 + 28 i, each [x, x + 438) x [y, y + 28):
+    // the pixel just inside each edge hovers the row, the one just outside its neighbour or none.
+    ASSERT_EQ(words->rows.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        const int y = 163 + 28 * i;
+        const struct {
+            int x, y, hovered;  // -1: none
+        } points[] = {
+            {25, y + 14, i},   {24, y + 14, -1},  {462, y + 14, i},         {463, y + 14, -1},
+            {200, y, i},       {200, y - 1, i - 1}, {200, y + 27, i},       {200, y + 28, i == 3 ? -1 : i + 1},
+        };
+        for (const auto& p : points) {
+            SCOPED_TRACE(testing::Message() << "row " << i << " at " << p.x << "," << p.y);
+            PointAt(p.x, p.y);
+            SceneFrame();
+            for (int row = 0; row < 4; ++row) EXPECT_EQ(words->rows[row]->hovered, row == p.hovered ? 1 : 0) << row;
+        }
     }
 
     // The category already shown starts over from its first row.
@@ -518,7 +657,7 @@ TEST_F(WordsTest, TheFrameButtonsReturnOnlyToAnOpenerQuitThroughTheMainFrameAndA
         [](Scenes::SceneManager* m) -> Scenes::Scene* { return new RecordingScene(m, "title", titles); });
     words = Open<WordsScene>();
     auto press = [&](const char* name) {
-        auto* button = dynamic_cast<Control::Button*>(words->GetObjectManager().FindObject(WordsScene::UiLayer, name));
+        auto* button = dynamic_cast<Control::Button*>(words->GetObjectManager().FindObject(18, name));
         ASSERT_NE(button, nullptr) << name;
         words->OnControlEvent(button, Control::QuarnControl::Clicked);
     };

@@ -202,7 +202,7 @@ TEST_F(HistoryTest, OpensOverTheScenarioScreenOnItsEmbossedPicture) {
         }
 
     // Fourteen pictures and five buttons on layer 18; two lines need no scroll bar.
-    EXPECT_EQ(history->GetObjectManager().GetLayer(HistoryScene::UiLayer).size(), 19u);
+    EXPECT_EQ(history->GetObjectManager().GetLayer(18).size(), 19u);
     EXPECT_FALSE(history->HasScrollBar());
     for (const char* name : {"Return", "Prev", "PagePrev", "Next", "PageNext"}) {
         SCOPED_TRACE(name);
@@ -411,6 +411,41 @@ TEST_F(HistoryTest, AVoiceReplaysOnTheVoiceChannelAndFadesWhenTheScreenGoes) {
     EXPECT_FALSE(Playing(Audio::SoundManager::Voice, kVoice));
 }
 
+TEST_F(HistoryTest, EachRowsButtonsAnswerWithinTheirEdgesOnly) {
+    // Three pages with a voice and a monologue: row i's voice button [744, 808) x [130 i + 37,
+    // 130 i + 61), its jump button [827, 939) x the same rows, the monologue's [117, 941) x
+    // [130 i + 67, 130 i + 155). The pixel just inside each edge hits, the one just outside not.
+    LogLines(3, kVoice);
+    backlog->AddLog("独り言", "", "monologue", "s", 9);
+    HistoryScene* history = OpenHistory();
+    ASSERT_NE(history, nullptr);
+    struct Box {
+        const Control::Button* button;
+        int left, top, right, bottom;
+    };
+    std::vector<Box> boxes;
+    for (int i = 0; i < 3; ++i) {
+        const HistoryWordsParts* row = history->GetRows()[static_cast<std::size_t>(i)];
+        boxes.push_back({row->voiceButton, 744, 130 * i + 37, 808, 130 * i + 61});
+        boxes.push_back({row->jumpButton, 827, 130 * i + 37, 939, 130 * i + 61});
+    }
+    ASSERT_EQ(history->GetRows()[3]->buttons.size(), 1u);
+    boxes.push_back({history->GetRows()[3]->buttons[0], 117, 130 * 3 + 67, 941, 130 * 3 + 155});
+    for (const Box& b : boxes) {
+        ASSERT_NE(b.button, nullptr);
+        SCOPED_TRACE(b.button->GetName());
+        const int midX = (b.left + b.right) / 2, midY = (b.top + b.bottom) / 2;
+        const struct {
+            int x, y;
+            bool inside;
+        } points[] = {
+            {b.left, midY, true},      {b.left - 1, midY, false},  {b.right - 1, midY, true},   {b.right, midY, false},
+            {midX, b.top, true},       {midX, b.top - 1, false},   {midX, b.bottom - 1, true},  {midX, b.bottom, false},
+        };
+        for (const auto& p : points) EXPECT_EQ(b.button->HitTest({p.x, p.y}), p.inside) << p.x << "," << p.y;
+    }
+}
+
 TEST_F(HistoryTest, AJumpBackRestoresTheLoggedPageAndLeavesAMarker) {
     StartScript();
     NextPage();
@@ -496,7 +531,7 @@ TEST_F(HistoryDemo, EveryCellOfTheScreenAndItsRowsIsThere) {
     Scenes::SceneManager manager;
     auto* history = new HistoryScene(&manager);
     history->Load();
-    for (Parts::Object* object : history->GetObjectManager().GetLayer(HistoryScene::UiLayer)) {
+    for (Parts::Object* object : history->GetObjectManager().GetLayer(18)) {
         if (auto* image = dynamic_cast<Parts::BoardImages*>(object)) {
             EXPECT_NE(image->GetBoard(), nullptr);
         }

@@ -367,6 +367,25 @@ TEST_F(QuickLoadTest, AQuickSaveLoadsBackIntoTheSameScenarioScreenOnTheSavedPage
     Frame([&] { quick->Update(); });
     EXPECT_NE(Cursor(), Control::ControlInput::CursorHand);
     EXPECT_EQ(quick->GetRows()[0]->hoverState, QuickLoadPlayData::Outside);
+    // Row i reacts in [486, 958) x [43 i + 70, 43 i + 110): the pixel just inside each edge, and
+    // none of the rows at the pixel just outside.
+    for (int i = 0; i < 8; ++i) {
+        const int top = 43 * i + 70, bottom = 43 * i + 110;
+        const struct {
+            int x, y;
+            bool inside;
+        } points[] = {
+            {486, top + 20, true}, {485, top + 20, false}, {957, top + 20, true},    {958, top + 20, false},
+            {700, top, true},      {700, top - 1, false},  {700, bottom - 1, true}, {700, bottom, false},
+        };
+        for (const auto& p : points) {
+            SCOPED_TRACE(testing::Message() << "row " << i << " at " << p.x << "," << p.y);
+            PointAt(p.x, p.y);
+            Frame([&] { quick->Update(); });
+            for (int row = 0; row < 8; ++row)
+                EXPECT_EQ(quick->GetRows()[row]->hoverState != QuickLoadPlayData::Outside, p.inside && row == i) << row;
+        }
+    }
 
     // The first row holds the save: a click asks, yes loads.
     PointAt(600, 90);

@@ -198,6 +198,52 @@ TEST_F(SaveScreensTest, AnEmptySlotIsSavedAtOnceAndAUsedOneOnlyAfterAYes) {
     EXPECT_EQ(save->CurrentPage(), 0);
     ASSERT_EQ(save->slots.size(), 10u);
 
+    // Slot i reacts in [x, x + 176) x [y, y + 160), x = 66 + 189 (i % 5), y = 99 or 276: the pixel
+    // just inside each edge, and no slot at the pixel just outside.
+    for (int i = 0; i < 10; ++i) {
+        const int x = 66 + 189 * (i % 5), y = i < 5 ? 99 : 276;
+        const struct {
+            int x, y;
+            bool inside;
+        } points[] = {
+            {x, y + 80, true},   {x - 1, y + 80, false}, {x + 175, y + 80, true}, {x + 176, y + 80, false},
+            {x + 88, y, true},   {x + 88, y - 1, false}, {x + 88, y + 159, true}, {x + 88, y + 160, false},
+        };
+        for (const auto& p : points) {
+            SCOPED_TRACE(testing::Message() << "slot " << i << " at " << p.x << "," << p.y);
+            PointAt(p.x, p.y);
+            SceneFrame();
+            for (int other = 0; other < 10; ++other)
+                EXPECT_EQ(save->slots[other]->hoverState != PlayDataParts::Outside, p.inside && other == i) << other;
+        }
+    }
+
+    // The page frame's buttons (name, x, y, width, height) hit from the pixel on their left and
+    // top edges to the one before their right and bottom edges.
+    const struct {
+        const char* name;
+        int x, y, width, height;
+    } buttons[] = {
+        {"Re", 940, 484, 56, 56}, {"Title", 874, 7, 56, 56}, {"End", 939, 7, 56, 56},
+        {"01", 16, 98, 32, 32},   {"02", 16, 130, 32, 32},   {"03", 16, 164, 32, 32},  {"04", 16, 197, 32, 32},
+        {"05", 16, 230, 32, 32},  {"06", 16, 263, 32, 32},   {"07", 16, 295, 32, 32},  {"08", 16, 327, 32, 32},
+        {"09", 16, 362, 32, 32},  {"10", 16, 398, 32, 32},   {"Up", 24, 80, 16, 16},   {"Down", 24, 432, 16, 16},
+    };
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.name);
+        const Control::Button* button = ButtonNamed(save, b.name);
+        ASSERT_NE(button, nullptr);
+        const int midX = b.x + b.width / 2, midY = b.y + b.height / 2;
+        const struct {
+            int x, y;
+            bool inside;
+        } points[] = {
+            {b.x, midY, true},    {b.x - 1, midY, false}, {b.x + b.width - 1, midY, true},  {b.x + b.width, midY, false},
+            {midX, b.y, true},    {midX, b.y - 1, false}, {midX, b.y + b.height - 1, true}, {midX, b.y + b.height, false},
+        };
+        for (const auto& p : points) EXPECT_EQ(button->HitTest({p.x, p.y}), p.inside) << p.x << "," << p.y;
+    }
+
     ClickSlot(3);
     EXPECT_EQ(Box(), nullptr);  // no question for an empty slot
     EXPECT_TRUE(SoundPlaying(Constants::SE_017));

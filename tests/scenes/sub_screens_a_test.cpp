@@ -613,8 +613,8 @@ TEST_F(DemoSubScreensA, EveryCalendarPictureAndCellAndThePromptsPictureArePresen
     ASSERT_TRUE(Parts::Resources::ReadResource(Parts::Resources::TextureFolder() + AskSaveScene::ThumbnailPicture, picture));
     const std::optional<platform::image::Info> info = platform::image::GetInfo(picture.data(), picture.size());
     ASSERT_TRUE(info.has_value());
-    EXPECT_EQ(info->width, SaveManager::ThumbnailWidth);
-    EXPECT_EQ(info->height, SaveManager::ThumbnailHeight);
+    EXPECT_EQ(info->width, 156);
+    EXPECT_EQ(info->height, 88);
 }
 
 }  // namespace

@@ -181,9 +181,9 @@ TEST_F(SubScreensB, EndingStillFadesInAfter250SecondsAndThePromptComesAfter255) 
     PassCrossFade(ending);
 
     // Just before 250 s (a few ms of margin for the position's rounding): not yet.
-    clock.Advance(static_cast<platform::clock::Millis>(EndingScene::StillTimeMs - 8 - ending->GetPlayback().PositionMs()));
+    clock.Advance(static_cast<platform::clock::Millis>(250000 - 8 - ending->GetPlayback().PositionMs()));
     SceneFrame();
-    EXPECT_LE(ending->GetPositionMs(), EndingScene::StillTimeMs);
+    EXPECT_LE(ending->GetPositionMs(), 250000);
     EXPECT_EQ(ending->GetStill(), nullptr);
     std::vector<int> alphas;
     for (int i = 0; i < 27; ++i) {
@@ -199,9 +199,9 @@ TEST_F(SubScreensB, EndingStillFadesInAfter250SecondsAndThePromptComesAfter255) 
     EXPECT_EQ(ending->GetState(), EndingScene::Movie);
     EXPECT_EQ(Parts::BoardOps::Alpha(ending->GetPlayback().GetBoard()), 255);
 
-    clock.Advance(static_cast<platform::clock::Millis>(EndingScene::PromptTimeMs - 8 - ending->GetPlayback().PositionMs()));
+    clock.Advance(static_cast<platform::clock::Millis>(255000 - 8 - ending->GetPlayback().PositionMs()));
     SceneFrame();
-    EXPECT_LE(ending->GetPositionMs(), EndingScene::PromptTimeMs);
+    EXPECT_LE(ending->GetPositionMs(), 255000);
     EXPECT_EQ(ending->GetState(), EndingScene::Movie);
     SceneFrame();
     ASSERT_EQ(ending->GetState(), EndingScene::Prompt);
@@ -229,7 +229,7 @@ TEST_F(SubScreensB, EndingPromptAnswersOnlyItsSpotAndTheStillFadesOutIn128Frames
         EXPECT_EQ(ending->GetPrompt().GetCentreY(), 417);
 
         // Clicks beside the spot do nothing; the arrow stays. The still finishes fading in.
-        for (platform::Point at : {platform::Point{300, 300}, {202, 400}, {150, 492}, {109, 400}}) {
+        for (platform::Point at : {platform::Point{300, 300}, {202, 400}, {150, 492}, {109, 400}, {150, 341}}) {
             for (int i = 0; i < 8; ++i) {
                 PointAt(at.x, at.y);
                 Click();
@@ -239,7 +239,7 @@ TEST_F(SubScreensB, EndingPromptAnswersOnlyItsSpotAndTheStillFadesOutIn128Frames
         }
         ASSERT_EQ(ending->GetState(), EndingScene::Prompt);
         EXPECT_EQ(ending->GetStill()->GetAlpha(), number == 2 ? 255 : 0);
-        for (platform::Point at : {platform::Point{110, 342}, {201, 491}, {156, 417}}) {
+        for (platform::Point at : {platform::Point{110, 342}, {201, 491}, {156, 417}, {110, 491}, {201, 342}}) {
             PointAt(at.x, at.y);
             SceneFrame();
             EXPECT_EQ(Cursor(), Input::MouseDecorater::Hand) << at.x << "," << at.y;

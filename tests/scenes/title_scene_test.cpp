@@ -252,7 +252,7 @@ TEST_F(TitleSceneTest, PicturesSlideInFor30FramesThenItemsAppearFromTheLastEvery
     // Every picture has arrived exactly at its place: the first slide-in at (0, 292), the fifth at
     // (940, 0), the one over the panels at (788, 300).
     std::vector<std::pair<int, int>> places;
-    for (Parts::Object* object : title->GetObjectManager().GetLayer(TitleScene::MenuLayer)) {
+    for (Parts::Object* object : title->GetObjectManager().GetLayer(18)) {
         if (auto* image = dynamic_cast<Parts::BoardImages*>(object)) places.push_back({image->x, image->y});
     }
     ASSERT_GE(places.size(), 16u);
@@ -284,6 +284,37 @@ TEST_F(TitleSceneTest, ItemRegionsAndTheTallerHoldRegions) {
     for (const Case& c : cases) {
         EXPECT_EQ(title->HitItem(c.hovered, c.at.x, c.at.y), c.expected)
             << "hovered " << c.hovered << " at " << c.at.x << "," << c.at.y;
+    }
+
+    // Every edge of every item's L: a bar [left, right) x [top, top + 9) over a strip
+    // [left, left + 39) x [top, 575); the hold region's bar starts 90 pixels higher. Item i's
+    // left is 593 + 40 i, its top 257 + 10 i, its right 872 + 40 i (1023 for the last). The pixel
+    // just inside each edge holds the item, the one just outside (right and bottom exclusive)
+    // none, since the strips and bars of neighbours never touch.
+    for (int item = 0; item < 5; ++item) {
+        const int left = 593 + 40 * item, top = 257 + 10 * item, barBottom = 266 + 10 * item;
+        const int right = item == 4 ? 1023 : 872 + 40 * item, stripRight = 632 + 40 * item;
+        const int holdTop = top - 90;
+        const Case edges[] = {
+            {-1, {left, 400}, item},          {-1, {left - 1, 400}, -1},
+            {-1, {stripRight - 1, 400}, item}, {-1, {stripRight, 400}, -1},
+            {-1, {left + 10, 574}, item},     {-1, {left + 10, 575}, -1},
+            {-1, {left + 150, top}, item},    {-1, {left + 150, top - 1}, -1},
+            {-1, {left + 150, barBottom - 1}, item}, {-1, {left + 150, barBottom}, -1},
+            {-1, {right - 1, top + 4}, item}, {-1, {right, top + 4}, -1},
+            {-1, {stripRight, barBottom - 1}, item}, {-1, {stripRight - 1, barBottom}, item},
+            {-1, {stripRight, barBottom}, -1},
+            // The hovered item's hold region.
+            {item, {left + 150, holdTop}, item},  {item, {left + 150, holdTop - 1}, -1},
+            {item, {left, holdTop + 30}, item},   {item, {left - 1, holdTop + 30}, -1},
+            {item, {right - 1, holdTop + 30}, item}, {item, {right, holdTop + 30}, -1},
+            {item, {left + 150, barBottom - 1}, item}, {item, {left + 150, barBottom}, -1},
+            {item, {stripRight - 1, 574}, item},  {item, {stripRight, 400}, -1}, {item, {left + 10, 575}, -1},
+        };
+        for (const Case& c : edges) {
+            EXPECT_EQ(title->HitItem(c.hovered, c.at.x, c.at.y), c.expected)
+                << "item " << item << " hovered " << c.hovered << " at " << c.at.x << "," << c.at.y;
+        }
     }
 }
 
@@ -368,15 +399,17 @@ TEST_F(TitleSceneTest, TheAttractMovieStartsAfter130SecondsEvenWhileTheMenuIsHov
     const platform::clock::Millis entered = clock.Now();
     EXPECT_EQ(title->idleStart, entered);
 
-    clock.Set(entered + TitleScene::AttractDelayMs);
+    // Due only once more than 130 s have passed: not at 130000 ms, at 130001 ms.
+    clock.Set(entered + 130000);
     SceneFrame();
     const std::size_t fades = soundManager->FadeCount();
     ASSERT_EQ(manager.GetCurrentScene(), title);
     EXPECT_EQ(title->hoveredItem, TitleScene::ItemSpecial);
+    clock.Set(entered + 130001);
     SceneFrame();
     auto* movie = dynamic_cast<Scenes::MovieScene*>(manager.GetCurrentScene());
     ASSERT_NE(movie, nullptr);
-    EXPECT_EQ(movie->GetMovieName(), TitleScene::AttractMovie);
+    EXPECT_EQ(movie->GetMovieName(), "HLC_PV_FIX");
     EXPECT_EQ(movie->GetPrevScene(), nullptr);
     EXPECT_EQ(manager.GetScenes(), (std::vector<Scenes::Scene*>{movie}));
     EXPECT_EQ(soundManager->FadeCount(), fades + 1);  // the music fades out
@@ -401,7 +434,7 @@ TEST_F(TitleSceneTest, AChoiceEndingInTheFrameTheMovieIsDueSwitchesOnlyOnce) {
     ASSERT_EQ(start.state, Control::Button::Flashing);
     // The flash ends in the next update, which is also the first past the 130 s.
     while (Parts::BoardOps::Alpha(start.flashImage) > Control::Button::FLASH_ALPHA_STEP) SceneFrame();
-    clock.Set(title->idleStart + TitleScene::AttractDelayMs + 1);
+    clock.Set(title->idleStart + 130001);
     SceneFrame();
     auto* names = dynamic_cast<Scenes::NameEntryScene*>(manager.GetCurrentScene());
     ASSERT_NE(names, nullptr);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "control/ControlFixture.h"
 #include "parts/Letter.h"
@@ -175,6 +177,22 @@ TEST_F(TextTest, RevealPacePerTextSpeed) {
         // The first letter comes at once after Clear; then one every `every` frames.
         ASSERT_EQ(revealFrames.size(), 5u) << speed;
         for (int i = 0; i < 5; ++i) EXPECT_EQ(revealFrames[i], i * every) << speed;
+    }
+    // At 16 ms frames 20 ms and 30 ms both read "every second frame": a 1 ms clock tells every
+    // interval from its neighbours. Speed -> milliseconds between reveals.
+    for (auto [speed, interval] : {std::pair{1, 20}, std::pair{2, 100}, std::pair{3, 200}}) {
+        preference->MessageSpeed = speed;
+        Text text;
+        text.Clear();
+        for (const char* c : {"一", "二", "三", "四"}) text.AppendLetter(c, "メイリオ22", 0xFFFFFF);
+        std::vector<int> revealTimes;
+        for (int ms = 0; ms <= 3 * interval + 1; ++ms) {
+            const int before = text.revealed;
+            text.RevealStep();
+            if (text.revealed > before) revealTimes.push_back(ms);
+            clock.Advance(1);
+        }
+        EXPECT_EQ(revealTimes, (std::vector<int>{0, interval, 2 * interval, 3 * interval})) << speed;
     }
     preference->MessageSpeed = 0;
     Text fast;

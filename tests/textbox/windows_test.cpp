@@ -95,7 +95,7 @@ TEST_F(MessageWindowTest, DialogueSlidesInAndOutOverSixteenFramesWithTheFaces) {
 
     box.SetWindowState(TextBox::ComingIn);
     EXPECT_EQ(face->state, Character::FadingIn);
-    EXPECT_EQ(face->fadeStep, Character::FadeInStep);
+    EXPECT_EQ(face->fadeStep, 34);
     std::vector<int> seen;
     for (int frame = 0; frame < 16; ++frame) {
         EXPECT_EQ(box.windowState, TextBox::ComingIn) << "frame " << frame;
@@ -108,7 +108,7 @@ TEST_F(MessageWindowTest, DialogueSlidesInAndOutOverSixteenFramesWithTheFaces) {
 
     box.SetWindowState(TextBox::GoingOut);
     EXPECT_EQ(face->state, Character::Hiding);
-    EXPECT_EQ(face->fadeStep, Character::FadeOutStep);
+    EXPECT_EQ(face->fadeStep, 10);
     seen.clear();
     for (int frame = 0; frame < 16; ++frame) {
         EXPECT_EQ(box.windowState, TextBox::GoingOut) << "frame " << frame;
@@ -235,6 +235,26 @@ TEST_F(MessageWindowTest, DialogueButtonSetsPerMode) {
             EXPECT_EQ(button->GetListeners().size(), 1u);
         }
         EXPECT_EQ(box.buttons.back()->clickSound, "Ｓ_se_003");
+        // Each button (x, y, width, height) hits from its left and top edges to the pixel before
+        // its right and bottom edges, in the order above.
+        const int places[12][4] = {{456, 550, 48, 16}, {516, 550, 48, 16}, {579, 550, 72, 16}, {660, 550, 64, 16},
+                                   {797, 550, 64, 16}, {556, 415, 64, 24}, {627, 415, 64, 24}, {698, 415, 64, 24},
+                                   {769, 415, 64, 24}, {840, 415, 64, 24}, {909, 417, 24, 24}, {960, 471, 56, 56}};
+        std::size_t i = 0;
+        for (const auto& button : box.buttons) {
+            const auto [x, y, width, height] = places[i];
+            const Control::Button& b = *button;
+            const int midX = x + width / 2, midY = y + height / 2;
+            const struct {
+                int x, y;
+                bool inside;
+            } points[] = {
+                {x, midY, true},  {x - 1, midY, false}, {x + width - 1, midY, true},  {x + width, midY, false},
+                {midX, y, true},  {midX, y - 1, false}, {midX, y + height - 1, true}, {midX, y + height, false},
+            };
+            for (const auto& p : points) EXPECT_EQ(b.HitTest({p.x, p.y}), p.inside) << names[i] << " " << p.x << "," << p.y;
+            ++i;
+        }
         box.Unload();
         EXPECT_EQ(box.jumpButton, nullptr);
         EXPECT_EQ(box.skinshipButton, nullptr);

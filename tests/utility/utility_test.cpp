@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 
 #include "constants/SystemSounds.h"
 #include "utility/ExpressionParser.h"
@@ -41,6 +42,24 @@ TEST(ExpressionParser, EvaluatesComparisons) {
         {"99999999999>2147483647", false}, {"-99999999999<-2147483647", true},
     };
     for (const Case& c : cases) EXPECT_EQ(ExpressionParser::Evaluate(c.text), c.result) << c.text;
+
+    // Every operator against a right side below, equal to and above the left one, so a strict
+    // comparison written for an inclusive one (or the other way) is told apart.
+    struct Row {
+        const char* op;
+        bool below, equal, above;  // the results of 5 op 4, 5 op 5, 5 op 6
+    };
+    const Row rows[] = {
+        {"==", false, true, false}, {"!=", true, false, true}, {"<=", false, true, true},
+        {">=", true, true, false},  {"<", false, false, true}, {">", true, false, false},
+    };
+    for (const Row& row : rows) {
+        const std::string op = row.op;
+        EXPECT_EQ(ExpressionParser::Evaluate("5" + op + "4"), row.below) << op;
+        EXPECT_EQ(ExpressionParser::Evaluate("5" + op + "5"), row.equal) << op;
+        EXPECT_EQ(ExpressionParser::Evaluate("5" + op + "6"), row.above) << op;
+        EXPECT_EQ(ExpressionParser::Evaluate("-1" + op + "-1"), row.equal) << op;
+    }
 }
 
 TEST(ExpressionParser, SplitsAndRefusesMalformed) {
