@@ -4,6 +4,7 @@
 // run through their states.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -158,6 +159,45 @@ TEST_F(Transitions, TheMaskCoversAlongItsGreenValuesThenUncoversInvertedAndFinis
     t->Unload();
     t.reset();
     EXPECT_EQ(objects.CountOnLayer(kTop), 0u);
+}
+
+TEST_F(Transitions, EveryStepOfTheMaskShowsTheSteppedAlphasWithoutNewTexels) {
+    // Green g in column g (and again every 256 columns), the edges 0 and 255 among them.
+    Mask(1024, 576, [](int x, int) { return 0xFF000000u | static_cast<std::uint32_t>(x % 256) << 8; });
+    Cover(1024, 576, 0xFF0000FF);
+    Screen(0xFF0000);
+    ScreenExchangeEffect t;
+    t.Load();
+    t.StartFirstHalf();
+    DrawOver(0x00FF00);
+    // Blue over red (first half, over the capture) or over green (second half, the live picture).
+    auto expect = [&](int alpha, bool firstHalf, int step) {
+        for (int green : {0, 1, 127, 128, 244, 245, 254, 255}) {
+            const int a = std::clamp(firstHalf ? green + alpha : 255 - green + alpha, 0, 255);
+            const std::uint32_t under = static_cast<std::uint32_t>(255 - a) << (firstHalf ? 16 : 8);
+            EXPECT_TRUE(PixelIs(green + 256, 300, under | static_cast<std::uint32_t>(a)))
+                << "green " << green << ", step " << step;
+        }
+    };
+    int step = 0;
+    while (t.state == ExchangeEffect::Running) {
+        t.Update();
+        DrawOver(0x00FF00);
+        ++step;
+        EXPECT_EQ(graphics->device->LastFrameStatistics().textureUploads, 0) << "step " << step;
+        expect(std::min(step, 26) * ScreenExchangeEffect::AlphaStep, true, step);
+    }
+    EXPECT_EQ(step, 27);
+    t.RequestEnd();
+    DrawOver(0x00FF00);
+    for (step = 0; !t.IsFinished();) {
+        t.Update();
+        DrawOver(0x00FF00);
+        ++step;
+        EXPECT_EQ(graphics->device->LastFrameStatistics().textureUploads, 0) << "step " << step;
+        expect(-std::min(step, 26) * ScreenExchangeEffect::AlphaStep, false, step);
+    }
+    EXPECT_EQ(step, 27);
 }
 
 
