@@ -298,7 +298,8 @@ BENCHMARK(BM_EffectFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Each screen transition run whole over the first scene, as the script's keywords run it: the
 // start keyword, frames until the first half settles, the end keyword, frames until it is gone.
-// `cpu_ms` and `main_ms` per frame of the run (Arg: the kind, as ExchangeEffect numbers them).
+// `cpu_ms` and `main_ms` per frame (the keywords' own work left out; Arg: the kind, as
+// ExchangeEffect numbers them).
 void BM_TransitionFrames(benchmark::State& state) {
     bench::BenchWindow();
     ClearUserFolder();
@@ -311,18 +312,22 @@ void BM_TransitionFrames(benchmark::State& state) {
     long frames = 0;
     for (auto _ : state) {
         Scenes::ScenarioScene* scene = road.Scenario();
-        const double cpuStart = bench::ProcessCpuSeconds() * 1e3, mainStart = ThreadCpuMs();
+        // The frames alone: the keywords' own work (the capture, the pictures read) is left out.
+        auto frame = [&] {
+            const double cpuStart = bench::ProcessCpuSeconds() * 1e3, mainStart = ThreadCpuMs();
+            road.Frames(1);
+            cpu += bench::ProcessCpuSeconds() * 1e3 - cpuStart;
+            main += ThreadCpuMs() - mainStart;
+            ++frames;
+        };
         if (!Scenario::EffectStrategy::RunTransition(scene, kind * 2, "FFFFFF")) {
             state.SkipWithError("the transition did not start");
             return;
         }
-        for (int i = 0; i < 300 && scene->transition && scene->transition->GetState() != Effect::ExchangeEffect::Settled;
-             ++i, ++frames)
-            road.Frames(1);
+        for (int i = 0; i < 300 && scene->transition && scene->transition->GetState() != Effect::ExchangeEffect::Settled; ++i)
+            frame();
         Scenario::EffectStrategy::RunTransition(scene, kind * 2 + 1, "");
-        for (int i = 0; i < 300 && scene->transition; ++i, ++frames) road.Frames(1);
-        cpu += bench::ProcessCpuSeconds() * 1e3 - cpuStart;
-        main += ThreadCpuMs() - mainStart;
+        for (int i = 0; i < 300 && scene->transition; ++i) frame();
         if (scene->transition) {
             state.SkipWithError("the transition did not end");
             return;
