@@ -232,6 +232,7 @@ void LeftFadeOutExchangeEffect::Load() {
     darkBoard = Parts::BoardOps::Create(ScreenWidth, ScreenHeight, DarkPath());
     if (darkBoard) darkImage = new TransitionImage(darkBoard, 255, "LeftFadeOutBlackBoard");
     position = 0;
+    wipedTexture_ = nullptr;
     // The captured picture above the dark one.
     Show(darkImage);
     Show(capturedImage);
@@ -253,10 +254,19 @@ void LeftFadeOutExchangeEffect::Update() {
         platform::gfx::TexelLock lock(*texture);
         if (!lock.Texels()) return;
         const int wiped = std::min(position, width);
-        for (int column = 0; column < wiped; ++column) {
-            const std::uint8_t alpha = WipeAlpha(position, column);
-            for (int row = 0; row < height; ++row) TexelAt(lock.Texels(), lock.Pitch(), column, row)[kAlpha] = alpha;
+        // Columns a whole edge behind the last frame's wipe of this texture are 0 already and
+        // stay 0: only the two edges' worth of columns change.
+        const bool followsLast = wipedTexture_ == texture && wipedPosition_ == position - EdgeWidth;
+        const int first = followsLast ? std::clamp(position - 2 * EdgeWidth, 0, wiped) : 0;
+        std::uint8_t alphas[ScreenWidth];
+        for (int column = first; column < wiped; ++column) alphas[column] = WipeAlpha(position, column);
+        // Row by row, as the texels lie.
+        for (int row = 0; row < height; ++row) {
+            std::uint8_t* texel = TexelAt(lock.Texels(), lock.Pitch(), first, row);
+            for (int column = first; column < wiped; ++column, texel += 4) texel[kAlpha] = alphas[column];
         }
+        wipedTexture_ = texture;
+        wipedPosition_ = position;
         cleared = width > 0 && height > 0 && TexelAt(lock.Texels(), lock.Pitch(), width - 1, height - 1)[kAlpha] == 0;
     } else {
         // No picture to wipe: the same frames pass as over a full screen.

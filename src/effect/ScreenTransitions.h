@@ -21,6 +21,10 @@
 
 #include "effect/ExchangeEffect.h"
 
+namespace platform::gfx {
+class Texture;
+}
+
 namespace Effect {
 
 class ScreenExchangeEffect : public ExchangeEffect {
@@ -141,6 +145,12 @@ public:
     std::int32_t done = 0;
     Drawing::TextureBoard* darkBoard = nullptr;
     TransitionImage* darkImage = nullptr;
+
+private:
+    // The texture and position the last frame wiped, so a frame that follows it writes only
+    // the columns that change.
+    const platform::gfx::Texture* wipedTexture_ = nullptr;
+    std::int32_t wipedPosition_ = 0;
 };
 
 // The two colour fades share everything but their start, their direction and their pictures.

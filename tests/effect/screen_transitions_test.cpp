@@ -295,6 +295,38 @@ TEST_F(Transitions, TheFadeOutDarkensInFiftyOneFramesAndFadesTheBlackAwayOnlyWhe
     EXPECT_TRUE(PixelIs(512, 288, 0x00FF00));  // the live picture again
 }
 
+TEST_F(Transitions, EveryFrameOfTheLeftWipeLeavesEachColumnAsItsPositionSays) {
+    Dark(1024, 576, 0xFF101018);
+    Screen(0xFF0000);
+    LeftFadeOutExchangeEffect wipe;
+    wipe.Load();
+    ASSERT_NE(wipe.darkBoard, nullptr);
+    // Columns behind the wipe at `position` carry its alpha, the others their own (255).
+    auto check = [&](const Drawing::TextureBoard* board, int position, const char* half) {
+        const platform::gfx::Texture& texture = *board->texture->texture;
+        const std::vector<std::uint8_t> texels = texture.ReadTexels();
+        for (int row : {0, 287, 575})
+            for (int column = 0; column < 1024; ++column) {
+                const int want = column < position ? LeftFadeOutExchangeEffect::WipeAlpha(position, column) : 255;
+                const int alpha = texels[static_cast<std::size_t>(row) * texture.Pitch() + column * 4 + 3];
+                ASSERT_EQ(alpha, want) << half << ", position " << position << ", column " << column << ", row " << row;
+            }
+    };
+    // Four frames over the capture, then the end asked early: the dark picture is wiped from
+    // where the wipe stands, and then frame by frame.
+    for (int frame = 0; frame < 4; ++frame) {
+        const int position = wipe.position;
+        wipe.Update();
+        check(wipe.capturedBoard, position, "capture");
+    }
+    wipe.FinishExchange();
+    while (!wipe.IsFinished()) {
+        const int position = wipe.position;
+        wipe.Update();
+        check(wipe.darkBoard, position, "dark");
+    }
+}
+
 TEST_F(Transitions, TheLeftWipeTakesThirteenFramesAPhaseBehindASoftEdge) {
     Dark(1024, 576, 0xFF101018);
     Screen(0xFF0000);
