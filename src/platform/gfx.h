@@ -253,7 +253,9 @@ public:
     // even on a software renderer. Consecutive quads of one texture and state go to the GL in
     // one draw call; opaque quads (alpha 255, normal blending, a texture without transparent
     // texels) are drawn without blending, and what an opaque quad over the whole target hides
-    // (everything recorded before it) is not drawn at all. The window is shown again whole when it asks for it
+    // (everything recorded before it) is not drawn at all. The first commands of a frame that
+    // stood unchanged since the last one are drawn once into a cached picture, when they draw
+    // more than copying it costs; frames that begin with the same commands begin from a copy. The window is shown again whole when it asks for it
     // (InvalidateWindow) or its drawable changes size.
     Result Present();
     // The window's picture was lost (exposed): the next Present shows it even when unchanged.
