@@ -15,7 +15,10 @@
 //   core that makes at the game's 16 ms tick.
 // - BM_EffectFrames: every effect of the catalogue started in turn over the first scene's
 //   background with two standing characters, 120 frames each: the heaviest one's `cpu_ms` and
-//   `main_ms` per frame, named in the label (the blur's single frame of work included).
+//   `main_ms` per frame, named in the label (the blur's single frame of work included), and each
+//   effect's `cpu_ms` per frame as a counter of its class name.
+// - BM_TransitionFrames/0..4: each screen transition (by its kind's number) from its start
+//   keyword to its end over that scene: `cpu_ms` and `main_ms` per frame, `frames` it ran.
 // - BM_WholeRoad: the whole road, logo to quit, once (`peak_rss_mb`: the process's peak resident
 //   memory; run it alone, --benchmark_filter=BM_WholeRoad, for the figure of one run).
 //
@@ -30,10 +33,12 @@
 #include <thread>
 
 #include "BenchSupport.h"
+#include "conductor/FlowCommands.h"
 #include "conductor/ScenarioExecutor.h"
 #include "conductor/StageCommands.h"
 #include "effect/EffectCatalogue.h"
 #include "effect/EffectManager.h"
+#include "effect/ExchangeEffect.h"
 #include "parts/ObjectManager.h"
 #include "scenes/LoadScene.h"
 #include "scenes/SaveScene.h"
@@ -234,25 +239,36 @@ void BM_WaitingScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_WaitingScreen)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_EffectFrames(benchmark::State& state) {
-    bench::BenchWindow();
-    ClearUserFolder();
-    DemoRoad road;
+// The first scene's first page with two standing characters, as BM_EffectFrames and
+// BM_TransitionFrames start from; false (and the benchmark skipped) when it does not come.
+bool FirstSceneWithCharacters(benchmark::State& state, DemoRoad& road) {
     if (!road.Start() || !road.ToTitle() || !road.StartWithNames("\xE6\xB1\x90\xE8\xA6\x8B", "\xE7\x81\xAF") ||
         !road.ReadUntil([&] { return road.ShownPage().has_value(); })) {
         state.SkipWithError("no first page");
-        return;
+        return false;
     }
     auto* set = dynamic_cast<Scenario::SetStrategy*>(road.Conductor()->GetExecutor().Find("set"));
-    Effect::EffectManager* effects = Effect::EffectManager::GetInstance();
-    if (!set || !effects) {
-        state.SkipWithError("no set command or effect manager");
-        return;
+    if (!set) {
+        state.SkipWithError("no set command");
+        return false;
     }
     Parts::ObjectManager& objects = road.Scenario()->GetObjectManager();
     set->RestoreCharacter("ch01_00", Parts::ObjectManager::GetLayerIndex("立ち絵左"), 0, &objects, true);
     set->RestoreCharacter("ch02_00", Parts::ObjectManager::GetLayerIndex("立ち絵右"), 0, &objects, true);
     road.Frames(60);
+    return true;
+}
+
+void BM_EffectFrames(benchmark::State& state) {
+    bench::BenchWindow();
+    ClearUserFolder();
+    DemoRoad road;
+    if (!FirstSceneWithCharacters(state, road)) return;
+    Effect::EffectManager* effects = Effect::EffectManager::GetInstance();
+    if (!effects) {
+        state.SkipWithError("no effect manager");
+        return;
+    }
 
     constexpr int kFrames = 120;
     std::string heaviest;
@@ -265,6 +281,8 @@ void BM_EffectFrames(benchmark::State& state) {
             const double cpu = (bench::ProcessCpuSeconds() * 1e3 - cpuStart) / kFrames;
             const double main = (ThreadCpuMs() - mainStart) / kFrames;
             effects->ClearEffects();
+            // Each effect's own figure as well (the catalogue's names are ASCII).
+            state.counters[c.name] = cpu;
             if (cpu > heaviestCpu) {
                 heaviestCpu = cpu;
                 heaviestMain = main;
@@ -277,6 +295,50 @@ void BM_EffectFrames(benchmark::State& state) {
     state.counters["main_ms"] = heaviestMain;
 }
 BENCHMARK(BM_EffectFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Each screen transition run whole over the first scene, as the script's keywords run it: the
+// start keyword, frames until the first half settles, the end keyword, frames until it is gone.
+// `cpu_ms` and `main_ms` per frame (the keywords' own work left out; Arg: the kind, as
+// ExchangeEffect numbers them).
+void BM_TransitionFrames(benchmark::State& state) {
+    bench::BenchWindow();
+    ClearUserFolder();
+    DemoRoad road;
+    if (!FirstSceneWithCharacters(state, road)) return;
+    const int kind = static_cast<int>(state.range(0));
+    static const char* const kNames[] = {"ScreenExchange", "FadeOut", "LeftFadeOut", "ColorFadeOut", "ColorFadeIn"};
+    state.SetLabel(kNames[kind]);
+    double cpu = 0, main = 0;
+    long frames = 0;
+    for (auto _ : state) {
+        Scenes::ScenarioScene* scene = road.Scenario();
+        // The frames alone: the keywords' own work (the capture, the pictures read) is left out.
+        auto frame = [&] {
+            const double cpuStart = bench::ProcessCpuSeconds() * 1e3, mainStart = ThreadCpuMs();
+            road.Frames(1);
+            cpu += bench::ProcessCpuSeconds() * 1e3 - cpuStart;
+            main += ThreadCpuMs() - mainStart;
+            ++frames;
+        };
+        if (!Scenario::EffectStrategy::RunTransition(scene, kind * 2, "FFFFFF")) {
+            state.SkipWithError("the transition did not start");
+            return;
+        }
+        for (int i = 0; i < 300 && scene->transition && scene->transition->GetState() != Effect::ExchangeEffect::Settled; ++i)
+            frame();
+        Scenario::EffectStrategy::RunTransition(scene, kind * 2 + 1, "");
+        for (int i = 0; i < 300 && scene->transition; ++i) frame();
+        if (scene->transition) {
+            state.SkipWithError("the transition did not end");
+            return;
+        }
+    }
+    if (frames == 0) return;
+    state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+    state.counters["cpu_ms"] = cpu / static_cast<double>(frames);
+    state.counters["main_ms"] = main / static_cast<double>(frames);
+}
+BENCHMARK(BM_TransitionFrames)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_WholeRoad(benchmark::State& state) {
     bench::BenchWindow();

@@ -172,6 +172,7 @@ void TextureBoard::Draw(const Matrix* parent) {
     quad.world = WorldMatrix(parent);
     quad.blend = subtract == 1 ? platform::gfx::Blend::Subtract : platform::gfx::Blend::Normal;
     quad.texture = texture ? texture->texture.get() : nullptr;
+    quad.alphaOffset = alphaOffset;
     graphics->device->DrawQuad(quad);
 }
 

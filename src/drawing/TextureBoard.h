@@ -60,6 +60,9 @@ public:
     float rotationY = 0.0f;
     float rotationZ = 0.0f;
     std::uint8_t subtract = 0;  // 1: taken away from the picture
+    // Added to every texel's alpha as it is drawn, clamped to 0 .. 255 (platform::gfx::Quad):
+    // a picture whose texel alphas all step together changes this rather than its texels.
+    std::int32_t alphaOffset = 0;
     Vertex* vertex = nullptr;   // owned
     std::shared_ptr<Texture> texture;
 

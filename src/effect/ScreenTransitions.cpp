@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
+#include <vector>
 
 #include "drawing/Texture.h"
 #include "drawing/TextureBoard.h"
@@ -54,6 +56,8 @@ void ScreenExchangeEffect::Load() {
     ExchangeEffect::Load();
     // Size 0 x 0: the frame gives the drawn size.
     coverImage = new TransitionImage(Parts::BoardOps::Create(0, 0, CoverPath()), 255, std::string());
+    alphaOffset_ = 0;
+    lowestAlpha_ = highestAlpha_ = -1;
     // The cover above the captured picture.
     Show(capturedImage);
     Show(coverImage);
@@ -76,45 +80,76 @@ void ScreenExchangeEffect::FinishExchange() {
 }
 
 void ScreenExchangeEffect::ApplyMask(bool inverted) {
+    Drawing::TextureBoard* board = coverImage ? coverImage->GetBoard() : nullptr;
+    platform::gfx::Texture* cover = DeviceTexture(board);
+    if (!cover) return;
+    // Without a device the mask cannot be loaded either: nothing changes but the steps taken
+    // so far, which go into the texels.
+    Drawing::Texture mask;
+    const bool masked = mask.LoadFromArchive(MaskPath()) && mask.texture;
+    if (!masked && alphaOffset_ == 0) return;
+    const int coverWidth = ClampedWidth(*cover);
+    const int coverHeight = ClampedHeight(*cover);
+    const int width = masked ? std::min(coverWidth, mask.texture->Width()) : 0;
+    const int height = masked ? std::min(coverHeight, mask.texture->Height()) : 0;
+    platform::gfx::TexelLock coverLock(*cover);
+    std::optional<platform::gfx::TexelLock> maskLock;
+    if (masked) maskLock.emplace(*mask.texture);
+    if (!coverLock.Texels() || (maskLock && !maskLock->Texels())) return;
+    std::int32_t lowest = 255;
+    std::int32_t highest = 0;
+    for (int row = 0; row < coverHeight; ++row) {
+        for (int column = 0; column < coverWidth; ++column) {
+            std::uint8_t& alpha = TexelAt(coverLock.Texels(), coverLock.Pitch(), column, row)[kAlpha];
+            if (column < width && row < height) {
+                const std::uint8_t green = TexelAt(maskLock->Texels(), maskLock->Pitch(), column, row)[kGreen];
+                alpha = inverted ? static_cast<std::uint8_t>(255 - green) : green;
+            } else {
+                // Beyond the mask the texels go on from where the steps so far took them.
+                alpha = ClampAlpha(alpha + alphaOffset_);
+            }
+            lowest = std::min<std::int32_t>(lowest, alpha);
+            highest = std::max<std::int32_t>(highest, alpha);
+        }
+    }
+    lowestAlpha_ = lowest;
+    highestAlpha_ = highest;
+    alphaOffset_ = 0;
+    board->alphaOffset = 0;
+}
+
+void ScreenExchangeEffect::MeasureCover() {
+    lowestAlpha_ = 255;
+    highestAlpha_ = 0;
     platform::gfx::Texture* cover = coverImage ? DeviceTexture(coverImage->GetBoard()) : nullptr;
     if (!cover) return;
-    // Without a device the mask cannot be loaded either: nothing changes.
-    Drawing::Texture mask;
-    if (!mask.LoadFromArchive(MaskPath()) || !mask.texture) return;
-    const int width = std::min(ClampedWidth(*cover), mask.texture->Width());
-    const int height = std::min(ClampedHeight(*cover), mask.texture->Height());
-    platform::gfx::TexelLock coverLock(*cover);
-    platform::gfx::TexelLock maskLock(*mask.texture);
-    if (!coverLock.Texels() || !maskLock.Texels()) return;
-    for (int row = 0; row < height; ++row) {
-        for (int column = 0; column < width; ++column) {
-            const std::uint8_t green = TexelAt(maskLock.Texels(), maskLock.Pitch(), column, row)[kGreen];
-            TexelAt(coverLock.Texels(), coverLock.Pitch(), column, row)[kAlpha] =
-                inverted ? static_cast<std::uint8_t>(255 - green) : green;
+    const std::vector<std::uint8_t> texels = cover->ReadTexels();
+    for (int row = 0; row < ClampedHeight(*cover); ++row) {
+        for (int column = 0; column < ClampedWidth(*cover); ++column) {
+            const std::int32_t alpha = texels[static_cast<std::size_t>(row) * static_cast<std::size_t>(cover->Pitch()) +
+                                              static_cast<std::size_t>(column) * 4 + kAlpha];
+            lowestAlpha_ = std::min(lowestAlpha_, alpha);
+            highestAlpha_ = std::max(highestAlpha_, alpha);
         }
     }
 }
 
 void ScreenExchangeEffect::Update() {
     if (finished || state == Settled || !coverImage) return;
+    Drawing::TextureBoard* board = coverImage->GetBoard();
     bool changed = false;
-    if (platform::gfx::Texture* cover = DeviceTexture(coverImage->GetBoard())) {
-        const int width = ClampedWidth(*cover);
-        const int height = ClampedHeight(*cover);
-        platform::gfx::TexelLock lock(*cover);
-        if (!lock.Texels()) return;
-        for (int row = 0; row < height; ++row) {
-            for (int column = 0; column < width; ++column) {
-                std::uint8_t& alpha = TexelAt(lock.Texels(), lock.Pitch(), column, row)[kAlpha];
-                if (state == Running && alpha < 255) {
-                    alpha = ClampAlpha(alpha + AlphaStep);
-                    changed = true;
-                } else if (state == SecondHalf && alpha > 0) {
-                    alpha = ClampAlpha(alpha - AlphaStep);
-                    changed = true;
-                }
-            }
+    if (DeviceTexture(board)) {
+        if (lowestAlpha_ < 0) MeasureCover();
+        // A pass over the texels would change one exactly when the lowest is still below 255
+        // (first half) or the highest still above 0 (second half): every texel moves together.
+        if (state == Running && lowestAlpha_ + alphaOffset_ < 255) {
+            alphaOffset_ += AlphaStep;
+            changed = true;
+        } else if (state == SecondHalf && highestAlpha_ + alphaOffset_ > 0) {
+            alphaOffset_ -= AlphaStep;
+            changed = true;
         }
+        board->alphaOffset = alphaOffset_;
     }
     if (changed) return;
     if (state == SecondHalf) {
@@ -197,6 +232,7 @@ void LeftFadeOutExchangeEffect::Load() {
     darkBoard = Parts::BoardOps::Create(ScreenWidth, ScreenHeight, DarkPath());
     if (darkBoard) darkImage = new TransitionImage(darkBoard, 255, "LeftFadeOutBlackBoard");
     position = 0;
+    wipedTexture_ = nullptr;
     // The captured picture above the dark one.
     Show(darkImage);
     Show(capturedImage);
@@ -218,10 +254,19 @@ void LeftFadeOutExchangeEffect::Update() {
         platform::gfx::TexelLock lock(*texture);
         if (!lock.Texels()) return;
         const int wiped = std::min(position, width);
-        for (int column = 0; column < wiped; ++column) {
-            const std::uint8_t alpha = WipeAlpha(position, column);
-            for (int row = 0; row < height; ++row) TexelAt(lock.Texels(), lock.Pitch(), column, row)[kAlpha] = alpha;
+        // Columns a whole edge behind the last frame's wipe of this texture are 0 already and
+        // stay 0: only the two edges' worth of columns change.
+        const bool followsLast = wipedTexture_ == texture && wipedPosition_ == position - EdgeWidth;
+        const int first = followsLast ? std::clamp(position - 2 * EdgeWidth, 0, wiped) : 0;
+        std::uint8_t alphas[ScreenWidth];
+        for (int column = first; column < wiped; ++column) alphas[column] = WipeAlpha(position, column);
+        // Row by row, as the texels lie.
+        for (int row = 0; row < height; ++row) {
+            std::uint8_t* texel = TexelAt(lock.Texels(), lock.Pitch(), first, row);
+            for (int column = first; column < wiped; ++column, texel += 4) texel[kAlpha] = alphas[column];
         }
+        wipedTexture_ = texture;
+        wipedPosition_ = position;
         cleared = width > 0 && height > 0 && TexelAt(lock.Texels(), lock.Pitch(), width - 1, height - 1)[kAlpha] == 0;
     } else {
         // No picture to wipe: the same frames pass as over a full screen.

@@ -21,6 +21,10 @@
 
 #include "effect/ExchangeEffect.h"
 
+namespace platform::gfx {
+class Texture;
+}
+
 namespace Effect {
 
 class ScreenExchangeEffect : public ExchangeEffect {
@@ -34,7 +38,9 @@ public:
     void Load() override;
     // Takes both pictures off the layer and deletes the cover; a second call does nothing.
     void Unload() override;
-    // One step of every cover texel's alpha toward the end of the running half.
+    // One step of every cover texel's alpha toward the end of the running half. The texels
+    // stay as the half's start wrote them: the steps so far are the cover board's alpha offset,
+    // which the device adds to every texel's alpha, clamped, as a pass over the texels would.
     void Update() override;
     bool IsFinished() override { return finished != 0; }
 
@@ -56,9 +62,20 @@ public:
     std::int32_t finished = 0;
     TransitionImage* coverImage = nullptr;
 
+    // The steps taken since the running half started, as the cover board's alpha offset
+    // (+/- AlphaStep a step).
+    std::int32_t GetAlphaOffset() const { return alphaOffset_; }
+
 private:
     // Writes the cover's alpha from the mask; nothing without a device, a cover or a mask.
+    // The steps taken so far are first written into the texels the mask does not reach.
     void ApplyMask(bool inverted);
+    // The lowest and highest alpha of the cover texels the steps change (the screen's part).
+    void MeasureCover();
+    // The cover board's offset, and the extremes of the texels it moves (-1: not measured).
+    std::int32_t alphaOffset_ = 0;
+    std::int32_t lowestAlpha_ = -1;
+    std::int32_t highestAlpha_ = -1;
 };
 
 class FadeOutExchangeEffect : public ExchangeEffect {
@@ -128,6 +145,12 @@ public:
     std::int32_t done = 0;
     Drawing::TextureBoard* darkBoard = nullptr;
     TransitionImage* darkImage = nullptr;
+
+private:
+    // The texture and position the last frame wiped, so a frame that follows it writes only
+    // the columns that change.
+    const platform::gfx::Texture* wipedTexture_ = nullptr;
+    std::int32_t wipedPosition_ = 0;
 };
 
 // The two colour fades share everything but their start, their direction and their pictures.

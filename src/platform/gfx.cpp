@@ -104,6 +104,22 @@ void main() {
 }
 )";
 
+// A textured quad whose texel alphas are moved by a whole number first (Quad::alphaOffset): the
+// texel's alpha back in 0 .. 255, the offset added and clamped in integers, so the quad shows
+// what the textured program shows for a texture holding those alphas.
+constexpr const char* kOffsetFragmentShader = R"(#version 330 core
+uniform sampler2D u_texture;
+uniform int u_alphaOffset;
+in vec2 v_uv;
+in vec4 v_colour;
+out vec4 o_colour;
+void main() {
+    vec4 texel = texture(u_texture, v_uv);
+    int alpha = clamp(int(texel.a * 255.0 + 0.5) + u_alphaOffset, 0, 255);
+    o_colour = v_colour * vec4(texel.rgb, float(alpha) / 255.0);
+}
+)";
+
 constexpr const char* kPlainFragmentShader = R"(#version 330 core
 in vec2 v_uv;
 in vec4 v_colour;
@@ -170,8 +186,19 @@ bool AllOpaque(const std::uint8_t* texels, std::size_t size) {
 
 }  // namespace
 
+// The programs of GlState::programs.
+enum Program { kProgramPlain = 0, kProgramTextured = 1, kProgramOffset = 2 };
+
 struct Device::GlState {
-    GLuint programs[2] = {0, 0};  // plain, textured
+    GLuint programs[3] = {0, 0, 0};  // plain, textured, textured with an alpha offset
+    GLint offsetLocation = -1;       // u_alphaOffset of the offset program
+    std::int32_t offset = 0;         // the value it holds
+    // The picture after the cached first commands of a frame (Device::cached_), of the back
+    // buffer's size.
+    GLuint cacheFbo = 0;
+    GLuint cacheColour = 0;
+    int cacheWidth = 0;
+    int cacheHeight = 0;
     GLuint vao = 0;
     GLuint vbo = 0;
     GLuint fbo = 0;
@@ -192,6 +219,7 @@ struct Device::GlState {
         const Command* first = nullptr;  // batch: its first quad's command (state)
         GLuint texture = 0;
         int state = 0;
+        std::int32_t alphaOffset = 0;
         std::size_t firstQuad = 0;
         std::size_t quads = 0;
     };
@@ -316,7 +344,12 @@ bool Device::Init() {
     if (epoxy_gl_version() < 33) return false;
     gl_->programs[0] = Link(kVertexShader, kPlainFragmentShader);
     gl_->programs[1] = Link(kVertexShader, kTexturedFragmentShader);
-    if (gl_->programs[0] == 0 || gl_->programs[1] == 0) return false;
+    gl_->programs[2] = Link(kVertexShader, kOffsetFragmentShader);
+    if (gl_->programs[0] == 0 || gl_->programs[1] == 0 || gl_->programs[2] == 0) return false;
+    glUseProgram(gl_->programs[2]);
+    glUniform1i(glGetUniformLocation(gl_->programs[2], "u_texture"), 0);
+    gl_->offsetLocation = glGetUniformLocation(gl_->programs[2], "u_alphaOffset");
+    glUniform1i(gl_->offsetLocation, 0);
     glUseProgram(gl_->programs[1]);
     glUniform1i(glGetUniformLocation(gl_->programs[1], "u_texture"), 0);
     glGenVertexArrays(1, &gl_->vao);
@@ -359,6 +392,8 @@ Device::~Device() {
     }
     if (gl_->colour != 0) glDeleteTextures(1, &gl_->colour);
     if (gl_->fbo != 0) glDeleteFramebuffers(1, &gl_->fbo);
+    if (gl_->cacheColour != 0) glDeleteTextures(1, &gl_->cacheColour);
+    if (gl_->cacheFbo != 0) glDeleteFramebuffers(1, &gl_->cacheFbo);
     if (gl_->vbo != 0) glDeleteBuffers(1, &gl_->vbo);
     if (gl_->vao != 0) glDeleteVertexArrays(1, &gl_->vao);
     for (GLuint program : gl_->programs) {
@@ -459,6 +494,12 @@ void Device::ClearRect(int x0, int y0, int x1, int y1, std::uint32_t colour) {
 
 void Device::DrawQuad(const Quad& quad) {
     if (lost_) return;
+    // Alpha 0 everywhere: the picture stays as it is (normal: x 1 + 0; subtractive: x 1 - 0).
+    if ((quad.vertices[0].colour >> 24) == 0 && (quad.vertices[1].colour >> 24) == 0 &&
+        (quad.vertices[2].colour >> 24) == 0 && (quad.vertices[3].colour >> 24) == 0) {
+        ++drawCalls_;
+        return;
+    }
     Command c;
     Command::Key& k = c.key;
     k.kind = 1;
@@ -517,10 +558,38 @@ void Device::DrawQuad(const Quad& quad) {
     if (Texture* texture = quad.texture) {
         c.texture = texture;
         k.textureSerial = texture->serial_;
+        k.alphaOffset = std::clamp(quad.alphaOffset, -255, 255);
         texture->recordedRound_ = round_;
     }
+    c.coversTarget = CoversTarget(k);
     Record(c);
     ++drawCalls_;
+}
+
+bool Device::CoversTarget(const Command::Key& k) const {
+    // The whole target as viewport, and an unturned rectangle past every pixel centre, facing
+    // the viewer; opacity is known once Prepare has seen the texture.
+    const int w = params_.backBufferWidth;
+    const int h = params_.backBufferHeight;
+    if (k.viewport[0] != 0 || k.viewport[1] != 0 || k.viewport[2] != w || k.viewport[3] != h) return false;
+    float x[4];
+    float y[4];
+    for (int i = 0; i < 4; ++i) {
+        if (k.position[i][3] != 1.0f) return false;
+        // Window pixels, top-down; pixel centres at n + 0.5.
+        x[i] = (k.position[i][0] + 1.0f) * 0.5f * static_cast<float>(w);
+        y[i] = (1.0f - k.position[i][1]) * 0.5f * static_cast<float>(h);
+    }
+    // The strip's corners: 0 and 3 opposite, 1 and 2 opposite, sides along the axes.
+    const bool upright = x[0] == x[1] && x[2] == x[3] && y[0] == y[2] && y[1] == y[3];
+    const bool sideways = x[0] == x[2] && x[1] == x[3] && y[0] == y[1] && y[2] == y[3];
+    if (!upright && !sideways) return false;
+    constexpr float kInside = 0.25f;
+    if (std::min(x[0], x[3]) > kInside || std::max(x[0], x[3]) < static_cast<float>(w) - kInside) return false;
+    if (std::min(y[0], y[3]) > kInside || std::max(y[0], y[3]) < static_cast<float>(h) - kInside) return false;
+    // Clockwise on screen (top-down y: a positive cross product), as the front face is.
+    const float cross = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
+    return cross > 0.0f;
 }
 
 bool Device::Command::SameAs(const Command& o) const {
@@ -551,20 +620,111 @@ void Device::Prepare(std::size_t from) {
             }
             if (c.texture != previous) {
                 previous = c.texture;
+                const std::uint64_t before = c.texture->uploadedVersion_;
                 previousOpaque = c.texture->UploadIfDirty();
+                if (c.texture->uploadedVersion_ != before) ++stats_.textureUploads;
             }
             opaqueTexels = previousOpaque;
             c.key.textureVersion = c.texture->uploadedVersion_;
         }
-        c.opaque = opaqueTexels && c.key.blend == kBlendNormal && (c.key.colour[0] >> 24) == 0xFF &&
-                   (c.key.colour[1] >> 24) == 0xFF && (c.key.colour[2] >> 24) == 0xFF &&
-                   (c.key.colour[3] >> 24) == 0xFF;
+        // A raised alpha stays 255 over opaque texels; a lowered one does not.
+        c.opaque = opaqueTexels && c.key.alphaOffset >= 0 && c.key.blend == kBlendNormal &&
+                   (c.key.colour[0] >> 24) == 0xFF && (c.key.colour[1] >> 24) == 0xFF &&
+                   (c.key.colour[2] >> 24) == 0xFF && (c.key.colour[3] >> 24) == 0xFF;
+        c.coversTarget = c.coversTarget && c.opaque;
         c.hash = HashBytes(&c.key, sizeof c.key);
     }
     prepared_ = frame_.size();
 }
 
+std::size_t Device::CommonPrefix(const std::vector<Command>& a, std::size_t to) const {
+    const std::size_t n = std::min(to, a.size());
+    std::size_t i = 0;
+    while (i < n && frame_[i].SameAs(a[i])) ++i;
+    return i;
+}
+
+std::int64_t Device::CoveredArea(std::size_t from, std::size_t to) const {
+    std::int64_t area = 0;
+    for (std::size_t i = from; i < to; ++i) {
+        if (frame_[i].key.kind == 1 && !frame_[i].dead) area += frame_[i].key.rect.Area();
+    }
+    return area;
+}
+
+std::size_t Device::CachedPrefix(std::size_t to, bool mayBuild) {
+    if (cacheRound_ == round_) return std::min(cacheUse_, to);
+    cacheRound_ = round_;
+    cacheUse_ = 0;
+    const int w = params_.backBufferWidth;
+    const int h = params_.backBufferHeight;
+    // Only a frame that starts from a whole clear is told by its commands alone; a texture
+    // freed elsewhere leaves commands that look the same but draw nothing.
+    if (fullRedraw_ || lost_ || !deadSerials_.empty() || !StartsWithWholeClear(frame_)) return 0;
+    // The first commands that stood unchanged since the last frame are likely to stand in the
+    // next ones too. Caching them pays when they draw clearly more than the copy of the picture,
+    // which costs about one opaque quad over the whole target.
+    const std::size_t steady = CommonPrefix(last_, to);
+    const std::int64_t worth = std::int64_t(w) * h * 5 / 4;
+    std::size_t have = 0;
+    if (!cached_.empty()) {
+        // Part of a frame carried out early (a capture, new texels): the cache stays for the
+        // next frame.
+        if (cached_.size() > to) return 0;
+        if (CommonPrefix(cached_, to) == cached_.size()) {
+            have = cached_.size();
+        } else {
+            cached_.clear();
+        }
+    }
+    // A frame drawn only in part would pay for drawing the whole prefix: it takes what there is.
+    // Extending the cache costs nothing (the commands are drawn into it rather than into the
+    // back buffer); making it anew costs the copy.
+    if (!mayBuild || steady <= have || (have == 0 && CoveredArea(0, steady) < worth)) {
+        cacheUse_ = have;
+        return cacheUse_;
+    }
+    // Draw the commands up to `steady` into the cache (from what it holds, when it holds a part).
+    GlState& g = *gl_;
+    if (g.cacheFbo == 0) glGenFramebuffers(1, &g.cacheFbo);
+    if (g.cacheColour == 0 || g.cacheWidth != w || g.cacheHeight != h) {
+        if (g.cacheColour != 0) glDeleteTextures(1, &g.cacheColour);
+        glGenTextures(1, &g.cacheColour);
+        glBindTexture(GL_TEXTURE_2D, g.cacheColour);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+        g.boundTexture = g.cacheColour;
+        glBindFramebuffer(GL_FRAMEBUFFER, g.cacheFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.cacheColour, 0);
+        g.cacheWidth = w;
+        g.cacheHeight = h;
+        have = 0;
+        cached_.clear();
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, g.cacheFbo);
+    Draw(have, steady, nullptr, false);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
+    cached_.insert(cached_.end(), frame_.begin() + static_cast<std::ptrdiff_t>(have),
+                   frame_.begin() + static_cast<std::ptrdiff_t>(steady));
+    cacheUse_ = steady;
+    return cacheUse_;
+}
+
 void Device::Run(std::size_t from, std::size_t to, const Rect* clip) {
+    // A frame drawn from its start begins with the cached picture of its first commands, when
+    // they are the cached ones.
+    std::size_t start = from;
+    bool fromCache = false;
+    if (from == 0) {
+        start = CachedPrefix(to, clip == nullptr);
+        fromCache = start > 0;
+    }
+    Draw(start, to, clip, fromCache);
+}
+
+void Device::Draw(std::size_t from, std::size_t to, const Rect* clip, bool fromCache) {
     GlState& g = *gl_;
     const Rect whole{0, 0, params_.backBufferWidth, params_.backBufferHeight};
     const Rect area = clip != nullptr ? *clip : whole;
@@ -574,6 +734,16 @@ void Device::Run(std::size_t from, std::size_t to, const Rect* clip) {
     g.vertices.clear();
     g.ops.clear();
     std::size_t quads = 0;
+    // What the last opaque quad over the whole target hides is not drawn.
+    for (std::size_t i = to; i > from; --i) {
+        const Command& c = frame_[i - 1];
+        if (!c.coversTarget || c.dead) continue;
+        // A texture deleted after the quad was recorded: it shows nothing (see below).
+        if (c.key.textureSerial != 0 && (c.texture == nullptr || c.texture->glName_ == 0)) continue;
+        from = i - 1;
+        fromCache = false;
+        break;
+    }
     for (std::size_t i = from; i < to; ++i) {
         const Command& c = frame_[i];
         if (c.key.kind == 0) {
@@ -592,12 +762,15 @@ void Device::Run(std::size_t from, std::size_t to, const Rect* clip) {
         if (c.key.textureSerial != 0 && texture == 0) continue;
         const int state = c.opaque ? kBlendOpaque : c.key.blend;
         GlState::Op* last = g.ops.empty() ? nullptr : &g.ops.back();
+        const std::int32_t offset = texture != 0 ? c.key.alphaOffset : 0;
         if (last == nullptr || last->clear || last->texture != texture || last->state != state ||
+            last->alphaOffset != offset ||
             std::memcmp(last->first->key.viewport, c.key.viewport, sizeof c.key.viewport) != 0) {
             GlState::Op op;
             op.first = &c;
             op.texture = texture;
             op.state = state;
+            op.alphaOffset = offset;
             op.firstQuad = quads;
             g.ops.push_back(op);
             last = &g.ops.back();
@@ -614,7 +787,7 @@ void Device::Run(std::size_t from, std::size_t to, const Rect* clip) {
             g.vertices.push_back(gv);
         }
     }
-    if (g.ops.empty()) return;
+    if (g.ops.empty() && !fromCache) return;
     if (quads > 0) {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.vertices.size() * sizeof(GpuVertex)),
                      g.vertices.data(), GL_STREAM_DRAW);
@@ -624,6 +797,13 @@ void Device::Run(std::size_t from, std::size_t to, const Rect* clip) {
     if (clip != nullptr) {
         glEnable(GL_SCISSOR_TEST);
         scissor(area);
+    }
+    if (fromCache) {
+        // Rows count from the bottom in both.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.cacheFbo);
+        glBlitFramebuffer(area.x0, h - area.y1, area.x1, h - area.y0, area.x0, h - area.y1, area.x1, h - area.y0,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.fbo);
     }
     for (const GlState::Op& op : g.ops) {
         if (op.clear) {
@@ -655,14 +835,18 @@ void Device::Run(std::size_t from, std::size_t to, const Rect* clip) {
             }
             g.blend = op.state;
         }
-        const int textured = op.texture != 0 ? 1 : 0;
-        if (textured && g.boundTexture != op.texture) {
+        const int program = op.texture == 0 ? kProgramPlain : op.alphaOffset != 0 ? kProgramOffset : kProgramTextured;
+        if (op.texture != 0 && g.boundTexture != op.texture) {
             glBindTexture(GL_TEXTURE_2D, op.texture);
             g.boundTexture = op.texture;
         }
-        if (g.program != textured) {
-            glUseProgram(g.programs[textured]);
-            g.program = textured;
+        if (g.program != program) {
+            glUseProgram(g.programs[program]);
+            g.program = program;
+        }
+        if (program == kProgramOffset && g.offset != op.alphaOffset) {
+            glUniform1i(g.offsetLocation, op.alphaOffset);
+            g.offset = op.alphaOffset;
         }
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(op.firstQuad * 6), static_cast<GLsizei>(op.quads * 6));
         ++stats_.drawCalls;
@@ -1029,6 +1213,7 @@ Result Device::Reset(const PresentParameters& params) {
     ApplyViewport(viewport_);
     // Whatever was recorded was meant for the old back buffer, which is gone.
     frame_.clear();
+    cached_.clear();
     executed_ = 0;
     prepared_ = 0;
     ++round_;
@@ -1072,6 +1257,7 @@ bool Device::ReadBackBuffer(int x, int y, int width, int height, std::uint8_t* o
 
 void Device::SimulateDeviceLoss(int failedResets) {
     lost_ = true;
+    cached_.clear();
     lastValid_ = false;
     failedResetsLeft_ = std::max(0, failedResets);
     inScene_ = false;

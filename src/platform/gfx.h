@@ -17,6 +17,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -186,6 +187,11 @@ struct Quad {
     // Null: the quad shows its vertex colours; else colour and alpha = vertex x texel.
     Texture* texture = nullptr;
     Blend blend = Blend::Normal;
+    // Textured quads: added to each texel's alpha (0 .. 255) before the vertex colour multiplies
+    // it, the sum clamped to 0 .. 255, in integers, so the quad shows exactly what texels holding
+    // those alphas would. A picture whose alphas all step together (a mask coming in or going)
+    // changes this number, not its texels. 0: the texels as they are.
+    std::int32_t alphaOffset = 0;
 };
 
 // What the device carried out for the last presented frame (tests, benchmarks).
@@ -197,6 +203,7 @@ struct FrameStatistics {
     // Window pixels handed to the screen as changed: the rectangles put on screen or swapped
     // with their damage, else the whole drawable of a swap (0: nothing was shown).
     std::int64_t screenPixels = 0;
+    int textureUploads = 0;          // textures whose new texels went up to the GL for it
 };
 
 class Device {
@@ -230,6 +237,8 @@ public:
     void Clear(std::uint32_t colour);
     void ClearRect(int x0, int y0, int x1, int y1, std::uint32_t colour);
 
+    // A quad with alpha 0 at every corner changes no pixel, in either blending, and is left
+    // out (it still counts in DrawCallCount).
     void DrawQuad(const Quad& quad);
 
     // Shows the back buffer in the window (scaled to fit the drawable, centred); the back buffer
@@ -243,7 +252,10 @@ public:
     // to the last is neither drawn nor shown again, so a still screen costs next to nothing,
     // even on a software renderer. Consecutive quads of one texture and state go to the GL in
     // one draw call; opaque quads (alpha 255, normal blending, a texture without transparent
-    // texels) are drawn without blending. The window is shown again whole when it asks for it
+    // texels) are drawn without blending, and what an opaque quad over the whole target hides
+    // (everything recorded before it) is not drawn at all. The first commands of a frame that
+    // stood unchanged since the last one are drawn once into a cached picture, when they draw
+    // more than copying it costs; frames that begin with the same commands begin from a copy. The window is shown again whole when it asks for it
     // (InvalidateWindow) or its drawable changes size.
     Result Present();
     // The window's picture was lost (exposed): the next Present shows it even when unchanged.
@@ -316,15 +328,20 @@ private:
             std::int32_t blend = 0;
             std::int32_t viewport[4] = {};     // x, y, width, height
             Rect rect;                         // what it may touch (a clear: exactly)
-            std::int32_t pad = 0;
+            std::int32_t alphaOffset = 0;      // Quad::alphaOffset of a textured quad
+            std::int32_t pad = 0;              // no bytes the compiler leaves unset
         } key;
         Texture* texture = nullptr;
         std::uint64_t hash = 0;
         bool opaque = false;
+        // Opaque and over every pixel of the target: nothing drawn before it shows.
+        bool coversTarget = false;
         bool dead = false;  // its texture was deleted on another thread
         bool SameAs(const Command& other) const;
     };
     static_assert(sizeof(Command::Key) == 176);
+    // Keys are compared and hashed as bytes: no padding may hide after the last field.
+    static_assert(offsetof(Command::Key, pad) + sizeof(std::int32_t) == sizeof(Command::Key));
 
     Device();
     bool Init();
@@ -333,11 +350,25 @@ private:
     bool OnDrawingThread() const;
     void ApplyViewport(const Viewport& viewport);
     void Record(Command& command);
+    // The key's geometry lies over every pixel of the target (its opacity aside).
+    bool CoversTarget(const Command::Key& key) const;
     // Drawing thread, under mutex_: makes the recorded commands from `from` on ready to run
     // (uploads their textures, fixes their versions, marks opaque and dead ones).
     void Prepare(std::size_t from);
-    // Carries out commands [from, to) of frame_ inside `clip` (the whole target when null).
+    // Carries out commands [from, to) of frame_ inside `clip` (the whole target when null); from
+    // 0, the cached picture stands for the commands it was made of.
     void Run(std::size_t from, std::size_t to, const Rect* clip);
+    // Carries out commands [from, to) inside `clip`, over the cached picture when fromCache.
+    void Draw(std::size_t from, std::size_t to, const Rect* clip, bool fromCache);
+    // How many of frame_'s first commands (at most `to`) the cached picture stands for, once
+    // per round. When mayBuild (the frame is drawn whole) the cache is extended or made anew
+    // from the commands that stood unchanged since the last frame, if they draw enough to be
+    // worth it.
+    std::size_t CachedPrefix(std::size_t to, bool mayBuild);
+    // How many of frame_'s first commands (at most `to`) equal those of `commands`.
+    std::size_t CommonPrefix(const std::vector<Command>& commands, std::size_t to) const;
+    // The pixels that quads [from, to) of frame_ may touch, counted once per quad.
+    std::int64_t CoveredArea(std::size_t from, std::size_t to) const;
     // Carries out what has been recorded and not yet done, whole.
     void FlushPending();
     void FlushPendingLocked();
@@ -387,6 +418,11 @@ private:
     std::size_t prepared_ = 0;       // how many of them Prepare has seen
     std::uint64_t round_ = 1;        // bumped whenever the pending commands are carried out
     std::vector<Command> last_;      // the last presented frame's commands
+    // The first commands of a frame whose picture the cache holds (empty: none), and how many of
+    // frame_'s it stands for in round cacheRound_.
+    std::vector<Command> cached_;
+    std::uint64_t cacheRound_ = 0;
+    std::size_t cacheUse_ = 0;
     bool lastValid_ = false;         // the back buffer holds exactly what last_ draws
     bool showNeeded_ = true;         // the window must be shown again
     int shownDrawableWidth_ = 0;

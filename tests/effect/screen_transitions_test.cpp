@@ -4,6 +4,7 @@
 // run through their states.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -160,6 +161,45 @@ TEST_F(Transitions, TheMaskCoversAlongItsGreenValuesThenUncoversInvertedAndFinis
     EXPECT_EQ(objects.CountOnLayer(kTop), 0u);
 }
 
+TEST_F(Transitions, EveryStepOfTheMaskShowsTheSteppedAlphasWithoutNewTexels) {
+    // Green g in column g (and again every 256 columns), the edges 0 and 255 among them.
+    Mask(1024, 576, [](int x, int) { return 0xFF000000u | static_cast<std::uint32_t>(x % 256) << 8; });
+    Cover(1024, 576, 0xFF0000FF);
+    Screen(0xFF0000);
+    ScreenExchangeEffect t;
+    t.Load();
+    t.StartFirstHalf();
+    DrawOver(0x00FF00);
+    // Blue over red (first half, over the capture) or over green (second half, the live picture).
+    auto expect = [&](int alpha, bool firstHalf, int step) {
+        for (int green : {0, 1, 127, 128, 244, 245, 254, 255}) {
+            const int a = std::clamp(firstHalf ? green + alpha : 255 - green + alpha, 0, 255);
+            const std::uint32_t under = static_cast<std::uint32_t>(255 - a) << (firstHalf ? 16 : 8);
+            EXPECT_TRUE(PixelIs(green + 256, 300, under | static_cast<std::uint32_t>(a)))
+                << "green " << green << ", step " << step;
+        }
+    };
+    int step = 0;
+    while (t.state == ExchangeEffect::Running) {
+        t.Update();
+        DrawOver(0x00FF00);
+        ++step;
+        EXPECT_EQ(graphics->device->LastFrameStatistics().textureUploads, 0) << "step " << step;
+        expect(std::min(step, 26) * ScreenExchangeEffect::AlphaStep, true, step);
+    }
+    EXPECT_EQ(step, 27);
+    t.RequestEnd();
+    DrawOver(0x00FF00);
+    for (step = 0; !t.IsFinished();) {
+        t.Update();
+        DrawOver(0x00FF00);
+        ++step;
+        EXPECT_EQ(graphics->device->LastFrameStatistics().textureUploads, 0) << "step " << step;
+        expect(-std::min(step, 26) * ScreenExchangeEffect::AlphaStep, false, step);
+    }
+    EXPECT_EQ(step, 27);
+}
+
 
 TEST_F(Transitions, AMaskGreenEverywhereCoversAtOnce) {
     Mask(1024, 576, [](int, int) { return 0xFF00FF00u; });
@@ -253,6 +293,38 @@ TEST_F(Transitions, TheFadeOutDarkensInFiftyOneFramesAndFadesTheBlackAwayOnlyWhe
     EXPECT_EQ(t->state, ExchangeEffect::Settled);
     DrawOver(0x00FF00);
     EXPECT_TRUE(PixelIs(512, 288, 0x00FF00));  // the live picture again
+}
+
+TEST_F(Transitions, EveryFrameOfTheLeftWipeLeavesEachColumnAsItsPositionSays) {
+    Dark(1024, 576, 0xFF101018);
+    Screen(0xFF0000);
+    LeftFadeOutExchangeEffect wipe;
+    wipe.Load();
+    ASSERT_NE(wipe.darkBoard, nullptr);
+    // Columns behind the wipe at `position` carry its alpha, the others their own (255).
+    auto check = [&](const Drawing::TextureBoard* board, int position, const char* half) {
+        const platform::gfx::Texture& texture = *board->texture->texture;
+        const std::vector<std::uint8_t> texels = texture.ReadTexels();
+        for (int row : {0, 287, 575})
+            for (int column = 0; column < 1024; ++column) {
+                const int want = column < position ? LeftFadeOutExchangeEffect::WipeAlpha(position, column) : 255;
+                const int alpha = texels[static_cast<std::size_t>(row) * texture.Pitch() + column * 4 + 3];
+                ASSERT_EQ(alpha, want) << half << ", position " << position << ", column " << column << ", row " << row;
+            }
+    };
+    // Four frames over the capture, then the end asked early: the dark picture is wiped from
+    // where the wipe stands, and then frame by frame.
+    for (int frame = 0; frame < 4; ++frame) {
+        const int position = wipe.position;
+        wipe.Update();
+        check(wipe.capturedBoard, position, "capture");
+    }
+    wipe.FinishExchange();
+    while (!wipe.IsFinished()) {
+        const int position = wipe.position;
+        wipe.Update();
+        check(wipe.darkBoard, position, "dark");
+    }
 }
 
 TEST_F(Transitions, TheLeftWipeTakesThirteenFramesAPhaseBehindASoftEdge) {
