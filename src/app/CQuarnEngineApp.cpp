@@ -7,7 +7,9 @@
 #include "io/FileManager.h"
 #include "io/PackedFile.h"
 #include "platform/files.h"
+#include "platform/font.h"
 #include "platform/mbcs.h"
+#include "platform/movie.h"
 #include "platform/termination.h"
 #include "platform/window.h"
 #include "scenes/SaveManager.h"
@@ -94,6 +96,11 @@ bool CQuarnEngineApp::InitInstance() {
         std::string problem = CheckResources(folders.GetPath(IO::FolderKind::Resource));
         if (!problem.empty()) return Fail(problem);
     }
+
+    // The first screen is a movie: its libraries load while the window and the device are made.
+    platform::movie::Preload();
+    // Beside them, the font configuration that the settings record's font check reads first.
+    platform::font::Preload();
 
     // The frame and its view; the view's creation builds the whole engine. A program without a
     // window would run on invisibly, so a failure here ends it.

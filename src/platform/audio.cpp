@@ -303,8 +303,17 @@ namespace {
 
 class SdlDevice : public Device {
 public:
+    // Under g_deviceLock.
     static std::shared_ptr<Device> Open() {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+        // The subsystem stays up after a device that cannot be opened: quitting it waits for
+        // SDL's device watcher to finish its first look at the system's sound cards (a tenth of
+        // a second and more where there are none), and the next try would start it again. An
+        // opened device takes that start over and quits it when it goes.
+        static bool started = false;
+        if (!started) {
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+            started = true;
+        }
         SDL_AudioSpec want{};
         want.freq = 44100;
         want.format = AUDIO_S16SYS;
@@ -315,10 +324,8 @@ public:
         want.userdata = holder.get();
         SDL_AudioSpec have{};
         SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-        if (id == 0) {
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            return nullptr;
-        }
+        if (id == 0) return nullptr;
+        started = false;
         std::shared_ptr<SdlDevice> device(new SdlDevice(have.freq > 0 ? have.freq : 44100, id, std::move(holder)));
         SDL_PauseAudioDevice(id, 0);
         return device;

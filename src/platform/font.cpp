@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <mutex>
+#include <thread>
 
 #include "platform/mbcs.h"
 
@@ -43,7 +44,46 @@ Config& TheConfig() {
     return config;
 }
 
+// The thread that loads the configuration ahead of its first use; joined by that use (or at
+// exit). Made after the configuration, so it goes before it.
+class Preloader {
+public:
+    ~Preloader() { Join(); }
+    void Start() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (started_) return;
+        started_ = true;
+        thread_ = std::thread([] {
+            Config& config = TheConfig();
+            std::lock_guard<std::mutex> held(config.mutex);
+            config.Get();
+        });
+    }
+    void Join() {
+        std::thread done;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!thread_.joinable() || thread_.get_id() == std::this_thread::get_id()) return;
+            done = std::move(thread_);
+        }
+        done.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::thread thread_;
+    bool started_ = false;
+};
+
+Preloader& ThePreloader() {
+    TheConfig();
+    static Preloader preloader;
+    return preloader;
+}
+
 }  // namespace
+
+void Preload() { ThePreloader().Start(); }
 
 bool IsFaceInstalled(const std::string& cp932Family) {
     if (cp932Family.empty()) return false;
@@ -77,6 +117,7 @@ bool IsFaceInstalled(const std::string& cp932Family) {
 }
 
 void WithConfig(const std::function<void(FcConfig*)>& use) {
+    ThePreloader().Join();
     Config& config = TheConfig();
     std::lock_guard<std::mutex> lock(config.mutex);
     use(config.Get());

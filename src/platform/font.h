@@ -17,6 +17,11 @@ namespace platform::font {
 // about the face itself. False for an empty name or one that is not valid CP932.
 bool IsFaceInstalled(const std::string& cp932Family);
 
+// Starts loading the configuration on a thread of its own (tens of milliseconds of reading
+// fontconfig's files), so that the first font question at start-up finds it ready; that first
+// use waits for the thread. Harmless to call twice.
+void Preload();
+
 // For the platform layer: runs `use` with the program's fontconfig configuration, under the lock
 // that guards it (one configuration may not be used from two threads at once). The configuration
 // is loaded at first use and destroyed when the program ends, and fontconfig's own state with it;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -229,8 +230,7 @@ struct Device::GlState {
 // ---- textures ----------------------------------------------------------------------------------
 
 Texture::Texture(Device* device, int width, int height)
-    : device_(device), width_(width), height_(height),
-      texels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0), dirtyBottom_(height) {}
+    : device_(device), width_(width), height_(height), dirtyBottom_(height) {}
 
 Texture::~Texture() {
     if (device_ != nullptr) device_->ForgetTexture(this);
@@ -244,8 +244,34 @@ std::uint8_t* Texture::Lock(int* pitch) {
         device_->FlushPending();
     }
     mutex_.lock();
+    if (device_ == nullptr || !device_->OnDrawingThread()) writtenElsewhere_ = true;
+    HoldTexelsLocked();
     if (pitch != nullptr) *pitch = Pitch();
     return texels_.data();
+}
+
+void Texture::HoldTexelsLocked() {
+    if (texelsHeld_) return;
+    texels_.resize(static_cast<std::size_t>(Pitch()) * static_cast<std::size_t>(height_));
+    CopyTexelsLocked(texels_.data());
+    texelsHeld_ = true;
+}
+
+void Texture::CopyTexelsLocked(std::uint8_t* out) const {
+    const std::size_t size = static_cast<std::size_t>(Pitch()) * static_cast<std::size_t>(height_);
+    if (texelsHeld_) {
+        std::memcpy(out, texels_.data(), size);
+        return;
+    }
+    // Never written: the GL texture was made all zeros.
+    if (writes_ == 0 || glName_ == 0 || device_ == nullptr || !device_->OnDrawingThread()) {
+        std::memset(out, 0, size);
+        return;
+    }
+    glBindTexture(GL_TEXTURE_2D, glName_);
+    device_->gl_->boundTexture = glName_;
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, out);
 }
 
 void Texture::Unlock(int firstRow, int rowCount) {
@@ -270,17 +296,27 @@ void Texture::Unlock(int firstRow, int rowCount) {
     }
     dirty_ = true;
     ++version_;
+    writes_ = std::min(writes_ + 1, 2);
     mutex_.unlock();
 }
 
 std::vector<std::uint8_t> Texture::ReadTexels() const {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    return texels_;
+    if (texelsHeld_) return texels_;
+    std::vector<std::uint8_t> copy(static_cast<std::size_t>(Pitch()) * static_cast<std::size_t>(height_));
+    CopyTexelsLocked(copy.data());
+    return copy;
 }
 
 bool Texture::UploadIfDirty() {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     if (!dirty_ || glName_ == 0) return uploadedOpaque_;
+    if (!texelsHeld_) {
+        // Only the GL texture holds them: it has them already.
+        dirty_ = false;
+        uploadedVersion_ = version_.load();
+        return uploadedOpaque_;
+    }
     glBindTexture(GL_TEXTURE_2D, glName_);
     device_->gl_->boundTexture = glName_;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -292,6 +328,12 @@ bool Texture::UploadIfDirty() {
     dirty_ = false;
     uploadedVersion_ = version_.load();
     uploadedOpaque_ = opaque_;
+    // A picture written once is not written again: the GL texture is its only copy from now on
+    // (a picture of the screen's size is 2.4 MB), read back should anything lock or read it.
+    if (writes_ <= 1 && !writtenElsewhere_) {
+        std::vector<std::uint8_t>().swap(texels_);
+        texelsHeld_ = false;
+    }
     return uploadedOpaque_;
 }
 
@@ -435,7 +477,14 @@ std::unique_ptr<Texture> Device::CreateTexture(int width, int height) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, texture->texels_.data());
+    {
+        // Every texel starts at zero. The zeros are the allocator's untouched pages, given back
+        // at once: no copy of them stays on this side until the texture is first locked.
+        const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+        std::unique_ptr<void, decltype(&std::free)> zeros(std::calloc(size, 1), &std::free);
+        if (!zeros) return nullptr;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, zeros.get());
+    }
     if (glGetError() != GL_NO_ERROR) return nullptr;
     texture->dirty_ = false;
     std::lock_guard<std::mutex> lock(mutex_);
@@ -1256,6 +1305,15 @@ bool Device::ReadBackBuffer(int x, int y, int width, int height, std::uint8_t* o
 }
 
 void Device::SimulateDeviceLoss(int failedResets) {
+    {
+        // What only the GL texture holds is read back while it still can be: the reset restores
+        // every texture from its texels.
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (Texture* t : textures_) {
+            std::lock_guard<std::recursive_mutex> texelLock(t->mutex_);
+            t->HoldTexelsLocked();
+        }
+    }
     lost_ = true;
     cached_.clear();
     lastValid_ = false;

@@ -112,7 +112,8 @@ public:
     int Height() const { return height_; }
     int Pitch() const { return width_ * 4; }
 
-    // A copy of the texels (B, G, R, A rows, top first).
+    // A copy of the texels (B, G, R, A rows, top first). A texture whose copy went is read
+    // back from the GL texture on the drawing thread (elsewhere it reads as zeros).
     std::vector<std::uint8_t> ReadTexels() const;
 
 private:
@@ -126,15 +127,27 @@ private:
     void Unlock(int firstRow = 0, int rowCount = -1);
     Texture(Device* device, int width, int height);
     // Drawing thread: sends marked texels to the GL texture; true when the uploaded texels are
-    // all opaque.
+    // all opaque. A texture written once, on the drawing thread (a picture from a file, a
+    // capture), then keeps its texels in the GL texture only.
     bool UploadIfDirty();
+    // Under mutex_: texels_ holds the texels again (zeros for a texture never written, else
+    // read back from the GL texture, which only the drawing thread can do).
+    void HoldTexelsLocked();
+    // Under mutex_: the texels into out (Pitch() x height bytes), wherever they are held.
+    void CopyTexelsLocked(std::uint8_t* out) const;
 
     Device* device_;
     int width_;
     int height_;
     // Recursive: drawing recorded earlier in the frame is carried out from inside Unlock.
     mutable std::recursive_mutex mutex_;
+    // The CPU-side copy, while texelsHeld_: from the first lock until the upload that follows
+    // the only write of a texture written once; for good once a second write comes or another
+    // thread writes. Otherwise empty, and the GL texture alone holds the picture.
     std::vector<std::uint8_t> texels_;
+    bool texelsHeld_ = false;
+    int writes_ = 0;                // unlocks so far (counted up to 2)
+    bool writtenElsewhere_ = false;  // locked on a thread other than the drawing thread
     bool dirty_ = true;
     // The rows that changed since the last upload, [dirtyTop_, dirtyBottom_); all while dirty_
     // came from anything but a row-range unlock.

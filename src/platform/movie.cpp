@@ -9,6 +9,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
@@ -24,6 +26,163 @@ extern "C" {
 namespace platform::movie {
 
 namespace {
+
+// FFmpeg is loaded while a movie is open, not linked: with its codec libraries it is some 130
+// shared objects, which would cost every start of the program tens of milliseconds of linking
+// and keep some 20 MB resident on screens that show no movie. Preload starts the loading at
+// start-up on a thread of its own, beside the window's; the first movie takes it over, and the
+// libraries go again when the last open movie closes (those of them that cannot be unloaded
+// stay, as they would have).
+#define HLC_FFMPEG_FUNCTIONS(X) \
+    X(avutil, av_dict_free) \
+    X(avutil, av_dict_set) \
+    X(avutil, av_frame_alloc) \
+    X(avutil, av_frame_free) \
+    X(avutil, av_frame_unref) \
+    X(avutil, av_log_set_level) \
+    X(swresample, swr_alloc_set_opts2) \
+    X(swresample, swr_convert) \
+    X(swresample, swr_free) \
+    X(swresample, swr_get_out_samples) \
+    X(swresample, swr_init) \
+    X(swscale, sws_freeContext) \
+    X(swscale, sws_getCachedContext) \
+    X(swscale, sws_scale) \
+    X(avcodec, av_packet_alloc) \
+    X(avcodec, av_packet_free) \
+    X(avcodec, av_packet_unref) \
+    X(avcodec, avcodec_alloc_context3) \
+    X(avcodec, avcodec_find_decoder) \
+    X(avcodec, avcodec_flush_buffers) \
+    X(avcodec, avcodec_free_context) \
+    X(avcodec, avcodec_open2) \
+    X(avcodec, avcodec_parameters_to_context) \
+    X(avcodec, avcodec_receive_frame) \
+    X(avcodec, avcodec_send_packet) \
+    X(avformat, av_find_best_stream) \
+    X(avformat, av_read_frame) \
+    X(avformat, av_seek_frame) \
+    X(avformat, avformat_close_input) \
+    X(avformat, avformat_find_stream_info) \
+    X(avformat, avformat_open_input)
+
+#define HLC_STRINGIFY_(x) #x
+#define HLC_STRINGIFY(x) HLC_STRINGIFY_(x)
+
+struct Functions {
+#define HLC_FFMPEG_POINTER(lib, name) decltype(&::name) name = nullptr;
+    HLC_FFMPEG_FUNCTIONS(HLC_FFMPEG_POINTER)
+#undef HLC_FFMPEG_POINTER
+};
+
+// The libraries by soname, in the order they are loaded (each after those it needs).
+enum Lib { avutil, swresample, swscale, avcodec, avformat, kLibCount };
+constexpr const char* kSonames[kLibCount] = {
+    "libavutil.so." HLC_STRINGIFY(LIBAVUTIL_VERSION_MAJOR),
+    "libswresample.so." HLC_STRINGIFY(LIBSWRESAMPLE_VERSION_MAJOR),
+    "libswscale.so." HLC_STRINGIFY(LIBSWSCALE_VERSION_MAJOR),
+    "libavcodec.so." HLC_STRINGIFY(LIBAVCODEC_VERSION_MAJOR),
+    "libavformat.so." HLC_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR),
+};
+
+// The loaded table while a user holds it; null otherwise. Only the holders call through it.
+const Functions* ff = nullptr;
+
+class Library {
+public:
+    ~Library() {
+        // A preload still running finishes before the program's statics go.
+        if (preloader_.joinable()) preloader_.join();
+    }
+
+    void Preload() {
+        std::lock_guard<std::mutex> g(lock_);
+        if (preloader_.joinable() || preloaded_) return;
+        preloader_ = std::thread([this] {
+            std::lock_guard<std::mutex> held(lock_);
+            if (users_ > 0 || LoadLocked()) {
+                ++users_;
+                preloaded_ = true;
+            }
+        });
+    }
+
+    // True with the table loaded, until the matching Release.
+    bool Acquire() {
+        JoinPreloader();
+        std::lock_guard<std::mutex> g(lock_);
+        if (users_ == 0 && !LoadLocked()) return false;
+        ++users_;
+        return true;
+    }
+
+    void Release() {
+        JoinPreloader();
+        std::lock_guard<std::mutex> g(lock_);
+        if (users_ == 0) return;
+        --users_;
+        // The preload's hold ends with the first movie that closes.
+        if (preloaded_ && users_ > 0) {
+            preloaded_ = false;
+            --users_;
+        }
+        if (users_ == 0) UnloadLocked();
+    }
+
+private:
+    void JoinPreloader() {
+        std::thread done;
+        {
+            std::lock_guard<std::mutex> g(lock_);
+            if (!preloader_.joinable() || preloader_.get_id() == std::this_thread::get_id()) return;
+            done = std::move(preloader_);
+        }
+        done.join();
+    }
+
+    bool LoadLocked() {
+        for (int i = 0; i < kLibCount; ++i) {
+            handles_[i] = dlopen(kSonames[i], RTLD_NOW | RTLD_LOCAL);
+            if (handles_[i] == nullptr) {
+                UnloadLocked();
+                return false;
+            }
+        }
+        bool complete = true;
+#define HLC_FFMPEG_RESOLVE(lib, name)                                                          \
+    table_.name = reinterpret_cast<decltype(&::name)>(dlsym(handles_[lib], HLC_STRINGIFY(name))); \
+    complete = complete && table_.name != nullptr;
+        HLC_FFMPEG_FUNCTIONS(HLC_FFMPEG_RESOLVE)
+#undef HLC_FFMPEG_RESOLVE
+        if (!complete) {
+            UnloadLocked();
+            return false;
+        }
+        ff = &table_;
+        return true;
+    }
+
+    void UnloadLocked() {
+        ff = nullptr;
+        table_ = Functions{};
+        for (int i = kLibCount - 1; i >= 0; --i) {
+            if (handles_[i] != nullptr) dlclose(handles_[i]);
+            handles_[i] = nullptr;
+        }
+    }
+
+    std::mutex lock_;
+    std::thread preloader_;
+    bool preloaded_ = false;
+    int users_ = 0;
+    void* handles_[kLibCount] = {};
+    Functions table_;
+};
+
+Library& TheLibrary() {
+    static Library library;
+    return library;
+}
 
 // Containers a movie may come in; everything else (playlists, image sequences, concatenation
 // lists, network formats) is refused at probing.
@@ -45,22 +204,22 @@ double Seconds(std::int64_t ts, AVRational tb) { return static_cast<double>(ts) 
 
 // FFmpeg's handles, each freed by its own function when its owner goes.
 struct CloseFormat {
-    void operator()(AVFormatContext* format) const { avformat_close_input(&format); }
+    void operator()(AVFormatContext* format) const { ff->avformat_close_input(&format); }
 };
 struct FreeCodec {
-    void operator()(AVCodecContext* codec) const { avcodec_free_context(&codec); }
+    void operator()(AVCodecContext* codec) const { ff->avcodec_free_context(&codec); }
 };
 struct FreeFrame {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+    void operator()(AVFrame* frame) const { ff->av_frame_free(&frame); }
 };
 struct FreePacket {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+    void operator()(AVPacket* packet) const { ff->av_packet_free(&packet); }
 };
 struct FreeScaler {
-    void operator()(SwsContext* scaler) const { sws_freeContext(scaler); }
+    void operator()(SwsContext* scaler) const { ff->sws_freeContext(scaler); }
 };
 struct FreeResampler {
-    void operator()(SwrContext* resampler) const { swr_free(&resampler); }
+    void operator()(SwrContext* resampler) const { ff->swr_free(&resampler); }
 };
 using FormatPtr = std::unique_ptr<AVFormatContext, CloseFormat>;
 using CodecPtr = std::unique_ptr<AVCodecContext, FreeCodec>;
@@ -104,6 +263,7 @@ struct Player::Impl {
     void DoSeek(double target, std::deque<Frame>& frames);
 
     // FFmpeg state, touched by the decode thread while it runs and by Open and Close otherwise.
+    bool holdsLibrary = false;  // a hold on the loaded libraries, from Open until Close
     FormatPtr format;
     CodecPtr video;
     CodecPtr audio;
@@ -147,7 +307,10 @@ struct Player::Impl {
 
 bool Player::Impl::Open(const std::string& path) {
     Close();
-    av_log_set_level(AV_LOG_QUIET);  // nothing is shown or logged
+    // Without the libraries no movie opens, as with a file they cannot read.
+    if (!TheLibrary().Acquire()) return false;
+    holdsLibrary = true;
+    ff->av_log_set_level(AV_LOG_QUIET);  // nothing is shown or logged
     frameDuration = 1.0 / 30.0;
     skipBefore = -1.0;
     auto disk = files::ToDiskPath(path);
@@ -155,29 +318,29 @@ bool Player::Impl::Open(const std::string& path) {
     // "file:" pins the protocol, so nothing in the name can select another one.
     std::string url = "file:" + *disk;
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    av_dict_set(&options, "format_whitelist", kFormats, 0);
+    ff->av_dict_set(&options, "protocol_whitelist", "file", 0);
+    ff->av_dict_set(&options, "format_whitelist", kFormats, 0);
     AVFormatContext* opened = nullptr;
-    int rc = avformat_open_input(&opened, url.c_str(), nullptr, &options);
-    av_dict_free(&options);
+    int rc = ff->avformat_open_input(&opened, url.c_str(), nullptr, &options);
+    ff->av_dict_free(&options);
     if (rc < 0) return false;  // a failed open frees the context itself
     format.reset(opened);
-    if (avformat_find_stream_info(format.get(), nullptr) < 0) {
+    if (ff->avformat_find_stream_info(format.get(), nullptr) < 0) {
         Close();
         return false;
     }
-    videoIndex = av_find_best_stream(format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    videoIndex = ff->av_find_best_stream(format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (videoIndex < 0) {
         Close();
         return false;
     }
     auto openCodec = [&](int index) -> CodecPtr {
         AVStream* st = format->streams[index];
-        const AVCodec* codec = avcodec_find_decoder(st->codecpar->codec_id);
+        const AVCodec* codec = ff->avcodec_find_decoder(st->codecpar->codec_id);
         if (!codec) return nullptr;
-        CodecPtr ctx(avcodec_alloc_context3(codec));
+        CodecPtr ctx(ff->avcodec_alloc_context3(codec));
         if (!ctx) return nullptr;
-        if (avcodec_parameters_to_context(ctx.get(), st->codecpar) < 0 || avcodec_open2(ctx.get(), codec, nullptr) < 0) {
+        if (ff->avcodec_parameters_to_context(ctx.get(), st->codecpar) < 0 || ff->avcodec_open2(ctx.get(), codec, nullptr) < 0) {
             return nullptr;
         }
         ctx->pkt_timebase = st->time_base;
@@ -210,7 +373,7 @@ bool Player::Impl::Open(const std::string& path) {
     }
     duration = std::max(duration, 0.0);
 
-    audioIndex = av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, videoIndex, nullptr, 0);
+    audioIndex = ff->av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, videoIndex, nullptr, 0);
     if (audioIndex >= 0) {
         audio = openCodec(audioIndex);
         if (!audio) audioIndex = -1;
@@ -221,10 +384,10 @@ bool Player::Impl::Open(const std::string& path) {
         if (device) {
             AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
             SwrContext* made = nullptr;  // a failed set-up frees it and leaves it null
-            int set = swr_alloc_set_opts2(&made, &stereo, AV_SAMPLE_FMT_S16, kAudioRate, &audio->ch_layout,
+            int set = ff->swr_alloc_set_opts2(&made, &stereo, AV_SAMPLE_FMT_S16, kAudioRate, &audio->ch_layout,
                                           audio->sample_fmt, audio->sample_rate, 0, nullptr);
             resampler.reset(made);
-            if (set < 0 || swr_init(resampler.get()) < 0) {
+            if (set < 0 || ff->swr_init(resampler.get()) < 0) {
                 resampler.reset();
             } else {
                 sound = device->GetMixer().CreateStream({2, kAudioRate}, kAudioQueueFrames);
@@ -235,8 +398,8 @@ bool Player::Impl::Open(const std::string& path) {
             }
         }
     }
-    decoded.reset(av_frame_alloc());
-    packet.reset(av_packet_alloc());
+    decoded.reset(ff->av_frame_alloc());
+    packet.reset(ff->av_packet_alloc());
     if (!decoded || !packet) {
         Close();
         return false;
@@ -258,22 +421,22 @@ bool Player::Impl::Open(const std::string& path) {
 }
 
 double Player::Impl::ScanVideoEnd() {
-    PacketPtr owned(av_packet_alloc());
+    PacketPtr owned(ff->av_packet_alloc());
     if (!owned) return 0.0;
     AVPacket* p = owned.get();
     AVStream* vs = format->streams[videoIndex];
     double end = 0.0;
-    while (av_read_frame(format.get(), p) >= 0) {
+    while (ff->av_read_frame(format.get(), p) >= 0) {
         if (p->stream_index == videoIndex && p->pts != AV_NOPTS_VALUE) {
             double length = p->duration > 0 ? Seconds(p->duration, vs->time_base) : frameDuration;
             end = std::max(end, Seconds(p->pts, vs->time_base) - startTime + length);
         }
-        av_packet_unref(p);
+        ff->av_packet_unref(p);
     }
-    if (!(format->iformat->flags & AVFMT_NO_BYTE_SEEK) && av_seek_frame(format.get(), -1, 0, AVSEEK_FLAG_BYTE) >= 0) {
+    if (!(format->iformat->flags & AVFMT_NO_BYTE_SEEK) && ff->av_seek_frame(format.get(), -1, 0, AVSEEK_FLAG_BYTE) >= 0) {
         return end;
     }
-    av_seek_frame(format.get(), videoIndex, vs->start_time != AV_NOPTS_VALUE ? vs->start_time : 0, AVSEEK_FLAG_BACKWARD);
+    ff->av_seek_frame(format.get(), videoIndex, vs->start_time != AV_NOPTS_VALUE ? vs->start_time : 0, AVSEEK_FLAG_BACKWARD);
     return end;
 }
 
@@ -294,6 +457,10 @@ void Player::Impl::Close() {
     video.reset();
     audio.reset();
     format.reset();
+    if (holdsLibrary) {
+        holdsLibrary = false;
+        TheLibrary().Release();
+    }
     videoIndex = audioIndex = -1;
     std::lock_guard<std::mutex> g(lock);
     open = false;
@@ -306,28 +473,28 @@ void Player::Impl::Close() {
 }
 
 void Player::Impl::DecodeVideo(const AVPacket* pkt, std::deque<Frame>& frames) {
-    if (avcodec_send_packet(video.get(), pkt) < 0 && pkt) return;
-    while (avcodec_receive_frame(video.get(), decoded.get()) == 0) {
+    if (ff->avcodec_send_packet(video.get(), pkt) < 0 && pkt) return;
+    while (ff->avcodec_receive_frame(video.get(), decoded.get()) == 0) {
         AVStream* vs = format->streams[videoIndex];
         std::int64_t ts = decoded->best_effort_timestamp;
         // A frame without a timestamp follows the one before it.
         double t = ts != AV_NOPTS_VALUE ? Seconds(ts, vs->time_base) - startTime : lastDecoded + frameDuration;
         lastDecoded = t;
         if (t + frameDuration / 2 < skipBefore) {
-            av_frame_unref(decoded.get());
+            ff->av_frame_unref(decoded.get());
             continue;
         }
         skipBefore = -1.0;
         int w = decoded->width, h = decoded->height;
         if (w <= 0 || h <= 0 || w > kMaxDimension || h > kMaxDimension) {
-            av_frame_unref(decoded.get());
+            ff->av_frame_unref(decoded.get());
             continue;
         }
         // The cached context is reused, or freed and replaced (null when the new one fails).
-        scaler.reset(sws_getCachedContext(scaler.release(), w, h, static_cast<AVPixelFormat>(decoded->format), w, h,
+        scaler.reset(ff->sws_getCachedContext(scaler.release(), w, h, static_cast<AVPixelFormat>(decoded->format), w, h,
                                           AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr));
         if (!scaler) {
-            av_frame_unref(decoded.get());
+            ff->av_frame_unref(decoded.get());
             continue;
         }
         Frame f;
@@ -338,32 +505,32 @@ void Player::Impl::DecodeVideo(const AVPacket* pkt, std::deque<Frame>& frames) {
         f.bgra.resize(static_cast<std::size_t>(w) * h * 4 + 64);
         std::uint8_t* dst[4] = {f.bgra.data(), nullptr, nullptr, nullptr};
         int dstStride[4] = {w * 4, 0, 0, 0};
-        sws_scale(scaler.get(), decoded->data, decoded->linesize, 0, h, dst, dstStride);
-        av_frame_unref(decoded.get());
+        ff->sws_scale(scaler.get(), decoded->data, decoded->linesize, 0, h, dst, dstStride);
+        ff->av_frame_unref(decoded.get());
         frames.push_back(std::move(f));
     }
 }
 
 void Player::Impl::DecodeAudio(const AVPacket* pkt) {
     if (!audio) return;
-    if (avcodec_send_packet(audio.get(), pkt) < 0 && pkt) return;
-    while (avcodec_receive_frame(audio.get(), decoded.get()) == 0) {
+    if (ff->avcodec_send_packet(audio.get(), pkt) < 0 && pkt) return;
+    while (ff->avcodec_receive_frame(audio.get(), decoded.get()) == 0) {
         if (sound && resampler && skipBefore < 0) {
-            int outMax = swr_get_out_samples(resampler.get(), decoded->nb_samples);
+            int outMax = ff->swr_get_out_samples(resampler.get(), decoded->nb_samples);
             if (outMax > 0) {
                 std::vector<std::int16_t> out(static_cast<std::size_t>(outMax) * 2);
                 std::uint8_t* outPtr = reinterpret_cast<std::uint8_t*>(out.data());
-                int got = swr_convert(resampler.get(), &outPtr, outMax, const_cast<const std::uint8_t**>(decoded->extended_data),
+                int got = ff->swr_convert(resampler.get(), &outPtr, outMax, const_cast<const std::uint8_t**>(decoded->extended_data),
                                       decoded->nb_samples);
                 if (got > 0) sound->Push(out.data(), static_cast<std::size_t>(got));
             }
         }
-        av_frame_unref(decoded.get());
+        ff->av_frame_unref(decoded.get());
     }
 }
 
 bool Player::Impl::ReadAndDecode(std::deque<Frame>& frames) {
-    int rc = av_read_frame(format.get(), packet.get());
+    int rc = ff->av_read_frame(format.get(), packet.get());
     if (rc < 0) {
         // End of file (or an unreadable rest): drain what the decoders hold.
         DecodeVideo(nullptr, frames);
@@ -375,7 +542,7 @@ bool Player::Impl::ReadAndDecode(std::deque<Frame>& frames) {
     } else if (packet->stream_index == audioIndex) {
         DecodeAudio(packet.get());
     }
-    av_packet_unref(packet.get());
+    ff->av_packet_unref(packet.get());
     return true;
 }
 
@@ -385,7 +552,7 @@ void Player::Impl::DoSeek(double target, std::deque<Frame>& frames) {
     // Back to the start: from the first byte where the container allows it, so no key frame is
     // missed at the very beginning.
     if (target <= 0 && !(format->iformat->flags & AVFMT_NO_BYTE_SEEK)) {
-        done = av_seek_frame(format.get(), -1, 0, AVSEEK_FLAG_BYTE) >= 0;
+        done = ff->av_seek_frame(format.get(), -1, 0, AVSEEK_FLAG_BYTE) >= 0;
     }
     if (!done) {
         // Some way before the target, to reach a key frame; the frames up to the target are
@@ -393,11 +560,11 @@ void Player::Impl::DoSeek(double target, std::deque<Frame>& frames) {
         AVStream* vs = format->streams[videoIndex];
         double from = std::max(0.0, target - 1.0);
         auto ts = static_cast<std::int64_t>((from + startTime) / av_q2d(vs->time_base));
-        done = av_seek_frame(format.get(), videoIndex, ts, AVSEEK_FLAG_BACKWARD) >= 0;
+        done = ff->av_seek_frame(format.get(), videoIndex, ts, AVSEEK_FLAG_BACKWARD) >= 0;
     }
-    if (!done) av_seek_frame(format.get(), -1, 0, AVSEEK_FLAG_BYTE);
-    avcodec_flush_buffers(video.get());
-    if (audio) avcodec_flush_buffers(audio.get());
+    if (!done) ff->av_seek_frame(format.get(), -1, 0, AVSEEK_FLAG_BYTE);
+    ff->avcodec_flush_buffers(video.get());
+    if (audio) ff->avcodec_flush_buffers(audio.get());
     if (sound) sound->Clear();
     skipBefore = target > 0 ? target : -1.0;
     lastDecoded = target - frameDuration;
@@ -469,6 +636,8 @@ void Player::Impl::ThreadMain() {
         wake.wait(lk);
     }
 }
+
+void Preload() { TheLibrary().Preload(); }
 
 Player::Player() : impl_(std::make_unique<Impl>()) {}
 Player::~Player() = default;

@@ -14,6 +14,10 @@
 
 namespace platform::movie {
 
+// Starts loading the movie libraries on a thread of their own, so that the first movie opens
+// without waiting for them; the first movie that closes ends this hold. Call once at start-up.
+void Preload();
+
 struct FrameView {
     const std::uint8_t* bgra;  // top-down rows
     int width;

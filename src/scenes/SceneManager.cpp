@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "parts/ObjectManager.h"
+#include "platform/memory.h"
 #include "scenes/InputBridge.h"
 #include "scenes/Scene.h"
 
@@ -45,6 +46,7 @@ void SceneManager::SwitchTo(Scene* from, Scene* to) {
 }
 
 void SceneManager::ProcessDeletions() {
+    const bool deleting = !pendingDelete_.empty();
     // Unload may schedule further scenes; they are deleted in this same pass.
     for (std::size_t i = 0; i < pendingDelete_.size(); ++i) {
         Scene* scene = pendingDelete_[i];
@@ -58,6 +60,9 @@ void SceneManager::ProcessDeletions() {
     }
     pendingDelete_.clear();
     Parts::ObjectManager::SetCurrent(current_ ? &current_->GetObjectManager() : nullptr);
+    // A screen that goes frees its pictures, sounds and texts at once: the pages they took go
+    // back to the system now, so that the next screen does not stand on the last one's peak.
+    if (deleting) platform::memory::GiveBackFreePages();
 }
 
 int SceneManager::Update() {

@@ -1,6 +1,7 @@
 // Ten playthroughs of the demo story in one run of the real program (tests/support/demo_road.h):
 // from the title through a new game to the story's end and back to the title, each time. The
-// program's live heap must not grow from one playthrough to the next, and the sanitizer build's
+// program's live heap must not grow from one playthrough to the next, nor (without sanitizers)
+// its resident peak beyond a tenth over the first playthrough's, and the sanitizer build's
 // leak check at the end of the run (suppressions for the system's GL driver only) must find
 // nothing. It takes minutes, so it is not part of the test suite: scripts/leak-check.sh runs it
 // (HLC_PLAYTHROUGHS sets how many; 10 by default).
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/memory.h"
 #include "support/demo_road.h"
 #include "support/gl_fixture.h"
 #include "support/story_player.h"
@@ -23,12 +25,12 @@ namespace {
 using testsupport::DemoRoad;
 using testsupport::StoryPlayer;
 
-// The process's resident memory now, in kB.
-long ResidentKb() {
+// A value of the process's status in kB: VmRSS (resident now), VmHWM (its peak).
+long StatusKb(const std::string& wanted) {
     std::ifstream status("/proc/self/status");
     std::string key;
     while (status >> key) {
-        if (key == "VmRSS:") {
+        if (key == wanted) {
             long kb = 0;
             status >> kb;
             return kb;
@@ -36,6 +38,13 @@ long ResidentKb() {
         status.ignore(4096, '\n');
     }
     return 0;
+}
+long ResidentKb() { return StatusKb("VmRSS:"); }
+// The resident peak since the last call (the kernel's peak is set back to the resident size).
+long PeakSinceLastKb() {
+    const long peak = StatusKb("VmHWM:");
+    std::ofstream("/proc/self/clear_refs") << "5";
+    return peak;
 }
 
 // Bytes the program holds on the heap now: the sanitizer allocator's own count when it is there
@@ -53,10 +62,13 @@ TEST(Playthroughs, DISABLED_ManyInOneRunLeaveNothingBehindAndDoNotGrow) {
     const int playthroughs = count ? std::atoi(count) : 10;
     ASSERT_GE(playthroughs, 3);
 
+    // The allocator as the program sets it up first thing.
+    platform::memory::Configure();
     DemoRoad road;
     ASSERT_TRUE(road.Start());
     ASSERT_TRUE(road.ToTitle());
-    std::vector<long> heap;
+    PeakSinceLastKb();
+    std::vector<long> heap, peaks;
     for (int i = 0; i < playthroughs; ++i) {
         ASSERT_TRUE(road.StartWithNames("\xE6\xB1\x90\xE8\xA6\x8B", "\xE7\x81\xAF")) << "playthrough " << i;
         StoryPlayer player(road);
@@ -70,8 +82,9 @@ TEST(Playthroughs, DISABLED_ManyInOneRunLeaveNothingBehindAndDoNotGrow) {
             600));
         road.Frames(30);
         heap.push_back(LiveHeapKb());
+        peaks.push_back(PeakSinceLastKb());
         std::cout << "playthrough " << i + 1 << ": " << heap.back() / 1024 << " MB on the heap, " << ResidentKb() / 1024
-                  << " MB resident\n";
+                  << " MB resident at the title, " << peaks.back() / 1024 << " MB at its peak\n";
     }
     // The first playthroughs fill the caches (textures shared by name, glyphs, the driver's
     // shaders); from the second on, each playthrough must give back what it took.
@@ -79,6 +92,15 @@ TEST(Playthroughs, DISABLED_ManyInOneRunLeaveNothingBehindAndDoNotGrow) {
     EXPECT_LE(heap.back(), heap[1] + kSlackKb)
         << "the heap grew from " << heap[1] << " kB after the second playthrough to " << heap.back()
         << " kB after the last";
+
+    // The resident peak of every playthrough stays within a tenth of the first one's (without
+    // the sanitizers, whose quarantine makes the resident size swing by tens of megabytes).
+    if (!__sanitizer_get_current_allocated_bytes) {
+        for (std::size_t i = 1; i < peaks.size(); ++i) {
+            EXPECT_LE(peaks[i], peaks[0] + peaks[0] / 10) << "playthrough " << i + 1 << " peaked at " << peaks[i]
+                                                          << " kB, the first at " << peaks[0] << " kB";
+        }
+    }
 
     road.Stop();
     if (platform::window::Window* shared = gltest::SharedWindow()) shared->MakeContextCurrent();

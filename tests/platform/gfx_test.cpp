@@ -91,6 +91,45 @@ TEST_F(GfxDevice, TexelsWrittenOnAnotherThreadShowAtTheNextDraw) {
     EndFrame();
 }
 
+// A picture written once keeps its texels only in the GL texture after its first draw: reading
+// it, and locking it to change a texel, must give back exactly what was written, row by row.
+TEST_F(GfxDevice, APictureWrittenOnceReadsAndLocksBackAsItWasWritten) {
+    std::unique_ptr<Texture> texture = device().CreateTexture(3, 2);
+    std::vector<std::uint8_t> written(3 * 2 * 4);
+    {
+        platform::gfx::TexelLock lock(*texture);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x) {
+                std::uint8_t* p = lock.Texels() + y * lock.Pitch() + x * 4;
+                p[0] = static_cast<std::uint8_t>(0x20 + x * 0x30), p[1] = static_cast<std::uint8_t>(0x10 + y * 0x70);
+                p[2] = 0x11, p[3] = x == 2 && y == 0 ? 0x80 : 0xFF;
+            }
+        std::memcpy(written.data(), lock.Texels(), written.size());
+    }
+    auto frame = [&] {
+        BeginFrame(0x000000);
+        device().DrawQuad(TexturedQuad(texture.get(), 3, 2));
+        EndFrame();
+    };
+    frame();
+    EXPECT_EQ(texture->ReadTexels(), written);
+    EXPECT_TRUE(PixelIs(1, 1, 0x118050, 0));
+
+    {
+        platform::gfx::TexelLock lock(*texture);
+        EXPECT_EQ(std::vector<std::uint8_t>(lock.Texels(), lock.Texels() + written.size()), written);
+        std::uint8_t* p = lock.Texels() + 1 * lock.Pitch() + 0 * 4;
+        p[0] = 0xFF, p[1] = 0x00, p[2] = 0x00;
+        written[1 * 12 + 0] = 0xFF, written[1 * 12 + 1] = 0x00, written[1 * 12 + 2] = 0x00;
+    }
+    frame();
+    EXPECT_EQ(texture->ReadTexels(), written);
+    EXPECT_TRUE(PixelIs(0, 1, 0x0000FF, 0));
+    EXPECT_TRUE(PixelIs(1, 1, 0x118050, 0));
+    frame();  // written twice: it keeps its own copy, and draws the same
+    EXPECT_EQ(texture->ReadTexels(), written);
+}
+
 TEST_F(GfxDevice, ClearsAreClippedToTheBackBuffer) {
     BeginFrame(0x000000);
     device().ClearRect(-10, -10, 5, 3, 0xFF0000);
