@@ -13,7 +13,7 @@ namespace Scenes {
 // lock does.
 MoviePlayback::~MoviePlayback() { Close(); }
 
-bool MoviePlayback::Open(const std::string& fileName) {
+bool MoviePlayback::Open(const std::string& fileName, int volume) {
     Close();
     // Without the folder table the name would be opened relative to the working folder.
     const std::string folder = Parts::Resources::MovieFolder();
@@ -39,7 +39,7 @@ bool MoviePlayback::Open(const std::string& fileName) {
     }
     Parts::BoardOps::SetSize(board_, Width, Height);
     Parts::BoardOps::SetAlpha(board_, 255);
-    if (renderer_.basicAudio) renderer_.basicAudio->SetVolume(Volume);
+    if (renderer_.basicAudio) renderer_.basicAudio->SetVolume(volume);
     if (renderer_.mediaControl) renderer_.mediaControl->Run();
     return true;
 }

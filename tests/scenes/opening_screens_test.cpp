@@ -194,6 +194,11 @@ TEST_F(OpeningScreens, LogoPlaysItsMovieToTheEndThenShowsTheNotice) {
     SceneFrame();
     ASSERT_NE(logo->GetPlayback().GetBoard(), nullptr);
     EXPECT_EQ(Current(), logo);
+    // The logo's sound is lowered as the movie screen's is; a fall from there ends silent rather
+    // than one step above silence.
+    EXPECT_EQ(logo->GetPlayback().GetVolume(), Scenes::MoviePlayback::LoweredVolume);
+    for (int i = 0; i < 18; ++i) logo->GetPlayback().LowerVolume(500);
+    EXPECT_EQ(logo->GetPlayback().GetVolume(), Scenes::MoviePlayback::SilentVolume);
     PlayOut(logo->GetPlayback());
     SceneFrame();
     EXPECT_FALSE(Alive(logo));
