@@ -176,6 +176,41 @@ TEST_F(FlowCommands, JumpToAMissingLabelEndsTheScriptAndToAMissingFileStops) {
     EXPECT_EQ(screen.dialogue.LetterCount(), 0);
 }
 
+TEST_F(FlowCommands, AScriptThatLoopsWithoutAWaitHandsTheFrameBackAndGoesOnInTheNext) {
+    int runs = 0;
+    conductor->GetExecutor().SetCommand("clearse", std::make_unique<CountingProbe>(&runs));
+    Scripts({{"s", "<block name=\"loop\">\n<clearse>\n<jump block=\"loop\">\n"}});
+    conductor->Start("s");
+    int before = 0;
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        Step();  // returns: the frame is the window's again
+        EXPECT_EQ(conductor->state, Scenario::StatePlaying);
+        // Two elements a turn (the command and the jump), at most a frame's share of them.
+        EXPECT_GT(runs, before);
+        EXPECT_LE(runs - before, Scenario::ScenarioExecutor::kElementsPerFrame / 2 + 1);
+        before = runs;
+    }
+    conductor->Stop();
+    EXPECT_EQ(conductor->state, Scenario::StateStopped);
+}
+
+TEST_F(FlowCommands, ABlockLongerThanAFramesShareRunsWholeOverTwoFrames) {
+    constexpr int kLetters = Scenario::ScenarioExecutor::kElementsPerFrame + 500;
+    int letters = 0;
+    conductor->GetExecutor().SetCommand("letter", std::make_unique<CountingProbe>(&letters));
+    Scripts({{"s", std::string(kLetters / 2, 'a') + "\n" + std::string(kLetters / 2, 'b') + "<pb>\nnext<pb>\n"}});
+    conductor->Start("s");
+    Step();
+    EXPECT_EQ(letters, Scenario::ScenarioExecutor::kElementsPerFrame);
+    EXPECT_EQ(conductor->state, Scenario::StatePlaying);
+    Step();
+    // Every letter of both lines and the first one's line feed, in order up to the page's wait (the
+    // second line's feed follows its "pb").
+    EXPECT_EQ(letters, kLetters + 1);
+    EXPECT_EQ(conductor->state, Scenario::StateTextWait);
+}
+
 TEST_F(FlowCommands, SkinshipSetsUpTheTouchSceneOfItsRow) {
     Scripts({{"s", "a<pb>\n"}});
     conductor->Start("s");
