@@ -22,6 +22,8 @@ PACKAGES=(
   libboost-regex-dev
   # movies
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
+  # the desktop's opener (xdg-open) for the links of the launcher and the information page
+  xdg-utils
 )
 
 missing=()
