@@ -1,10 +1,13 @@
 #include "scenes/MoviePlayback.h"
 
+#include <cstdio>
+
 #include "drawing/DirectXGraphics.h"
 #include "drawing/TextureBoardManager.h"
 #include "input/InputManager.h"
 #include "parts/BoardOps.h"
 #include "parts/Resources.h"
+#include "platform/files.h"
 #include "scenes/InputBridge.h"
 
 namespace Scenes {
@@ -22,7 +25,13 @@ bool MoviePlayback::Open(const std::string& fileName, int volume) {
     renderer_.lock = &lock_;
     auto* graphics = Drawing::DirectXGraphics::GetInstance();
     platform::gfx::Device* device = graphics ? graphics->GetDevice() : nullptr;
-    if (!renderer_.OpenMovie(device, folder + fileName)) return false;
+    if (!renderer_.OpenMovie(device, folder + fileName)) {
+        // The screen waits for the player's skip; the line says why it shows nothing.
+        const std::string path = platform::files::ToDiskPath(folder + fileName).value_or(fileName);
+        std::fprintf(stderr, "HLC: the movie %s %s; a click goes on\n", path.c_str(),
+                     platform::files::Exists(folder + fileName) ? "cannot be played" : "is missing");
+        return false;
+    }
 
     platform::gfx::Texture* texture = renderer_.writerFilter ? renderer_.writerFilter->texture : nullptr;
     auto* boards = Drawing::TextureBoardManager::GetInstance();
