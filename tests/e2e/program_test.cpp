@@ -615,7 +615,13 @@ protected:
 TEST_F(StartUpBoxOnX, AGameKilledWhileItsBoxIsUpLeavesNoLockBehind) {
     program_ = CopyProgram();  // no Resource folder beside it
     const std::string resource = home_ + "/game/Resource";
-    std::vector<pid_t> boxes;
+    // The boxes' processes go with the test, however it ends.
+    struct Boxes {
+        std::vector<pid_t> pids;
+        ~Boxes() {
+            for (pid_t box : pids) kill(box, SIGKILL);
+        }
+    } boxes;
     for (int start = 0; start < 2; ++start) {
         SCOPED_TRACE(start);
         Child game;
@@ -629,10 +635,9 @@ TEST_F(StartUpBoxOnX, AGameKilledWhileItsBoxIsUpLeavesNoLockBehind) {
             children = ChildrenOf(game.pid);
             if (children.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        boxes.insert(boxes.end(), children.begin(), children.end());
+        boxes.pids.insert(boxes.pids.end(), children.begin(), children.end());
         kill(game.pid, SIGKILL);
         waitpid(game.pid, &game.status, 0);
         game.exited = true;
     }
-    for (pid_t box : boxes) kill(box, SIGKILL);
 }
