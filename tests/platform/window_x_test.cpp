@@ -45,12 +45,23 @@ constexpr const char* kManagerVariable = "HLC_TEST_WINDOW_MANAGER";
 struct Process {
     pid_t pid = -1;
     ~Process() { Stop(); }
+    // Asked to end first (a server then removes its lock and socket, which the next server of the
+    // same number would meet), killed when it does not.
     void Stop() {
         if (pid <= 0) return;
+        kill(pid, SIGTERM);
+        for (int i = 0; i < 300; ++i) {
+            if (waitpid(pid, nullptr, WNOHANG) == pid) {
+                pid = -1;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
         pid = -1;
     }
+    bool Running() const { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0; }
 };
 
 // Starts args[0] from the path with these variables set over the test's own; its output goes to
@@ -153,11 +164,15 @@ TEST(FullScreenOnX, ThePictureAndThePointerFollowTheWindowsRealSizeWithAndWithou
             const int wmFd = mkstemp(wmLog);
             ASSERT_GE(wmFd, 0);
             unlink(wmLog);
-            ASSERT_TRUE(Spawn(wm, {"openbox"}, {"DISPLAY=" + x.display}, wmFd)) << "openbox could not be started";
+            // A manager that could not reach the new server yet is started again.
             bool up = false;
-            for (int i = 0; i < 1000 && !up; ++i) {
-                up = ManagerRuns(x.display);
-                if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            for (int attempt = 0; attempt < 5 && !up; ++attempt) {
+                wm.Stop();
+                ASSERT_TRUE(Spawn(wm, {"openbox"}, {"DISPLAY=" + x.display}, wmFd)) << "openbox could not be started";
+                for (int i = 0; i < 500 && !up && wm.Running(); ++i) {
+                    up = ManagerRuns(x.display);
+                    if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                }
             }
             std::string said;
             lseek(wmFd, 0, SEEK_SET);
