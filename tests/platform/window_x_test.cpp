@@ -186,8 +186,9 @@ TEST(FullScreenOnX, ThePictureAndThePointerFollowTheWindowsRealSizeWithAndWithou
         char log[] = "/tmp/hlc-window-x-XXXXXX";
         const int logFd = mkstemp(log);
         ASSERT_GE(logFd, 0);
-        // The case's program checks no leaks at its end (a server of its own that goes first
-        // leaves Xlib's buffers behind): the road on an X display (RoadOnX) checks the X path.
+        // The case's program checks no leaks at its end: a library that SDL unloads at its end keeps
+        // an allocation there that no suppression can name. The road on an X display (RoadOnX)
+        // checks the engine's X path for leaks.
         Process child;
         ASSERT_TRUE(Spawn(child,
                           {"/proc/self/exe", "--gtest_also_run_disabled_tests",
