@@ -79,6 +79,9 @@ std::string_view TrimBlanks(std::string_view line) {
     return line.substr(first, last - first);
 }
 
+// A line the scanner reads whole never sends a tag to boost.
+static_assert(ElementParser::kMaxLineBytes <= ScriptPatterns::kScanLimit);
+
 }  // namespace
 
 bool ElementParser::CutToLimit(std::string& line) {

@@ -20,8 +20,10 @@ class ElementParser {
 public:
     // The longest line read, in bytes: a script line is a page's text or a tag (the demo's longest
     // is 116 bytes). What lies beyond is dropped, so a line's elements, and the time and memory
-    // they take, stay bounded whatever a script holds.
-    static constexpr std::size_t kMaxLineBytes = 4096;
+    // they take, stay bounded whatever a script holds. Within it the tag scanner answers every
+    // tag alone (its own limit is the same), so no "<" of a line sends boost through the rest of
+    // it: 4 KB of "<" before an unpaired quote took 0.6 s, 1 KB takes a millisecond.
+    static constexpr std::size_t kMaxLineBytes = 1024;
 
     virtual ~ElementParser() = default;
 

@@ -196,18 +196,21 @@ TEST_F(FlowCommands, AScriptThatLoopsWithoutAWaitHandsTheFrameBackAndGoesOnInThe
 }
 
 TEST_F(FlowCommands, ABlockLongerThanAFramesShareRunsWholeOverTwoFrames) {
-    constexpr int kLetters = Scenario::ScenarioExecutor::kElementsPerFrame + 500;
+    // Six lines of 400 letters, then the page's last letter and its wait: 2407 letters (each line
+    // ends with a line feed) before the wait, more than a frame's share.
+    std::string script;
+    for (int i = 0; i < 6; ++i) script += std::string(400, 'a') + "\n";
+    script += "b<pb>\nnext<pb>\n";
     int letters = 0;
     conductor->GetExecutor().SetCommand("letter", std::make_unique<CountingProbe>(&letters));
-    Scripts({{"s", std::string(kLetters / 2, 'a') + "\n" + std::string(kLetters / 2, 'b') + "<pb>\nnext<pb>\n"}});
+    Scripts({{"s", script}});
     conductor->Start("s");
     Step();
     EXPECT_EQ(letters, Scenario::ScenarioExecutor::kElementsPerFrame);
     EXPECT_EQ(conductor->state, Scenario::StatePlaying);
     Step();
-    // Every letter of both lines and the first one's line feed, in order up to the page's wait (the
-    // second line's feed follows its "pb").
-    EXPECT_EQ(letters, kLetters + 1);
+    // The rest of the block, up to the page's wait (the last line's feed follows its "pb").
+    EXPECT_EQ(letters, 6 * 401 + 1);
     EXPECT_EQ(conductor->state, Scenario::StateTextWait);
 }
 

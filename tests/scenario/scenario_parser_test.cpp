@@ -106,7 +106,9 @@ TEST_F(ScenarioParserTest, ALineLongerThanTheLimitIsCutAndSaidOnce) {
         const std::string said = testing::internal::GetCapturedStderr();
         // Said at the first pass only: a script that comes back over the line says nothing more.
         if (pass == 0) {
-            EXPECT_NE(said.find("script long, line 1: longer than 4096 bytes"), std::string::npos) << said;
+            EXPECT_NE(said.find("script long, line 1: longer than " + std::to_string(ElementParser::kMaxLineBytes) + " bytes"),
+                      std::string::npos)
+                << said;
         } else {
             EXPECT_EQ(said, "");
         }
