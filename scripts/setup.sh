@@ -10,6 +10,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # window, events, text input, audio device; an X server for the tests on a real X display
   libsdl2-dev libx11-dev xvfb xauth
+  # a window manager, for the full-screen tests on a real X display with one
+  openbox
   # drawing
   libepoxy-dev libglm-dev libgl1-mesa-dri libegl-mesa0 libgl-dev
   # letters and font lookup
@@ -22,6 +24,8 @@ PACKAGES=(
   libboost-regex-dev
   # movies
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
+  # the desktop's opener (xdg-open) for the links of the launcher and the information page
+  xdg-utils
 )
 
 missing=()

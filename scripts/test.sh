@@ -199,9 +199,10 @@ if [ "${HLC_SKIP_TSAN:-0}" != "1" ]; then
   threaded+=':TextCommands.*:StageCommands.*:FlowCommands.*:StoryCommands.*:SaveManagerTest.*:ScenarioSceneTest.*:OpeningScreens.*'
   threaded+=':QuickLoadTest.*:SubScreensB.*:HistoryTest.*'
   # Of the whole-program roads, the one from the logo to the quit question meets every thread
-  # (movies, sound, input, the scenario's worker); the others play the same threads for longer and
-  # would only lengthen this stage (the story road took a minute here).
-  threaded+=':Road.FromTheLogoToTheQuitQuestion:ConfigSceneTest.*:EventStillTest.*'
+  # (movies, sound, input, the scenario's worker), and the whole road walks every screen with them
+  # (the settings screen reads the volumes the sound timer writes); the others play the same
+  # threads for longer and would only lengthen this stage (the story road took a minute here).
+  threaded+=':Road.FromTheLogoToTheQuitQuestion:WholeRoad.*:ConfigSceneTest.*:EventStillTest.*'
   stage "tests: threaded, ThreadSanitizer"
   run_whole build/tsan/threaded.log \
     env TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/tests/tsan.supp" \

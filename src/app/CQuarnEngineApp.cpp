@@ -59,6 +59,10 @@ bool CQuarnEngineApp::Fail(const std::string& text) {
     exitStatus_ = FailureStatus;
     // Nothing to shut down in order now; a signal ends the program even while the box waits.
     platform::termination::EndAtOnce();
+    // Nothing is written from here on. The desktop may show the box from a child process, which
+    // would hold the lock on, and make the next start say "already running", if this process were
+    // killed while the box is up.
+    instance_.Release();
     platform::window::ShowMessageBox(FailureTitle, text);
     return false;
 }

@@ -241,6 +241,12 @@ void SoundManager::FadeOutChannel(int channel, int ms) {
     }
 }
 
+double SoundManager::GetChannelVolume(int channel) const {
+    CheckChannel(channel);
+    Guard c(channelLock);
+    return channel == Bgm ? bgmBaseVolume : channelVolumes[channel];
+}
+
 void SoundManager::SetChannelVolume(int channel, double volume) {
     CheckChannel(channel);
     if (!(volume >= 0.0 && volume <= 1.0)) return;

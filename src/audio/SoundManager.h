@@ -96,6 +96,10 @@ public:
     void FadeOutSound(int channel, const std::string& key, int ms);
     void FadeOutChannel(int channel, int ms);
     void SetChannelVolume(int channel, double volume);
+    // A channel's volume (0..1) under the channel lock, which the timer's ducking writes under;
+    // for the music its own level, not the lowered one a voice plays it at. A channel outside 0..2
+    // throws std::invalid_argument.
+    double GetChannelVolume(int channel) const;
     // Holds the channel lock (and the others asked for) until the accessor goes.
     Locked Lock(unsigned also = Locked::kChannelsOnly) { return Locked(*this, also); }
     void AddGainListener(const std::string& voiceKey, IGainListener* listener);
@@ -129,7 +133,7 @@ public:
     static const char* const kSpeakerCodes[9];
     static const char* const kMutedWhileInactive[1];
 
-    // Read directly by the settings screen.
+    // Written under the channel lock (the timer writes them too): read through GetChannelVolume.
     double bgmBaseVolume = 0.0;
     double channelVolumes[kChannelCount] = {0.0, 0.0, 0.0};
 

@@ -94,7 +94,7 @@ void ScenarioExecutor::SetCommand(const std::string& keyword, std::unique_ptr<IE
 int ScenarioExecutor::Execute() {
     ElementCollector& queue = conductor_->GetRunQueue();
     int result = StatePlaying;
-    while (!queue.IsEmpty()) {
+    for (int run = 0; run < kElementsPerFrame && !queue.IsEmpty(); ++run) {
         std::unique_ptr<Element> element = queue.Pop();
         if (IElementStrategy* command = Find(element->name)) {
             result = command->Execute(conductor_->GetScreen(), element.get());

@@ -17,9 +17,15 @@ public:
     explicit ScenarioExecutor(ScenarioConductor* conductor);
     virtual ~ScenarioExecutor() = default;
 
-    // Runs elements from the front of the run queue; returns the next state number (1 when the
-    // queue ran empty). A command that resumes the script refills the queue, and the loop goes on
-    // with the queue as it then stands.
+    // Elements run in one frame at most. A script that jumps back to its own block with no wait
+    // would otherwise keep the frame for ever (no drawing, no close, no signal); a real block is far
+    // shorter, and what is left of a longer one runs in the next frame.
+    static constexpr int kElementsPerFrame = 2048;
+
+    // Runs elements from the front of the run queue, at most kElementsPerFrame of them; returns
+    // the next state number (1 when the queue ran empty or the frame's share was run). A command
+    // that resumes the script refills the queue, and the loop goes on with the queue as it then
+    // stands.
     int Execute();
 
     // The command of a keyword, or null.

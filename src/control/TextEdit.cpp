@@ -15,10 +15,11 @@ const char* const TextEdit::REPLACEMENT = "・";
 
 namespace {
 
-// The characters of the script syntax a name must not carry: the command mark, the tag
-// delimiters, the path separator, and the quote that delimits a tag's attribute values.
+// The characters of the script syntax a name must not carry: the speaker mark, the tag
+// delimiters and the slash of closing tags and comments. The double quote is a letter like any
+// other: a name is put into text lines, never into a tag's attribute value.
 bool IsRefused(std::string_view character) {
-    return character == "＠" || character == "/" || character == "<" || character == ">" || character == "\"";
+    return character == "＠" || character == "/" || character == "<" || character == ">";
 }
 
 constexpr App::MessageId kMessages[] = {App::WM_CHAR, App::WM_IME_COMPOSITION, App::WM_IME_ENDCOMPOSITION};

@@ -46,7 +46,7 @@ public:
     // Characters typed and the input method's composition; dropped while the field is inactive.
     void OnMessage(CMainFrame* frame, App::MessageId message, App::WParam wParam, App::LParam lParam) override;
 
-    // Every "＠", "/", "<", ">" and '"' of the new input becomes "・".
+    // Every "＠", "/", "<" and ">" of the new input becomes "・"; nothing else is refused.
     static std::string Refuse(const std::string& input);
     // At most MAX_CHARACTERS characters (double-byte characters count once).
     static std::string Limit(const std::string& value);

@@ -47,6 +47,20 @@ std::string Printable(const std::string& cp932) {
     return out;
 }
 
+// A source that is a path is shown as the disk path: "/" for the engine's "\\" (lead-byte aware)
+// and one separator where a folder and a name both brought one.
+std::string DiskForm(const std::string& source) {
+    if (source.find_first_of("\\/") == std::string::npos) return source;
+    const std::string slashed = platform::mbcs::BackslashToSlash(source);
+    std::string out;
+    out.reserve(slashed.size());
+    for (char c : slashed) {
+        if (c == '/' && !out.empty() && out.back() == '/') continue;
+        out += c;
+    }
+    return out;
+}
+
 }  // namespace
 
 void Report(const std::string& source, const std::string& message) {
@@ -55,7 +69,7 @@ void Report(const std::string& source, const std::string& message) {
     int& used = s.lines[source];
     if (used > kLinesPerSource) return;
     if (!s.said.emplace(source, message).second) return;
-    std::string line = "HLC: " + Printable(source) + ": ";
+    std::string line = "HLC: " + Printable(DiskForm(source)) + ": ";
     line += ++used > kLinesPerSource ? std::string("further problems are not shown") : Printable(message);
     if (s.sink) {
         s.sink(line);

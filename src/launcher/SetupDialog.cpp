@@ -172,8 +172,15 @@ void SetupDialog::CheckFont() {
     const bool yes = options_.askYesNo
                          ? options_.askYesNo(kTitle, kFontWarning)
                          : win::AskYesNo(window_.get(), kTitle, kFontWarning, win::BoxIcon::Warning);
-    // Whether the page opens is not reported: the warning has said what matters.
-    if (yes) platform::shell::OpenUrl(kFontPageAddress);
+    if (yes) Opened(platform::shell::OpenUrl(kFontPageAddress));
+}
+
+void SetupDialog::Opened(bool started) {
+    // Nothing could be started at all (no desktop opener): the player is told how to get one. What
+    // the opener does afterwards is its own to say.
+    if (started) return;
+    if (options_.showNotice) options_.showNotice(kTitle, kNoOpener);
+    else win::ShowNotice(window_.get(), kTitle, kNoOpener);
 }
 
 std::optional<Button> SetupDialog::ButtonAt(int x, int y) const {
@@ -200,17 +207,16 @@ void SetupDialog::CancelPresses() {
 }
 
 void SetupDialog::Activate(Button button) {
-    // The opener's answer is not reported: a package or page that cannot be opened says nothing.
     switch (button) {
         case Button::Install:
         case Button::Uninstall:
-            platform::shell::OpenFile(packagePath_);
+            Opened(platform::shell::OpenFile(packagePath_));
             break;
         case Button::Web:
-            platform::shell::OpenUrl(kPortalAddress);
+            Opened(platform::shell::OpenUrl(kPortalAddress));
             break;
         case Button::Support:
-            platform::shell::OpenUrl(kSupportAddress);
+            Opened(platform::shell::OpenUrl(kSupportAddress));
             break;
         case Button::Exit:
             closed_ = true;

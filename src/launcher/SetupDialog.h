@@ -33,6 +33,10 @@ inline constexpr const char* kTitle = "Harbor Lantern Crew セットアップ";
 inline constexpr const char* kFontWarning =
     "「メイリオフォント」がないため\n文字が簡易表示となります。\n"
     "ゲームは問題なく遊べますが正しい見栄えにするために\n「メイリオ」のインストールサイトを開きますか？";
+// Said in a box when no program could be started to open a page or the package.
+inline constexpr const char* kNoOpener =
+    "ページまたはファイルを開くプログラムを起動できませんでした。\n"
+    "xdg-utils パッケージ (xdg-open) をインストールしてください。";
 inline constexpr const char* kAboutTitle = "バージョン情報 HLCSetupLauncher";
 inline constexpr const char* kAboutText = "HLCSetupLauncher バージョン 1.0\nHarbor Lantern Crew のセットアップ";
 
@@ -105,6 +109,8 @@ struct Options {
     std::function<bool(const std::string& title, const std::string& text)> askYesNo;
     // The version notice; unset: the desktop's message box.
     std::function<void(const std::string& title, const std::string& text)> showAbout;
+    // The notice that nothing could open a page or the package; unset: the desktop's message box.
+    std::function<void(const std::string& title, const std::string& text)> showNotice;
 };
 
 class SetupDialog {
@@ -147,6 +153,8 @@ public:
 private:
     SetupDialog() = default;
     void Activate(Button button);
+    // Says in a box that no opener could be started, when it could not.
+    void Opened(bool started);
     std::optional<Button> ButtonAt(int x, int y) const;
     void MoveFocus(int step);
     void CancelPresses();

@@ -13,15 +13,16 @@ struct EventGraphicRow {
     const char* variable;
 };
 
-// Event pictures and the gallery flag each of them unlocks; ended by a row of empty names.
+// Event pictures and the gallery flag each of them unlocks, by the names the system variables
+// register at start-up; ended by a row of empty names.
 const EventGraphicRow kEventGraphics[] = {
-    {"pro02_1.png", "イベグラ１"}, {"pro02_2.png", "イベグラ１"}, {"pro03.png", "イベグラ２"},
-    {"pro04_1.png", "イベグラ３"}, {"pro04_2.png", "イベグラ３"}, {"pro04_3.png", "イベグラ３"},
-    {"pro05_1.png", "イベグラ４"}, {"pro05_2.png", "イベグラ４"}, {"pro06_1.png", "イベグラ５"},
-    {"pro06_2.png", "イベグラ５"}, {"pro06_3.png", "イベグラ５"}, {"pro07_1.png", "イベグラ６"},
-    {"pro07_2.png", "イベグラ６"}, {"pro08_1.png", "イベグラ７"}, {"pro08_2.png", "イベグラ７"},
-    {"pro09_1.png", "イベグラ８"}, {"pro09_2.png", "イベグラ８"}, {"pro10_1.png", "イベグラ９"},
-    {"pro10_2.png", "イベグラ９"}, {"pro11.png", "イベグラ１０"},  {"", ""},
+    {"pro02_1.png", "Dイベグラ001"}, {"pro02_2.png", "Dイベグラ001"}, {"pro03.png", "Dイベグラ002"},
+    {"pro04_1.png", "Dイベグラ003"}, {"pro04_2.png", "Dイベグラ003"}, {"pro04_3.png", "Dイベグラ003"},
+    {"pro05_1.png", "Dイベグラ004"}, {"pro05_2.png", "Dイベグラ004"}, {"pro06_1.png", "Dイベグラ005"},
+    {"pro06_2.png", "Dイベグラ005"}, {"pro06_3.png", "Dイベグラ005"}, {"pro07_1.png", "Dイベグラ006"},
+    {"pro07_2.png", "Dイベグラ006"}, {"pro08_1.png", "Dイベグラ007"}, {"pro08_2.png", "Dイベグラ007"},
+    {"pro09_1.png", "Dイベグラ008"}, {"pro09_2.png", "Dイベグラ008"}, {"pro10_1.png", "Dイベグラ009"},
+    {"pro10_2.png", "Dイベグラ009"}, {"pro11.png", "Dイベグラ010"},  {"", ""},
 };
 
 constexpr int kStep = 16;

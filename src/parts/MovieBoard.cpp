@@ -56,7 +56,10 @@ void MovieBoard::Update() {
     if (board == nullptr || renderer.mediaPosition == nullptr) return;
     const double position = renderer.mediaPosition->GetCurrentPosition();
     const double stop = renderer.mediaPosition->GetStopTime();
-    if (stop <= position) renderer.mediaPosition->SetCurrentPosition(0.0);
+    // The end of the stream starts it again as well: a stream whose last frame ends short of the
+    // stop time would otherwise stand on that frame.
+    const bool ended = renderer.writerFilter != nullptr && renderer.writerFilter->IsEndOfStreamDelivered();
+    if (stop <= position || ended) renderer.mediaPosition->SetCurrentPosition(0.0);
 }
 
 void MovieBoard::Draw() {

@@ -23,7 +23,7 @@ public:
     ~MovieBoard() override;
 
     void Unload() override;
-    // Sets the movie back to its start once it has played to its stop time.
+    // Sets the movie back to its start once it has played to its stop time or its stream's end.
     void Update() override;
     void Draw() override;
 

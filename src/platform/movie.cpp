@@ -255,6 +255,8 @@ struct Player::Impl {
     // The end of the last video frame, from the packets' timestamps; the file is read from the
     // start again afterwards. 0 when no packet has a timestamp.
     double ScanVideoEnd();
+    // Back to the first frame; false when no seek took.
+    bool Rewind();
 
     // Decode-thread helpers (no lock needed for FFmpeg state: only this thread touches it).
     bool ReadAndDecode(std::deque<Frame>& frames);  // false at the end of the file
@@ -433,11 +435,23 @@ double Player::Impl::ScanVideoEnd() {
         }
         ff->av_packet_unref(p);
     }
-    if (!(format->iformat->flags & AVFMT_NO_BYTE_SEEK) && ff->av_seek_frame(format.get(), -1, 0, AVSEEK_FLAG_BYTE) >= 0) {
-        return end;
-    }
-    ff->av_seek_frame(format.get(), videoIndex, vs->start_time != AV_NOPTS_VALUE ? vs->start_time : 0, AVSEEK_FLAG_BACKWARD);
+    Rewind();
     return end;
+}
+
+bool Player::Impl::Rewind() {
+    // By the video's first time where the container keeps one time line: a byte seek leaves the
+    // state of such demuxers at their end (Matroska reads nothing more, AVI counts its times on).
+    // MPEG streams, whose times may jump and whose time seek may land past the first key frame,
+    // go back to their first byte.
+    AVStream* vs = format->streams[videoIndex];
+    const bool byteFirst = (format->iformat->flags & AVFMT_TS_DISCONT) != 0;
+    if (!byteFirst &&
+        ff->av_seek_frame(format.get(), videoIndex, vs->start_time != AV_NOPTS_VALUE ? vs->start_time : 0, AVSEEK_FLAG_BACKWARD) >= 0) {
+        return true;
+    }
+    if (!(format->iformat->flags & AVFMT_NO_BYTE_SEEK) && ff->av_seek_frame(format.get(), -1, 0, AVSEEK_FLAG_BYTE) >= 0) return true;
+    return ff->av_seek_frame(format.get(), videoIndex, vs->start_time != AV_NOPTS_VALUE ? vs->start_time : 0, AVSEEK_FLAG_BACKWARD) >= 0;
 }
 
 void Player::Impl::Close() {
@@ -549,11 +563,8 @@ bool Player::Impl::ReadAndDecode(std::deque<Frame>& frames) {
 void Player::Impl::DoSeek(double target, std::deque<Frame>& frames) {
     frames.clear();
     bool done = false;
-    // Back to the start: from the first byte where the container allows it, so no key frame is
-    // missed at the very beginning.
-    if (target <= 0 && !(format->iformat->flags & AVFMT_NO_BYTE_SEEK)) {
-        done = ff->av_seek_frame(format.get(), -1, 0, AVSEEK_FLAG_BYTE) >= 0;
-    }
+    // Back to the start, so that no key frame is missed at the very beginning.
+    if (target <= 0) done = Rewind();
     if (!done) {
         // Some way before the target, to reach a key frame; the frames up to the target are
         // decoded and left out.

@@ -1,10 +1,12 @@
 #include "platform/shell.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <utility>
@@ -79,22 +81,45 @@ namespace {
 
 OpenHandler g_openHandler;
 
+// The opener's program, run from the path.
+constexpr const char* kOpener = "xdg-open";
+
 // Starts the opener detached: an intermediate child starts it and exits at once, so the opener is
-// never left as this process's zombie and the caller does not wait for the browser.
+// never left as this process's zombie and the caller does not wait for the browser. The
+// intermediate child learns whether the program started through a close-on-exec pipe: the exec
+// closes it, a failed exec writes into it first.
 bool SpawnOpener(const std::string& utf8Target) {
     // Everything the child needs is built before the fork: after it only async-signal-safe calls.
-    const char* argv[] = {"xdg-open", utf8Target.c_str(), nullptr};
+    const char* argv[] = {kOpener, utf8Target.c_str(), nullptr};
+    int started[2];
+    if (pipe2(started, O_CLOEXEC) != 0) return false;
     const pid_t child = fork();
-    if (child < 0) return false;
+    if (child < 0) {
+        close(started[0]);
+        close(started[1]);
+        return false;
+    }
     if (child == 0) {
         setsid();
         const pid_t opener = fork();
         if (opener == 0) {
+            close(started[0]);
             execvp(argv[0], const_cast<char* const*>(argv));
+            const char failed = 1;
+            (void)!write(started[1], &failed, 1);
             _exit(127);
         }
-        _exit(opener < 0 ? 1 : 0);
+        close(started[1]);
+        if (opener < 0) _exit(1);
+        char failed = 0;
+        ssize_t got;
+        do {
+            got = read(started[0], &failed, 1);
+        } while (got < 0 && errno == EINTR);
+        _exit(got > 0 ? 2 : 0);
     }
+    close(started[0]);
+    close(started[1]);
     int status = 0;
     while (waitpid(child, &status, 0) < 0) {
         if (errno != EINTR) return false;
@@ -107,7 +132,10 @@ bool Open(const std::string& target, bool isFile) {
     if (g_openHandler) return g_openHandler(target, isFile);
     std::optional<std::string> utf8 = isFile ? files::ToDiskPath(target) : mbcs::ToUtf8(target);
     if (!utf8 || utf8->empty()) return false;
-    return SpawnOpener(*utf8);
+    if (SpawnOpener(*utf8)) return true;
+    std::fprintf(stderr, "HLC: no program could be started to open %s (%s, from the xdg-utils package)\n",
+                 utf8->c_str(), kOpener);
+    return false;
 }
 
 }  // namespace

@@ -19,8 +19,9 @@ std::string TempFolder();
 // Hands a web address or a file to the desktop's opener (xdg-open), as a double click would: a
 // browser for the address, the program the desktop associates with the file. The target is passed
 // as one argument to the opener, never through a shell, so no character of it is interpreted. The
-// call returns once the opener is started; false when it could not be started, when the target is
-// empty or starts with "-", or when it cannot be written as UTF-8. A file path is an engine path
+// call returns once the opener is started; false when it could not be started (then one line on
+// standard error says so), when the target is empty or starts with "-", or when it cannot be
+// written as UTF-8. A file path is an engine path
 // (CP932); a relative one is taken from the working folder.
 bool OpenUrl(const std::string& url);
 bool OpenFile(const std::string& path);

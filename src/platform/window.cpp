@@ -130,6 +130,8 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
     }
     w->impl_->logicalWidth = options.clientWidth;
     w->impl_->logicalHeight = options.clientHeight;
+    w->impl_->RefreshSize();
+    if (options.visible) w->impl_->TakeFocusIfUnmanaged();
     // Text input stays off until a text field asks for it, so that keys are not swallowed by an
     // input method.
     SDL_StopTextInput();
@@ -228,21 +230,41 @@ void Window::PostCloseRequest() {
     PushEvent(ev);
 }
 
-void Window::Show() { SDL_ShowWindow(impl_->window); }
-void Window::Hide() { SDL_HideWindow(impl_->window); }
+void Window::Show() {
+    SDL_ShowWindow(impl_->window);
+    impl_->RefreshSize();
+    impl_->TakeFocusIfUnmanaged();
+}
+void Window::Hide() {
+    SDL_HideWindow(impl_->window);
+    impl_->RefreshSize();
+}
 bool Window::IsVisible() const { return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_SHOWN) != 0; }
 bool Window::HasFocus() const { return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_INPUT_FOCUS) != 0; }
 
-void Window::GetClientSize(int& width, int& height) const { SDL_GetWindowSize(impl_->window, &width, &height); }
+void Window::GetClientSize(int& width, int& height) const {
+    impl_->RefreshSize();
+    width = impl_->clientWidth;
+    height = impl_->clientHeight;
+}
 
 void Window::SetClientSize(int width, int height) {
     if (IsFullScreen()) return;
     SDL_SetWindowSize(impl_->window, width, height);
+    impl_->RefreshSize();
 }
 
 void Window::GetPosition(int& x, int& y) const { SDL_GetWindowPosition(impl_->window, &x, &y); }
 
 void Window::GetDrawableSize(int& width, int& height) const {
+    // An X window's drawable is the window itself; elsewhere the drawable may have more pixels
+    // than the window has points.
+    impl_->RefreshSize();
+    if (impl_->onX11) {
+        width = impl_->clientWidth;
+        height = impl_->clientHeight;
+        return;
+    }
     SDL_GL_GetDrawableSize(impl_->window, &width, &height);
 }
 
@@ -275,9 +297,9 @@ void Window::GetPictureRect(int& x, int& y, int& width, int& height) const {
 }
 
 void Window::WarpPointer(int x, int y) {
-    int cw = 0;
-    int ch = 0;
-    SDL_GetWindowSize(impl_->window, &cw, &ch);
+    impl_->RefreshSize();
+    const int cw = impl_->clientWidth;
+    const int ch = impl_->clientHeight;
     double scale = 1.0, ox = 0.0, oy = 0.0;
     if (impl_->logicalWidth > 0 && impl_->logicalHeight > 0 && cw > 0 && ch > 0) {
         scale = std::min(static_cast<double>(cw) / impl_->logicalWidth, static_cast<double>(ch) / impl_->logicalHeight);
@@ -348,13 +370,17 @@ bool Window::EnterFullScreen(int width, int height) {
     if (SDL_SetWindowDisplayMode(impl_->window, &wanted) != 0) return false;
     if (SDL_SetWindowFullscreen(impl_->window, SDL_WINDOW_FULLSCREEN) != 0) {
         SDL_SetWindowFullscreen(impl_->window, 0);
+        impl_->RefreshSize();
         return false;
     }
+    impl_->RefreshSize();
+    impl_->TakeFocusIfUnmanaged();
     return true;
 }
 
 void Window::LeaveFullScreen() {
     if (IsFullScreen()) SDL_SetWindowFullscreen(impl_->window, 0);
+    impl_->RefreshSize();
 }
 
 bool Window::IsFullScreen() const { return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN) != 0; }

@@ -17,6 +17,7 @@
 #include "platform/keymap.h"
 #include "platform/mbcs.h"
 #include "platform/window.h"
+#include "platform/x11_connection.h"
 
 namespace platform::window {
 
@@ -50,11 +51,34 @@ struct Window::Impl {
     std::condition_variable queued;  // PushEvent wakes a WaitEvent in progress
     std::deque<Event> queue;
 
+    // The client area as the window really has it: on X11 asked of the server, since a display
+    // without a window manager leaves a full-screen window at its old size while SDL reports the
+    // display's; elsewhere SDL's own. Asked again at every window event, every frame's drawable
+    // query and every change the program makes.
+    mutable int clientWidth = 0;
+    mutable int clientHeight = 0;
+    mutable bool onX11 = false;
+    void RefreshSize() const {
+        int w = 0;
+        int h = 0;
+        onX11 = x11::WindowSize(window, w, h);
+        if (!onX11) SDL_GetWindowSize(window, &w, &h);
+        clientWidth = w;
+        clientHeight = h;
+    }
+
+    // Where no window manager runs, nothing gives the window the keyboard focus: it takes it
+    // when it is shown and when it is clicked without it.
+    void TakeFocusIfUnmanaged() const {
+        if ((SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0) return;
+        if (!onX11 || x11::HasWindowManager(window)) return;
+        SDL_SetWindowInputFocus(window);
+    }
+
     // Logical picture coordinates of a point given in window coordinates.
     void ToLogical(int wx, int wy, int& lx, int& ly) const {
-        int cw = 0;
-        int ch = 0;
-        SDL_GetWindowSize(window, &cw, &ch);
+        const int cw = clientWidth;
+        const int ch = clientHeight;
         if (logicalWidth <= 0 || logicalHeight <= 0 || cw <= 0 || ch <= 0) {
             lx = wx;
             ly = wy;
@@ -78,9 +102,8 @@ struct Window::Impl {
     // unless the system's own pointer state already lies outside. False when no pointer was
     // seen yet.
     bool PointerLeft() {
-        int cw = 0;
-        int ch = 0;
-        SDL_GetWindowSize(window, &cw, &ch);
+        const int cw = clientWidth;
+        const int ch = clientHeight;
         int gx = 0;
         int gy = 0;
         int wx = 0;
@@ -120,7 +143,12 @@ struct Window::Impl {
                 return true;
             case SDL_WINDOWEVENT:
                 if (e.window.windowID != windowId) return false;
+                RefreshSize();
                 switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SHOWN:
+                        // Shown again (a full-screen change maps the window anew).
+                        TakeFocusIfUnmanaged();
+                        return false;
                     case SDL_WINDOWEVENT_CLOSE:
                         ev.type = EventType::CloseRequest;
                         break;
@@ -192,6 +220,7 @@ struct Window::Impl {
                 return true;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
+                if (e.type == SDL_MOUSEBUTTONDOWN) TakeFocusIfUnmanaged();
                 ev.type = e.type == SDL_MOUSEBUTTONDOWN ? EventType::MouseButtonDown : EventType::MouseButtonUp;
                 ev.button = e.button.button;
                 SetPointer(e.button.x, e.button.y);

@@ -23,6 +23,39 @@ int ConnectionFd(SDL_Window* window) {
 #endif
 }
 
+bool WindowSize(SDL_Window* window, int& width, int& height) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE) return false;
+    if (info.subsystem != SDL_SYSWM_X11 || info.info.x11.display == nullptr) return false;
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) == 0) return false;
+    width = attributes.width;
+    height = attributes.height;
+    return width > 0 && height > 0;
+#else
+    (void)window, (void)width, (void)height;
+    return false;
+#endif
+}
+
+bool HasWindowManager(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE) return false;
+    if (info.subsystem != SDL_SYSWM_X11 || info.info.x11.display == nullptr) return false;
+    Display* display = info.info.x11.display;
+    XWindowAttributes root;
+    if (XGetWindowAttributes(display, DefaultRootWindow(display), &root) == 0) return false;
+    return (root.all_event_masks & SubstructureRedirectMask) != 0;
+#else
+    (void)window;
+    return false;
+#endif
+}
+
 bool ReadShownPixels(SDL_Window* window, int x, int y, int width, int height, std::uint8_t* out) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;

@@ -51,6 +51,18 @@ std::size_t CharLengthAt(std::string_view text, std::size_t pos) {
 // The line without the blanks at its ends. The blanks at the start are single bytes where
 // characters start; a blank at the end may be the second byte of a double-byte character, which
 // only a walk from the start tells.
+// The length of the first `limit` bytes of text at most, ending where a character starts.
+std::size_t LimitedLength(std::string_view text, std::size_t limit) {
+    if (text.size() <= limit) return text.size();
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t length = CharLengthAt(text, pos);
+        if (pos + length > limit) break;
+        pos += length;
+    }
+    return pos;
+}
+
 std::string_view TrimBlanks(std::string_view line) {
     std::size_t first = 0;
     while (first < line.size() && IsBlank(line[first])) ++first;
@@ -67,7 +79,17 @@ std::string_view TrimBlanks(std::string_view line) {
     return line.substr(first, last - first);
 }
 
+// A line the scanner reads whole never sends a tag to boost.
+static_assert(ElementParser::kMaxLineBytes <= ScriptPatterns::kScanLimit);
+
 }  // namespace
+
+bool ElementParser::CutToLimit(std::string& line) {
+    const std::size_t length = LimitedLength(line, kMaxLineBytes);
+    if (length == line.size()) return false;
+    line.resize(length);
+    return true;
+}
 
 bool ElementParser::MatchTag(const std::string& line, std::size_t& position, std::string& inner) const {
     if (position >= line.size()) return false;
@@ -105,16 +127,20 @@ std::unique_ptr<Element> ElementParser::MakeLetterElement(const std::string& cha
 }
 
 void ElementParser::ParseLine(const std::string& line, std::vector<std::unique_ptr<Element>>& out) const {
-    const std::string_view text = TrimBlanks(line);
+    const std::string_view whole(line);
+    const std::string_view text = TrimBlanks(whole.substr(0, LimitedLength(whole, kMaxLineBytes)));
     if (text.empty()) return;
     const char* const begin = text.data();
     const char* const end = begin + text.size();
     out.reserve(out.size() + text.size() + 1);  // at most one element a byte, and the line feed
     bool lettersSeen = false;
     std::string inner;
+    // A tag ends with ">" (never a trail byte): from the last one on no "<" can start a tag, so a
+    // run of "<" without one is read as letters without a look ahead at each of them.
+    const std::size_t lastClose = text.rfind('>');
     std::size_t position = 0;
     while (position < text.size()) {
-        if (text[position] == '<') {
+        if (text[position] == '<' && lastClose != std::string_view::npos && position < lastClose) {
             std::size_t after = position;
             if (MatchTagAt(begin, end, after, inner)) {
                 if (std::unique_ptr<Element> tag = MakeTagElement(inner)) {

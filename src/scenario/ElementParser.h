@@ -18,9 +18,21 @@ namespace Scenario {
 
 class ElementParser {
 public:
+    // The longest line read, in bytes: a script line is a page's text or a tag (the demo's longest
+    // is 116 bytes). What lies beyond is dropped, so a line's elements, and the time and memory
+    // they take, stay bounded whatever a script holds. Within it the tag scanner answers every
+    // tag alone (its own limit is the same), so no "<" of a line sends boost through the rest of
+    // it: 4 KB of "<" before an unpaired quote took 0.6 s, 1 KB takes a millisecond.
+    static constexpr std::size_t kMaxLineBytes = 1024;
+
     virtual ~ElementParser() = default;
 
-    // Appends the line's elements, in line order, to out.
+    // Cuts the line to at most kMaxLineBytes, at the start of a character; true when it was
+    // longer.
+    static bool CutToLimit(std::string& line);
+
+    // Appends the line's elements, in line order, to out; only the first kMaxLineBytes of the
+    // line are read.
     void ParseLine(const std::string& line, std::vector<std::unique_ptr<Element>>& out) const;
 
     // A tag at position: on success inner receives the text between "<" and ">", position moves

@@ -1,5 +1,6 @@
 #include "scenario/ScenarioParser.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "io/FileManager.h"
@@ -36,6 +37,7 @@ bool ScenarioParser::Open(const std::string& name) {
         // The archives look their entries up lower-cased, so the name keeps the script's case.
         if (!reader_.Open(files->GetPath(IO::FolderKind::Scenario) + name + kScriptExtension)) return false;
         lineIndex_ = 0;
+        scenarioName_ = name;
         if (AlreadyReadTextManager* record = AlreadyReadTextManager::GetInstance()) record->Register(name);
         return true;
     } catch (...) {
@@ -52,6 +54,7 @@ int ScenarioParser::ParseAhead() {
     for (;;) {
         const int at = lineIndex_;
         if (!reader_.ReadString(line)) break;
+        if (ElementParser::CutToLimit(line)) SayCut(at);
         StripComment(line);
         // A speaker line keeps the placeholder: the speaker command replaces it in the name.
         if (line.compare(0, kSpeakerMark.size(), kSpeakerMark) != 0) ReplaceNamePlaceholder(line, givenName_);
@@ -72,6 +75,13 @@ int ScenarioParser::ParseAhead() {
     fill_.Push(std::move(end));
     Close();
     return 0;
+}
+
+void ScenarioParser::SayCut(int line) {
+    // Each line once: a script that jumps back over it would say it again at every pass.
+    if (cutLines_.size() >= kCutLinesSaid || !cutLines_.insert({scenarioName_, line}).second) return;
+    std::fprintf(stderr, "HLC: script %s, line %d: longer than %zu bytes; the rest of the line is dropped\n",
+                 platform::mbcs::ToUtf8(scenarioName_).value_or("?").c_str(), line + 1, ElementParser::kMaxLineBytes);
 }
 
 void ScenarioParser::SkipLines(int line) {

@@ -9,7 +9,9 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "io/MemStdioFile.h"
 #include "scenario/Element.h"
@@ -55,7 +57,14 @@ public:
     const ElementParser& GetElementParser() const { return *elementParser_; }
 
 private:
+    // A line cut to the element parser's limit is said on stderr, each line once, at most this
+    // many lines in all.
+    static constexpr std::size_t kCutLinesSaid = 16;
+    void SayCut(int line);
+
     IO::MemStdioFile reader_;
+    std::string scenarioName_;
+    std::set<std::pair<std::string, int>> cutLines_;
     int lineIndex_ = 0;
     ElementCollector& fill_;
     std::unique_ptr<ElementParser> elementParser_;

@@ -13,10 +13,6 @@ namespace {
 const char* const kTagPattern = "^<(\"[^\"]+\"|[^\"])+?>";
 const char* const kAttributePattern = "\\s*(.+?)\\s*=\\s*\\\"(.+?)\\\"";
 
-// The scanner reads at most this many bytes; boost's limits lie far beyond (tens of thousands of
-// bytes of tag), so below it both always answer.
-constexpr std::size_t kScanLimit = 1024;
-
 // Compiled once, then only read: compiled boost expressions may be shared between threads. A
 // pattern that does not compile stays empty, and the text it was to read is read as letters.
 struct Patterns {

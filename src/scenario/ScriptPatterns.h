@@ -15,6 +15,10 @@
 
 namespace Scenario::ScriptPatterns {
 
+// The scanner reads at most this many bytes; boost's limits lie far beyond (tens of thousands of
+// bytes of tag), so below it both always answer.
+inline constexpr std::size_t kScanLimit = 1024;
+
 enum class Answer {
     Match,
     NoMatch,

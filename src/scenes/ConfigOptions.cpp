@@ -94,9 +94,7 @@ int ConfigScene::FindStringIndex(const char* const* entries, int count, const st
 // The volume of a slider's channel as the sound manager holds it (the music's without the
 // lowering under a voice); the record's without a sound manager.
 double ConfigScene::ChannelVolume(int channel) {
-    if (const Audio::SoundManager* sound = Sound()) {
-        return channel == Audio::SoundManager::Bgm ? sound->bgmBaseVolume : sound->channelVolumes[channel];
-    }
+    if (const Audio::SoundManager* sound = Sound()) return sound->GetChannelVolume(channel);
     const Variable::Preference* settings = Settings();
     if (!settings) return ConfigScene::VolumeSteps[ConfigScene::DefaultStep];
     return channel == Audio::SoundManager::Bgm  ? settings->BgmVolume

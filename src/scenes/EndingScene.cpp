@@ -50,7 +50,7 @@ void EndingScene::Load() {
     if (number_ < 0 || number_ >= EndingCount) return;
     ending_ = &Endings[number_];
     loaded_ = true;
-    playback_.Open(std::string(ending_->movie) + MoviePlayback::Extension);
+    playback_.Open(std::string(ending_->movie) + MoviePlayback::Extension, MoviePlayback::FullVolume);
     cover_ = Parts::BoardOps::CreateColor(MoviePlayback::Width, MoviePlayback::Height);
     Parts::BoardOps::SetColour(cover_, 0x000000);
     coverAlpha_ = 0;

@@ -5,7 +5,7 @@
 
 namespace Scenes {
 
-void LogoScene::Load() { playback_.Open(MovieFile); }
+void LogoScene::Load() { playback_.Open(MovieFile, MoviePlayback::LoweredVolume); }
 
 void LogoScene::Unload() {
     playback_.Close();

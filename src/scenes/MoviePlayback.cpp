@@ -1,10 +1,13 @@
 #include "scenes/MoviePlayback.h"
 
+#include <cstdio>
+
 #include "drawing/DirectXGraphics.h"
 #include "drawing/TextureBoardManager.h"
 #include "input/InputManager.h"
 #include "parts/BoardOps.h"
 #include "parts/Resources.h"
+#include "platform/files.h"
 #include "scenes/InputBridge.h"
 
 namespace Scenes {
@@ -13,7 +16,7 @@ namespace Scenes {
 // lock does.
 MoviePlayback::~MoviePlayback() { Close(); }
 
-bool MoviePlayback::Open(const std::string& fileName) {
+bool MoviePlayback::Open(const std::string& fileName, int volume) {
     Close();
     // Without the folder table the name would be opened relative to the working folder.
     const std::string folder = Parts::Resources::MovieFolder();
@@ -22,7 +25,13 @@ bool MoviePlayback::Open(const std::string& fileName) {
     renderer_.lock = &lock_;
     auto* graphics = Drawing::DirectXGraphics::GetInstance();
     platform::gfx::Device* device = graphics ? graphics->GetDevice() : nullptr;
-    if (!renderer_.OpenMovie(device, folder + fileName)) return false;
+    if (!renderer_.OpenMovie(device, folder + fileName)) {
+        // The screen waits for the player's skip; the line says why it shows nothing.
+        const std::string path = platform::files::ToDiskPath(folder + fileName).value_or(fileName);
+        std::fprintf(stderr, "HLC: the movie %s %s; a click goes on\n", path.c_str(),
+                     platform::files::Exists(folder + fileName) ? "cannot be played" : "is missing");
+        return false;
+    }
 
     platform::gfx::Texture* texture = renderer_.writerFilter ? renderer_.writerFilter->texture : nullptr;
     auto* boards = Drawing::TextureBoardManager::GetInstance();
@@ -39,7 +48,7 @@ bool MoviePlayback::Open(const std::string& fileName) {
     }
     Parts::BoardOps::SetSize(board_, Width, Height);
     Parts::BoardOps::SetAlpha(board_, 255);
-    if (renderer_.basicAudio) renderer_.basicAudio->SetVolume(Volume);
+    if (renderer_.basicAudio) renderer_.basicAudio->SetVolume(volume);
     if (renderer_.mediaControl) renderer_.mediaControl->Run();
     return true;
 }

@@ -1,6 +1,6 @@
 // One full-screen movie of the movie folder as a screen plays it: the steps the logo, movie and
 // ending screens share. Open makes a 1024 x 576 board on the movie's texture, sets the sound to
-// -12 dB and runs the movie; Draw shows the board under the lock the decode thread fills the
+// the screen's volume (the logo and movie screens -12 dB, the ending full) and runs the movie; Draw shows the board under the lock the decode thread fills the
 // texture under; Close stops the movie before its board (and so the texture) goes.
 //
 // A movie that cannot be opened, or has no picture to show, leaves no board and is closed at once:
@@ -22,8 +22,10 @@ class MoviePlayback {
 public:
     static constexpr int Width = 1024;
     static constexpr int Height = 576;
-    // Hundredths of a decibel.
-    static constexpr int Volume = -1200;
+    // Hundredths of a decibel: the logo and movie screens lower their movie, the ending plays its
+    // at full volume.
+    static constexpr int LoweredVolume = -1200;
+    static constexpr int FullVolume = 0;
     static constexpr int SilentVolume = -10000;
     static constexpr const char* Extension = ".dat";
 
@@ -33,9 +35,10 @@ public:
     MoviePlayback(const MoviePlayback&) = delete;
     MoviePlayback& operator=(const MoviePlayback&) = delete;
 
-    // Opens fileName (extension included) of the movie folder and runs it. A name that is not a
-    // plain file name, or no movie folder, opens nothing. True when the board was made.
-    bool Open(const std::string& fileName);
+    // Opens fileName (extension included) of the movie folder and runs it at volume (hundredths of
+    // a decibel). A name that is not a plain file name, or no movie folder, opens nothing. True
+    // when the board was made.
+    bool Open(const std::string& fileName, int volume);
     // Stops the movie and deletes its board; nothing when there is no board.
     void Close();
     // Draws the board, if any, under the movie's lock.

@@ -2,7 +2,7 @@
 
 namespace Scenes {
 
-void MovieScene::Load() { playback_.Open(movieName_ + MoviePlayback::Extension); }
+void MovieScene::Load() { playback_.Open(movieName_ + MoviePlayback::Extension, MoviePlayback::LoweredVolume); }
 
 void MovieScene::Unload() {
     playback_.Close();

@@ -176,6 +176,44 @@ TEST_F(FlowCommands, JumpToAMissingLabelEndsTheScriptAndToAMissingFileStops) {
     EXPECT_EQ(screen.dialogue.LetterCount(), 0);
 }
 
+TEST_F(FlowCommands, AScriptThatLoopsWithoutAWaitHandsTheFrameBackAndGoesOnInTheNext) {
+    int runs = 0;
+    conductor->GetExecutor().SetCommand("clearse", std::make_unique<CountingProbe>(&runs));
+    Scripts({{"s", "<block name=\"loop\">\n<clearse>\n<jump block=\"loop\">\n"}});
+    conductor->Start("s");
+    int before = 0;
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        Step();  // returns: the frame is the window's again
+        EXPECT_EQ(conductor->state, Scenario::StatePlaying);
+        // Two elements a turn (the command and the jump), at most a frame's share of them.
+        EXPECT_GT(runs, before);
+        EXPECT_LE(runs - before, Scenario::ScenarioExecutor::kElementsPerFrame / 2 + 1);
+        before = runs;
+    }
+    conductor->Stop();
+    EXPECT_EQ(conductor->state, Scenario::StateStopped);
+}
+
+TEST_F(FlowCommands, ABlockLongerThanAFramesShareRunsWholeOverTwoFrames) {
+    // Six lines of 400 letters, then the page's last letter and its wait: 2407 letters (each line
+    // ends with a line feed) before the wait, more than a frame's share.
+    std::string script;
+    for (int i = 0; i < 6; ++i) script += std::string(400, 'a') + "\n";
+    script += "b<pb>\nnext<pb>\n";
+    int letters = 0;
+    conductor->GetExecutor().SetCommand("letter", std::make_unique<CountingProbe>(&letters));
+    Scripts({{"s", script}});
+    conductor->Start("s");
+    Step();
+    EXPECT_EQ(letters, Scenario::ScenarioExecutor::kElementsPerFrame);
+    EXPECT_EQ(conductor->state, Scenario::StatePlaying);
+    Step();
+    // The rest of the block, up to the page's wait (the last line's feed follows its "pb").
+    EXPECT_EQ(letters, 6 * 401 + 1);
+    EXPECT_EQ(conductor->state, Scenario::StateTextWait);
+}
+
 TEST_F(FlowCommands, SkinshipSetsUpTheTouchSceneOfItsRow) {
     Scripts({{"s", "a<pb>\n"}});
     conductor->Start("s");

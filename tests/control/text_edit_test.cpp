@@ -68,7 +68,9 @@ TEST(NameFilter, RefusedCharactersAndTheFiveCharacterLimit) {
     struct Case { std::string in, out; };
     const Case refuse[] = {
         {"a<b", "a・b"},
-        {"＠/<>\"", "・・・・・"},
+        {"＠/<>", "・・・・"},
+        {"a\"b", "a\"b"},  // the double quote is kept
+        {"＃＜＞／", "＃＜＞／"},  // full-width look-alikes are letters
         {"表ソ", "表ソ"},  // trail bytes 0x5C are not characters of their own
         {"abc", "abc"},
     };

@@ -19,6 +19,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -90,6 +91,17 @@ struct Child {
         kill(pid, SIGKILL);
         waitpid(pid, &status, 0);
         exited = true;
+        return false;
+    }
+
+    // Reads stderr until `text` has appeared; false when 60 s pass first.
+    bool WaitForError(const std::string& text) {
+        for (int waited = 0; waited < 6000; ++waited) {
+            Drain(out, output);
+            Drain(err, errors);
+            if (errors.find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         return false;
     }
 
@@ -556,4 +568,76 @@ TEST_F(ProgramTest, MissingDataEndsBeforeTheWindowWithAMessageNamingTheFolder) {
     EXPECT_EQ(noPictures.output, "");
     EXPECT_NE(noPictures.errors.find(resource + " "), std::string::npos) << noPictures.errors;
     EXPECT_NE(noPictures.errors.find("texture.rpd"), std::string::npos) << noPictures.errors;
+}
+
+namespace {
+
+// The processes whose parent is pid.
+std::vector<pid_t> ChildrenOf(pid_t pid) {
+    std::vector<pid_t> children;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        // pid (command) state ppid ...: the command may hold blanks and parentheses.
+        const std::size_t close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 1));
+        std::string state;
+        pid_t parent = 0;
+        rest >> state >> parent;
+        if (parent == pid) children.push_back(static_cast<pid_t>(std::stol(name)));
+    }
+    return children;
+}
+
+// On a real X display: the desktop's message box of a start-up failure.
+class StartUpBoxOnX : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) GTEST_SKIP() << "no X display";
+        display_ = display;
+    }
+    Launch OnX() const { return Launch().Program(program_).Set("DISPLAY", display_).Unset("SDL_VIDEODRIVER"); }
+
+    std::string display_;
+    std::string program_;
+};
+
+}  // namespace
+
+// SDL shows the box from a child process. A game killed while its box is up must not leave that
+// child holding the single-instance lock: the next start would say "already running" and end.
+TEST_F(StartUpBoxOnX, AGameKilledWhileItsBoxIsUpLeavesNoLockBehind) {
+    program_ = CopyProgram();  // no Resource folder beside it
+    const std::string resource = home_ + "/game/Resource";
+    // The boxes' processes go with the test, however it ends.
+    struct Boxes {
+        std::vector<pid_t> pids;
+        ~Boxes() {
+            for (pid_t box : pids) kill(box, SIGKILL);
+        }
+    } boxes;
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        Child game;
+        Start(game, OnX());
+        ASSERT_TRUE(game.WaitForError(resource)) << game.errors;
+        ASSERT_TRUE(game.WaitForError("\n")) << "the line has no end: " << game.errors;
+        EXPECT_EQ(game.errors.find("already running"), std::string::npos) << game.errors;
+        // The box is up (its child started) before the game is killed.
+        std::vector<pid_t> children;
+        for (int i = 0; i < 1000 && children.empty(); ++i) {
+            children = ChildrenOf(game.pid);
+            if (children.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        boxes.pids.insert(boxes.pids.end(), children.begin(), children.end());
+        kill(game.pid, SIGKILL);
+        waitpid(game.pid, &game.status, 0);
+        game.exited = true;
+    }
 }

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -157,10 +158,29 @@ protected:
         EXPECT_TRUE(named);
     }
 
+    // From the logo to the quit question through name entry, the first choice, a save, a quick
+    // save, the title and a load.
+    void LogoToQuitQuestion();
+
     DemoRoad road;
 };
 
-TEST_F(Road, FromTheLogoToTheQuitQuestion) {
+TEST_F(Road, FromTheLogoToTheQuitQuestion) { LogoToQuitQuestion(); }
+
+// The same road on a real X display, under the sanitizers of the test build: a leak of the
+// engine on the X path (which the offscreen driver never takes) shows at the program's end.
+class RoadOnX : public Road {
+protected:
+    void SetUp() override {
+        const char* driver = std::getenv("SDL_VIDEODRIVER");
+        ASSERT_TRUE(driver && std::string(driver) == "x11") << "run with SDL_VIDEODRIVER=x11 on an X display";
+        Road::SetUp();
+    }
+};
+
+TEST_F(RoadOnX, FromTheLogoToTheQuitQuestion) { LogoToQuitQuestion(); }
+
+void Road::LogoToQuitQuestion() {
     ToTitle();
     ASSERT_FALSE(HasFatalFailure());
     {

@@ -548,3 +548,14 @@ TEST(PackedFileDescriptors, AnArchiveReplacedWhileClosedIsNotRead) {
     EXPECT_FALSE(file.ReadEntry("extra/a"));
     EXPECT_NE(said.All().find("cannot be opened again"), std::string::npos) << said.All();
 }
+
+// A path is said as the disk path: slashes for the engine's backslashes (a trail byte 0x5C stays
+// its character's), one separator between a folder and a name.
+TEST(Diagnostics, PathsAreSaidAsDiskPaths) {
+    SaidLines said;
+    IO::Diagnostics::Report("/home/u/Duskfair\\\\SceneBack\\表01.hlc", "damaged save, not loaded (x)");
+    IO::Diagnostics::Report("texture.rpd", "texture/a.png: picture not found");
+    ASSERT_EQ(said.lines.size(), 2u);
+    EXPECT_EQ(said.lines[0], platform::mbcs::ToUtf8("HLC: /home/u/Duskfair/SceneBack/表01.hlc: damaged save, not loaded (x)").value());
+    EXPECT_EQ(said.lines[1], "HLC: texture.rpd: texture/a.png: picture not found");
+}

@@ -117,7 +117,7 @@ protected:
         if (!gltest::SharedWindow()) GTEST_SKIP() << "no window: " << win::Window::LastError();
         platform::shell::SetOpenHandler([this](const std::string& target, bool isFile) {
             opened.emplace_back(target, isFile);
-            return true;
+            return openerStarts;
         });
         WritePicture(pictures, Launcher::kKeyArtFile, kFixtureKeyArt, kKeyArtColour);
         for (int i = 0; i < Launcher::kButtonCount; ++i) {
@@ -146,6 +146,10 @@ protected:
             };
         if (!options.showAbout)
             options.showAbout = [this](const std::string& title, const std::string&) { abouts.push_back(title); };
+        if (!options.showNotice)
+            options.showNotice = [this](const std::string& title, const std::string& text) {
+                notices.emplace_back(title, text);
+            };
         std::string error;
         dialog = Launcher::SetupDialog::Create(options, &error);
         if (!dialog) GTEST_SKIP() << error;
@@ -193,6 +197,8 @@ protected:
     std::vector<std::pair<std::string, bool>> opened;
     std::vector<std::pair<std::string, std::string>> asked;
     std::vector<std::string> abouts;
+    std::vector<std::pair<std::string, std::string>> notices;
+    bool openerStarts = true;  // what the stand-in opener answers
 };
 
 TEST_F(LauncherDialog, TheDemoPicturesMakeTheDialogAndItsWindow) {
@@ -261,6 +267,29 @@ TEST_F(LauncherDialog, EachButtonOpensItsTargetAndExitCloses) {
     Click(Button::Exit);
     EXPECT_TRUE(dialog->IsClosed());
     EXPECT_EQ(opened.size(), 4u);
+}
+
+// Where no opener could be started (a machine without xdg-utils), each try says so in a box; an
+// opener that starts says nothing.
+TEST_F(LauncherDialog, EveryLinkThatNoOpenerCouldTakeIsSaidInABox) {
+    Launcher::Options options;
+    options.isFontInstalled = [](const std::string&) { return false; };
+    options.askYesNo = [](const std::string&, const std::string&) { return true; };
+    Open(options);
+    if (!dialog) return;
+    dialog->CheckFont();
+    for (Button b : {Button::Install, Button::Web, Button::Support}) Click(b);
+    EXPECT_TRUE(notices.empty());
+    openerStarts = false;
+    dialog->CheckFont();
+    for (Button b : {Button::Install, Button::Uninstall, Button::Web, Button::Support}) Click(b);
+    EXPECT_EQ(opened.size(), 9u);
+    ASSERT_EQ(notices.size(), 5u);
+    for (const auto& [title, text] : notices) {
+        EXPECT_EQ(title, Launcher::kTitle);
+        EXPECT_EQ(text, Launcher::kNoOpener);
+    }
+    EXPECT_FALSE(dialog->IsClosed());
 }
 
 TEST_F(LauncherDialog, ACountsOnlyWhenPressedAndReleasedOverOneButton) {

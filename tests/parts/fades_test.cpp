@@ -137,17 +137,32 @@ TEST(EventImageFade, EndsOnItsOwnManagerWhileAnotherIsCurrent) {
     EXPECT_EQ(ObjectManager::GetUpdating(), nullptr);
 }
 
-TEST(EventImage, MarkSeenSetsOnlyRegisteredGalleryFlags) {
+TEST(EventImage, MarkSeenRaisesTheFlagTheStartUpRegisters) {
     Variable::SystemVariableManager system;
-    system.Ints.AddInt("イベグラ３", 0);
+    system.ResetSystemVariables();
     EventImage::MarkSeen("pro04_2.png");
-    EXPECT_EQ(system.GetSystemInt("イベグラ３"), 1);
-    EventImage::MarkSeen("pro02_1.png");  // its flag was never registered
-    EXPECT_FALSE(system.Ints.Exists("イベグラ１"));
+    EXPECT_EQ(system.GetSystemInt("Dイベグラ003"), 1);
+    EXPECT_EQ(system.GetSystemInt("Dイベグラ001"), 0);
     EventImage::MarkSeen("not_an_event.png");
     EventImage::MarkSeen("");
-    EXPECT_EQ(EventImage::SeenVariableOf("pro11.png"), "イベグラ１０");
+    EXPECT_EQ(EventImage::SeenVariableOf("pro02_2.png"), "Dイベグラ001");
+    EXPECT_EQ(EventImage::SeenVariableOf("pro11.png"), "Dイベグラ010");
     EXPECT_EQ(EventImage::SeenVariableOf("PRO11.png"), "");
+    // Every picture of the table raises one of the ten registered flags, and each flag has a
+    // picture.
+    const char* const pictures[] = {"pro02_1.png", "pro02_2.png", "pro03.png",   "pro04_1.png", "pro04_2.png",
+                                    "pro04_3.png", "pro05_1.png", "pro05_2.png", "pro06_1.png", "pro06_2.png",
+                                    "pro06_3.png", "pro07_1.png", "pro07_2.png", "pro08_1.png", "pro08_2.png",
+                                    "pro09_1.png", "pro09_2.png", "pro10_1.png", "pro10_2.png", "pro11.png"};
+    for (const char* picture : pictures) EventImage::MarkSeen(picture);
+    const auto& names = Variable::SystemVariableManager::RegisteredNames();
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(system.GetSystemInt(names[i]), 1) << i;
+}
+
+TEST(EventImage, MarkSeenNeverRegistersAFlag) {
+    Variable::SystemVariableManager system;
+    EventImage::MarkSeen("pro02_1.png");
+    EXPECT_FALSE(system.Ints.Exists("Dイベグラ001"));
 }
 
 TEST(Indicators, CycleTheirFramesEveryHundredMilliseconds) {

@@ -55,6 +55,28 @@ TEST_F(MovieBoardTest, ShowsTheMovieSilentlyAndLoops) {
     EXPECT_EQ(m.renderer.mediaControl, nullptr);
 }
 
+// A background loops for ever, also in Matroska, the container of the demo's movies, whose
+// stream a byte seek left at its end: the first loop froze on its last frame.
+TEST_F(MovieBoardTest, FramesKeepComingOverSeveralLoops) {
+    testsupport::MovieParams params;
+    params.frames = 6;
+    params.container = "mkv";
+    ASSERT_TRUE(testsupport::EncodeMovie(dir.Disk() + "/Resource/Movie/night.dat", params));
+    Parts::MovieBoard m;
+    m.OpenNamed("night");
+    ASSERT_NE(m.board, nullptr);
+    m.renderer.mediaControl->Run();
+    const platform::movie::Player& player = m.renderer.GetPlayer();
+    for (int loop = 1; loop <= 4; ++loop) {
+        SCOPED_TRACE(loop);
+        clock.Advance(1000);  // the whole movie and more
+        ASSERT_TRUE(player.WaitForEnd(20000));
+        EXPECT_EQ(m.renderer.writerFilter->framesWritten, 6u * loop);
+        m.Update();  // at its end: back to the start
+        EXPECT_FALSE(player.EndOfStream());
+    }
+}
+
 TEST_F(MovieBoardTest, MissingOrUnsafeNamesGiveNoBoard) {
     for (const char* name : {"missing", "..\\bg", "sub\\bg", "c:bg", ""}) {
         Parts::MovieBoard m;

@@ -145,6 +145,38 @@ TEST_F(MoviePlayer, SeekingBackLoopsAndPauseHoldsTheClock) {
     EXPECT_EQ(Frames().size(), before + 5);
 }
 
+// Back to the start after the end, again and again, in each container the game meets (Matroska
+// is the demo's): the first frame comes again each time.
+TEST_F(MoviePlayer, SeekingToTheStartAfterTheEndPlaysAgainInEveryContainer) {
+    for (const char* container : {"mpeg", "avi", "mkv"}) {
+        SCOPED_TRACE(container);
+        testsupport::MovieParams params;
+        params.frames = 6;
+        params.container = container;
+        const std::string path = Make(std::string("again.") + container, params);
+        Player p;
+        ASSERT_TRUE(p.Open(path));
+        Watch(p);
+        p.Run();
+        std::size_t before = 0;
+        for (int loop = 0; loop < 3; ++loop) {
+            SCOPED_TRACE(loop);
+            clock.Advance(1000);
+            ASSERT_TRUE(p.WaitForEnd(kWait));
+            const std::vector<Seen> frames = Frames();
+            ASSERT_EQ(frames.size(), before + 6);
+            EXPECT_NEAR(frames[before].time, 0.0, 0.002);
+            EXPECT_NEAR(frames[before].topG, 0, 12);
+            EXPECT_NEAR(frames.back().topG, 100, 12);
+            before = frames.size();
+            p.Seek(0);
+        }
+        p.Close();
+        std::lock_guard<std::mutex> guard(lock);
+        seen.clear();
+    }
+}
+
 TEST_F(MoviePlayer, SoundGoesThroughTheMixerAtItsVolume) {
     testsupport::MovieParams params;
     params.frames = 25;

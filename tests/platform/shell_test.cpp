@@ -114,6 +114,17 @@ TEST(Shell, TheOpenerGetsTheTargetAsOneArgumentWithNoShellBetween) {
     EXPECT_FALSE(platform::shell::OpenFile(""));
 }
 
+TEST(Shell, AMissingOpenerIsFalseAndSaidOnStandardError) {
+    iotest::TempDir empty;
+    iotest::ScopedEnv path("PATH", empty.Disk().c_str());
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(platform::shell::OpenUrl("https://example.org/"));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("no program could be started to open https://example.org/ (xdg-open"), std::string::npos)
+        << said;
+    EXPECT_EQ(said.back(), '\n');
+}
+
 TEST(Shell, AnOpenHandlerReplacesTheDesktopsOpener) {
     std::vector<std::pair<std::string, bool>> seen;
     platform::shell::SetOpenHandler([&](const std::string& target, bool isFile) {

@@ -162,11 +162,9 @@ TEST(ElementCollector, FirstInFirstOut) {
 // boost gives up on a match that grows too costly (std::runtime_error); the tag is then text.
 TEST(ElementParser, TagsTheMatcherGivesUpOnAreLetters) {
     ElementParser parser;
-    const std::vector<std::string> lines = {
-        "<pb" + std::string(200, ' ') + "=>",      // the attribute search's complexity limit
-        "<" + std::string(100000, 'a') + ">",      // the tag match's memory limit
-    };
-    for (const std::string& line : lines) {
+    // The attribute search's complexity limit.
+    const std::string line = "<pb" + std::string(200, ' ') + "=>";
+    {
         std::vector<std::unique_ptr<Element>> out;
         parser.ParseLine(line, out);
         ASSERT_EQ(out.size(), line.size() + 1);
@@ -176,8 +174,56 @@ TEST(ElementParser, TagsTheMatcherGivesUpOnAreLetters) {
         }
         EXPECT_EQ(out.back()->GetAttribute("value"), "\n");
     }
+    // The tag match's memory limit lies beyond a line's length: a tag that long is no tag.
+    const std::string longTag = "<" + std::string(100000, 'a') + ">";
+    std::size_t position = 0;
+    std::string inner;
+    EXPECT_FALSE(parser.MatchTag(longTag, position, inner));
+    EXPECT_EQ(position, 0u);
     // A shorter tag of the same kind still matches.
     std::vector<std::unique_ptr<Element>> out;
     parser.ParseLine("<pb" + std::string(20, ' ') + "=>", out);
     EXPECT_EQ(RenderAll(out), "<pb>");
+}
+
+// A line is read up to its limit, cut where a character starts; what lies beyond is dropped, a
+// tag across the limit included. Text with no ">" after a "<" holds no tag.
+TEST(ElementParser, ALineIsReadUpToItsLimitAndARunOfOpeningBracketsIsLetters) {
+    constexpr std::size_t kMax = ElementParser::kMaxLineBytes;
+    struct Case {
+        const char* what;
+        std::string line;
+        std::string letters;  // the letters expected before the line feed
+        std::string tags;     // the tags expected after them
+    };
+    const Case cases[] = {
+        {"letters past the limit", std::string(kMax + 10, 'a'), std::string(kMax, 'a'), ""},
+        {"a double-byte character across the limit", std::string(kMax - 1, 'a') + "あb", std::string(kMax - 1, 'a'), ""},
+        {"a tag across the limit", std::string(kMax - 2, 'a') + "<pb>", std::string(kMax - 2, 'a') + "<p", ""},
+        {"a tag inside the limit", std::string(kMax - 4, 'a') + "<pb>", std::string(kMax - 4, 'a'), "pb"},
+        {"opening brackets without a closing one", std::string(kMax, '<'), std::string(kMax, '<'), ""},
+        {"opening brackets after the last closing one", "<pb>" + std::string(100, '<'), std::string(100, '<'), "pb"},
+    };
+    ElementParser parser;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::unique_ptr<Element>> out;
+        parser.ParseLine(c.line, out);
+        std::string letters;
+        std::string tags;
+        for (const auto& element : out) {
+            if (element->name == "letter") letters += element->GetAttribute("value");
+            else tags += element->name;
+        }
+        EXPECT_EQ(letters, c.letters + "\n");
+        EXPECT_EQ(tags, c.tags);
+
+        std::string cut = c.line;
+        EXPECT_EQ(ElementParser::CutToLimit(cut), c.line.size() > kMax);
+        EXPECT_LE(cut.size(), kMax);
+        EXPECT_EQ(cut, c.line.substr(0, cut.size()));
+    }
+    std::string dbcs = std::string(kMax - 1, 'a') + "あ";
+    EXPECT_TRUE(ElementParser::CutToLimit(dbcs));
+    EXPECT_EQ(dbcs, std::string(kMax - 1, 'a'));
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ranges>
 #include <thread>
 
 #include "../io/io_test_support.h"
@@ -16,6 +17,7 @@
 
 using Scenario::AlreadyReadTextManager;
 using Scenario::ElementCollector;
+using Scenario::ElementParser;
 using Scenario::ScenarioParser;
 using scripttest::Readable;
 using scripttest::RenderAll;
@@ -38,6 +40,7 @@ const std::vector<std::pair<std::string, std::string>> kScripts = {
     {"blocks", kBlocks},
     {"three", "a\nb\nc\n"},
     {"empty", ""},
+    {"long", std::string(ElementParser::kMaxLineBytes + 5000, 'a') + "<pb>\nb<pb>\n"},
 };
 
 // The game's folders under a scratch root, the scenario archive in its Resource folder, and the
@@ -91,6 +94,31 @@ TEST_F(ScenarioParserTest, ParsesBlockByBlock) {
 
     EXPECT_EQ(parser.ParseAhead(), 0);
     EXPECT_TRUE(fill.IsEmpty());
+}
+
+TEST_F(ScenarioParserTest, ALineLongerThanTheLimitIsCutAndSaidOnce) {
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        ASSERT_TRUE(parser.Open("long"));
+        testing::internal::CaptureStderr();
+        // The cut dropped the line's "pb": the next line ends the block.
+        EXPECT_EQ(parser.ParseAhead(), 1);
+        const std::string said = testing::internal::GetCapturedStderr();
+        // Said at the first pass only: a script that comes back over the line says nothing more.
+        if (pass == 0) {
+            EXPECT_NE(said.find("script long, line 1: longer than " + std::to_string(ElementParser::kMaxLineBytes) + " bytes"),
+                      std::string::npos)
+                << said;
+        } else {
+            EXPECT_EQ(said, "");
+        }
+        std::size_t letters = 0;
+        for (const auto& element : fill.Elements()) letters += element->name == "letter" && element->line == 0;
+        EXPECT_EQ(letters, ElementParser::kMaxLineBytes + 1);  // and the line feed
+        EXPECT_EQ(Readable(RenderAll(std::ranges::subrange(fill.Elements().end() - 3, fill.Elements().end()), true)),
+                  Readable("1:'b' 1:<pb> 1:'\\n'"));
+        fill.Clear();
+    }
 }
 
 TEST_F(ScenarioParserTest, EmptyScriptEndsAtOnce) {

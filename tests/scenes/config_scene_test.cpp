@@ -353,14 +353,14 @@ TEST_F(ConfigSceneTest, EachVolumeStepSetsItsChannelAndTheClickPlaysAtTheNewVolu
         SCOPED_TRACE(level);
         ClickAt(VolumeStep(kSeY, level));
         EXPECT_EQ(config->FindSlider(ConfigScene::SliderSe)->level, level);
-        EXPECT_EQ(soundManager->channelVolumes[SoundManager::Se], steps[level].volume);
+        EXPECT_EQ(soundManager->GetChannelVolume(SoundManager::Se), steps[level].volume);
         EXPECT_TRUE(SoundPlaying(Constants::SE_003));
         EXPECT_EQ(SoundVolume(SoundManager::Se, Constants::SE_003), steps[level].decibels);
     }
     EXPECT_EQ(preference->SeVolume, 0.5);  // only previewed
     ClickAt(VolumeStep(kBgmY, 5));
-    EXPECT_EQ(soundManager->bgmBaseVolume, 0.8);
-    EXPECT_EQ(soundManager->channelVolumes[SoundManager::Se], 0.0);
+    EXPECT_EQ(soundManager->GetChannelVolume(SoundManager::Bgm), 0.8);
+    EXPECT_EQ(soundManager->GetChannelVolume(SoundManager::Se), 0.0);
 
     PressAt(kReturn);
     Answer(1);
@@ -384,7 +384,7 @@ TEST_F(ConfigSceneTest, NoPutsBackWhatActedAtOnceAndKeepsWhatWasCommittedWithIt)
     ClickAt(OnAt(262));  // full screen at once
     EXPECT_EQ(display, std::vector<std::string>({"window", "full"}));
     ClickAt(VolumeStep(kSeY, 6));
-    EXPECT_EQ(soundManager->channelVolumes[SoundManager::Se], 1.0);
+    EXPECT_EQ(soundManager->GetChannelVolume(SoundManager::Se), 1.0);
     EXPECT_EQ(config->IsChanged(), 1);
 
     RightClick();
@@ -396,7 +396,7 @@ TEST_F(ConfigSceneTest, NoPutsBackWhatActedAtOnceAndKeepsWhatWasCommittedWithIt)
     EXPECT_EQ(preference->DesignCursor, 0);
     EXPECT_EQ(preference->FullScreen, 0);
     EXPECT_EQ(preference->SeVolume, 0.5);
-    EXPECT_EQ(soundManager->channelVolumes[SoundManager::Se], 0.5);
+    EXPECT_EQ(soundManager->GetChannelVolume(SoundManager::Se), 0.5);
     // The screen was deleted at once, and its Unload applied the record: back to a window.
     EXPECT_TRUE(manager.GetPendingDeletes().empty());
     EXPECT_EQ(display, std::vector<std::string>({"window", "full", "window"}));
@@ -412,7 +412,7 @@ TEST_F(ConfigSceneTest, LeavingUntouchedAsksNothingAndStillAppliesTheRecord) {
     EXPECT_EQ(manager.GetCurrentScene(), host);
     SceneFrame();  // the frame's deletions
     EXPECT_FALSE(manager.IsRegistered(config));
-    EXPECT_EQ(soundManager->bgmBaseVolume, 0.5);
+    EXPECT_EQ(soundManager->GetChannelVolume(SoundManager::Bgm), 0.5);
     EXPECT_EQ(display, std::vector<std::string>({"window"}));
 }
 
@@ -434,7 +434,7 @@ TEST_F(ConfigSceneTest, AVolumeBetweenStepsShowsTheNearestAndIsKeptUntilTouched)
     EXPECT_EQ(preference->BgmVolume, 0.33);
     EXPECT_EQ(preference->SeVolume, 0.4);
     EXPECT_EQ(preference->VoiceVolume, 0.75);
-    EXPECT_EQ(soundManager->bgmBaseVolume, 0.33);
+    EXPECT_EQ(soundManager->GetChannelVolume(SoundManager::Bgm), 0.33);
 
     // Untouched, leaving asks nothing and changes nothing.
     config = Open();
@@ -442,7 +442,7 @@ TEST_F(ConfigSceneTest, AVolumeBetweenStepsShowsTheNearestAndIsKeptUntilTouched)
     SceneFrame();
     EXPECT_EQ(Box(), nullptr);
     EXPECT_EQ(preference->BgmVolume, 0.33);
-    EXPECT_EQ(soundManager->channelVolumes[SoundManager::Voice], 0.75);
+    EXPECT_EQ(soundManager->GetChannelVolume(SoundManager::Voice), 0.75);
 }
 
 TEST_F(ConfigSceneTest, ResetSwitchesToAWindowAtOnceAndNoBringsTheStoredModeBack) {
@@ -469,7 +469,7 @@ TEST_F(ConfigSceneTest, ResetSwitchesToAWindowAtOnceAndNoBringsTheStoredModeBack
     EXPECT_EQ(Selected(config, "SelectVoice4"), "On");
     EXPECT_EQ(config->FindPortrait("CharaButton4")->selected, 1);
     EXPECT_EQ(config->FindSlider(ConfigScene::SliderSe)->level, 3);
-    EXPECT_EQ(soundManager->channelVolumes[SoundManager::Se], 0.5);  // heard as shown
+    EXPECT_EQ(soundManager->GetChannelVolume(SoundManager::Se), 0.5);  // heard as shown
 
     PressAt(kReturn);
     ASSERT_EQ(Asked(), ConfigScene::SaveToReturnId);
@@ -545,7 +545,7 @@ TEST_F(ConfigSceneTest, TheScenarioMenuOpensItAndTheSettingsReachTheSystemFile) 
     ClickAt(VoiceOff(7));
     ClickAt(VolumeStep(kBgmY, 1));
     EXPECT_EQ(config->FindSlider(ConfigScene::SliderBgm)->level, 1);
-    EXPECT_EQ(soundManager->bgmBaseVolume, 0.2);
+    EXPECT_EQ(soundManager->GetChannelVolume(SoundManager::Bgm), 0.2);
     PressAt(kReturn);
     Answer(1);
     EXPECT_EQ(manager.GetCurrentScene(), scenario);

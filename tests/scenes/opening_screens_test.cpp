@@ -194,6 +194,11 @@ TEST_F(OpeningScreens, LogoPlaysItsMovieToTheEndThenShowsTheNotice) {
     SceneFrame();
     ASSERT_NE(logo->GetPlayback().GetBoard(), nullptr);
     EXPECT_EQ(Current(), logo);
+    // The logo's sound is lowered as the movie screen's is; a fall from there ends silent rather
+    // than one step above silence.
+    EXPECT_EQ(logo->GetPlayback().GetVolume(), Scenes::MoviePlayback::LoweredVolume);
+    for (int i = 0; i < 18; ++i) logo->GetPlayback().LowerVolume(500);
+    EXPECT_EQ(logo->GetPlayback().GetVolume(), Scenes::MoviePlayback::SilentVolume);
     PlayOut(logo->GetPlayback());
     SceneFrame();
     EXPECT_FALSE(Alive(logo));
@@ -263,12 +268,26 @@ TEST_F(OpeningScreens, MovieEndsOnAClickEnterNumpadEnterOrItsEndAndHandsBack) {
 TEST_F(OpeningScreens, MovieScreenWithoutAPlayableFileStaysUntilAClick) {
     WriteMovie("clip.dat");
     dir.Write("Resource/Movie/broken.dat", {1, 2, 3, 4});
-    for (const char* name : {"missing", "broken", "..\\Movie\\clip", "Movie\\clip"}) {
+    struct Case {
+        const char* name;
+        std::string said;  // on standard error when the screen loads
+    };
+    const Case cases[] = {
+        {"missing", "HLC: the movie " + dir.Disk() + "/Resource/Movie/missing.dat is missing; a click goes on\n"},
+        {"broken", "HLC: the movie " + dir.Disk() + "/Resource/Movie/broken.dat cannot be played; a click goes on\n"},
+        {"..\\Movie\\clip", ""},
+        {"Movie\\clip", ""},
+    };
+    for (const Case& c : cases) {
+        const char* name = c.name;
         SCOPED_TRACE(name);
         auto* opener = new RecordingScene(&manager, "opener", &log);
         auto* movie = new MovieScene(&manager, name);
         movie->SetPrevScene(opener);
         manager.SetCurrentScene(movie);
+        testing::internal::CaptureStderr();
+        SceneFrame({InputBridge::ButtonRight});
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
         for (int i = 0; i < 5; ++i) {
             SceneFrame({InputBridge::ButtonRight});
             clock.Advance(5000);

@@ -134,14 +134,15 @@ protected:
 
 // --- Ending ---
 
-TEST_F(SubScreensB, EndingSkipDarkensToBlackIn128FramesWhileTheSoundFallsSilent) {
+TEST_F(SubScreensB, EndingPlaysAtFullVolumeAndItsSkipDarkensToBlackIn128FramesWhileTheSoundFallsSilent) {
     WriteMovie("HLC_SM_ED_01", 75, 25);
     auto* ending = Open(new EndingScene(&manager, 0));
     SceneFrame();  // Load
     ASSERT_NE(ending->GetPlayback().GetBoard(), nullptr);
     PassCrossFade(ending);
     ASSERT_EQ(ending->GetState(), EndingScene::Movie);
-    EXPECT_EQ(ending->GetPlayback().GetVolume(), Scenes::MoviePlayback::Volume);
+    // The ending is not lowered as the logo and movie screens are.
+    EXPECT_EQ(ending->GetPlayback().GetVolume(), 0);
 
     Click();
     SceneFrame();
@@ -165,9 +166,8 @@ TEST_F(SubScreensB, EndingSkipDarkensToBlackIn128FramesWhileTheSoundFallsSilent)
     EXPECT_EQ(frames, 128);
     EXPECT_EQ(manager.GetCurrentScene(), host);
     ASSERT_GE(volumes.size(), 20u);
-    for (std::size_t i = 0; i < 17; ++i) EXPECT_EQ(volumes[i], Scenes::MoviePlayback::Volume - 500 * int(i + 1)) << i;
-    // Clamped to silence rather than stuck one step above it.
-    EXPECT_EQ(volumes[17], Scenes::MoviePlayback::SilentVolume);
+    // From 0 by 500 a frame: silent at the 20th frame, and kept there.
+    for (std::size_t i = 0; i < 20; ++i) EXPECT_EQ(volumes[i], -500 * int(i + 1)) << i;
     EXPECT_EQ(volumes.back(), Scenes::MoviePlayback::SilentVolume);
     SceneFrame();
     EXPECT_FALSE(Alive(ending));

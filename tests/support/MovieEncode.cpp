@@ -12,12 +12,15 @@ namespace testsupport {
 
 bool EncodeMovie(const std::string& path, const MovieParams& params) {
     const bool mpeg = params.container == "mpeg";
+    const bool mkv = params.container == "mkv";
     encoders::MovieLayout layout;
-    layout.container = mpeg ? encoders::MovieLayout::Container::MpegProgram : encoders::MovieLayout::Container::Avi;
+    layout.container = mpeg ? encoders::MovieLayout::Container::MpegProgram
+                     : mkv  ? encoders::MovieLayout::Container::Matroska
+                            : encoders::MovieLayout::Container::Avi;
     layout.video = mpeg ? encoders::MovieLayout::Video::Mpeg1 : encoders::MovieLayout::Video::Mpeg4;
-    layout.audio = !params.audio ? encoders::MovieLayout::Audio::None
-                 : mpeg        ? encoders::MovieLayout::Audio::Mp2
-                               : encoders::MovieLayout::Audio::Pcm16;
+    layout.audio = !params.audio   ? encoders::MovieLayout::Audio::None
+                 : mpeg || mkv     ? encoders::MovieLayout::Audio::Mp2
+                                   : encoders::MovieLayout::Audio::Pcm16;
     layout.width = params.width;
     layout.height = params.height;
     layout.frames = params.frames;

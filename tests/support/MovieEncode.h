@@ -13,7 +13,8 @@ struct MovieParams {
     int fps = 25;
     bool audio = true;
     // "mpeg": MPEG-1 video and MPEG audio layer II in a program stream;
-    // "avi": MPEG-4 part 2 video and 16-bit PCM.
+    // "avi": MPEG-4 part 2 video and 16-bit PCM; "mkv": MPEG-4 part 2 video and MPEG audio layer
+    // II in Matroska, as the demo's movies are written.
     std::string container = "mpeg";
 };
 
