@@ -15,7 +15,12 @@
 //   core that makes at the game's 16 ms tick.
 // - BM_EffectFrames: every effect of the catalogue started in turn over the first scene's
 //   background with two standing characters, 120 frames each: the heaviest one's `cpu_ms` and
-//   `main_ms` per frame, named in the label (the blur's single frame of work included).
+//   `main_ms` per frame, named in the label (the blur's single frame of work included);
+//   `memory_cpu_ms` the memory effect's (MemoryEffect).
+// - BM_TransitionFrames: the screen-exchange transition (the mask covers the page, then uncovers
+//   it) over the first scene's background with two standing characters, started and ended as the
+//   script's two keywords do: `cpu_ms` and `main_ms` per frame while it runs, its capture and mask
+//   at the start included; `frames` how many that was.
 // - BM_WholeRoad: the whole road, logo to quit, once (`peak_rss_mb`: the process's peak resident
 //   memory; run it alone, --benchmark_filter=BM_WholeRoad, for the figure of one run).
 //
@@ -30,10 +35,12 @@
 #include <thread>
 
 #include "BenchSupport.h"
+#include "conductor/FlowCommands.h"
 #include "conductor/ScenarioExecutor.h"
 #include "conductor/StageCommands.h"
 #include "effect/EffectCatalogue.h"
 #include "effect/EffectManager.h"
+#include "effect/ExchangeEffect.h"
 #include "parts/ObjectManager.h"
 #include "scenes/LoadScene.h"
 #include "scenes/SaveScene.h"
@@ -265,6 +272,7 @@ void BM_EffectFrames(benchmark::State& state) {
             const double cpu = (bench::ProcessCpuSeconds() * 1e3 - cpuStart) / kFrames;
             const double main = (ThreadCpuMs() - mainStart) / kFrames;
             effects->ClearEffects();
+            if (c.name == "MemoryEffect") state.counters["memory_cpu_ms"] = cpu;
             if (cpu > heaviestCpu) {
                 heaviestCpu = cpu;
                 heaviestMain = main;
@@ -277,6 +285,55 @@ void BM_EffectFrames(benchmark::State& state) {
     state.counters["main_ms"] = heaviestMain;
 }
 BENCHMARK(BM_EffectFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_TransitionFrames(benchmark::State& state) {
+    bench::BenchWindow();
+    ClearUserFolder();
+    DemoRoad road;
+    if (!road.Start() || !road.ToTitle() || !road.StartWithNames("\xE6\xB1\x90\xE8\xA6\x8B", "\xE7\x81\xAF") ||
+        !road.ReadUntil([&] { return road.ShownPage().has_value(); })) {
+        state.SkipWithError("no first page");
+        return;
+    }
+    auto* set = dynamic_cast<Scenario::SetStrategy*>(road.Conductor()->GetExecutor().Find("set"));
+    if (!set) {
+        state.SkipWithError("no set command");
+        return;
+    }
+    Scenes::ScenarioScene* scene = road.Scenario();
+    Parts::ObjectManager& objects = scene->GetObjectManager();
+    set->RestoreCharacter("ch01_00", Parts::ObjectManager::GetLayerIndex("立ち絵左"), 0, &objects, true);
+    set->RestoreCharacter("ch02_00", Parts::ObjectManager::GetLayerIndex("立ち絵右"), 0, &objects, true);
+    road.Frames(60);
+
+    double cpu = 0, main = 0;
+    long frames = 0;
+    for (auto _ : state) {
+        const double cpuStart = bench::ProcessCpuSeconds() * 1e3, mainStart = ThreadCpuMs();
+        if (!Scenario::EffectStrategy::RunTransition(scene, 0, "")) {
+            state.SkipWithError("the transition did not start");
+            return;
+        }
+        // The cover comes in until the transition settles, then goes as the end keyword says.
+        for (int i = 0; i < 120 && scene->transition && scene->transition->GetState() != Effect::ExchangeEffect::Settled;
+             ++i, ++frames)
+            road.Frames(1);
+        Scenario::EffectStrategy::RunTransition(scene, 1, "");
+        for (int i = 0; i < 120 && scene->transition; ++i, ++frames) road.Frames(1);
+        cpu += bench::ProcessCpuSeconds() * 1e3 - cpuStart;
+        main += ThreadCpuMs() - mainStart;
+        if (scene->transition) {
+            state.SkipWithError("the transition did not end");
+            return;
+        }
+        road.Frames(10);
+    }
+    if (frames == 0) return;
+    state.counters["frames"] = static_cast<double>(frames);
+    state.counters["cpu_ms"] = cpu / static_cast<double>(frames);
+    state.counters["main_ms"] = main / static_cast<double>(frames);
+}
+BENCHMARK(BM_TransitionFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_WholeRoad(benchmark::State& state) {
     bench::BenchWindow();
