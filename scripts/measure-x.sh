@@ -19,9 +19,12 @@
 #   bash scripts/measure-x.sh                       short: one minute of play (about 5 minutes in all)
 #   HLC_MEASURE_LONG=1 bash scripts/measure-x.sh    long: 30 minutes of play each, the play row at 5
 #
-# HLC_MEASURE_PLAY_MINUTES overrides the minutes of play; HLC_MEASURE_DISPLAY the X display number
-# (default: the first free one from 90). Installs onscripter, xdotool, Xvfb and the IPA font when
-# missing (apt-get; sudo when not root): this script alone needs the peer.
+# HLC_MEASURE_PLAY_MINUTES overrides the minutes of play (the program's growth needs two laps of
+# the story, about 5.5 minutes); HLC_MEASURE_DISPLAY the X display number (default: the first free
+# one from 90); HLC_MEASURE_BENCH=0 leaves the benchmark rows out; HLC_MEASURE_SHOTS=1 with
+# HLC_MEASURE_KEEP=1 keeps a picture of each measured screen in the run's temporary folder.
+# Installs onscripter, xdotool, Xvfb and the IPA font when missing (apt-get; sudo when not root):
+# this script alone needs the peer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
