@@ -126,10 +126,10 @@ for egl in 0 1; do
 done
 
 # The benchmarks, built optimised and each run once with a minimal time so that none rots: one that
-# does not build, crashes, reports an error or does not run fails the stage. Their figures are not
-# judged here (scripts/measure-demo.sh and scripts/measure-x.sh measure). Each benchmark runs in a
-# process of its own, as many at a time as there are jobs. HLC_SKIP_BENCH=1 leaves the stage out
-# (not with CI=true).
+# does not build, crashes, reports an error, does not run or runs over 10 minutes fails the stage.
+# Their figures are not judged here (scripts/measure-demo.sh and scripts/measure-x.sh measure).
+# Each benchmark runs in a process of its own, as many at a time as there are jobs.
+# HLC_SKIP_BENCH=1 leaves the stage out (not with CI=true).
 if [ "${HLC_SKIP_BENCH:-0}" != "1" ] || [ "${CI:-}" = "true" ]; then
   stage "build: optimised with benchmarks, -Werror (build/release)"
   logged build/release.log cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -138,7 +138,7 @@ if [ "${HLC_SKIP_BENCH:-0}" != "1" ] || [ "${CI:-}" = "true" ]; then
   bench_one() {
     local binary=$1 name=$2 log
     log="build/release/bench-runs/$(basename "$binary")-$(echo "$name" | tr '/:' '__')"
-    if "$binary" --benchmark_filter="^$name\$" --benchmark_min_time=0.01 >"$log.log" 2>&1 &&
+    if timeout 600 "$binary" --benchmark_filter="^$name\$" --benchmark_min_time=0.01 >"$log.log" 2>&1 &&
         ! grep -q 'ERROR OCCURRED' "$log.log" && grep -q "^$name " "$log.log"; then
       echo "$binary $name: ok" >"$log.result"
     else
