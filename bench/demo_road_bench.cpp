@@ -16,7 +16,8 @@
 // - BM_EffectFrames: every effect of the catalogue started in turn over the first scene's
 //   background with two standing characters, 120 frames each: the heaviest one's `cpu_ms` and
 //   `main_ms` per frame, named in the label (the blur's single frame of work included), and each
-//   effect's `cpu_ms` per frame as a counter of its class name.
+//   effect's `cpu_ms` per frame as a counter of its class name (the memory effect's also as
+//   `memory_cpu_ms`).
 // - BM_TransitionFrames/0..4: each screen transition (by its kind's number) from its start
 //   keyword to its end over that scene: `cpu_ms` and `main_ms` per frame, `frames` it ran.
 // - BM_WholeRoad: the whole road, logo to quit, once (`peak_rss_mb`: the process's peak resident
@@ -283,6 +284,7 @@ void BM_EffectFrames(benchmark::State& state) {
             effects->ClearEffects();
             // Each effect's own figure as well (the catalogue's names are ASCII).
             state.counters[c.name] = cpu;
+            if (c.name == "MemoryEffect") state.counters["memory_cpu_ms"] = cpu;
             if (cpu > heaviestCpu) {
                 heaviestCpu = cpu;
                 heaviestMain = main;

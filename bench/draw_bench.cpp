@@ -1,8 +1,16 @@
 // The cost of one frame of 200 textured 256 x 256 quads: our drawing path (boards through the
 // device holder and the device) against a minimal OpenGL loop that draws the same quads from one
 // vertex buffer, straight into the window or through a persistent offscreen target as our
-// device does. All clear, draw and present in a hidden headless window. Two cases: a still frame
-// (the same every time) and a changing one (one board moves a pixel a frame).
+// device does. All clear, draw and present in a hidden headless window (or an X display's, with
+// SDL_VIDEODRIVER=x11). The cases that compare:
+// - BM_DrawPath against BM_MinimalGlLoopOffscreen: every frame the same 200 quads drawn whole (the
+//   device's comparison with the last frame turned off), the same work on both sides;
+// - BM_DrawPathMoving against BM_MinimalGlLoopOffscreenMoving: one board moves a pixel a frame; the
+//   device draws again only the rectangles that changed, the loop draws everything, so this pair
+//   shows what the damage tracking saves, not the same work;
+// - BM_DrawPathUnchanged: a still frame, which the device matches with the last one and neither
+//   draws nor presents: the cost of that comparison alone (no loop has a counterpart).
+// `draw_calls`, `quads` and `redrawn_px` say what the device carried out in the last frame.
 //
 // The figure to read is `cpu_ms`: the whole process's CPU time per frame (getrusage, so the
 // software rasteriser's threads count), up to the end of the last frame's rasterising. CPU time
@@ -57,6 +65,7 @@ void ReportFrame(benchmark::State& state, const D& device) {
     if constexpr (requires { device.LastFrameStatistics(); }) {
         state.counters["draw_calls"] = device.LastFrameStatistics().drawCalls;
         state.counters["quads"] = device.LastFrameStatistics().quads;
+        state.counters["redrawn_px"] = static_cast<double>(device.LastFrameStatistics().redrawnPixels);
     }
 }
 
@@ -65,7 +74,10 @@ void QuadPosition(int i, int& x, int& y) {
     y = (i * 53) % (576 - kSize);
 }
 
-void DrawPath(benchmark::State& state, bool moving) {
+enum class Frames { Whole, Moving, Unchanged };
+
+void DrawPath(benchmark::State& state, Frames frames) {
+    const bool moving = frames == Frames::Moving;
     if (BenchWindow() == nullptr) {
         state.SkipWithError("no window");
         return;
@@ -91,6 +103,7 @@ void DrawPath(benchmark::State& state, bool moving) {
     }
     Drawing::Camera camera;
     platform::gfx::Device& device = *graphics->device;
+    device.SetFullRedraw(frames == Frames::Whole);
     Drawing::TextureBoard* mover = shown[kQuads / 2];
     const int home = mover->x;
     int frame = 0;
@@ -110,12 +123,15 @@ void DrawPath(benchmark::State& state, bool moving) {
     glFinish();
     ReportCpu(state, cpuStart);
     ReportFrame(state, device);
+    device.SetFullRedraw(false);
     state.SetItemsProcessed(state.iterations() * kQuads);
 }
-void BM_DrawPath(benchmark::State& state) { DrawPath(state, false); }
-void BM_DrawPathMoving(benchmark::State& state) { DrawPath(state, true); }
+void BM_DrawPath(benchmark::State& state) { DrawPath(state, Frames::Whole); }
+void BM_DrawPathMoving(benchmark::State& state) { DrawPath(state, Frames::Moving); }
+void BM_DrawPathUnchanged(benchmark::State& state) { DrawPath(state, Frames::Unchanged); }
 BENCHMARK(BM_DrawPath)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawPathMoving)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawPathUnchanged)->Unit(benchmark::kMicrosecond);
 
 constexpr const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec2 a_position;

@@ -11,6 +11,9 @@
 #     thread by thread. It runs on an X server (xvfb-run when there is no display and Xvfb is
 #     installed), as a player's desktop runs it; SDL's offscreen driver, the fallback, wakes every
 #     4 ms to gather events and so shows more idle CPU than a desktop does.
+# The road benchmarks run twice when there is an X server (DISPLAY, or Xvfb started here when it
+# is installed): on SDL's offscreen driver and on the X display, each line labelled with its driver.
+# scripts/measure-x.sh sets the program beside a peer engine on the X display.
 # Targets: start-up under 300 ms and the first title frame under 1 s (movies excluded), under
 # 2 ms CPU a reveal frame and a page turn's save, under 300 MB at the peak, under 2% of one core
 # while a still screen waits.
@@ -19,22 +22,39 @@ cd "$(dirname "$0")/.."
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHLC_TESTS=OFF -DHLC_BENCH=ON >/dev/null
 cmake --build build/release -j6 >/dev/null
 
-export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+# An X display for the second run of the road benchmarks and for the program: the session's, or an
+# Xvfb of this script's own on the first free display number from 90.
+started_xvfb=
+if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
+  number=90
+  while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
+  Xvfb ":$number" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+  started_xvfb=$!
+  trap 'kill "$started_xvfb" 2>/dev/null || true' EXIT
+  export DISPLAY=":$number"
+  for _ in $(seq 100); do
+    [ -e "/tmp/.X11-unix/X$number" ] && break
+    sleep 0.1
+  done
+fi
+drivers=("${SDL_VIDEODRIVER:-offscreen}")
+[ -n "${DISPLAY:-}" ] && [ "${drivers[0]}" != x11 ] && drivers+=(x11)
 bench=build/release/bench/demo_road_bench
-for name in BM_StartUpToFirstFrame BM_TitleFirstFrame BM_RevealFrame BM_WaitingScreen BM_EffectFrames BM_WholeRoad; do
-  "$bench" --benchmark_filter="^$name" 2>/dev/null | grep "^$name" || echo "$name: failed"
+for name in BM_StartUpToFirstFrame BM_TitleFirstFrame BM_RevealFrame BM_WaitingScreen BM_EffectFrames BM_TransitionFrames BM_WholeRoad; do
+  for driver in "${drivers[@]}"; do
+    label=$driver
+    [ "$driver" = x11 ] && label="x11 $DISPLAY"
+    SDL_VIDEODRIVER=$driver "$bench" --benchmark_filter="^$name" 2>/dev/null | grep "^$name" | sed "s/^/[$label] /" ||
+      echo "[$label] $name: failed"
+  done
 done
+export SDL_VIDEODRIVER="${drivers[0]}"
 
 build/release/bench/save_bench 2>/dev/null | grep "^BM_" || echo "save_bench: failed"
 
-run_program=(python3 -)
-if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-  run_program=(xvfb-run -a -s "-screen 0 1280x800x24" python3 -)
-  unset SDL_VIDEODRIVER
-elif [ -n "${DISPLAY:-}" ]; then
-  unset SDL_VIDEODRIVER
-fi
-"${run_program[@]}" build/release/game/bin/HLC <<'EOF'
+[ -n "${DISPLAY:-}" ] && unset SDL_VIDEODRIVER
+python3 - build/release/game/bin/HLC <<'EOF'
 import os, signal, subprocess, sys, tempfile, time
 
 program = sys.argv[1]

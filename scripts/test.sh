@@ -125,6 +125,45 @@ for egl in 0 1; do
   fi
 done
 
+# The benchmarks, built optimised and each run once with a minimal time so that none rots: one that
+# does not build, crashes, reports an error, does not run or runs over 10 minutes fails the stage.
+# Their figures are not judged here (scripts/measure-demo.sh and scripts/measure-x.sh measure).
+# Each benchmark runs in a process of its own, as many at a time as there are jobs.
+# HLC_SKIP_BENCH=1 leaves the stage out (not with CI=true).
+if [ "${HLC_SKIP_BENCH:-0}" != "1" ] || [ "${CI:-}" = "true" ]; then
+  stage "build: optimised with benchmarks, -Werror (build/release)"
+  logged build/release.log cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DHLC_TESTS=OFF -DHLC_BENCH=ON -DHLC_WERROR=ON
+  logged build/release.log cmake --build build/release -j "$jobs"
+  bench_one() {
+    local binary=$1 name=$2 log
+    log="build/release/bench-runs/$(basename "$binary")-$(echo "$name" | tr '/:' '__')"
+    if timeout 600 "$binary" --benchmark_filter="^$name\$" --benchmark_min_time=0.01 >"$log.log" 2>&1 &&
+        ! grep -q 'ERROR OCCURRED' "$log.log" && grep -q "^$name " "$log.log"; then
+      echo "$binary $name: ok" >"$log.result"
+    else
+      echo "$binary $name: failed" >"$log.result"
+    fi
+  }
+  export -f bench_one
+  rm -rf build/release/bench-runs
+  mkdir -p build/release/bench-runs
+  runs=$(for binary in build/release/bench/*_bench; do
+    "$binary" --benchmark_list_tests | sed "s|^|$binary |"
+  done)
+  stage "benchmarks: $(echo "$runs" | wc -l) runs, each once, $jobs at a time"
+  echo "$runs" | xargs -P "$jobs" -L 1 bash -c 'bench_one "$1" "$2"' _
+  if grep -l ': failed$' build/release/bench-runs/*.result >/dev/null 2>&1; then
+    for result in $(grep -l ': failed$' build/release/bench-runs/*.result); do
+      cat "${result%.result}.log"
+      cat "$result"
+    done
+    echo "benchmarks: failed (logs: build/release/bench-runs/)" >&2
+    exit 1
+  fi
+  printf '   %s benchmarks ran\n' "$(cat build/release/bench-runs/*.result | grep -c ': ok$')"
+fi
+
 # The readers of outside bytes, each fuzzed for a fixed time with leak checks (clang's libFuzzer).
 # Any crash, leak or failed check makes the fuzzer, and so this script, fail.
 if [ "${HLC_SKIP_FUZZ:-0}" != "1" ]; then
