@@ -9,5 +9,4 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHLC_SANITIZE=ON -DH
 cmake --build build/test -j6 --target hlc_tests >/dev/null
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 export HLC_PLAYTHROUGHS="${HLC_PLAYTHROUGHS:-10}"
-build/test/tests/hlc_tests --gtest_also_run_disabled_tests \
-  --gtest_filter='Playthroughs.DISABLED_ManyInOneRunLeaveNothingBehindAndDoNotGrow'
+build/test/tests/hlc_tests --gtest_filter='Playthroughs.ManyInOneRunLeaveNothingBehindAndDoNotGrow'

@@ -86,7 +86,7 @@ seed=${HLC_TEST_SEED:-$(((RANDOM * 32768 + RANDOM) % 99999 + 1))}
 echo "   test order: shuffled with seed $seed (HLC_TEST_SEED=$seed bash scripts/test.sh repeats it)"
 run_whole build/test/one_process.log build/test/tests/hlc_tests --gtest_brief=1 \
   --gtest_shuffle "--gtest_random_seed=$seed" \
-  --gtest_filter=-BranchExplorer.*:WholeRoad.*:Road.*:StoryRoad.*:ExtrasRoad.*:ConfigRoad.*:*OnX.*
+  --gtest_filter=-BranchExplorer.*:WholeRoad.*:Road.*:StoryRoad.*:ExtrasRoad.*:ConfigRoad.*:Playthroughs.*:*OnX.*
 unset seed
 
 stage "tests: one per process (ctest)"
@@ -100,6 +100,7 @@ if [ ! -f "$cost" ]; then
     echo "WholeRoad.EveryScreenAsAPlayerReachesIt 1 120"
     echo "StoryRoad.EveryScreenTheStoryOpensHandsBackAndTheEndBringsTheTitle 1 90"
     echo "RisingScreenEffects.EveryNamedEffectRunsOverTheStage 1 40"
+    echo "Playthroughs.ManyInOneRunLeaveNothingBehindAndDoNotGrow 1 150"
     echo "---"
   } >"$cost"
 fi

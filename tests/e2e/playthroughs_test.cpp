@@ -1,10 +1,10 @@
-// Ten playthroughs of the demo story in one run of the real program (tests/support/demo_road.h):
+// Playthroughs of the demo story in one run of the real program (tests/support/demo_road.h):
 // from the title through a new game to the story's end and back to the title, each time. The
 // program's live heap must not grow from one playthrough to the next, nor (without sanitizers)
 // its resident peak beyond a tenth over the first playthrough's, and the sanitizer build's
 // leak check at the end of the run (suppressions for the system's GL driver only) must find
-// nothing. It takes minutes, so it is not part of the test suite: scripts/leak-check.sh runs it
-// (HLC_PLAYTHROUGHS sets how many; 10 by default).
+// nothing. Three by default, which the test script's one-test-per-process stage fits in;
+// scripts/leak-check.sh plays ten (HLC_PLAYTHROUGHS sets how many).
 #include <gtest/gtest.h>
 #include <malloc.h>
 
@@ -56,10 +56,10 @@ long LiveHeapKb() {
     return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
 }
 
-TEST(Playthroughs, DISABLED_ManyInOneRunLeaveNothingBehindAndDoNotGrow) {
+TEST(Playthroughs, ManyInOneRunLeaveNothingBehindAndDoNotGrow) {
     if (!gltest::SharedWindow()) GTEST_SKIP() << "no window: " << platform::window::Window::LastError();
     const char* count = std::getenv("HLC_PLAYTHROUGHS");
-    const int playthroughs = count ? std::atoi(count) : 10;
+    const int playthroughs = count ? std::atoi(count) : 3;
     ASSERT_GE(playthroughs, 3);
 
     // The allocator as the program sets it up first thing.
