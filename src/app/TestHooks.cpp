@@ -67,7 +67,10 @@ void Configure() {
 bool FrameCompleted(std::uint64_t framesCompleted, const Scenes::Scene* current) {
     if (framesCompleted == 1 && !g_firstFramePath.empty()) SaveFirstFrame();
     if (g_report && framesCompleted == 1) {
-        std::printf("HLC: running\n");
+        // How the window is presented, for measurements that compare displays.
+        const Drawing::DirectXGraphics* graphics = Drawing::DirectXGraphics::GetInstance();
+        const char* presenting = graphics && graphics->device ? graphics->device->WindowKeepMode() : "no device";
+        std::printf("HLC: running (presenting: %s)\n", presenting);
         std::fflush(stdout);
     }
     // Only the pointer is compared: a new screen at the address of a deleted one of the same

@@ -3,7 +3,8 @@
 //
 //   HLC_TEST_QUIT_AFTER_FRAMES=N   after the N-th completed frame the program answers yes to the
 //                                  quit question itself, so it closes through the normal path.
-//   HLC_TEST_REPORT=1              prints "HLC: running" after the first completed frame,
+//   HLC_TEST_REPORT=1              prints "HLC: running (presenting: MODE)" after the first
+//                                  completed frame (MODE: gfx::Device::WindowKeepMode),
 //                                  "HLC: screen NAME" after the first frame of each new current
 //                                  screen (NAME its class, "Scenes::TitleScene"), and
 //                                  "HLC: N frames" when the engine has shut down, on stdout.

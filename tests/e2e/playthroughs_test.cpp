@@ -87,8 +87,10 @@ TEST(Playthroughs, ManyInOneRunLeaveNothingBehindAndDoNotGrow) {
                   << " MB resident at the title, " << peaks.back() / 1024 << " MB at its peak\n";
     }
     // The first playthroughs fill the caches (textures shared by name, glyphs, the driver's
-    // shaders); from the second on, each playthrough must give back what it took.
-    constexpr long kSlackKb = 2 * 1024;
+    // shaders); from the second on, each playthrough must give back what it took. The slack
+    // covers caches bounded by count that may still be filling in the third (the glyph module
+    // keeps up to 1024 letter pictures, a few MB); a leak of a screen's pictures is far more.
+    constexpr long kSlackKb = 4 * 1024;
     EXPECT_LE(heap.back(), heap[1] + kSlackKb)
         << "the heap grew from " << heap[1] << " kB after the second playthrough to " << heap.back()
         << " kB after the last";
