@@ -8,6 +8,7 @@
 #include "conductor/ClickState.h"
 #include "control/Button.h"
 #include "effect/ClickSystemEffect.h"
+#include "support/edges.h"
 
 namespace conductortest {
 namespace {
@@ -192,14 +193,7 @@ TEST_F(ClickStateTest, EveryRowsSpotAnswersInItsOwnVariable) {
         StartTouch(row, false);
         EXPECT_EQ(Decline(), nullptr);
         ASSERT_EQ(State().GetHotspots().size(), 1u);
-        const int midX = x + width / 2, midY = y + height / 2;
-        const struct {
-            int x, y;
-            bool inside;
-        } points[] = {
-            {x, midY, true},          {x - 1, midY, false}, {x + width - 1, midY, true},  {x + width, midY, false},
-            {midX, y, true},          {midX, y - 1, false}, {midX, y + height - 1, true}, {midX, y + height, false},
-        };
+        const std::vector<testsupport::EdgeProbe> points = testsupport::EdgeProbes(x, y, x + width, y + height);
         for (const auto& p : points) {
             PointAt(p.x, p.y);
             ScreenFrame();

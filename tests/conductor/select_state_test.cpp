@@ -14,6 +14,7 @@
 #include "parts/BoardImages.h"
 #include "parts/Letter.h"
 #include "parts/Text.h"
+#include "support/edges.h"
 
 namespace conductortest {
 namespace {
@@ -234,15 +235,8 @@ TEST_F(SelectStateTest, TheHoveredChoiceIsLitAndClicksBesideTheChoicesDoNothing)
     };
     for (int slot = 0; slot < 4; ++slot) {
         const auto [left, top, right, bottom] = rects[slot];
-        const int midX = (left + right) / 2, midY = (top + bottom) / 2;
-        const struct {
-            int x, y;
-            bool inside;
-        } points[] = {
-            {left, midY, true},      {left - 1, midY, false}, {right - 1, midY, true}, {right, midY, false},
-            {midX, top, true},       {midX, top - 1, false},  {midX, bottom - 1, true}, {midX, bottom, false},
-            {right - 1, bottom - 1, true}, {left - 1, top - 1, false},
-        };
+        std::vector<testsupport::EdgeProbe> points = testsupport::EdgeProbes(left, top, right, bottom);
+        points.insert(points.end(), {{right - 1, bottom - 1, true}, {left - 1, top - 1, false}});
         for (const auto& p : points) {
             SCOPED_TRACE(testing::Message() << "slot " << slot << " at " << p.x << "," << p.y);
             PointAt(p.x, p.y);

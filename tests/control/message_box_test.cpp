@@ -7,6 +7,7 @@
 #include "scenes/QuarnESceneManager.h"
 #include "scenes/SceneFixture.h"
 #include "variable/Preference.h"
+#include "support/edges.h"
 
 using Parts::MessageBoxDialog;
 using Scenes::QuarnESceneManager;
@@ -188,14 +189,7 @@ TEST_F(MessageBoxTest, OnlyClicksOfItsOwnButtonsAnswer) {
         int left, top, right, bottom;
     } buttons[] = {{&box->yesButton, 413, 301, 509, 341}, {&box->noButton, 533, 301, 613, 341}};
     for (const auto& b : buttons) {
-        const int midX = (b.left + b.right) / 2, midY = (b.top + b.bottom) / 2;
-        const struct {
-            int x, y;
-            bool inside;
-        } points[] = {
-            {b.left, midY, true}, {b.left - 1, midY, false}, {b.right - 1, midY, true},  {b.right, midY, false},
-            {midX, b.top, true},  {midX, b.top - 1, false},  {midX, b.bottom - 1, true}, {midX, b.bottom, false},
-        };
+        const std::vector<testsupport::EdgeProbe> points = testsupport::EdgeProbes(b.left, b.top, b.right, b.bottom);
         for (const auto& p : points)
             EXPECT_EQ(b.button->HitTest({p.x, p.y}), p.inside) << b.button->commandName << " " << p.x << "," << p.y;
     }

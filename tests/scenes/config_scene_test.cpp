@@ -34,6 +34,7 @@
 #include "scenes/SceneManager.h"
 #include "support/overlay_slot.h"
 #include "variable/Preference.h"
+#include "support/edges.h"
 
 namespace scenetest {
 namespace {
@@ -232,14 +233,7 @@ TEST_F(ConfigSceneTest, EverythingButTheStillPicturesSlidesInFromTheLeftOver30Fr
         for (Parts::Object* object : ui)
             if (auto* found = dynamic_cast<Control::Button*>(object); found && found->GetName() == b.name) button = found;
         ASSERT_NE(button, nullptr);
-        const int midX = b.x + b.width / 2, midY = b.y + b.height / 2;
-        const struct {
-            int x, y;
-            bool inside;
-        } points[] = {
-            {b.x, midY, true},    {b.x - 1, midY, false}, {b.x + b.width - 1, midY, true},  {b.x + b.width, midY, false},
-            {midX, b.y, true},    {midX, b.y - 1, false}, {midX, b.y + b.height - 1, true}, {midX, b.y + b.height, false},
-        };
+        const std::vector<testsupport::EdgeProbe> points = testsupport::EdgeProbes(b.x, b.y, b.x + b.width, b.y + b.height);
         for (const auto& p : points) EXPECT_EQ(button->HitTest({p.x, p.y}), p.inside) << p.x << "," << p.y;
     }
 }

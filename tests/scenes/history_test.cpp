@@ -36,6 +36,7 @@
 #include "textbox/DialogueTextBox.h"
 #include "textbox/HistoryMonologueTextBox.h"
 #include "variable/Preference.h"
+#include "support/edges.h"
 
 namespace scenetest {
 namespace {
@@ -434,14 +435,7 @@ TEST_F(HistoryTest, EachRowsButtonsAnswerWithinTheirEdgesOnly) {
     for (const Box& b : boxes) {
         ASSERT_NE(b.button, nullptr);
         SCOPED_TRACE(b.button->GetName());
-        const int midX = (b.left + b.right) / 2, midY = (b.top + b.bottom) / 2;
-        const struct {
-            int x, y;
-            bool inside;
-        } points[] = {
-            {b.left, midY, true},      {b.left - 1, midY, false},  {b.right - 1, midY, true},   {b.right, midY, false},
-            {midX, b.top, true},       {midX, b.top - 1, false},   {midX, b.bottom - 1, true},  {midX, b.bottom, false},
-        };
+        const std::vector<testsupport::EdgeProbe> points = testsupport::EdgeProbes(b.left, b.top, b.right, b.bottom);
         for (const auto& p : points) EXPECT_EQ(b.button->HitTest({p.x, p.y}), p.inside) << p.x << "," << p.y;
     }
 }

@@ -22,6 +22,7 @@
 #include "textbox/MonologueTextBox.h"
 #include "textbox/SceneBack.h"
 #include "variable/Preference.h"
+#include "support/edges.h"
 
 namespace {
 
@@ -244,14 +245,7 @@ TEST_F(MessageWindowTest, DialogueButtonSetsPerMode) {
         for (const auto& button : box.buttons) {
             const auto [x, y, width, height] = places[i];
             const Control::Button& b = *button;
-            const int midX = x + width / 2, midY = y + height / 2;
-            const struct {
-                int x, y;
-                bool inside;
-            } points[] = {
-                {x, midY, true},  {x - 1, midY, false}, {x + width - 1, midY, true},  {x + width, midY, false},
-                {midX, y, true},  {midX, y - 1, false}, {midX, y + height - 1, true}, {midX, y + height, false},
-            };
+            const std::vector<testsupport::EdgeProbe> points = testsupport::EdgeProbes(x, y, x + width, y + height);
             for (const auto& p : points) EXPECT_EQ(b.HitTest({p.x, p.y}), p.inside) << names[i] << " " << p.x << "," << p.y;
             ++i;
         }
