@@ -13,10 +13,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "conductor/ScenarioScreen.h"
 #include "io/FileManager.h"
+#include "io/PackedFileManager.h"
+#include "platform/mbcs.h"
+#include "rpdpack/rpdpack.h"
 #include "platform/files.h"
 #include "parts/Object.h"
 #include "scenes/SaveManager.h"
@@ -39,6 +44,8 @@ public:
 
 struct World {
     std::filesystem::path folder;
+    std::unique_ptr<IO::FileManager> files;
+    std::unique_ptr<IO::PackedFileManager> archives;
     Scenes::SceneManager scenes;
     Host* host = nullptr;
     Variable::VariableManager variables;
@@ -48,6 +55,18 @@ struct World {
         if (!::mkdtemp(pattern.data())) std::abort();
         folder = pattern;
         ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
+        // The game folder with the script the saves resume in: a save whose script is missing
+        // is refused.
+        std::filesystem::create_directories(folder / "game" / "bin");
+        std::filesystem::create_directories(folder / "game" / "Resource");
+        const std::string script = "<pb>\n";
+        const std::vector<std::uint8_t> archive =
+            rpdpack::Build({{"scenario/day01.quarn", std::vector<std::uint8_t>(script.begin(), script.end())}});
+        std::ofstream(folder / "game" / "Resource" / "scenario.rpd", std::ios::binary)
+            .write(reinterpret_cast<const char*>(archive.data()), static_cast<std::streamsize>(archive.size()));
+        files = std::make_unique<IO::FileManager>(*platform::mbcs::FromUtf8((folder / "game" / "bin" / "HLC").string()));
+        archives = std::make_unique<IO::PackedFileManager>();
+        archives->Load(files->GetPath(IO::FolderKind::Resource));
         host = new Host(&scenes);
         // A playthrough's store: the new-game names and a few hundred script variables.
         variables.InitVariables();
