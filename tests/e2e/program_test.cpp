@@ -536,7 +536,10 @@ TEST_F(ProgramTest, WithoutADisplayItEndsAtOnceWithOneLine) {
         SCOPED_TRACE(launch.set.empty() ? std::string("no driver named") : launch.set.begin()->second);
         Child game;
         Start(game, launch);
-        ASSERT_TRUE(game.WaitForExit(20)) << "the program did not end";
+        // It ends within a second on an idle machine; the sanitizer build on a machine running
+        // every other test beside it once took over 20 s to load and unload the preloaded
+        // libraries. What is checked is that it ends, not how fast.
+        ASSERT_TRUE(game.WaitForExit(60)) << "the program did not end";
         ASSERT_TRUE(WIFEXITED(game.status));
         EXPECT_NE(WEXITSTATUS(game.status), 0);
         EXPECT_EQ(game.output, "");  // no frame ran
