@@ -537,8 +537,8 @@ TEST_F(ProgramTest, WithoutADisplayItEndsAtOnceWithOneLine) {
         Child game;
         Start(game, launch);
         // It ends within a second on an idle machine; the sanitizer build on a machine running
-        // every other test beside it once took over 20 s to load and unload the preloaded
-        // libraries. What is checked is that it ends, not how fast.
+        // every other test beside it once took over 20 s. What is checked is that it ends with
+        // its line, not how fast.
         ASSERT_TRUE(game.WaitForExit(60)) << "the program did not end";
         ASSERT_TRUE(WIFEXITED(game.status));
         EXPECT_NE(WEXITSTATUS(game.status), 0);
