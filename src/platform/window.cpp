@@ -242,8 +242,9 @@ void Window::Hide() {
 bool Window::IsVisible() const { return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_SHOWN) != 0; }
 bool Window::HasFocus() const { return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_INPUT_FOCUS) != 0; }
 
+// The size is read from the X server when it can change (the window's events, a resize, full
+// screen), not at every query: the device asks for it several times each frame.
 void Window::GetClientSize(int& width, int& height) const {
-    impl_->RefreshSize();
     width = impl_->clientWidth;
     height = impl_->clientHeight;
 }
@@ -259,7 +260,6 @@ void Window::GetPosition(int& x, int& y) const { SDL_GetWindowPosition(impl_->wi
 void Window::GetDrawableSize(int& width, int& height) const {
     // An X window's drawable is the window itself; elsewhere the drawable may have more pixels
     // than the window has points.
-    impl_->RefreshSize();
     if (impl_->onX11) {
         width = impl_->clientWidth;
         height = impl_->clientHeight;
