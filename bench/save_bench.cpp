@@ -24,7 +24,7 @@
 #include "rpdpack/rpdpack.h"
 #include "platform/files.h"
 #include "parts/Object.h"
-#include "scenes/SaveManager.h"
+#include "scenes/savedata/SaveManager.h"
 #include "scenes/Scene.h"
 #include "scenes/SceneManager.h"
 #include "variable/VariableManager.h"

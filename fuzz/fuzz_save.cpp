@@ -7,7 +7,7 @@
 
 #include "effect/EffectCatalogue.h"
 #include "platform/archive.h"
-#include "scenes/SaveRecord.h"
+#include "scenes/savedata/SaveRecord.h"
 #include "variable/VariableCollector.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/movie.h"
 #include "platform/termination.h"
 #include "platform/window.h"
-#include "scenes/SaveManager.h"
+#include "scenes/savedata/SaveManager.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstddef>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,15 @@ public:
 
     // Appends the object to the layer unless it already stands there; sets its layer field then.
     void AddObject(int layer, Object* object);
+    // Hands a new object to the manager, on the layer, and gives it back as a reference that stays
+    // valid while the object stands on a layer. Outside 0..19 the object is deleted and null given.
+    template <class T>
+    T* AddObject(int layer, std::unique_ptr<T> object) {
+        if (object == nullptr || !ValidLayer(layer)) return nullptr;
+        T* standing = object.release();
+        AddObject(layer, static_cast<Object*>(standing));
+        return standing;
+    }
     // Takes every entry of the object off the layer; the object is neither unloaded nor deleted.
     void RemoveObject(Object* object, int layer);
 

@@ -21,7 +21,7 @@
 #include "io/PackedFileManager.h"
 #include "parts/Text.h"
 #include "platform/mbcs.h"
-#include "scenes/NameEntryScene.h"
+#include "scenes/opening/NameEntryScene.h"
 
 namespace conductortest {
 namespace {

@@ -23,11 +23,11 @@
 #include "parts/Object.h"
 #include "parts/ObjectManager.h"
 #include "platform/files.h"
-#include "scenes/LogoScene.h"
+#include "scenes/opening/LogoScene.h"
 #include "scenes/QuarnESceneManager.h"
-#include "scenes/SaveManager.h"
+#include "scenes/savedata/SaveManager.h"
 #include "scenes/SceneFixture.h"
-#include "scenes/TitleScene.h"
+#include "scenes/opening/TitleScene.h"
 #include "textbox/SceneBack.h"
 
 using scenetest::FakeInput;

@@ -16,7 +16,7 @@
 #include "platform/mbcs.h"
 #include "scenes/QuarnESceneManager.h"
 #include "scenes/SceneFixture.h"
-#include "scenes/TitleScene.h"
+#include "scenes/opening/TitleScene.h"
 #include "support/gl_fixture.h"
 #include "variable/Preference.h"
 

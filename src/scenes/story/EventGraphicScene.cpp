@@ -1,0 +1,113 @@
+#include "scenes/story/EventGraphicScene.h"
+
+#include "constants/StillHotspotTable.h"
+#include "constants/SystemSounds.h"
+#include "control/Button.h"
+#include "control/ControlInput.h"
+#include "parts/BoardImages.h"
+#include "parts/Resources.h"
+#include "scenes/InputBridge.h"
+
+namespace Scenes {
+
+EventGraphicScene::EventGraphicScene(SceneManager* manager, int stillIndex)
+    : Scene(manager), stillIndex_(stillIndex) {}
+
+EventGraphicScene::~EventGraphicScene() {
+    // A scene deleted without its Unload leaves no listener behind in the sound manager.
+    if (Audio::SoundManager* sounds = Audio::SoundManager::GetInstance()) sounds->RemoveGainListener(this);
+}
+
+Parts::BoardImages* EventGraphicScene::AddStill(Parts::ObjectManager& objects, const std::string& image) {
+    auto* still = new Parts::BoardImages();
+    still->LoadImage(Parts::Resources::TextureFolder() + StillFolder + image + StillExtension);
+    still->x = 0;
+    still->y = 0;
+    still->AddFrame(0, 0, ScreenWidth, ScreenHeight, 0);
+    still->fadeMode = Parts::BoardImages::NoFade;
+    still->fadeStep = 0;
+    objects.AddObject(StillLayer, still);
+    return still;
+}
+
+void EventGraphicScene::Load() {
+    Parts::ObjectManager& objects = GetObjectManager();
+    // Outside the table there is nothing to show or touch; the exit button still leaves.
+    if (const Constants::StillRow* row = Constants::StillHotspotTable::Row(stillIndex_))
+        still_ = AddStill(objects, row->image);
+
+    auto* button = new Control::Button();
+    button->commandName = ExitButtonName;
+    button->SetName(ExitButtonName);
+    button->x = ExitX;
+    button->y = ExitY;
+    button->width = ExitSize;
+    button->height = ExitSize;
+    button->flashOnClick = 1;  // before the pressed image, which then makes the flash copy
+    button->clickSound = Constants::SE_003;
+    const std::string sheet = Parts::Resources::TextureFolder() + ExitSheet;
+    Control::Button::SetNormalImage(button, sheet, ExitSize, ExitSize, ExitCellX, ExitCellY);
+    Control::Button::SetHoverImage(button, sheet, ExitSize, ExitSize, ExitCellX + ExitSize, ExitCellY);
+    Control::Button::SetPressedImage(button, sheet, ExitSize, ExitSize, ExitCellX + 2 * ExitSize, ExitCellY);
+    button->currentImage = button->normalImage;
+    button->AddListener(this);
+    objects.AddObject(UiLayer, button);
+    exitButton_ = button;
+}
+
+void EventGraphicScene::Unload() {
+    if (Audio::SoundManager* sounds = Audio::SoundManager::GetInstance()) sounds->RemoveGainListener(this);
+    GetObjectManager().ClearAllLayers();
+    still_ = nullptr;
+    exitButton_ = nullptr;
+}
+
+int EventGraphicScene::Update() {
+    GetObjectManager().UpdateAll();
+    FadePrevScene(this);
+    CheckHotspots(Constants::StillHotspotTable::Row(stillIndex_), this);
+    GoBackOnRightClick(this);
+    return 1;
+}
+
+void EventGraphicScene::Draw() { GetObjectManager().DrawAll(); }
+
+void EventGraphicScene::OnControlEvent(Control::QuarnControl* sender, int event) {
+    if (event != Control::QuarnControl::Clicked || !dynamic_cast<Control::Button*>(sender)) return;
+    if (sender->GetName() == ExitButtonName) Close();
+}
+
+void EventGraphicScene::CheckHotspots(const Constants::StillRow* row,
+                                      Audio::SoundManager::IGainListener* listener) {
+    if (!row) return;
+    const Control::ControlInput::MouseState mouse = Control::ControlInput::GetMouseState();
+    const Constants::StillHotspot* spot = row->HotspotAt(mouse.x, mouse.y);
+    if (!spot) return;
+    if (mouse.leftClicked) PlayHotspotVoice(spot->voice, listener);
+    Control::ControlInput::SetCursorType(Control::ControlInput::CursorHand);
+}
+
+void EventGraphicScene::PlayHotspotVoice(const char* voice, Audio::SoundManager::IGainListener* listener) {
+    if (!voice || !*voice) return;
+    Audio::SoundManager* sounds = Audio::SoundManager::GetInstance();
+    if (!sounds) return;
+    // Refused while the last hotspot voice is loaded: playing the key again then only goes on
+    // with that voice, which is already playing or about to be unloaded.
+    sounds->LoadSound(Audio::SoundManager::Voice, VoiceKey, voice);
+    sounds->PlaySound(Audio::SoundManager::Voice, VoiceKey);
+    if (listener) sounds->AddGainListener(VoiceKey, listener);
+}
+
+void EventGraphicScene::FadeOutVoices() {
+    if (Audio::SoundManager* sounds = Audio::SoundManager::GetInstance())
+        sounds->FadeOutChannel(Audio::SoundManager::Voice, VoiceFadeMs);
+}
+
+void EventGraphicScene::Close() {
+    if (closing_) return;
+    FadeOutVoices();
+    if (!GetPrevScene()) return;
+    closing_ = ReturnToPrevious();
+}
+
+}  // namespace Scenes
