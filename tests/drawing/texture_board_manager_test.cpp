@@ -1,6 +1,7 @@
 // Textures shared by name, the board factories and what happens when an image is missing.
 #include <memory>
 
+#include "drawing/BoardHandle.h"
 #include "io/Diagnostics.h"
 #include "io/PackedFileManager.h"
 #include "parts/BoardOps.h"
@@ -242,6 +243,42 @@ TEST(BoardManagerNoDevice, FactoriesGiveNothingWithoutADevice) {
         EXPECT_EQ(e->message, "TextureException: load backbuffer texture failed.");
         delete e;
     }
+}
+
+TEST(BoardHandle, HandsItsBoardBackOnceWhateverEndsIt) {
+    TextureBoardManager boards;
+    auto listed = [&] { return boards.GetBoards().size(); };
+    {
+        Drawing::BoardHandle held(boards.Adopt(std::make_unique<TextureBoard>()));
+        Drawing::BoardHandle moved(std::move(held));
+        EXPECT_FALSE(held);
+        EXPECT_EQ(listed(), 1u);
+        // A new board in the handle: the old one goes back first.
+        moved.reset(boards.Adopt(std::make_unique<TextureBoard>()));
+        EXPECT_EQ(listed(), 1u);
+        Drawing::BoardHandle other(boards.Adopt(std::make_unique<TextureBoard>()));
+        other = std::move(moved);
+        EXPECT_EQ(listed(), 1u);
+        other.reset(other.get());  // the same board again keeps it
+        EXPECT_EQ(listed(), 1u);
+    }
+    EXPECT_EQ(listed(), 0u);
+
+    // A board released from its handle stays listed until its holder hands it back.
+    Drawing::BoardHandle released(boards.Adopt(std::make_unique<TextureBoard>()));
+    TextureBoard* board = released.release();
+    EXPECT_EQ(listed(), 1u);
+    Parts::BoardOps::Destroy(board);
+    EXPECT_EQ(board, nullptr);
+    EXPECT_EQ(listed(), 0u);
+}
+
+TEST(BoardHandle, OutlivingTheManagerOnlyForgetsTheBoard) {
+    auto boards = std::make_unique<TextureBoardManager>();
+    Drawing::BoardHandle held(boards->Adopt(std::make_unique<TextureBoard>()));
+    boards.reset();  // the board went with the manager
+    held.reset();
+    EXPECT_FALSE(held);
 }
 
 }  // namespace
