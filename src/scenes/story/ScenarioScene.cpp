@@ -124,8 +124,7 @@ void ScenarioScene::ReleaseOwned() {
     }
     if (transition) {
         transition->Unload();
-        delete transition;
-        transition = nullptr;
+        transition.reset();
     }
 }
 
@@ -195,8 +194,7 @@ int ScenarioScene::Update() {
         transition->Update();
         if (transition && transition->IsFinished()) {
             transition->Unload();
-            delete transition;
-            transition = nullptr;
+            transition.reset();
         }
     }
 
