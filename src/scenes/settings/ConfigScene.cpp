@@ -276,7 +276,7 @@ void ConfigScene::AddOptionGroups() {
             Control::Button* button = AddButton(
                 {b.name, b.x, b.y, b.width, kOptionHeight, b.normal, b.hover, b.pressed, false, false},
                 Constants::SE_002, nullptr);
-            select->AddButton(button);
+            select->AddButton(std::unique_ptr<Control::Button>(button));
             MoveIn(button);
         }
         selects[group.name] = select;
@@ -302,7 +302,7 @@ void ConfigScene::AddVoiceSwitch(int n, int x, int y) {
         Control::Button* button =
             AddButton({b.name, x + b.x, y + b.y, b.width, kOptionHeight, b.normal, b.hover, b.pressed, false, false},
                       Constants::SE_002, nullptr);
-        select->AddButton(button);
+        select->AddButton(std::unique_ptr<Control::Button>(button));
         MoveIn(button);
     }
     selects[name] = select;
