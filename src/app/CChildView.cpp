@@ -86,9 +86,8 @@ void CChildView::OnIdlePump() {
                 }
             }
         }
-    } catch (Drawing::TextureException* e) {
+    } catch (const Drawing::TextureException&) {
         // A frame that could not make a texture is dropped; the next one runs normally.
-        delete e;
     } catch (...) {
         // Any other failure of a frame or a poll is dropped the same way.
     }

@@ -28,8 +28,7 @@ Drawing::TextureBoard* CaptureScreen() {
     if (!boards) return nullptr;
     try {
         return boards->CreateCaptureBoard();
-    } catch (Drawing::TextureException* e) {
-        delete e;
+    } catch (const Drawing::TextureException&) {
         return nullptr;
     }
 }

@@ -96,10 +96,9 @@ TEST_F(BoardManager, AMissingOrBrokenImageGivesNoBoardAndSaysSoOnce) {
     try {
         boards->GetArchiveTexture("Texture\\missing.png");
         ADD_FAILURE() << "no exception";
-    } catch (TextureException* e) {
-        EXPECT_EQ(e->message, "TextureException: load texture failed.");
-        EXPECT_EQ(e->fileName, "Texture\\missing.png");
-        delete e;
+    } catch (const TextureException& e) {
+        EXPECT_EQ(e.message, "TextureException: load texture failed.");
+        EXPECT_EQ(e.fileName, "Texture\\missing.png");
     }
 }
 
@@ -154,10 +153,10 @@ TEST_F(BoardManager, ABoardKeepsTheTextureItHas) {
 
 TEST_F(BoardManager, CreateQuadKeepsAnExistingQuad) {
     TextureBoard* board = boards->CreateColorBoard(10, 20);
-    Drawing::Vertex* vertex = board->vertex;
+    Drawing::Vertex* vertex = board->vertex.get();
     board->vertex->alpha = 3;
     EXPECT_TRUE(board->CreateQuad(30, 40));
-    EXPECT_EQ(board->vertex, vertex);
+    EXPECT_EQ(board->vertex.get(), vertex);
     EXPECT_EQ(board->vertex->width, 10);
     EXPECT_EQ(board->vertex->alpha, 3);
     EXPECT_EQ(static_cast<std::uint32_t>(board->vertex->colour), 0xFFFFFFFFu);
@@ -186,9 +185,8 @@ TEST_F(BoardManager, ABoardTakesOverADeviceTexture) {
     try {
         boards->WrapTexture(nullptr);
         ADD_FAILURE() << "no exception";
-    } catch (TextureException* e) {
-        EXPECT_TRUE(e->fileName.empty());
-        delete e;
+    } catch (const TextureException& e) {
+        EXPECT_TRUE(e.fileName.empty());
     }
     boards->DestroyBoard(board);  // frees the device texture with it (the leak checker watches)
 }
@@ -239,9 +237,8 @@ TEST(BoardManagerNoDevice, FactoriesGiveNothingWithoutADevice) {
     try {
         boards.CreateBackBufferTexture();
         ADD_FAILURE() << "no exception";
-    } catch (TextureException* e) {
-        EXPECT_EQ(e->message, "TextureException: load backbuffer texture failed.");
-        delete e;
+    } catch (const TextureException& e) {
+        EXPECT_EQ(e.message, "TextureException: load backbuffer texture failed.");
     }
 }
 
