@@ -559,7 +559,7 @@ namespace {
 // Whether every picture of the overlay came from the archives (each of its records has a board).
 bool ShowsItsPictures(const QuarnEffect& e) {
     auto all = [](const auto& records) {
-        return !records.empty() && std::all_of(records.begin(), records.end(), [](const auto* r) { return r->board; });
+        return !records.empty() && std::all_of(records.begin(), records.end(), [](const auto& r) { return r->board != nullptr; });
     };
     if (auto* c = dynamic_cast<const Effect::CenterLineEffect*>(&e)) return all(c->GetLines());
     if (auto* m = dynamic_cast<const Effect::MemoryEffect*>(&e)) return m->GetBase()->board && m->GetFrame()->board;
