@@ -1,16 +1,12 @@
+// The GL side of the device: its programs, carrying out the recorded frame, presenting it as
+// the window keeps its picture, reset and read-back of the back buffer.
 #include "platform/gfx.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
-
-#include <glm/glm.hpp>
-#include <glm/gtc/type_ptr.hpp>
+#include <vector>
 
 #include "platform/gfx_internal.h"
 #include "platform/window.h"
