@@ -2,9 +2,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "audio/OggMemoryFileMediator.h"
 #include "audio/SoundManager.h"
+#include "platform/ogg.h"
 
 namespace Audio {
 

@@ -14,7 +14,10 @@
 #include <thread>
 
 #include "platform/audio.h"
-#include "platform/ogg.h"
+
+namespace platform::ogg {
+class Decoder;
+}
 
 namespace Audio {
 
