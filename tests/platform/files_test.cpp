@@ -168,10 +168,16 @@ TEST(Files, OnlyRegularFilesWithinTheLimitAreRead) {
     EXPECT_NE(why.find("larger than"), std::string::npos) << why;
 }
 
-// Descriptors this process has open.
-std::size_t OpenDescriptors() {
+// Descriptors this process has open on files below folder (or on /dev/zero): those of other
+// threads do not count.
+std::size_t OpenDescriptors(const std::string& folder) {
+    const std::string below = std::filesystem::canonical(folder).string() + "/";
     std::size_t n = 0;
-    for (auto& e : std::filesystem::directory_iterator("/proc/self/fd")) n += !e.path().empty();
+    for (auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        const std::string target = std::filesystem::read_symlink(e.path(), ec).string();
+        n += !ec && (target.rfind(below, 0) == 0 || target == "/dev/zero");
+    }
     return n;
 }
 
@@ -183,7 +189,7 @@ TEST(ReadOnlyFile, OpensOnlyRegularFilesAndNeverWaits) {
     std::filesystem::create_symlink("/dev/zero", d + "/zero");
     std::filesystem::create_symlink(d + "/ten.bin", d + "/link");
     std::filesystem::create_directory(d + "/dir");
-    const std::size_t before = OpenDescriptors();
+    const std::size_t before = OpenDescriptors(d);
     struct Case {
         const char* name;
         const char* why;  // empty: opens
@@ -203,13 +209,13 @@ TEST(ReadOnlyFile, OpensOnlyRegularFilesAndNeverWaits) {
             EXPECT_NE(why.find(c.why), std::string::npos) << why;
         }
     }
-    EXPECT_EQ(OpenDescriptors(), before);  // the refused ones were closed too
+    EXPECT_EQ(OpenDescriptors(d), before);  // the refused ones were closed too
 }
 
 TEST(ReadOnlyFile, PositionedReadsStopAtTheEndAndTheDescriptorGoesWithTheFile) {
     iotest::TempDir tmp;
     const std::string path = tmp.Write("ten.bin", Bytes("0123456789"));
-    const std::size_t before = OpenDescriptors();
+    const std::size_t before = OpenDescriptors(tmp.Disk());
     std::optional<files::ReadOnlyFile> f = files::ReadOnlyFile::Open(path);
     ASSERT_TRUE(f);
     char buf[8] = {};
@@ -228,13 +234,13 @@ TEST(ReadOnlyFile, PositionedReadsStopAtTheEndAndTheDescriptorGoesWithTheFile) {
     files::ReadOnlyFile moved = std::move(*f);
     f.reset();
     EXPECT_EQ(moved.ReadAt(buf, 2, 1), 2u);
-    EXPECT_EQ(OpenDescriptors(), before + 1);
+    EXPECT_EQ(OpenDescriptors(tmp.Disk()), before + 1);
     moved = std::move(*files::ReadOnlyFile::Open(path));
-    EXPECT_EQ(OpenDescriptors(), before + 1);
+    EXPECT_EQ(OpenDescriptors(tmp.Disk()), before + 1);
     {
         files::ReadOnlyFile gone = std::move(moved);
     }
-    EXPECT_EQ(OpenDescriptors(), before);
+    EXPECT_EQ(OpenDescriptors(tmp.Disk()), before);
 }
 
 TEST(ReadOnlyFile, OpeningAgainTellsAnotherFileUnderTheNameFromTheSameOne) {
