@@ -17,7 +17,7 @@ std::unique_ptr<OggMemoryFileMediator> OggMemoryFileMediator::OpenMemoryFile(con
     if (!environment::ReadResource(path, bytes) || bytes.size() > std::numeric_limits<std::uint32_t>::max()) {
         return std::make_unique<OggMemoryFileMediator>();
     }
-    std::unique_ptr<std::uint8_t[]> data(new std::uint8_t[bytes.empty() ? 1 : bytes.size()]);
+    auto data = std::make_unique_for_overwrite<std::uint8_t[]>(bytes.empty() ? 1 : bytes.size());
     if (!bytes.empty()) std::memcpy(data.get(), bytes.data(), bytes.size());
     return std::make_unique<OggMemoryFileMediator>(std::move(data), static_cast<std::uint32_t>(bytes.size()));
 }
