@@ -48,10 +48,10 @@ inline constexpr int kButtonCount = 5;
 // The two pictures of a button: released and held down.
 enum class Face { Up, Down };
 
-using platform::Size;
-// In client pixels.
 using platform::Rect;
+using platform::Size;
 
+// In client pixels.
 struct Layout {
     int width = 0;  // the client area
     int height = 0;
