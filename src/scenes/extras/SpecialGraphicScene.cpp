@@ -119,16 +119,18 @@ void SpecialGraphicScene::OnControlEvent(Control::QuarnControl* sender, int even
 
     Parts::ObjectManager& objects = GetObjectManager();
     if (Parts::Object* mark = objects.FindObject(MarkLayer, std::string(MarkPrefix) + row->graphicId)) {
+        // Off its layer the mark is ours again, and goes here.
         objects.RemoveObject(mark, MarkLayer);
-        delete mark;
+        std::unique_ptr<Parts::Object> gone(mark);
     }
     if (Variable::SystemVariableManager* flags = Variable::SystemVariableManager::GetInstance())
         flags->Ints.SetInt(row->graphicId, 2);
 
-    auto* viewer = new EventGraphicSpecialScene(GetSceneManager(), row->graphicId);
+    SceneManager* manager = GetSceneManager();
+    auto* viewer = manager->RegisterScene(std::make_unique<EventGraphicSpecialScene>(manager, row->graphicId));
     CapturePrevScene(viewer);
     viewer->SetPrevScene(this);
-    GetSceneManager()->SwitchTo(this, viewer);
+    manager->SwitchTo(this, viewer);
 }
 
 void SpecialGraphicScene::OnMessageBoxResult(const std::string& id, int result) {

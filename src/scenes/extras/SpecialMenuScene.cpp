@@ -159,12 +159,13 @@ void SpecialMenuScene::OpenSection(int section) {
     if (!IsOpenSection(section) || !GetSceneManager()) return;
     Control::SystemSound::Play(Constants::SE_003);
     Control::SystemSound::Restart(Constants::SE_021);
-    Scene* screen = nullptr;
+    std::unique_ptr<Scene> made;
     switch (section) {
-    case SectionGallery: screen = new SpecialGraphicScene(GetSceneManager()); break;
-    case SectionWords: screen = new WordsScene(GetSceneManager()); break;
-    default: screen = new SpecialInfoScene(GetSceneManager()); break;
+    case SectionGallery: made = std::make_unique<SpecialGraphicScene>(GetSceneManager()); break;
+    case SectionWords: made = std::make_unique<WordsScene>(GetSceneManager()); break;
+    default: made = std::make_unique<SpecialInfoScene>(GetSceneManager()); break;
     }
+    Scene* screen = GetSceneManager()->RegisterScene(std::move(made));
     CapturePrevScene(screen);
     screen->SetPrevScene(this);
     GetSceneManager()->SwitchTo(this, screen);

@@ -65,7 +65,7 @@ void FictionScene::HandOver() {
     SceneManager* manager = GetSceneManager();
     if (manager == nullptr) return;
     // No previous scene: the opening movie ends in a new title screen.
-    auto* movie = new MovieScene(manager, NextMovie);
+    auto* movie = manager->RegisterScene(std::make_unique<MovieScene>(manager, NextMovie));
     CapturePrevScene(movie);
     manager->SwitchTo(this, movie);
     manager->ScheduleDelete(this);

@@ -270,7 +270,7 @@ void NameEntryScene::Decide() {
 void NameEntryScene::StartGame() {
     SceneManager* manager = GetSceneManager();
     if (!manager) return;
-    auto* scenario = new ScenarioScene(manager);
+    auto* scenario = manager->RegisterScene(std::make_unique<ScenarioScene>(manager));
     // No previous scene: the story's end leads to a new title screen.
     CapturePrevScene(scenario);
 

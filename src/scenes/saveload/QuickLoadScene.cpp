@@ -104,7 +104,7 @@ bool QuickLoadScene::LoadGame(Scene* screen, int slot) {
     } else {
         // Opened from the title: a scenario screen of its own, loaded at once so that its windows
         // and conductor exist before the game is restored into them.
-        story = new ScenarioScene(manager);
+        story = manager->RegisterScene(std::make_unique<ScenarioScene>(manager));
         manager->ClearPendingLoads();
         Parts::ObjectManager::SetCurrent(&story->GetObjectManager());
         story->Load();

@@ -87,7 +87,7 @@ protected:
         SaveManager::backSceneCounter = -1;
         engine = std::make_unique<Scenes::QuarnESceneManager>();
         SaveManager::InstallSceneBackHook(engine.get());
-        story = new ScenarioScene(engine.get());
+        story = scenetest::MakeScene<ScenarioScene>(engine.get());
         engine->SetCurrentScene(story);
         Parts::ObjectManager::SetCurrent(&story->GetObjectManager());
         SceneFrame();  // the scenario screen's Load
@@ -523,7 +523,7 @@ TEST_F(HistoryDemo, EveryCellOfTheScreenAndItsRowsIsThere) {
     log.AddLog("p", "", "sceneback", "s", 2);
     for (int i = 0; i < 3; ++i) log.AddLog("p", "", "通行人", "s", 3 + i);
     Scenes::SceneManager manager;
-    auto* history = new HistoryScene(&manager);
+    auto* history = scenetest::MakeScene<HistoryScene>(&manager);
     history->Load();
     for (Parts::Object* object : history->GetObjectManager().GetLayer(18)) {
         if (auto* image = dynamic_cast<Parts::BoardImages*>(object)) {

@@ -53,7 +53,7 @@ void SetNow(int year, int month, int day, int hour, int minute) {
 }
 
 Log* g_log = nullptr;
-Scenes::Scene* MakeTitle(Scenes::SceneManager* manager) { return new RecordingScene(manager, "title", g_log); }
+std::unique_ptr<Scenes::Scene> MakeTitle(Scenes::SceneManager* manager) { return std::make_unique<RecordingScene>(manager, "title", g_log); }
 
 // A load screen that notes the slot a yes hands on (outside itself: a load deletes it), then
 // loads as usual.
@@ -94,7 +94,7 @@ protected:
         Scenes::Scene::SetTitleSceneFactory(&MakeTitle);
         variables->Ints.Replace({{"D日数", 12}, {"SMルート選択", 1}});
 
-        scene = new Scenes::ScenarioScene(&manager);
+        scene = scenetest::MakeScene<Scenes::ScenarioScene>(&manager);
         manager.SetCurrentScene(scene);
         Parts::ObjectManager::SetCurrent(&scene->GetObjectManager());
         SceneFrame();  // the scenario screen's Load
@@ -375,7 +375,7 @@ TEST_F(SaveScreensTest, DamagedAndPicturelessSlotsShowWithoutStoppingThePageOrLo
 TEST_F(SaveScreensTest, TheLoadScreenAsksForAUsedSlotOnlyAndHandsTheSlotOn) {
     ASSERT_TRUE(SaveManager::SaveToSlot(42, scene));
     std::vector<int> asked;
-    auto* load = new NotingLoadScene(&manager, &asked);
+    auto* load = scenetest::MakeScene<NotingLoadScene>(&manager, &asked);
     load->SetPrevScene(scene);
     manager.SwitchTo(scene, load);
     SceneFrame();
@@ -450,7 +450,7 @@ TEST_F(SaveScreensTest, TheTitleQuestionLeavesOnlyOnYesAndDeletesTheScenarioScre
 
         // A new game for the next round.
         Scenes::Scene* title = manager.GetCurrentScene();
-        scene = new Scenes::ScenarioScene(&manager);
+        scene = scenetest::MakeScene<Scenes::ScenarioScene>(&manager);
         manager.SwitchTo(title, scene);
         manager.ScheduleDelete(title);
         SceneFrame();
