@@ -29,7 +29,8 @@ Drawing::TextureBoard* CaptureScreen() {
     try {
         return boards->CreateCaptureBoard();
     } catch (Drawing::TextureException* e) {
-        delete e;
+        // Thrown as a pointer, and ours to delete.
+        std::unique_ptr<Drawing::TextureException> dropped(e);
         return nullptr;
     }
 }
@@ -124,12 +125,16 @@ void Scene::FadePrevScene(Scene* scene) {
     InputBridge::Get().Disable();
     int alpha = capture->GetAlpha();
     if (alpha <= PrevSceneFadeStep) {
-        // Off its layer the picture is ours again, and goes here.
-        objects.RemoveObject(capture, PrevSceneLayer);
-        std::unique_ptr<Parts::BoardImages> gone(capture);
+        DeleteFromLayer(objects, capture, PrevSceneLayer);
     } else {
         capture->SetAlpha(static_cast<std::uint8_t>(alpha - PrevSceneFadeStep));
     }
+}
+
+void Scene::DeleteFromLayer(Parts::ObjectManager& objects, Parts::Object* object, int layer) {
+    if (!object) return;
+    objects.RemoveObject(object, layer);
+    std::unique_ptr<Parts::Object> gone(object);
 }
 
 void Scene::OnControlEvent(Control::QuarnControl* sender, int event,

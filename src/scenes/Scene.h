@@ -120,6 +120,10 @@ public:
     static Parts::BoardImages* AddImage(int layer, const std::string& folder,
                                         const LayoutRecord* record);
 
+    // Takes the object off the layer, its only one, and deletes it at once (no Unload): off its
+    // last layer it is no longer the display list's. Null is ignored.
+    static void DeleteFromLayer(Parts::ObjectManager& objects, Parts::Object* object, int layer);
+
     // The common frame of the extras pages on the current object manager: three images cut from
     // the sheet along the bottom edge at baseX, and the return, title and end buttons (in that
     // order of cells), 56 x 56, flashing on click, reporting to the listener.

@@ -9,13 +9,12 @@
 namespace Scenes {
 
 void FictionScene::Load() {
-    auto* image = new Parts::BoardImages();
+    auto image = std::make_unique<Parts::BoardImages>();
     image->LoadImage(Parts::Resources::TextureFolder() + ImageFile);
     image->x = 0;
     image->y = 0;
     image->AddFrame(0, 0, MoviePlayback::Width, MoviePlayback::Height, 0);
-    GetObjectManager().AddObject(ImageLayer, image);
-    image_ = image;
+    image_ = GetObjectManager().AddObject(ImageLayer, std::move(image));
     state_ = FadingIn;
     SetAlpha(0);
 }

@@ -62,7 +62,8 @@ Drawing::TextureBoard* Thumbnail(const std::string& path) {
     try {
         return boards->CreateThumbnailBoard(path);
     } catch (Drawing::TextureException* e) {
-        delete e;
+        // Thrown as a pointer, and ours to delete.
+        std::unique_ptr<Drawing::TextureException> dropped(e);
         return nullptr;
     }
 }

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "conductor/ScenarioScreen.h"
 #include "control/QuarnControl.h"
@@ -99,9 +100,15 @@ private:
     void HoldWindowForTransition(Parts::TextBox* box);
     // Frees the conductor, then the windows, then the transition; each pointer null afterwards.
     void ReleaseOwned();
+    // The transition command hands the screen its transition through the field: it is unloaded
+    // and deleted here, the field null afterwards.
+    void EndTransition();
     Control::Button* FindJumpButton() const;
     Control::Button* FindSkinshipButton() const;
     bool loaded_ = false;
+    // What Load makes and the screen's fields of the same name point at, from Load to Unload.
+    std::unique_ptr<Scenario::ScenarioConductor> ownConductor_;
+    std::unique_ptr<Parts::TextBox> ownBoxes_[3];
 };
 
 }  // namespace Scenes

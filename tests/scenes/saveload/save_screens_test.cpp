@@ -244,7 +244,7 @@ TEST_F(SaveScreensTest, AnEmptySlotIsSavedAtOnceAndAUsedOneOnlyAfterAYes) {
     EXPECT_EQ(SaveManager::lastSavedSlot, 3);
     EXPECT_EQ(Header(3).date, 20260309);
     SceneFrame();  // the page is built again
-    PlayDataParts* slot = save->slots[3];
+    PlayDataParts* slot = save->slots[3].get();
     EXPECT_EQ(slot->day, 12);
     EXPECT_EQ(slot->date, 20260309);
     EXPECT_EQ(slot->time, 905);
@@ -311,14 +311,14 @@ TEST_F(SaveScreensTest, ThePageOfTheLastSaveOpensFirstAndThePageButtonsTurnPages
     const Case cases[] = {{3, "07", 6}, {0, "Up", 0}, {4, "Up", 3}, {8, "Down", 9}, {9, "Down", 9}, {2, "10", 9}};
     for (const Case& c : cases) {
         save->ShowPage(c.from);
-        const PlayDataParts* first = save->slots[0];
+        const PlayDataParts* first = save->slots[0].get();
         save->OnControlEvent(ButtonNamed(save, c.button), 1);
         EXPECT_EQ(save->CurrentPage(), c.to) << c.from << " " << c.button;
         EXPECT_EQ(save->pageButtons[c.to]->selected, 1);
         EXPECT_EQ(save->slots[0]->slotNumber, c.to * 10);
         // A page not left keeps its slots.
         if (c.from == c.to) {
-            EXPECT_EQ(save->slots[0], first);
+            EXPECT_EQ(save->slots[0].get(), first);
         }
     }
     // Saving on a page keeps it shown.
@@ -396,7 +396,7 @@ TEST_F(SaveScreensTest, TheLoadScreenAsksForAUsedSlotOnlyAndHandsTheSlotOn) {
     EXPECT_TRUE(asked.empty());
 
     ClickSlot(2);
-    const PlayDataParts* before = load->slots[2];
+    const PlayDataParts* before = load->slots[2].get();
     Answer(1);
     ASSERT_EQ(asked, std::vector<int>{42});
     // The test game's save names no script the archives hold, so the slot could not be restored:
@@ -405,7 +405,7 @@ TEST_F(SaveScreensTest, TheLoadScreenAsksForAUsedSlotOnlyAndHandsTheSlotOn) {
     EXPECT_EQ(Box()->id, Scenes::QuickLoadScene::LoadFailedId);
     Answer(1);
     ASSERT_EQ(manager.GetCurrentScene(), load);
-    EXPECT_NE(load->slots[2], before);
+    EXPECT_NE(load->slots[2].get(), before);
     EXPECT_EQ(load->slots[2]->slotNumber, 42);
 }
 
