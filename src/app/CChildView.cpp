@@ -52,12 +52,15 @@ void CChildView::OnDestroy() {
         sceneManager_->Shutdown();
         sceneManager_.reset();
     }
-    // An input manager that is no longer the program's instance was taken down by whoever
-    // replaced it.
+    // An input manager or device holder that is no longer the program's instance is left to
+    // whoever replaced it (it may be gone already), never deleted here.
     if (inputManager_ && inputManager_.get() != Input::InputManager::GetInstance()) {
         static_cast<void>(inputManager_.release());
     }
     inputManager_.reset();
+    if (graphics_ && graphics_.get() != Drawing::DirectXGraphics::GetInstance()) {
+        static_cast<void>(graphics_.release());
+    }
     if (graphics_) {
         graphics_->Release();
         graphics_.reset();

@@ -58,8 +58,8 @@ void MovePointer(int x, int y) {
     if (device) device->GetWindow().WarpPointer(x, y + graphics->letterboxOffset);
 }
 
-// A manager that is no longer the program's instance was taken down by whoever replaced it, so
-// it is let go rather than deleted a second time.
+// A manager that is no longer the program's instance is left to whoever replaced it (it may be
+// gone already), never deleted here.
 template <class T>
 void DeleteOwned(std::unique_ptr<T>& owned) {
     if (owned && owned.get() != T::GetInstance()) static_cast<void>(owned.release());
