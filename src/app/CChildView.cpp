@@ -87,10 +87,8 @@ void CChildView::OnIdlePump() {
                 }
             }
         }
-    } catch (Drawing::TextureException* e) {
-        // A frame that could not make a texture is dropped; the next one runs normally. The
-        // exception is thrown as a pointer, and is ours to delete.
-        std::unique_ptr<Drawing::TextureException> dropped(e);
+    } catch (const Drawing::TextureException&) {
+        // A frame that could not make a texture is dropped; the next one runs normally.
     } catch (...) {
         // Any other failure of a frame or a poll is dropped the same way.
     }

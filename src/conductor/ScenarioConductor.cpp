@@ -93,13 +93,13 @@ void ScenarioConductor::UpdateJumpPending() {
     auto* cover = dynamic_cast<Parts::ColorBoard*>(objects->FindObject(19, kJumpBoardName));
     if (!cover || cover->GetAlpha() != 255) return;
     objects->ClearAllLayers();
-    auto* black = new Parts::ColorBoard();
+    auto black = std::make_unique<Parts::ColorBoard>();
     black->CreateBoard(1024);
     black->SetName(kJumpBoardName);
     black->SetBlack();
     black->SetAlpha(255);
     black->state = Parts::ColorBoard::Shown;
-    objects->AddObject(19, black);
+    objects->AddObject(19, std::move(black));
     mode = ModeJump;
 }
 

@@ -32,29 +32,9 @@ void BuildButton(Control::Button& button, const std::string& sheet, int x, int y
     button.AddListener(listener);
 }
 
-// A box answered while no object manager is current waits here and is deleted when the next box
-// opens or the program ends, never while its own button is notifying.
-struct Graveyard {
-    MessageBoxDialog* box = nullptr;
-    void Bury(MessageBoxDialog* dead) {
-        Empty();
-        box = dead;
-    }
-    void Empty() {
-        delete box;
-        box = nullptr;
-    }
-    ~Graveyard() { Empty(); }
-};
-
 MessageBoxDialog::PointerMover& Mover() {
     static MessageBoxDialog::PointerMover mover = nullptr;
     return mover;
-}
-
-Graveyard& Dead() {
-    static Graveyard graveyard;
-    return graveyard;
 }
 
 }  // namespace
@@ -71,13 +51,16 @@ MessageBoxDialog* MessageBoxDialog::ShowMessageBox(const std::string& text, cons
         auto* box = dynamic_cast<MessageBoxDialog*>(open);
         if (!box || !box->IsAnswered()) return nullptr;
     }
-    Dead().Empty();
-    auto* box = new MessageBoxDialog();
+    // A box answered while no object manager was current goes now, never while its own button
+    // was notifying.
+    DeleteRetired();
+    auto box = std::make_unique<MessageBoxDialog>();
     box->id = id;
     box->listener = listener;
     box->SetMessage(text);
-    SetModalOverlay(box);
-    return box;
+    // The overlay slot holds it until it is answered.
+    SetModalOverlay(box.get());
+    return box.release();
 }
 
 MessageBoxDialog::MessageBoxDialog() {
@@ -141,14 +124,8 @@ void MessageBoxDialog::Answer(int answer) {
     if (listener) listener->OnMessageBoxResult(id, answer);
     ClearModalOverlay(this);
     // The box is inside its button's update: it is deleted after the current object manager's
-    // update pass. It stands (inert) on that manager's top layer meanwhile, so the manager's own
-    // destruction deletes it when the answer switched scenes before that pass ran.
-    if (ObjectManager* manager = ObjectManager::GetCurrent()) {
-        manager->AddObject(ObjectManager::TopLayer, this);
-        manager->DeferDelete(this);
-    } else {
-        Dead().Bury(this);
-    }
+    // update pass, or with that manager when the answer switched scenes before that pass ran.
+    Retire(std::unique_ptr<Object>(this));
 }
 
 }  // namespace Parts

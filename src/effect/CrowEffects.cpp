@@ -77,7 +77,7 @@ void CrowEffect::Load() {
 void CrowEffect::Unload() { ReleaseSprites(sprites_); }
 
 void CrowEffect::Update() {
-    for (EffectSprite* s : sprites_) {
+    for (const auto& s : sprites_) {
         if (s->delay > 0) {
             // The crows after a waiting one wait with it.
             --s->delay;
@@ -104,7 +104,7 @@ void CrowEffect::Update() {
 void CrowEffect::Draw() { DrawSprites(sprites_); }
 
 bool CrowEffect::IsFinished() {
-    for (const EffectSprite* s : sprites_)
+    for (const auto& s : sprites_)
         if (!Stopped(*s)) return false;
     return true;
 }
@@ -143,7 +143,7 @@ void CrowFlyEffect::Load() {
 void CrowFlyEffect::Unload() { ReleaseSprites(sprites_); }
 
 void CrowFlyEffect::Update() {
-    for (EffectSprite* s : sprites_) {
+    for (const auto& s : sprites_) {
         if (s->alpha >= 0.0f) {
             s->alpha -= FadeStep;
             ApplySpriteAlpha(*s);
@@ -163,7 +163,7 @@ void CrowFlyEffect::Update() {
 void CrowFlyEffect::Draw() { DrawSprites(sprites_); }
 
 bool CrowFlyEffect::IsFinished() {
-    for (const EffectSprite* s : sprites_)
+    for (const auto& s : sprites_)
         if (!Stopped(*s)) return false;
     return true;
 }

@@ -28,9 +28,7 @@ Drawing::TextureBoard* CaptureScreen() {
     if (!boards) return nullptr;
     try {
         return boards->CreateCaptureBoard();
-    } catch (Drawing::TextureException* e) {
-        // Thrown as a pointer, and ours to delete.
-        std::unique_ptr<Drawing::TextureException> dropped(e);
+    } catch (const Drawing::TextureException&) {
         return nullptr;
     }
 }
@@ -133,8 +131,7 @@ void Scene::FadePrevScene(Scene* scene) {
 
 void Scene::DeleteFromLayer(Parts::ObjectManager& objects, Parts::Object* object, int layer) {
     if (!object) return;
-    objects.RemoveObject(object, layer);
-    std::unique_ptr<Parts::Object> gone(object);
+    std::unique_ptr<Parts::Object> gone = objects.TakeObject(object, layer);
 }
 
 void Scene::OnControlEvent(Control::QuarnControl* sender, int event,

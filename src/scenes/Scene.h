@@ -120,8 +120,8 @@ public:
     static Parts::BoardImages* AddImage(int layer, const std::string& folder,
                                         const LayoutRecord* record);
 
-    // Takes the object off the layer, its only one, and deletes it at once (no Unload): off its
-    // last layer it is no longer the display list's. Null is ignored.
+    // Takes the object off the layer and, when that was its last one and the layers owned it,
+    // deletes it at once (no Unload). Null is ignored.
     static void DeleteFromLayer(Parts::ObjectManager& objects, Parts::Object* object, int layer);
 
     // The common frame of the extras pages on the current object manager: three images cut from

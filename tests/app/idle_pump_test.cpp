@@ -27,7 +27,7 @@ public:
         if (throwInUpdate) {
             int kind = throwInUpdate;
             throwInUpdate = 0;
-            if (kind == 1) throw new Drawing::TextureException("TextureException: load texture failed.", "a.png");
+            if (kind == 1) throw Drawing::TextureException("TextureException: load texture failed.", "a.png");
             if (kind == 2) throw std::invalid_argument("bad folder kind");
             throw 42;
         }

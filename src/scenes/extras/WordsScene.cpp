@@ -194,10 +194,8 @@ void WordsScene::DetailItem::Draw() {
 
 WordsScene::WordsScene(SceneManager* manager) : Scene(manager) {}
 
-WordsScene::~WordsScene() {
-    TakeMembersOffLayers();
-    DeleteRows();
-}
+// The scroll bar and the detail are only shown on the layers, which never delete them.
+WordsScene::~WordsScene() { DeleteRows(); }
 
 std::string WordsScene::SheetPath() { return Parts::Resources::TextureFolder() + Folder + Sheet; }
 
@@ -235,7 +233,7 @@ void WordsScene::Load() {
     scrollBar.top = kTrackTop;
     scrollBar.bottom = kTrackBottom;
     scrollBar.AddListener(this);
-    objects.AddObject(UiLayer, &scrollBar);
+    objects.Show(UiLayer, scrollBar);
 
     detail.Load();
 
@@ -253,17 +251,10 @@ void WordsScene::DeleteRows() {
     selectedRow = nullptr;
 }
 
-void WordsScene::TakeMembersOffLayers() {
-    Parts::ObjectManager& objects = GetObjectManager();
-    objects.RemoveObject(&scrollBar, UiLayer);
-    objects.RemoveObject(&detail, UiLayer);
-}
-
 void WordsScene::Unload() {
     indexButtons.clear();
     DeleteRows();
     tips.clear();
-    TakeMembersOffLayers();
     detail.word.Clear();
     detail.description.Clear();
     GetObjectManager().ClearAllLayers();
@@ -293,7 +284,7 @@ void WordsScene::BuildList() {
         selectedRow = rows.front();
         selectedRow->selected = 1;
         ShowDetail();
-        objects.AddObject(UiLayer, &detail);
+        objects.Show(UiLayer, detail);
     } else {
         selectedRow = nullptr;
         objects.RemoveObject(&detail, UiLayer);

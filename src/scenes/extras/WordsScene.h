@@ -138,8 +138,6 @@ public:
 
 private:
     void DeleteRows();
-    // The members held by value off every layer.
-    void TakeMembersOffLayers();
 };
 
 }  // namespace Scenes

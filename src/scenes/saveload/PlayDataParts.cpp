@@ -61,9 +61,7 @@ Drawing::TextureBoard* Thumbnail(const std::string& path) {
     if (!boards || path.empty()) return nullptr;
     try {
         return boards->CreateThumbnailBoard(path);
-    } catch (Drawing::TextureException* e) {
-        // Thrown as a pointer, and ours to delete.
-        std::unique_ptr<Drawing::TextureException> dropped(e);
+    } catch (const Drawing::TextureException&) {
         return nullptr;
     }
 }

@@ -137,9 +137,7 @@ void QuickLoadScene::Load() {
     // cross-fade: it leaves layer 19, where it would hold input off every frame.
     Parts::ObjectManager& objects = GetObjectManager();
     if (Parts::Object* still = objects.FindObject(PrevSceneLayer, PrevSceneName)) {
-        // Off its layer the still is this screen's.
-        objects.RemoveObject(still, PrevSceneLayer);
-        backdrop_.reset(still);
+        backdrop_ = objects.TakeObject(still, PrevSceneLayer);
     }
 
     panel_ = Parts::BoardOps::CreateColor(480, 576);

@@ -279,7 +279,7 @@ void ConfigScene::AddOptionGroups() {
                 Constants::SE_002, nullptr);
             MoveIn(button.get());
             // The group keeps its members.
-            select->AddButton(button.release());
+            select->AddButton(std::move(button));
         }
         selects[group.name] = select;
         GetObjectManager().AddObject(UiLayer, std::move(made));
@@ -307,7 +307,7 @@ void ConfigScene::AddVoiceSwitch(int n, int x, int y) {
                       Constants::SE_002, nullptr);
         MoveIn(button.get());
         // The group keeps its members.
-        select->AddButton(button.release());
+        select->AddButton(std::move(button));
     }
     selects[name] = select;
     GetObjectManager().AddObject(UiLayer, std::move(made));

@@ -128,13 +128,10 @@ void ScenarioScene::ReleaseOwned() {
         box->Unload();
         box.reset();
     }
-    EndTransition();
-}
-
-void ScenarioScene::EndTransition() {
-    if (!transition) return;
-    transition->Unload();
-    std::unique_ptr<Effect::ExchangeEffect> gone(std::exchange(transition, nullptr));
+    if (transition) {
+        transition->Unload();
+        transition.reset();
+    }
 }
 
 void ScenarioScene::UnlightModeButtons(Parts::TextBox* box) {
@@ -201,7 +198,10 @@ int ScenarioScene::Update() {
     // 7. The transition, freed once it has finished.
     if (transition) {
         transition->Update();
-        if (transition && transition->IsFinished()) EndTransition();
+        if (transition && transition->IsFinished()) {
+            transition->Unload();
+            transition.reset();
+        }
     }
 
     // 8. Hiding and showing the window, except during a jump.

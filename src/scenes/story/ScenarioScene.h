@@ -100,9 +100,6 @@ private:
     void HoldWindowForTransition(Parts::TextBox* box);
     // Frees the conductor, then the windows, then the transition; each pointer null afterwards.
     void ReleaseOwned();
-    // The transition command hands the screen its transition through the field: it is unloaded
-    // and deleted here, the field null afterwards.
-    void EndTransition();
     Control::Button* FindJumpButton() const;
     Control::Button* FindSkinshipButton() const;
     bool loaded_ = false;

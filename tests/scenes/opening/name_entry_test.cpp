@@ -400,7 +400,7 @@ TEST_F(NameEntryDemo, TheDemoHoldsEveryCellAndTheFirstScriptGoesOnIntoTheDemoScr
             ASSERT_NE(image, nullptr);
             ASSERT_NE(image->GetBoard(), nullptr) << "layer " << layer << " at " << image->x << "," << image->y;
             const Drawing::Texture& sheet = *image->GetBoard()->texture;
-            for (const Parts::BoardImages::FrameInfo* cut : image->frames) {
+            for (const auto& cut : image->frames) {
                 EXPECT_LE(cut->sourceX + cut->width, sheet.width) << image->x << "," << image->y;
                 EXPECT_LE(cut->sourceY + cut->height, sheet.height) << image->x << "," << image->y;
             }

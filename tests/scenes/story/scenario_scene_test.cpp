@@ -348,7 +348,7 @@ TEST_F(ScenarioSceneTest, ATransitionHoldsTheWindowAndSilencesTheMenu) {
     for (int i = 0; i < 40 && Dialogue().windowState != TextBox::Shown; ++i) SceneFrame();
     bool gone = false;
     auto* transition = new HandTransition(&gone);
-    scene->transition = transition;
+    scene->transition.reset(transition);
     SceneFrame();
     EXPECT_EQ(Dialogue().windowState, TextBox::Suspended);
     EXPECT_EQ(Dialogue().savedWindowState, TextBox::Shown);
