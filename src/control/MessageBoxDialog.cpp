@@ -65,8 +65,8 @@ MessageBoxDialog* MessageBoxDialog::ShowMessageBox(const std::string& text, cons
 
 MessageBoxDialog::MessageBoxDialog() {
     const std::string sheet = Resources::TextureFolder() + SHEET;
-    backBoard = BoardOps::CreateCell(sheet, 456, 352, 0, 0, 289, 84);
-    titleBoard = BoardOps::CreateCell(sheet, 224, 32, 456, 0, 370, 140);
+    backBoard.reset(BoardOps::CreateCell(sheet, 456, 352, 0, 0, 289, 84));
+    titleBoard.reset(BoardOps::CreateCell(sheet, 224, 32, 456, 0, 370, 140));
     BuildButton(yesButton, sheet, 413, 301, 96, 456, YES_SOUND, YES_NAME, this);
     auto* preference = Variable::Preference::GetInstance();
     if (preference && preference->CursorAutoMode == 1) {
@@ -75,10 +75,7 @@ MessageBoxDialog::MessageBoxDialog() {
     BuildButton(noButton, sheet, 533, 301, 80, 552, NO_SOUND, NO_NAME, this);
 }
 
-MessageBoxDialog::~MessageBoxDialog() {
-    ClearModalOverlay(this);
-    BoardOps::Destroy(titleBoard);
-}
+MessageBoxDialog::~MessageBoxDialog() { ClearModalOverlay(this); }
 
 void MessageBoxDialog::SetMessage(const std::string& text) {
     if (text.empty()) return;
@@ -98,8 +95,8 @@ void MessageBoxDialog::Update() {
 
 void MessageBoxDialog::Draw() {
     if (answered) return;
-    if (backBoard) BoardOps::DrawPlain(backBoard);
-    if (titleBoard) BoardOps::DrawPlain(titleBoard);
+    if (backBoard) BoardOps::DrawPlain(backBoard.get());
+    if (titleBoard) BoardOps::DrawPlain(titleBoard.get());
     message.Draw(nullptr);
     yesButton.Draw();
     noButton.Draw();

@@ -59,7 +59,7 @@ public:
 
     std::string id;
     IMessageBoxListener* listener = nullptr;
-    Drawing::TextureBoard* titleBoard = nullptr;
+    Drawing::BoardHandle titleBoard;
     Text message;
     Control::Button yesButton;
     Control::Button noButton;

@@ -16,10 +16,10 @@ std::unique_ptr<Object>& Retired() {
 }
 }  // namespace
 
-Dialog::~Dialog() { BoardOps::Destroy(backBoard); }
+Dialog::~Dialog() = default;
 
 void Dialog::Draw() {
-    if (backBoard) BoardOps::DrawPlain(backBoard);
+    if (backBoard) BoardOps::DrawPlain(backBoard.get());
 }
 
 void Dialog::SetOverlaySlot(Object** slot) { g_overlaySlot = slot; }

@@ -7,18 +7,14 @@
 #include <cstdint>
 #include <memory>
 
+#include "drawing/BoardHandle.h"
 #include "parts/Object.h"
-
-namespace Drawing {
-class TextureBoard;
-}  // namespace Drawing
 
 namespace Parts {
 
 class Dialog : public Object {
 public:
     Dialog() = default;
-    // Destroys the back board.
     ~Dialog() override;
 
     void Load() override {}
@@ -44,7 +40,7 @@ public:
     static void DeleteRetired();
 
     std::int32_t result = 0;  // 1 yes, 0 no
-    Drawing::TextureBoard* backBoard = nullptr;
+    Drawing::BoardHandle backBoard;
 };
 
 }  // namespace Parts
