@@ -60,7 +60,7 @@ public:
     static std::string MaskPath();
 
     std::int32_t finished = 0;
-    TransitionImage* coverImage = nullptr;
+    std::unique_ptr<TransitionImage> coverImage;
 
     // The steps taken since the running half started, as the cover board's alpha offset
     // (+/- AlphaStep a step).
@@ -104,7 +104,7 @@ public:
     std::int32_t finished = 0;
     std::int32_t fadeInRequested = 0;
     Drawing::TextureBoard* blackBoard = nullptr;
-    TransitionImage* blackImage = nullptr;
+    std::unique_ptr<TransitionImage> blackImage;
 
 private:
     // The alphas the fade steps, kept here so that the timing holds without boards too.
@@ -144,7 +144,7 @@ public:
     std::int32_t finished = 0;
     std::int32_t done = 0;
     Drawing::TextureBoard* darkBoard = nullptr;
-    TransitionImage* darkImage = nullptr;
+    std::unique_ptr<TransitionImage> darkImage;
 
 private:
     // The texture and position the last frame wiped, so a frame that follows it writes only
@@ -179,7 +179,7 @@ public:
     std::int32_t step = 10;
     std::int32_t finished = 0;
     std::string colour;
-    TransitionImage* colourImage = nullptr;
+    std::unique_ptr<TransitionImage> colourImage;
 
 protected:
     // startAlpha: the colour's alpha after Load; it moves toward 255 - startAlpha. showCapture:

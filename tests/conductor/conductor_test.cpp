@@ -370,8 +370,8 @@ TEST_F(ConductorStates, TheBoxWaitHoldsWhileTheBoxSlidesButNotWhileSkipping) {
 TEST_F(ConductorStates, TheEffectWaitEndsWhenTheTransitionSettles) {
     Scripts({{"s", "a<pb>\n"}});
     conductor->Start("s");
-    Effect::ExchangeEffect transition;
-    screen.transition = &transition;
+    screen.transition = std::make_unique<Effect::ExchangeEffect>();
+    Effect::ExchangeEffect& transition = *screen.transition;
     conductor->state = Scenario::StateEffectWait;
     Step();
     EXPECT_EQ(conductor->state, Scenario::StateEffectWait);

@@ -124,7 +124,7 @@ TEST_F(Transitions, TheMaskCoversAlongItsGreenValuesThenUncoversInvertedAndFinis
     t->StartFirstHalf();
     ASSERT_NE(t->coverImage, nullptr);
     ASSERT_NE(t->coverImage->GetBoard(), nullptr);
-    EXPECT_EQ(objects.GetLayer(kTop), (std::vector<Parts::Object*>{t->capturedImage, t->coverImage}));
+    EXPECT_EQ(objects.GetLayer(kTop), (std::vector<Parts::Object*>{t->capturedImage.get(), t->coverImage.get()}));
     EXPECT_EQ(t->state, ExchangeEffect::Running);
     EXPECT_EQ(TexelAlpha(t->coverImage->GetBoard(), 100, 100), 200);
     EXPECT_EQ(TexelAlpha(t->coverImage->GetBoard(), 900, 100), 0);
@@ -134,8 +134,8 @@ TEST_F(Transitions, TheMaskCoversAlongItsGreenValuesThenUncoversInvertedAndFinis
 
     // 0 -> 255 takes 26 updates; the 27th changes nothing and settles.
     EXPECT_EQ(UpdatesToSettle(*t), 27);
-    EXPECT_FALSE(OnTop(t->capturedImage));  // the cover hides the old picture by itself
-    EXPECT_TRUE(OnTop(t->coverImage));
+    EXPECT_FALSE(OnTop(t->capturedImage.get()));  // the cover hides the old picture by itself
+    EXPECT_TRUE(OnTop(t->coverImage.get()));
     DrawOver(0x00FF00);
     EXPECT_TRUE(PixelIs(900, 300, 0x0000FF));
     EXPECT_TRUE(PixelIs(100, 300, 0x0000FF));
@@ -210,7 +210,7 @@ TEST_F(Transitions, AMaskGreenEverywhereCoversAtOnce) {
     t.StartExchange();
     // The first update changes nothing, takes the old picture off and holds.
     EXPECT_EQ(UpdatesToSettle(t), 1);
-    EXPECT_FALSE(OnTop(t.capturedImage));
+    EXPECT_FALSE(OnTop(t.capturedImage.get()));
     DrawOver(0x00FF00);
     EXPECT_TRUE(PixelIs(512, 288, 0x0000FF));
 }
@@ -266,7 +266,7 @@ TEST_F(Transitions, TheFadeOutDarkensInFiftyOneFramesAndFadesTheBlackAwayOnlyWhe
     ASSERT_NE(t->blackImage, nullptr);
     EXPECT_EQ(t->blackImage->name, "FadeOutBlackBoard");
     EXPECT_EQ(t->capturedImage->name, "BackBufferBoard");
-    EXPECT_EQ(objects.GetLayer(kTop), (std::vector<Parts::Object*>{t->blackImage, t->capturedImage}));
+    EXPECT_EQ(objects.GetLayer(kTop), (std::vector<Parts::Object*>{t->blackImage.get(), t->capturedImage.get()}));
     DrawOver(0x00FF00);
     EXPECT_TRUE(PixelIs(512, 288, 0xFF0000));  // the frozen old picture
 
@@ -332,9 +332,9 @@ TEST_F(Transitions, TheLeftWipeTakesThirteenFramesAPhaseBehindASoftEdge) {
     Screen(0xFF0000);
     LeftFadeOutExchangeEffect t;
     t.Load();
-    ASSERT_NE(t.darkImage, nullptr);
+    ASSERT_NE(t.darkImage.get(), nullptr);
     EXPECT_EQ(t.darkImage->name, "LeftFadeOutBlackBoard");
-    EXPECT_EQ(objects.GetLayer(kTop), (std::vector<Parts::Object*>{t.darkImage, t.capturedImage}));
+    EXPECT_EQ(objects.GetLayer(kTop), (std::vector<Parts::Object*>{t.darkImage.get(), t.capturedImage.get()}));
     // Positions 0, 100, 200, 300: the pass at 300 leaves column 250 at 255 - trunc(50 / 100 x 255).
     for (int i = 0; i < 4; ++i) t.Update();
     EXPECT_EQ(t.position, 400);
@@ -375,8 +375,8 @@ TEST_F(Transitions, TheColourFadesRunTenAFrameAndTheirEndFinishesThemAtOnce) {
         ColorFadeOutExchangeEffect out;
         out.SetColor("0000ff");
         out.Load();
-        ASSERT_NE(out.colourImage, nullptr);
-        EXPECT_EQ(objects.GetLayer(kTop), (std::vector<Parts::Object*>{out.capturedImage, out.colourImage}));
+        ASSERT_NE(out.colourImage.get(), nullptr);
+        EXPECT_EQ(objects.GetLayer(kTop), (std::vector<Parts::Object*>{out.capturedImage.get(), out.colourImage.get()}));
         EXPECT_EQ(out.colourImage->GetAlpha(), 0);
         DrawOver(0x00FF00);
         EXPECT_TRUE(PixelIs(512, 288, 0xFF0000));  // the frozen old picture
@@ -394,7 +394,7 @@ TEST_F(Transitions, TheColourFadesRunTenAFrameAndTheirEndFinishesThemAtOnce) {
         ColorFadeInExchangeEffect in;
         in.SetColor("FFFFFF");
         in.Load();
-        EXPECT_EQ(objects.GetLayer(kTop), (std::vector<Parts::Object*>{in.colourImage}));
+        EXPECT_EQ(objects.GetLayer(kTop), (std::vector<Parts::Object*>{in.colourImage.get()}));
         DrawOver(0x00FF00);
         EXPECT_TRUE(PixelIs(512, 288, 0xFFFFFF));
         in.Update();

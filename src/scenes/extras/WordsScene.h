@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -77,10 +78,10 @@ public:
         std::int32_t x = 0;
         std::int32_t y = 0;
         Parts::Text word;
-        Parts::BoardImages* unreadMark = nullptr;
-        Parts::BoardImages* selectionBar = nullptr;
-        Parts::BoardImages* selectionIcon = nullptr;
-        Parts::BoardImages* selectionArrow = nullptr;
+        std::unique_ptr<Parts::BoardImages> unreadMark;
+        std::unique_ptr<Parts::BoardImages> selectionBar;
+        std::unique_ptr<Parts::BoardImages> selectionIcon;
+        std::unique_ptr<Parts::BoardImages> selectionArrow;
         std::int32_t selected = 0;
         std::int32_t hovered = 0;
         std::int32_t shown = 0;
@@ -131,7 +132,7 @@ public:
     std::int32_t currentCategory = 0;
     std::int32_t lastScrollValue = 0;
     std::map<int, Control::Button*> indexButtons;  // on the layer, which owns them
-    std::vector<ListItem*> rows;                  // owned
+    std::vector<ListItem*> rows;                  // on the list layer, which owns them
     ListItem* selectedRow = nullptr;
     Control::ScrollBar scrollBar;
     std::vector<const Tips::TipsManager::Tip*> tips;
@@ -139,8 +140,6 @@ public:
 
 private:
     void DeleteRows();
-    // The members held by value off every layer.
-    void TakeMembersOffLayers();
 };
 
 }  // namespace Scenes

@@ -10,6 +10,7 @@
 // shown. A slot whose file cannot be read is shown empty.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,7 +69,7 @@ public:
     void RebuildSlots(int page);
     int CurrentPage() const { return currentPage; }
 
-    std::vector<PlayDataParts*> slots;          // the page's, in slot order (owned)
+    std::vector<std::unique_ptr<PlayDataParts>> slots;  // the page's, in slot order
     std::vector<Control::Button*> pageButtons;  // "01".."10" (the display list's)
 
 protected:
