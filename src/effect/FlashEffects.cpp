@@ -3,8 +3,11 @@
 #include "drawing/TextureBoard.h"
 #include "effect/EffectSprites.h"
 #include "parts/BoardOps.h"
+#include "platform/geometry.h"
 
 namespace Effect {
+
+using platform::kScreenSize;
 
 namespace {
 
@@ -27,7 +30,7 @@ PlainFlash::~PlainFlash() { board_.reset(); }
 
 void PlainFlash::Load() {
     board_.reset();
-    board_.reset(Parts::BoardOps::CreateColor(ScreenWidth, ScreenHeight));
+    board_.reset(Parts::BoardOps::CreateColor(kScreenSize.width, kScreenSize.height));
     Parts::BoardOps::SetPosition(board_.get(), 0, 0);
     Parts::BoardOps::SetColour(board_.get(), Colour());
     alpha_ = 0;

@@ -3,6 +3,7 @@
 // hover and pressed images, whether they are drawn upside down, whether it clicks).
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "control/QuarnControl.h"
@@ -28,16 +29,16 @@ struct SheetButton {
     int y;
     int width;
     int height;
-    Control::QuarnControl::Point normal;
-    Control::QuarnControl::Point hover;
-    Control::QuarnControl::Point pressed;
+    platform::Point normal;
+    platform::Point hover;
+    platform::Point pressed;
     bool upsideDown;
     bool sound;  // "Ｓ_se_003" on a click
 };
 
 // A button of the row cut from the sheet at its three cells, named and commanded by the row's
 // name, showing its normal image, reporting to the listener. The caller places it.
-Control::Button* MakeSheetButton(const SheetButton& row, const std::string& sheet,
+std::unique_ptr<Control::Button> MakeSheetButton(const SheetButton& row, const std::string& sheet,
                                  Control::QuarnControl::IControlListener* listener);
 
 }  // namespace Scenes

@@ -7,6 +7,7 @@
 #include "parts/BoardOps.h"
 #include "scenes/Scene.h"
 #include "scenes/SceneManager.h"
+#include "scenes/SceneFixture.h"
 #include "io/io_test_support.h"
 #include "platform/image.h"
 #include "rpdpack/rpdpack.h"
@@ -124,7 +125,7 @@ TEST_F(BoardManager, APictureTooLargeToHoldIsLoadedOnceAndTheScreenGoesOnWithout
     IO::Diagnostics::SetSink([&](const std::string& line) { said.push_back(line); });
     IO::PackedFile::SetAllocationLimitForTests(16);  // every picture is more than memory holds
     Scenes::SceneManager manager;
-    auto* scene = new PictureScene(&manager);
+    auto* scene = scenetest::MakeScene<PictureScene>(&manager);
     manager.SetCurrentScene(scene);
     for (int frame = 0; frame < 3; ++frame) manager.Update();
     IO::PackedFile::SetAllocationLimitForTests(0);

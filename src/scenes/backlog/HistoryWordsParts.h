@@ -9,9 +9,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "control/Button.h"
 #include "control/QuarnControl.h"
 #include "history/BackLogger.h"
 #include "parts/Text.h"
@@ -86,9 +88,9 @@ public:
     Parts::Text name;
     Parts::Text message;
     std::vector<Drawing::TextureBoard*> boards;
-    std::vector<Control::Button*> buttons;
-    Control::Button* voiceButton = nullptr;
-    Control::Button* jumpButton = nullptr;
+    std::vector<std::unique_ptr<Control::Button>> buttons;
+    std::unique_ptr<Control::Button> voiceButton;
+    std::unique_ptr<Control::Button> jumpButton;
 
 private:
     void SetNamePlate(int index);

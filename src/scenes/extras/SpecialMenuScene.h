@@ -57,16 +57,17 @@ public:
         void Draw() override {}
 
         // Stores the rest position and slide offset, puts the tab's picture (the sheet's
-        // TabWidth x TabHeight cell) at rest, then the picture and the tab on the current object
-        // manager's tab layer, and makes the two regions.
-        virtual void Setup(Control::QuarnControl::Point cell, Control::QuarnControl::Point rest,
-                           Control::QuarnControl::Point offset, const platform::Point* retractedPoints,
+        // TabWidth x TabHeight cell) at rest, then the picture on the current object manager's
+        // tab layer, and makes the two regions. The tab's owner puts the tab on that layer next,
+        // above its picture.
+        virtual void Setup(platform::Point cell, platform::Point rest,
+                           platform::Point offset, const platform::Point* retractedPoints,
                            int retractedCount, const platform::Point* extendedPoints, int extendedCount,
                            const std::string& sheet);
 
         std::int32_t retracted = 1;
-        Control::QuarnControl::Point slideOffset;
-        Control::QuarnControl::Point restPosition;
+        platform::Point slideOffset;
+        platform::Point restPosition;
         std::int32_t enabled = 1;
         std::int32_t hover = 0;
         Parts::BoardImages* image = nullptr;  // the object manager's
@@ -94,7 +95,7 @@ public:
     // section without a screen opens nothing.
     void OpenSection(int section);
 
-    const std::vector<Bookmarker*>& GetTabs() const { return tabs_; }
+    const std::vector<Bookmarker*>& GetTabs() const { return tabs_; }  // on the tab layer, which owns them
 
 private:
     std::vector<Bookmarker*> tabs_;

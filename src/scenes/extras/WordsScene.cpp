@@ -10,14 +10,17 @@
 #include "parts/BoardOps.h"
 #include "parts/ObjectManager.h"
 #include "parts/Resources.h"
+#include "platform/geometry.h"
 #include "scenes/extras/ExtrasFrame.h"
 #include "variable/SystemVariableManager.h"
 
 namespace Scenes {
 
+using platform::kScreenSize;
+
 namespace {
 
-using Point = Control::QuarnControl::Point;
+using platform::Point;
 
 constexpr int kFrameButtonSize = 56;
 constexpr int kIndexButtonSize = 32;
@@ -42,7 +45,7 @@ const Scene::LayoutRecord kCaptions[3] = {
     {-1, 551, WordsScene::Sheet, 16, 232, 340, 20},
     {14, 555, WordsScene::Sheet, 16, 252, 188, 12},
 };
-const Scene::LayoutRecord kBackground = {0, 0, WordsScene::Background, 0, 0, 1024, 576};
+const Scene::LayoutRecord kBackground = {0, 0, WordsScene::Background, 0, 0, kScreenSize.width, kScreenSize.height};
 
 // The index buttons stand in a column, one category every 40 pixels; their cells lie side by side
 // in three bands (normal, hover, pressed).
@@ -66,8 +69,8 @@ constexpr Point kWordOffset = {66, 2};
 
 // The scroll bar: its track and thumb cells, where it stands and the part of the track the
 // thumb's middle runs along.
-constexpr Scene::SourceRect kTrack = {0, 0, 16, 304};
-constexpr Scene::SourceRect kThumb = {184, 176, 16, 24};
+constexpr platform::Cell kTrack = {0, 0, 16, 304};
+constexpr platform::Cell kThumb = {184, 176, 16, 24};
 constexpr Point kScrollBarPosition = {475, 153};
 constexpr int kTrackTop = 174;
 constexpr int kTrackBottom = 436;
@@ -75,8 +78,8 @@ constexpr int kTrackBottom = 436;
 constexpr Point kDetailWord = {567, 85};
 constexpr Point kDetailDescription = {599, 133};
 
-Parts::BoardImages* MakePiece(const std::string& sheet, const RowPiece& piece) {
-    auto* image = new Parts::BoardImages();
+std::unique_ptr<Parts::BoardImages> MakePiece(const std::string& sheet, const RowPiece& piece) {
+    auto image = std::make_unique<Parts::BoardImages>();
     image->LoadImage(sheet);
     image->AddFrame(piece.cell.x, piece.cell.y, piece.width, piece.height, 0);
     return image;
@@ -88,15 +91,10 @@ void Place(Parts::BoardImages* image, int x, int y, const RowPiece& piece) {
     image->y = y + piece.offset.y;
 }
 
-void DeletePiece(Parts::BoardImages*& image) {
-    delete image;
-    image = nullptr;
-}
-
-Control::Button* MakeFlashButton(const std::string& name, Point position, int size, Point normal, Point hover,
-                                 Point pressed, const std::string& sheet,
-                                 Control::QuarnControl::IControlListener* listener) {
-    auto* button = new Control::Button();
+std::unique_ptr<Control::Button> MakeFlashButton(const std::string& name, Point position, int size, Point normal,
+                                                 Point hover, Point pressed, const std::string& sheet,
+                                                 Control::QuarnControl::IControlListener* listener) {
+    auto button = std::make_unique<Control::Button>();
     button->commandName = name;
     button->SetName(name);
     button->x = position.x;
@@ -105,9 +103,9 @@ Control::Button* MakeFlashButton(const std::string& name, Point position, int si
     button->height = size;
     button->flashOnClick = 1;
     button->clickSound = Constants::SE_003;
-    Control::Button::SetNormalImage(button, sheet, size, size, normal.x, normal.y);
-    Control::Button::SetHoverImage(button, sheet, size, size, hover.x, hover.y);
-    Control::Button::SetPressedImage(button, sheet, size, size, pressed.x, pressed.y);
+    Control::Button::SetNormalImage(button.get(), sheet, size, size, normal.x, normal.y);
+    Control::Button::SetHoverImage(button.get(), sheet, size, size, hover.x, hover.y);
+    Control::Button::SetPressedImage(button.get(), sheet, size, size, pressed.x, pressed.y);
     button->currentImage = button->normalImage;
     button->AddListener(listener);
     return button;
@@ -142,17 +140,17 @@ void WordsScene::ListItem::Load() {
 
 void WordsScene::ListItem::Unload() {
     word.Clear();
-    DeletePiece(unreadMark);
-    DeletePiece(selectionBar);
-    DeletePiece(selectionIcon);
-    DeletePiece(selectionArrow);
+    unreadMark.reset();
+    selectionBar.reset();
+    selectionIcon.reset();
+    selectionArrow.reset();
 }
 
 void WordsScene::ListItem::Update() {
-    Place(selectionBar, x, y, kSelectionBar);
-    Place(selectionIcon, x, y, kSelectionIcon);
-    Place(selectionArrow, x, y, kSelectionArrow);
-    Place(unreadMark, x, y, kUnreadMark);
+    Place(selectionBar.get(), x, y, kSelectionBar);
+    Place(selectionIcon.get(), x, y, kSelectionIcon);
+    Place(selectionArrow.get(), x, y, kSelectionArrow);
+    Place(unreadMark.get(), x, y, kUnreadMark);
     word.x = x + kWordOffset.x;
     word.y = y + kWordOffset.y;
 
@@ -170,7 +168,7 @@ void WordsScene::ListItem::Draw() {
     word.SetColor(hovered || selected ? Yellow : White);
     const int flag = Flag();
     if (selected && flag != 0) {
-        for (Parts::BoardImages* piece : {selectionBar, selectionArrow, selectionIcon}) {
+        for (Parts::BoardImages* piece : {selectionBar.get(), selectionArrow.get(), selectionIcon.get()}) {
             if (piece) piece->Draw();
         }
     }
@@ -199,10 +197,8 @@ void WordsScene::DetailItem::Draw() {
 
 WordsScene::WordsScene(SceneManager* manager) : Scene(manager) {}
 
-WordsScene::~WordsScene() {
-    TakeMembersOffLayers();
-    DeleteRows();
-}
+// The scroll bar and the detail are only shown on the layers, which never delete them.
+WordsScene::~WordsScene() { DeleteRows(); }
 
 std::string WordsScene::SheetPath() { return Parts::Resources::TextureFolder() + Folder + Sheet; }
 
@@ -223,11 +219,10 @@ void WordsScene::Load() {
         char name[32];
         std::snprintf(name, sizeof name, "%s%02d", IndexButtonPrefix, category);
         const int cellX = kIndexCell.x + kIndexButtonSize * category;
-        Control::Button* button = MakeFlashButton(
-            name, {kIndexOrigin.x, kIndexOrigin.y + kIndexPitch * category}, kIndexButtonSize, {cellX, kIndexCell.y},
-            {cellX, kIndexCell.y + kIndexBandPitch}, {cellX, kIndexCell.y + 2 * kIndexBandPitch}, sheet, this);
-        objects.AddObject(UiLayer, button);
-        indexButtons[category] = button;
+        indexButtons[category] = objects.AddObject(
+            UiLayer, MakeFlashButton(name, {kIndexOrigin.x, kIndexOrigin.y + kIndexPitch * category}, kIndexButtonSize,
+                                     {cellX, kIndexCell.y}, {cellX, kIndexCell.y + kIndexBandPitch},
+                                     {cellX, kIndexCell.y + 2 * kIndexBandPitch}, sheet, this));
     }
 
     scrollBar.Load();
@@ -241,7 +236,7 @@ void WordsScene::Load() {
     scrollBar.top = kTrackTop;
     scrollBar.bottom = kTrackBottom;
     scrollBar.AddListener(this);
-    objects.AddObject(UiLayer, &scrollBar);
+    objects.Show(UiLayer, scrollBar);
 
     detail.Load();
 
@@ -252,25 +247,17 @@ void WordsScene::Load() {
 void WordsScene::DeleteRows() {
     Parts::ObjectManager& objects = GetObjectManager();
     for (ListItem* row : rows) {
-        objects.RemoveObject(row, UiLayer);
         row->Unload();
-        delete row;
+        DeleteFromLayer(objects, row, UiLayer);
     }
     rows.clear();
     selectedRow = nullptr;
-}
-
-void WordsScene::TakeMembersOffLayers() {
-    Parts::ObjectManager& objects = GetObjectManager();
-    objects.RemoveObject(&scrollBar, UiLayer);
-    objects.RemoveObject(&detail, UiLayer);
 }
 
 void WordsScene::Unload() {
     indexButtons.clear();
     DeleteRows();
     tips.clear();
-    TakeMembersOffLayers();
     detail.word.Clear();
     detail.description.Clear();
     GetObjectManager().ClearAllLayers();
@@ -292,16 +279,15 @@ void WordsScene::BuildList() {
     DeleteRows();
     Parts::ObjectManager& objects = GetObjectManager();
     for (const Tips::TipsManager::Tip* tip : tips) {
-        auto* row = new ListItem(tip);
+        auto row = std::make_unique<ListItem>(tip);
         row->Load();
-        rows.push_back(row);
-        objects.AddObject(UiLayer, row);
+        rows.push_back(objects.AddObject(UiLayer, std::move(row)));
     }
     if (!rows.empty()) {
         selectedRow = rows.front();
         selectedRow->selected = 1;
         ShowDetail();
-        objects.AddObject(UiLayer, &detail);
+        objects.Show(UiLayer, detail);
     } else {
         selectedRow = nullptr;
         objects.RemoveObject(&detail, UiLayer);

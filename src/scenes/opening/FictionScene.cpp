@@ -2,20 +2,22 @@
 
 #include "parts/BoardImages.h"
 #include "parts/Resources.h"
+#include "platform/geometry.h"
 #include "scenes/opening/MoviePlayback.h"
 #include "scenes/opening/MovieScene.h"
 #include "scenes/SceneManager.h"
 
 namespace Scenes {
 
+using platform::kScreenSize;
+
 void FictionScene::Load() {
-    auto* image = new Parts::BoardImages();
+    auto image = std::make_unique<Parts::BoardImages>();
     image->LoadImage(Parts::Resources::TextureFolder() + ImageFile);
     image->x = 0;
     image->y = 0;
-    image->AddFrame(0, 0, MoviePlayback::Width, MoviePlayback::Height, 0);
-    GetObjectManager().AddObject(ImageLayer, image);
-    image_ = image;
+    image->AddFrame(0, 0, kScreenSize.width, kScreenSize.height, 0);
+    image_ = GetObjectManager().AddObject(ImageLayer, std::move(image));
     state_ = FadingIn;
     SetAlpha(0);
 }
@@ -65,7 +67,7 @@ void FictionScene::HandOver() {
     SceneManager* manager = GetSceneManager();
     if (manager == nullptr) return;
     // No previous scene: the opening movie ends in a new title screen.
-    auto* movie = new MovieScene(manager, NextMovie);
+    auto* movie = manager->RegisterScene(std::make_unique<MovieScene>(manager, NextMovie));
     CapturePrevScene(movie);
     manager->SwitchTo(this, movie);
     manager->ScheduleDelete(this);

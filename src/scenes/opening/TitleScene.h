@@ -14,7 +14,9 @@
 // Once it has switched away it does nothing more in that frame or later.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,7 +70,7 @@ public:
 
     explicit TitleScene(SceneManager* manager);
     // The maker the scene framework uses for every new title screen.
-    static Scene* Make(SceneManager* manager) { return new TitleScene(manager); }
+    static std::unique_ptr<Scene> Make(SceneManager* manager) { return std::make_unique<TitleScene>(manager); }
     ~TitleScene() override;
 
     void Load() override;
@@ -97,14 +99,15 @@ public:
     std::int32_t revealIndex = ItemCount - 1;
     std::int32_t revealCounter = RevealInterval;
     std::int32_t hoveredItem = -1;
-    std::vector<Parts::BoardImagesMover*> movers;  // owned
+    std::vector<std::unique_ptr<Parts::BoardImagesMover>> movers;
     std::vector<Parts::BoardImages*> panels;       // the object manager's
     std::vector<Parts::BoardImages*> tabs;         // the object manager's
     platform::Region itemRegions[ItemCount];
     platform::Region holdRegions[ItemCount];
     platform::Point panelPositions[ItemCount] = {};
     platform::Point tabPositions[ItemCount] = {};
-    Control::Button buttons[ItemCount];
+    // The object manager's, from Load to Unload; null outside.
+    std::array<Control::Button*, ItemCount> buttons{};
     platform::clock::Millis idleStart = 0;
 
 private:
@@ -112,11 +115,10 @@ private:
     void StepIntro();
     void RevealMenuItems();
     void UpdateMenu();
-    // Switches to a screen that replaces this one: capture, no previous scene, the switch, this
-    // screen's deletion. Only the first switch of the screen's life happens.
-    bool Replace(Scene* next);
-    void TakeButtonsOffLayer();
-    void DeleteMovers();
+    // Switches to a screen that replaces this one: the manager takes it, then capture, no
+    // previous scene, the switch, this screen's deletion. Only the first switch of the screen's
+    // life happens; a screen refused then goes at once.
+    bool Replace(std::unique_ptr<Scene> next);
 
     // The screen that replaced this one; null while it is still the title.
     Scene* leftFor_ = nullptr;

@@ -6,11 +6,14 @@
 #include "input/MessageHub.h"
 #include "parts/BoardImages.h"
 #include "parts/Resources.h"
+#include "platform/geometry.h"
 #include "scenes/InputBridge.h"
 #include "scenes/savedata/SaveManager.h"
 #include "scenes/SceneManager.h"
 
 namespace Scenes {
+
+using platform::kScreenSize;
 
 namespace {
 
@@ -21,7 +24,7 @@ struct ButtonRow {
     const char* name;
     int size;
     int x, y;
-    Scene::CellOrigin normal, hover, pressed;
+    platform::Point normal, hover, pressed;
     bool flipped;
     bool flash;
     const std::string* sound;
@@ -51,16 +54,16 @@ std::string SheetPath() { return Parts::Resources::TextureFolder() + PlayDataPar
 
 void AddPicture(Parts::ObjectManager& objects, const std::string& path, int x, int y, int cellX, int cellY, int width,
                 int height) {
-    auto* image = new Parts::BoardImages();
+    auto image = std::make_unique<Parts::BoardImages>();
     image->LoadImage(path);
     image->x = x;
     image->y = y;
     image->AddFrame(cellX, cellY, width, height, 0);
-    objects.AddObject(kBackLayer, image);
+    objects.AddObject(kBackLayer, std::move(image));
 }
 
 // The slot's place on the page: two rows of five.
-Control::QuarnControl::Point SlotPlace(int i) { return {66 + 189 * (i % 5), i < 5 ? 99 : 276}; }
+platform::Point SlotPlace(int i) { return {66 + 189 * (i % 5), i < 5 ? 99 : 276}; }
 
 }  // namespace
 
@@ -69,11 +72,11 @@ SlotPagesScene::SlotPagesScene(SceneManager* manager, const char* background, in
 
 SlotPagesScene::~SlotPagesScene() { DeleteSlots(); }
 
-Control::Button* SlotPagesScene::CreateSheetButton(Parts::ObjectManager& objects, CellOrigin normal, int width,
+Control::Button* SlotPagesScene::CreateSheetButton(Parts::ObjectManager& objects, platform::Point normal, int width,
                                                    int height, Control::QuarnControl::IControlListener* listener,
                                                    const std::string& name, const std::string& sheet, int x, int y,
-                                                   CellOrigin hover, CellOrigin pressed, bool flipped, bool flash) {
-    auto* button = new Control::Button();
+                                                   platform::Point hover, platform::Point pressed, bool flipped, bool flash) {
+    auto button = std::make_unique<Control::Button>();
     button->commandName = name;
     button->SetName(name);  // found on the layer by it
     button->x = x;
@@ -81,20 +84,19 @@ Control::Button* SlotPagesScene::CreateSheetButton(Parts::ObjectManager& objects
     button->width = width;
     button->height = height;
     button->flashOnClick = flash ? 1 : 0;
-    Control::Button::SetNormalImage(button, sheet, width, height, normal.x, normal.y, false, flipped);
-    Control::Button::SetHoverImage(button, sheet, width, height, hover.x, hover.y, false, flipped);
+    Control::Button::SetNormalImage(button.get(), sheet, width, height, normal.x, normal.y, false, flipped);
+    Control::Button::SetHoverImage(button.get(), sheet, width, height, hover.x, hover.y, false, flipped);
     // The pressed look turns with the others, so "Down" never shows an arrow pointing up.
-    Control::Button::SetPressedImage(button, sheet, width, height, pressed.x, pressed.y, false, flipped);
+    Control::Button::SetPressedImage(button.get(), sheet, width, height, pressed.x, pressed.y, false, flipped);
     button->AddListener(listener);
-    objects.AddObject(kUiLayer, button);
-    return button;
+    return objects.AddObject(kUiLayer, std::move(button));
 }
 
 void SlotPagesScene::Load() {
     Parts::ObjectManager& objects = GetObjectManager();
     const std::string folder = Parts::Resources::TextureFolder();
     const std::string sheet = SheetPath();
-    AddPicture(objects, folder + background_, 0, 0, 0, 0, 1024, 576);
+    AddPicture(objects, folder + background_, 0, 0, 0, 0, kScreenSize.width, kScreenSize.height);
     AddPicture(objects, sheet, 944, 537, 96, 296, 80, 24);
     AddPicture(objects, sheet, 698, 551, 0, 368, 336, 24);
     AddPicture(objects, sheet, 817, 553, labelCellX_, 352, 192, 16);
@@ -124,9 +126,9 @@ void SlotPagesScene::ShowPage(int page) {
 }
 
 void SlotPagesScene::DeleteSlots() {
-    for (PlayDataParts* slot : slots) {
+    for (std::unique_ptr<PlayDataParts>& slot : slots) {
         slot->Unload();
-        delete slot;
+        slot.reset();
     }
     slots.clear();
 }
@@ -134,7 +136,7 @@ void SlotPagesScene::DeleteSlots() {
 void SlotPagesScene::RebuildSlots(int page) {
     DeleteSlots();
     for (int i = 0; i < SlotsPerPage; ++i) {
-        auto* part = new PlayDataParts();
+        auto part = std::make_unique<PlayDataParts>();
         const int slot = page * SlotsPerPage + i;
         IO::SaveManager::Data header;
         // A file that cannot be read shows as an empty slot; a missing thumbnail only leaves the
@@ -149,7 +151,7 @@ void SlotPagesScene::RebuildSlots(int page) {
         part->SetPosition(SlotPlace(i));
         part->slotNumber = slot;
         part->commandName = std::string(1, static_cast<char>('0' + i));
-        slots.push_back(part);
+        slots.push_back(std::move(part));
     }
 }
 
@@ -164,7 +166,7 @@ int SlotPagesScene::Update() {
     GetObjectManager().UpdateAll();
     // A slot's listener may rebuild the page only through a flag read at the next update, so the
     // list stays whole while it is walked.
-    for (PlayDataParts* slot : slots) slot->Update();
+    for (const std::unique_ptr<PlayDataParts>& slot : slots) slot->Update();
     FadePrevScene(this);
     GoBackOnRightClick(this);
     return 1;
@@ -173,7 +175,7 @@ int SlotPagesScene::Update() {
 void SlotPagesScene::Draw() {
     Parts::ObjectManager& objects = GetObjectManager();
     objects.DrawAll();
-    for (PlayDataParts* slot : slots) slot->Draw();
+    for (const std::unique_ptr<PlayDataParts>& slot : slots) slot->Draw();
     objects.DrawTopLayer();
 }
 

@@ -10,6 +10,7 @@
 // shown. A slot whose file cannot be read is shown empty.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,10 +37,11 @@ public:
     // A button cut from the sheet: normal, hover and pressed cells of one size, every image
     // upside down when flipped, flashing on click when flash is set, on layer 18 of objects and
     // reporting to listener. An image that cannot be cut is left out.
-    static Control::Button* CreateSheetButton(Parts::ObjectManager& objects, CellOrigin normal, int width, int height,
-                                              Control::QuarnControl::IControlListener* listener,
+    static Control::Button* CreateSheetButton(Parts::ObjectManager& objects, platform::Point normal, int width,
+                                              int height, Control::QuarnControl::IControlListener* listener,
                                               const std::string& name, const std::string& sheet, int x, int y,
-                                              CellOrigin hover, CellOrigin pressed, bool flipped, bool flash);
+                                              platform::Point hover, platform::Point pressed, bool flipped,
+                                              bool flash);
 
     // The layout and the page of the last saved slot (page 0 without one; a last saved slot whose
     // file has gone is forgotten).
@@ -67,7 +69,7 @@ public:
     void RebuildSlots(int page);
     int CurrentPage() const { return currentPage; }
 
-    std::vector<PlayDataParts*> slots;          // the page's, in slot order (owned)
+    std::vector<std::unique_ptr<PlayDataParts>> slots;  // the page's, in slot order
     std::vector<Control::Button*> pageButtons;  // "01".."10" (the display list's)
 
 protected:

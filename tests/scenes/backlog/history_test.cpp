@@ -87,7 +87,7 @@ protected:
         SaveManager::backSceneCounter = -1;
         engine = std::make_unique<Scenes::QuarnESceneManager>();
         SaveManager::InstallSceneBackHook(engine.get());
-        story = new ScenarioScene(engine.get());
+        story = scenetest::MakeScene<ScenarioScene>(engine.get());
         engine->SetCurrentScene(story);
         Parts::ObjectManager::SetCurrent(&story->GetObjectManager());
         SceneFrame();  // the scenario screen's Load
@@ -145,7 +145,8 @@ protected:
     // The page texts of the four rows, "-" for an empty row.
     static std::string Shown(HistoryScene* history) {
         std::string shown;
-        for (HistoryWordsParts* row : history->GetRows()) {
+        for (const auto& owned : history->GetRows()) {
+            HistoryWordsParts* row = owned.get();
             if (!shown.empty()) shown += ' ';
             shown += row->message.text.empty() ? "-" : row->message.text;
         }
@@ -154,7 +155,7 @@ protected:
     // A real click on a button: pointed at, pressed and released, confirmed a frame later.
     void ClickOn(const Control::Button* button) {
         ASSERT_NE(button, nullptr);
-        const Control::QuarnControl::Point at = button->GetPosition();
+        const platform::Point at = button->GetPosition();
         PointAt(at.x + button->offsetX + button->width / 2, at.y + button->offsetY + button->height / 2);
         SceneFrame();
         Click();
@@ -271,15 +272,17 @@ TEST_F(HistoryTest, PagingWithFourFiveAndTenLines) {
             EXPECT_EQ(Shown(history), s.shown);
             // Rows stand in their slots, their buttons with them.
             for (int i = 0; i < 4; ++i) {
-                HistoryWordsParts* row = history->GetRows()[static_cast<std::size_t>(i)];
+                HistoryWordsParts* row = history->GetRows()[static_cast<std::size_t>(i)].get();
                 EXPECT_EQ(row->y, 130 * i);
                 if (row->jumpButton) {
                     EXPECT_EQ(row->jumpButton->GetPosition().y, 130 * i + 37);
                 }
             }
-            // The thumb follows every kind of paging at the next update.
+            // The thumb, where the log has one, follows every kind of paging at the next update.
             SceneFrame();
-            EXPECT_EQ(history->GetScrollBar().value, history->GetController().GetFirst());
+            if (history->HasScrollBar()) {
+                EXPECT_EQ(history->GetScrollBar().value, history->GetController().GetFirst());
+            }
         }
         // A real click on "Prev" pages too.
         if (c.lines == 10) {
@@ -321,9 +324,9 @@ TEST_F(HistoryTest, ARowShowsWhatItsSpeakerCallsFor) {
     for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.speaker);
-        history->GetController().ShowFrom(const_cast<std::vector<HistoryWordsParts*>&>(history->GetRows()), i);
+        history->GetController().ShowFrom(history->GetRows(), i);
         const int first = history->GetController().GetFirst();
-        HistoryWordsParts* row = history->GetRows()[static_cast<std::size_t>(i - first)];
+        HistoryWordsParts* row = history->GetRows()[static_cast<std::size_t>(i - first)].get();
         EXPECT_EQ(row->plate, c.plate);
         EXPECT_EQ(row->name.text, c.name);
         EXPECT_EQ(row->message.text, c.pageButtons ? "text" : "");
@@ -342,7 +345,7 @@ TEST_F(HistoryTest, ARowShowsWhatItsSpeakerCallsFor) {
         }
         ASSERT_EQ(row->buttons.size(), static_cast<std::size_t>(c.listButtons));
         if (c.listButtons) {
-            const Control::Button* wide = row->buttons[0];
+            const Control::Button* wide = row->buttons[0].get();
             EXPECT_EQ(wide->width, 824);
             EXPECT_EQ(wide->offsetY, row->y);  // drawn in its slot before the next update
             const bool marker = std::string(c.speaker) == "sceneback";
@@ -359,11 +362,11 @@ TEST_F(HistoryTest, AMonologueOpensTheViewerWhateverItsTextHolds) {
     backlog->AddLog(text, "", "monologue", "s", 1);
     HistoryScene* history = OpenHistory();
     ASSERT_NE(history, nullptr);
-    HistoryWordsParts* row = history->GetRows()[0];
+    HistoryWordsParts* row = history->GetRows()[0].get();
     ASSERT_EQ(row->buttons.size(), 1u);
     EXPECT_EQ(row->voiceButton, nullptr);
 
-    ClickOn(row->buttons[0]);
+    ClickOn(row->buttons[0].get());
     auto* viewer = dynamic_cast<Parts::HistoryMonologueTextBox*>(Overlay());
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->message.text, "Voice/SceneBack/3 それと<br>a/b");
@@ -392,7 +395,7 @@ TEST_F(HistoryTest, AVoiceReplaysOnTheVoiceChannelAndFadesWhenTheScreenGoes) {
     // A voice already there stops and goes first.
     ASSERT_EQ(soundManager->LoadSound(Audio::SoundManager::Voice, kOtherVoice, kOtherVoice), 1);
     soundManager->PlaySound(Audio::SoundManager::Voice, kOtherVoice);
-    ClickOn(history->GetRows()[0]->voiceButton);
+    ClickOn(history->GetRows()[0]->voiceButton.get());
     EXPECT_FALSE(Loaded(Audio::SoundManager::Voice, kOtherVoice));
     EXPECT_TRUE(Playing(Audio::SoundManager::Voice, kVoice));
     {
@@ -426,12 +429,12 @@ TEST_F(HistoryTest, EachRowsButtonsAnswerWithinTheirEdgesOnly) {
     };
     std::vector<Box> boxes;
     for (int i = 0; i < 3; ++i) {
-        const HistoryWordsParts* row = history->GetRows()[static_cast<std::size_t>(i)];
-        boxes.push_back({row->voiceButton, 744, 130 * i + 37, 808, 130 * i + 61});
-        boxes.push_back({row->jumpButton, 827, 130 * i + 37, 939, 130 * i + 61});
+        const HistoryWordsParts* row = history->GetRows()[static_cast<std::size_t>(i)].get();
+        boxes.push_back({row->voiceButton.get(), 744, 130 * i + 37, 808, 130 * i + 61});
+        boxes.push_back({row->jumpButton.get(), 827, 130 * i + 37, 939, 130 * i + 61});
     }
     ASSERT_EQ(history->GetRows()[3]->buttons.size(), 1u);
-    boxes.push_back({history->GetRows()[3]->buttons[0], 117, 130 * 3 + 67, 941, 130 * 3 + 155});
+    boxes.push_back({history->GetRows()[3]->buttons[0].get(), 117, 130 * 3 + 67, 941, 130 * 3 + 155});
     for (const Box& b : boxes) {
         ASSERT_NE(b.button, nullptr);
         SCOPED_TRACE(b.button->GetName());
@@ -452,7 +455,7 @@ TEST_F(HistoryTest, AJumpBackRestoresTheLoggedPageAndLeavesAMarker) {
     ASSERT_NE(history, nullptr);
     // Each page but the first begins with the line break after its name line.
     EXPECT_EQ(Shown(history), "一ページ <br>二ページ <br>三ページ -");
-    ClickOn(history->GetRows()[0]->jumpButton);
+    ClickOn(history->GetRows()[0]->jumpButton.get());
     // Closed in the frame of the jump: the scenario screen is current and the backlog is gone.
     EXPECT_EQ(engine->GetCurrentScene(), story);
     EXPECT_FALSE(Registered(history));
@@ -468,8 +471,8 @@ TEST_F(HistoryTest, AJumpBackRestoresTheLoggedPageAndLeavesAMarker) {
 
     history = OpenHistory();
     ASSERT_NE(history, nullptr);
-    history->GetController().ShowFrom(const_cast<std::vector<HistoryWordsParts*>&>(history->GetRows()), 0);
-    HistoryWordsParts* marker = history->GetRows()[3];
+    history->GetController().ShowFrom(history->GetRows(), 0);
+    HistoryWordsParts* marker = history->GetRows()[3].get();
     ASSERT_EQ(marker->buttons.size(), 1u);
     EXPECT_EQ(marker->buttons[0]->GetName(), "_sceneback_");
     EXPECT_EQ(marker->jumpButton, nullptr);
@@ -496,7 +499,7 @@ TEST_F(HistoryTest, AJumpBackWhoseStateCannotBeReadChangesNothingAndSaysSo) {
                 .write(reinterpret_cast<const char*>(c.bytes.data()), static_cast<std::streamsize>(c.bytes.size()));
         HistoryScene* history = OpenHistory();
         ASSERT_NE(history, nullptr);
-        ClickOn(history->GetRows()[0]->jumpButton);
+        ClickOn(history->GetRows()[0]->jumpButton.get());
         auto* box = dynamic_cast<Parts::MessageBoxDialog*>(Overlay());
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->id, HistoryScene::JumpFailedId);
@@ -523,7 +526,7 @@ TEST_F(HistoryDemo, EveryCellOfTheScreenAndItsRowsIsThere) {
     log.AddLog("p", "", "sceneback", "s", 2);
     for (int i = 0; i < 3; ++i) log.AddLog("p", "", "通行人", "s", 3 + i);
     Scenes::SceneManager manager;
-    auto* history = new HistoryScene(&manager);
+    auto* history = scenetest::MakeScene<HistoryScene>(&manager);
     history->Load();
     for (Parts::Object* object : history->GetObjectManager().GetLayer(18)) {
         if (auto* image = dynamic_cast<Parts::BoardImages*>(object)) {
@@ -538,7 +541,7 @@ TEST_F(HistoryDemo, EveryCellOfTheScreenAndItsRowsIsThere) {
     }
     EXPECT_NE(history->GetScrollBar().track, nullptr);
     EXPECT_NE(history->GetScrollBar().thumb, nullptr);
-    auto& rows = const_cast<std::vector<HistoryWordsParts*>&>(history->GetRows());
+    auto& rows = history->GetRows();
     auto expectWhole = [](const Control::Button* button) {
         ASSERT_NE(button, nullptr);
         EXPECT_NE(button->normalImage, nullptr);
@@ -547,10 +550,10 @@ TEST_F(HistoryDemo, EveryCellOfTheScreenAndItsRowsIsThere) {
     };
     history->GetController().ShowFrom(rows, 0);
     EXPECT_EQ(rows[0]->boards.size(), 13u);  // every piece of plate and name cut
-    expectWhole(rows[0]->voiceButton);
-    expectWhole(rows[0]->jumpButton);
-    expectWhole(rows[1]->buttons.at(0));
-    expectWhole(rows[2]->buttons.at(0));
+    expectWhole(rows[0]->voiceButton.get());
+    expectWhole(rows[0]->jumpButton.get());
+    expectWhole(rows[1]->buttons.at(0).get());
+    expectWhole(rows[2]->buttons.at(0).get());
     // Every plate of the plate sheet.
     for (const char* speaker : {"ザルファ", "オルグ", "ミルネ", "ルペト", "ドゥラン", "ベルナ", "ケスタ", "ヴォルコ",
                                 "ファリエ", "x__heroine__", "誰か"}) {

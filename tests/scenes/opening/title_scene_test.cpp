@@ -35,6 +35,7 @@
 #include "scenes/opening/NameEntryScene.h"
 #include "scenes/savedata/SaveManager.h"
 #include "scenes/SceneManager.h"
+#include "scenes/SceneFixture.h"
 #include "scenes/extras/SpecialMenuScene.h"
 #include "scenes/opening/TitleScene.h"
 #include "support/EmptyEffect.h"
@@ -98,7 +99,7 @@ protected:
 
     // A title made current directly and loaded by the next frame.
     TitleScene* NewTitle() {
-        auto* made = new TitleScene(&manager);
+        auto* made = scenetest::MakeScene<TitleScene>(&manager);
         manager.SetCurrentScene(made);
         Parts::ObjectManager::SetCurrent(&made->GetObjectManager());
         return made;
@@ -166,7 +167,7 @@ TEST_F(TitleSceneTest, EveryNewTitleWritesTheSystemFileAndStartsFromAResetGame) 
     // Start, then name entry going back: a new title, which resets again.
     SceneFrame();
     Dirty();
-    title->OnControlEvent(&title->buttons[TitleScene::ItemStart], Control::QuarnControl::Clicked);
+    title->OnControlEvent(title->buttons[TitleScene::ItemStart], Control::QuarnControl::Clicked);
     auto* names = dynamic_cast<Scenes::NameEntryScene*>(manager.GetCurrentScene());
     ASSERT_NE(names, nullptr);
     // Name entry loads; a right click, once its cross-fade lets input through, takes it back.
@@ -236,7 +237,7 @@ TEST_F(TitleSceneTest, PicturesSlideInFor30FramesThenItemsAppearFromTheLastEvery
         }
         if (!menuAt && title->introState == TitleScene::MenuActive) menuAt = frame;
         if (frame < 48) {
-            for (const Control::Button& button : title->buttons) EXPECT_EQ(button.active, 0) << frame;
+            for (const Control::Button* button : title->buttons) EXPECT_EQ(button->active, 0) << frame;
             EXPECT_FALSE(Raised(TitleScene::ItemStart)) << frame;
             EXPECT_FALSE(Loaded(SoundManager::Se, Constants::SE_WJ_246)) << frame;
         }
@@ -327,7 +328,7 @@ TEST_F(TitleSceneTest, HoveringRaisesTheItemAndPlaysItsSoundOncePerNewlyHoveredI
     SceneFrame();
     EXPECT_EQ(title->hoveredItem, TitleScene::ItemStart);
     EXPECT_TRUE(Raised(TitleScene::ItemStart));
-    EXPECT_EQ(title->buttons[TitleScene::ItemStart].active, 1);
+    EXPECT_EQ(title->buttons[TitleScene::ItemStart]->active, 1);
     EXPECT_EQ(Cursor(), Input::MouseDecorater::Hand);
     EXPECT_TRUE(soundPlays());
     silence();
@@ -339,7 +340,7 @@ TEST_F(TitleSceneTest, HoveringRaisesTheItemAndPlaysItsSoundOncePerNewlyHoveredI
     SceneFrame();
     EXPECT_EQ(title->hoveredItem, TitleScene::ItemLoad);
     EXPECT_FALSE(Raised(TitleScene::ItemStart));
-    EXPECT_EQ(title->buttons[TitleScene::ItemStart].active, 0);
+    EXPECT_EQ(title->buttons[TitleScene::ItemStart]->active, 0);
     EXPECT_TRUE(Raised(TitleScene::ItemLoad));
     EXPECT_TRUE(soundPlays());
     silence();
@@ -355,7 +356,7 @@ TEST_F(TitleSceneTest, HoveringRaisesTheItemAndPlaysItsSoundOncePerNewlyHoveredI
     EXPECT_EQ(title->hoveredItem, -1);
     for (int i = 0; i < TitleScene::ItemCount; ++i) {
         EXPECT_FALSE(Raised(i)) << i;
-        EXPECT_EQ(title->buttons[i].active, 0) << i;
+        EXPECT_EQ(title->buttons[i]->active, 0) << i;
     }
     EXPECT_EQ(Cursor(), Input::MouseDecorater::Arrow);
 }
@@ -366,7 +367,7 @@ TEST_F(TitleSceneTest, LeavingTheItemDuringTheFlashMakesNoChoiceUntilItIsHovered
     SceneFrame();
     Click();
     SceneFrame();
-    Control::Button& start = title->buttons[TitleScene::ItemStart];
+    Control::Button& start = *title->buttons[TitleScene::ItemStart];
     ASSERT_EQ(start.state, Control::Button::Flashing);
     for (int i = 0; i < 5; ++i) SceneFrame();
 
@@ -430,7 +431,7 @@ TEST_F(TitleSceneTest, AChoiceEndingInTheFrameTheMovieIsDueSwitchesOnlyOnce) {
     SceneFrame();
     Click();
     SceneFrame();
-    Control::Button& start = title->buttons[TitleScene::ItemStart];
+    Control::Button& start = *title->buttons[TitleScene::ItemStart];
     ASSERT_EQ(start.state, Control::Button::Flashing);
     // The flash ends in the next update, which is also the first past the 130 s.
     while (Parts::BoardOps::Alpha(start.flashImage) > Control::Button::FLASH_ALPHA_STEP) SceneFrame();
@@ -456,7 +457,7 @@ TEST_F(TitleSceneTest, TheMenuOpensItsScreensAndPlaysTheirCalls) {
     for (const Case& c : cases) {
         SCOPED_TRACE(TitleScene::ItemNames[c.item]);
         SceneFrame();  // loaded
-        Control::Button& button = title->buttons[c.item];
+        Control::Button& button = *title->buttons[c.item];
         title->OnControlEvent(&button, Control::QuarnControl::FlashStarted);
         EXPECT_EQ(LoadedCall(c.list), "");
         title->OnControlEvent(&button, Control::QuarnControl::Clicked);

@@ -35,6 +35,7 @@
 #include "scenes/savedata/SaveManager.h"
 #include "scenes/savedata/SaveRecord.h"
 #include "scenes/SceneManager.h"
+#include "scenes/SceneFixture.h"
 #include "scenes/StoryHostScene.h"
 #include "textbox/SceneBack.h"
 
@@ -123,7 +124,7 @@ protected:
         catalogue = std::make_unique<Effect::ScopedCatalogue>(Catalogue());
         effects = std::make_unique<Effect::EffectManager>();
         backlog = std::make_unique<History::BackLogger>();
-        host = new scenetest::StoryHostScene(&scenes);
+        host = scenetest::MakeScene<scenetest::StoryHostScene>(&scenes);
         scenes.SetCurrentScene(host);
         host->dialogueTextBox = &screen.dialogue;
         host->monologueTextBox = &screen.monologue;
@@ -452,7 +453,7 @@ TEST_F(SaveManagerTest, LoadingASceneBackStateKeepsTheBacklogAndTheOtherStates) 
 
 TEST_F(SaveManagerTest, TheHookStoresTheScenarioScreenUnderAScreenOpenedOverIt) {
     AddPicture(host, 0, "host.png");
-    auto* over = new scenetest::StoryHostScene(&scenes);
+    auto* over = scenetest::MakeScene<scenetest::StoryHostScene>(&scenes);
     // A plain scene over the scenario screen, as the save screen is.
     struct Over : Scenes::Scene {
         using Scene::Scene;
@@ -463,7 +464,7 @@ TEST_F(SaveManagerTest, TheHookStoresTheScenarioScreenUnderAScreenOpenedOverIt) 
         void Leave() override {}
         void Enter() override {}
     };
-    auto* saveScreen = new Over(&scenes);
+    auto* saveScreen = scenetest::MakeScene<Over>(&scenes);
     saveScreen->SetPrevScene(host);
     AddPicture(saveScreen, 0, "save-screen.png");
     scenes.SetCurrentScene(saveScreen);

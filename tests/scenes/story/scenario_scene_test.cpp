@@ -27,6 +27,7 @@
 #include "scenes/savedata/SaveManager.h"
 #include "scenes/story/ScenarioScene.h"
 #include "scenes/SceneManager.h"
+#include "scenes/SceneFixture.h"
 #include "scenes/extras/WordsScene.h"
 
 namespace scenetest {
@@ -80,7 +81,7 @@ protected:
         IO::SaveManager::backSceneCounter = -1;
         IO::SaveManager::nextQuickSlot = IO::SaveManager::FirstQuickSlot;
         IO::SaveManager::InstallSceneBackHook(&manager);
-        scene = new ScenarioScene(&manager);
+        scene = scenetest::MakeScene<ScenarioScene>(&manager);
         manager.SetCurrentScene(scene);
         Parts::ObjectManager::SetCurrent(&scene->GetObjectManager());
     }
@@ -507,16 +508,16 @@ TEST_F(ScenarioSceneTest, LayerNineteenIsDrawnAboveTheWindow) {
 }
 
 TEST_F(ScenarioSceneTest, DeletingTheScreenWithoutUnloadLetsGoOfTheSparkles) {
-    // A screen of a manager that never deletes it, loaded and deleted by hand.
+    // A screen no manager holds, loaded and deleted by hand.
     Scenes::SceneManager other;
-    auto* second = new ScenarioScene(&other);
-    EXPECT_EQ(effects->GetScenarioScene(), static_cast<Effect::IScenarioScene*>(&*second));
+    auto second = std::make_unique<ScenarioScene>(&other);
+    EXPECT_EQ(effects->GetScenarioScene(), static_cast<Effect::IScenarioScene*>(second.get()));
     second->Load();
     second->activeTextBoxKind = Scenario::ScenarioScreen::DialogueBox;
     second->SetSkinshipNotice(ScenarioScene::NoticeFadingIn);
     Effect::GlitterFlower* glitter = second->skinshipGlitter;
     ASSERT_NE(glitter, nullptr);
-    delete second;
+    second.reset();
     EXPECT_FALSE(effects->IsListed(glitter));
     EXPECT_EQ(effects->GetScenarioScene(), nullptr);
 }
