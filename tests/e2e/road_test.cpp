@@ -222,7 +222,7 @@ void Road::LogoToQuitQuestion() {
     road.Frames(10);
     EXPECT_TRUE(fs::exists(UserFolder() + "/00.hlc"));
     EXPECT_TRUE(fs::exists(UserFolder() + "/00.hlci"));
-    EXPECT_EQ(IO::SaveManager::lastSavedSlot, 0);
+    EXPECT_EQ(IO::SaveManager::Progress().LastSavedSlot(), 0);
     ClickControl(Scenes::SlotPagesScene::ReturnName);
     ASSERT_TRUE(road.RunUntil([&] { return Scenario() != nullptr; }, 60));
     road.Frames(30);
@@ -230,7 +230,7 @@ void Road::LogoToQuitQuestion() {
 
     // A quick save from the window writes the first quick slot.
     ClickBoxButton("QSave");
-    ASSERT_TRUE(road.RunUntil([] { return IO::SaveManager::nextQuickSlot == 101; }, 60));
+    ASSERT_TRUE(road.RunUntil([] { return IO::SaveManager::Progress().NextQuickSlot() == 101; }, 60));
     {
         // The quick save holds the same page; its header is the slot's.
         std::vector<std::uint8_t> quick = ReadInverted(UserFolder() + "/64.hlc");

@@ -143,7 +143,7 @@ protected:
         ASSERT_TRUE(player.PlayUntil([&] { return Road().WaitingChoice() != nullptr; }, 3000)) << player.Visits();
         const Page beforeChoice = player.pages.back();
         ClickBoxButton("QSave");
-        ASSERT_TRUE(Road().RunUntil([] { return IO::SaveManager::nextQuickSlot == IO::SaveManager::FirstQuickSlot + 1; }, 60));
+        ASSERT_TRUE(Road().RunUntil([] { return IO::SaveManager::Progress().NextQuickSlot() == IO::SaveManager::FirstQuickSlot + 1; }, 60));
         EXPECT_TRUE(fs::exists(StoryPlayer::UserFolder() + "/64.hlc"));
 
         ClickChoice(0);

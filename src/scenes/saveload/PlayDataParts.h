@@ -7,8 +7,8 @@
 // (66, 99); Draw moves the whole slot to its own position.
 //
 // The control never reads the disk after Load: the last-saved mark follows
-// IO::SaveManager::lastSavedSlot, which only a save (or the page's own check when it is built)
-// changes.
+// the save manager's last saved slot, which only a save (or the page's own check when it is
+// built) changes.
 #pragma once
 
 #include <array>

@@ -108,10 +108,7 @@ void SlotPagesScene::Load() {
         if (i >= kFirstPageButton && i < kFirstPageButton + PageCount) pageButtons.push_back(button);
     }
 
-    IO::SaveManager::Data header;
-    if (IO::SaveManager::lastSavedSlot >= 0 && !IO::SaveManager::ReadSlotHeader(IO::SaveManager::lastSavedSlot, header))
-        IO::SaveManager::lastSavedSlot = -1;
-    const int last = IO::SaveManager::lastSavedSlot;
+    const int last = IO::SaveManager::VerifiedLastSavedSlot();
     ShowPage(last >= 0 && last < IO::SaveManager::SlotCount ? last / SlotsPerPage : 0);
 }
 

@@ -70,7 +70,7 @@ void ScenarioScene::OnControlEvent(Control::QuarnControl* sender, int event) {
         if (!GetSceneManager()) return;
         OpenInFront(*this, new LoadScene(GetSceneManager()));
     } else if (name == "QSave") {
-        IO::SaveManager::SaveToSlot(IO::SaveManager::nextQuickSlot, this);
+        IO::SaveManager::SaveToSlot(IO::SaveManager::Progress().NextQuickSlot(), this);
     } else if (name == "QLoad") {
         if (!GetSceneManager()) return;
         OpenInFront(*this, new QuickLoadScene(GetSceneManager()));

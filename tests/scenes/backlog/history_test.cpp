@@ -30,6 +30,7 @@
 #include "scenes/backlog/HistoryWordsParts.h"
 #include "scenes/QuarnESceneManager.h"
 #include "scenes/savedata/SaveManager.h"
+#include "scenes/savedata/save_progress_test_hooks.h"
 #include "scenes/story/ScenarioScene.h"
 #include "scenes/SceneFixture.h"
 #include "support/demo_game.h"
@@ -84,7 +85,7 @@ protected:
 
         effects = std::make_unique<Effect::EffectManager>();
         backlog = std::make_unique<History::BackLogger>();
-        SaveManager::backSceneCounter = -1;
+        IO::test::SetBackSceneCounter(-1);
         engine = std::make_unique<Scenes::QuarnESceneManager>();
         SaveManager::InstallSceneBackHook(engine.get());
         story = new ScenarioScene(engine.get());
@@ -445,7 +446,7 @@ TEST_F(HistoryTest, AJumpBackRestoresTheLoggedPageAndLeavesAMarker) {
     NextPage();
     NextPage();  // the third page waits; three pages logged, each with its state
     ASSERT_EQ(backlog->GetCount(), 3);
-    ASSERT_EQ(SaveManager::backSceneCounter, 2);
+    ASSERT_EQ(IO::SaveManager::Progress().BackSceneCounter(), 2);
     ASSERT_NE(story->dialogueTextBox->message.text.find("三ページ"), std::string::npos);
 
     HistoryScene* history = OpenHistory();
@@ -463,7 +464,7 @@ TEST_F(HistoryTest, AJumpBackRestoresTheLoggedPageAndLeavesAMarker) {
     // The old lines stay, then the marker with a state of its own.
     ASSERT_GE(backlog->GetCount(), 4);
     EXPECT_EQ(backlog->GetLogEntry(3)->speaker, "sceneback");
-    EXPECT_GE(SaveManager::backSceneCounter, 3);
+    EXPECT_GE(IO::SaveManager::Progress().BackSceneCounter(), 3);
     EXPECT_TRUE(fs::exists(userDisk / "SceneBack" / "03.hlc"));
 
     history = OpenHistory();
@@ -481,7 +482,7 @@ TEST_F(HistoryTest, AJumpBackWhoseStateCannotBeReadChangesNothingAndSaysSo) {
     StartScript();
     NextPage();  // the second page waits
     ASSERT_EQ(backlog->GetCount(), 2);
-    const int states = SaveManager::backSceneCounter;
+    const int states = IO::SaveManager::Progress().BackSceneCounter();
     struct Case {
         const char* what;
         std::vector<std::uint8_t> bytes;  // empty: no file
@@ -503,7 +504,7 @@ TEST_F(HistoryTest, AJumpBackWhoseStateCannotBeReadChangesNothingAndSaysSo) {
         // Still on the backlog, with nothing logged or written.
         EXPECT_EQ(engine->GetCurrentScene(), history);
         EXPECT_EQ(backlog->GetCount(), 2);
-        EXPECT_EQ(SaveManager::backSceneCounter, states);
+        EXPECT_EQ(IO::SaveManager::Progress().BackSceneCounter(), states);
         EXPECT_NE(story->dialogueTextBox->message.text.find("二ページ"), std::string::npos);
         Scenes::QuarnESceneManager::ClearModalOverlay(box);
         delete box;

@@ -34,6 +34,7 @@
 #include "scenes/opening/MovieScene.h"
 #include "scenes/opening/NameEntryScene.h"
 #include "scenes/savedata/SaveManager.h"
+#include "scenes/savedata/save_progress_test_hooks.h"
 #include "scenes/SceneManager.h"
 #include "scenes/extras/SpecialMenuScene.h"
 #include "scenes/opening/TitleScene.h"
@@ -81,14 +82,14 @@ protected:
 
         effects = std::make_unique<Effect::EffectManager>();
         backlog = std::make_unique<History::BackLogger>();
-        IO::SaveManager::backSceneCounter = -1;
+        IO::test::SetBackSceneCounter(-1);
         Scenes::Scene::SetTitleSceneFactory(&TitleScene::Make);
         title = NewTitle();
     }
     void TearDown() override {
         manager.Shutdown();
         Scenes::Scene::SetTitleSceneFactory(nullptr);
-        IO::SaveManager::backSceneCounter = -1;
+        IO::test::SetBackSceneCounter(-1);
         if (soundManager) soundManager->ClearAll();
         effects.reset();
         backlog.reset();
@@ -132,7 +133,7 @@ protected:
     void Dirty() {
         variables->SetVariable("D日数", 5);
         backlog->AddLog("あいう", "", "ミカ", "s", 1);
-        IO::SaveManager::backSceneCounter = 3;
+        IO::test::SetBackSceneCounter(3);
         soundManager->LoadSound(SoundManager::Voice, "ZAL_0001", "ZAL_0001");
         effects->AddEffect(new testsupport::EmptyEffect());
         std::filesystem::remove(SystemFile());
@@ -141,7 +142,7 @@ protected:
         EXPECT_TRUE(std::filesystem::exists(SystemFile()));
         EXPECT_EQ(variables->GetVariable("D日数"), 0);
         EXPECT_EQ(backlog->GetCount(), 0);
-        EXPECT_EQ(IO::SaveManager::backSceneCounter, -1);
+        EXPECT_EQ(IO::SaveManager::Progress().BackSceneCounter(), -1);
         EXPECT_TRUE(effects->GetEffects().empty());
         // Only what the title itself plays is loaded: its music and one call.
         EXPECT_FALSE(Loaded(SoundManager::Voice, "ZAL_0001"));

@@ -29,6 +29,7 @@
 #include "scenes/saveload/QuickLoadPlayData.h"
 #include "scenes/saveload/QuickLoadScene.h"
 #include "scenes/savedata/SaveManager.h"
+#include "scenes/savedata/save_progress_test_hooks.h"
 #include "scenes/story/ScenarioScene.h"
 #include "scenes/SceneFixture.h"
 #include "support/demo_game.h"
@@ -75,9 +76,9 @@ protected:
 
         effects = std::make_unique<Effect::EffectManager>();
         backlog = std::make_unique<History::BackLogger>();
-        SaveManager::backSceneCounter = -1;
-        SaveManager::lastSavedSlot = -1;
-        SaveManager::nextQuickSlot = SaveManager::FirstQuickSlot;
+        IO::test::SetBackSceneCounter(-1);
+        IO::test::SetLastSavedSlot(-1);
+        IO::test::SetNextQuickSlot(SaveManager::FirstQuickSlot);
         engine = std::make_unique<Scenes::QuarnESceneManager>();
         SaveManager::InstallSceneBackHook(engine.get());
         previousTitleFactory = Scenes::Scene::GetTitleSceneFactory();
@@ -94,9 +95,9 @@ protected:
         Scenes::Scene::SetTitleSceneFactory(previousTitleFactory);
         g_log = nullptr;
         SaveManager::InstallSceneBackHook(nullptr);
-        SaveManager::backSceneCounter = -1;
-        SaveManager::nextQuickSlot = SaveManager::FirstQuickSlot;
-        SaveManager::lastSavedSlot = -1;
+        IO::test::SetBackSceneCounter(-1);
+        IO::test::SetNextQuickSlot(SaveManager::FirstQuickSlot);
+        IO::test::SetLastSavedSlot(-1);
         if (soundManager) soundManager->ClearAll();
         effects.reset();
         backlog.reset();
@@ -239,7 +240,7 @@ TEST_F(QuickLoadTest, RowsAreNumberedFromTheRingPositionWithTheNewestInView) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nextQuickSlot);
-        SaveManager::nextQuickSlot = c.nextQuickSlot;
+        IO::test::SetNextQuickSlot(c.nextQuickSlot);
         QuickLoadScene* quick = OpenQuickLoad();
         ASSERT_NE(quick, nullptr);
         EXPECT_EQ(quick->GetPrevScene(), story);
@@ -256,7 +257,7 @@ TEST_F(QuickLoadTest, RowsAreNumberedFromTheRingPositionWithTheNewestInView) {
 
 TEST_F(QuickLoadTest, RowsShowTheHeaderAndAnythingUnreadableOrOutOfRangeAsEmpty) {
     StartScript();
-    SaveManager::nextQuickSlot = 106;
+    IO::test::SetNextQuickSlot(106);
     WriteHeader(100, 12, 20260309, 905);        // March; 9:05
     WriteHeader(101, 3, 19991231, 59);          // 0:59
     WriteHeader(102, -3, 20261340, 2575);       // no such day, month or hour
@@ -331,8 +332,8 @@ TEST_F(QuickLoadTest, TheRingIsReadWhenTheRowsChangeNotEveryFrame) {
 TEST_F(QuickLoadTest, AQuickSaveLoadsBackIntoTheSameScenarioScreenOnTheSavedPage) {
     StartScript();
     NextPage();  // the second page waits
-    ASSERT_TRUE(SaveManager::SaveToSlot(SaveManager::nextQuickSlot, story));
-    EXPECT_EQ(SaveManager::nextQuickSlot, 101);
+    ASSERT_TRUE(SaveManager::SaveToSlot(IO::SaveManager::Progress().NextQuickSlot(), story));
+    EXPECT_EQ(IO::SaveManager::Progress().NextQuickSlot(), 101);
     NextPage();  // the third
     story->conductor->mode = Scenario::ModeAuto;
     story->UpdateModeButtons();

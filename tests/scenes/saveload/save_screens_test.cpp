@@ -26,6 +26,7 @@
 #include "scenes/saveload/PlayDataParts.h"
 #include "scenes/saveload/QuickLoadScene.h"
 #include "scenes/savedata/SaveManager.h"
+#include "scenes/savedata/save_progress_test_hooks.h"
 #include "scenes/saveload/SaveScene.h"
 #include "scenes/story/ScenarioScene.h"
 #include "scenes/SceneFixture.h"
@@ -88,7 +89,7 @@ protected:
         backlog = std::make_unique<History::BackLogger>();
         SaveManager::SetLocalTimeSource(&Now);
         SetNow(2026, 3, 9, 9, 5);
-        SaveManager::lastSavedSlot = -1;
+        IO::test::SetLastSavedSlot(-1);
         g_log = &log;
         previousTitleFactory = Scenes::Scene::GetTitleSceneFactory();
         Scenes::Scene::SetTitleSceneFactory(&MakeTitle);
@@ -107,7 +108,7 @@ protected:
         Scenes::Scene::SetTitleSceneFactory(previousTitleFactory);
         g_log = nullptr;
         SaveManager::SetLocalTimeSource(nullptr);
-        SaveManager::lastSavedSlot = -1;
+        IO::test::SetLastSavedSlot(-1);
         if (soundManager) soundManager->ClearAll();
         effects.reset();
         backlog.reset();
@@ -241,7 +242,7 @@ TEST_F(SaveScreensTest, AnEmptySlotIsSavedAtOnceAndAUsedOneOnlyAfterAYes) {
     ClickSlot(3);
     EXPECT_EQ(Box(), nullptr);  // no question for an empty slot
     EXPECT_TRUE(SoundPlaying(Constants::SE_017));
-    EXPECT_EQ(SaveManager::lastSavedSlot, 3);
+    EXPECT_EQ(IO::SaveManager::Progress().LastSavedSlot(), 3);
     EXPECT_EQ(Header(3).date, 20260309);
     SceneFrame();  // the page is built again
     PlayDataParts* slot = save->slots[3];
@@ -253,7 +254,7 @@ TEST_F(SaveScreensTest, AnEmptySlotIsSavedAtOnceAndAUsedOneOnlyAfterAYes) {
     EXPECT_EQ(slot->lastSaved, 1);
 
     ClickSlot(5);
-    EXPECT_EQ(SaveManager::lastSavedSlot, 5);
+    EXPECT_EQ(IO::SaveManager::Progress().LastSavedSlot(), 5);
 
     // A used slot asks; no leaves it and the mark alone.
     SetNow(2027, 1, 2, 23, 59);
@@ -263,13 +264,13 @@ TEST_F(SaveScreensTest, AnEmptySlotIsSavedAtOnceAndAUsedOneOnlyAfterAYes) {
     Answer(0);
     SceneFrame();
     EXPECT_EQ(Header(3).date, 20260309);
-    EXPECT_EQ(SaveManager::lastSavedSlot, 5);
+    EXPECT_EQ(IO::SaveManager::Progress().LastSavedSlot(), 5);
 
     ClickSlot(3);
     Answer(1);
     EXPECT_EQ(Header(3).date, 20270102);
     EXPECT_EQ(Header(3).time, 2359);
-    EXPECT_EQ(SaveManager::lastSavedSlot, 3);
+    EXPECT_EQ(IO::SaveManager::Progress().LastSavedSlot(), 3);
     SceneFrame();
     EXPECT_EQ(save->slots[3]->lastSaved, 1);
     EXPECT_EQ(save->slots[5]->lastSaved, 0);
@@ -279,13 +280,13 @@ TEST_F(SaveScreensTest, ASaveThatCannotBeWrittenIsSaidAndMovesNoMark) {
     auto* save = Open<Scenes::SaveScene>("Save");
     ASSERT_NE(save, nullptr);
     ClickSlot(1);
-    ASSERT_EQ(SaveManager::lastSavedSlot, 1);
+    ASSERT_EQ(IO::SaveManager::Progress().LastSavedSlot(), 1);
     // A folder where slot 4's file would go: the write cannot replace it.
     fs::create_directories(SlotFile(4) / "x");
     ClickSlot(4);
     ASSERT_NE(Box(), nullptr);
     EXPECT_EQ(Box()->id, Scenes::SaveScene::SaveFailedId);
-    EXPECT_EQ(SaveManager::lastSavedSlot, 1);
+    EXPECT_EQ(IO::SaveManager::Progress().LastSavedSlot(), 1);
     Answer(1);  // either answer only closes it
     SceneFrame();
     EXPECT_EQ(manager.GetCurrentScene(), save);
@@ -330,10 +331,10 @@ TEST_F(SaveScreensTest, ThePageOfTheLastSaveOpensFirstAndThePageButtonsTurnPages
 }
 
 TEST_F(SaveScreensTest, ALastSaveWhoseFileHasGoneIsForgottenAndPageOneShows) {
-    SaveManager::lastSavedSlot = 58;
+    IO::test::SetLastSavedSlot(58);
     auto* load = Open<Scenes::LoadScene>("Load");
     ASSERT_NE(load, nullptr);
-    EXPECT_EQ(SaveManager::lastSavedSlot, -1);
+    EXPECT_EQ(IO::SaveManager::Progress().LastSavedSlot(), -1);
     EXPECT_EQ(load->CurrentPage(), 0);
     EXPECT_EQ(load->pageButtons[0]->selected, 1);
 }
@@ -510,7 +511,7 @@ protected:
 };
 
 TEST_F(SlotDrawingTest, AUsedSlotShowsItsNumberDayDateTimeAndIconFromTheTables) {
-    SaveManager::lastSavedSlot = -1;
+    IO::test::SetLastSavedSlot(-1);
     PlayDataParts slot;
     slot.SetHeader(12, 20260309, 905, 3);
     slot.slotNumber = 99;
@@ -526,7 +527,7 @@ TEST_F(SlotDrawingTest, AUsedSlotShowsItsNumberDayDateTimeAndIconFromTheTables) 
 }
 
 TEST_F(SlotDrawingTest, AnEmptySlotShowsDashesTheEmptyIconAndTheMarkWhenLastSaved) {
-    SaveManager::lastSavedSlot = 0;
+    IO::test::SetLastSavedSlot(0);
     PlayDataParts slot;
     slot.slotNumber = 0;
     DrawSlot(slot);
@@ -542,7 +543,7 @@ TEST_F(SlotDrawingTest, AnEmptySlotShowsDashesTheEmptyIconAndTheMarkWhenLastSave
     placed.push_back(Icon(PlayDataParts::EmptyIcon));
     placed.push_back({{464, 0, 48, 40}, 57, 223});  // the last-saved mark
     ExpectDrawn(placed, 189, 177);
-    SaveManager::lastSavedSlot = -1;
+    IO::test::SetLastSavedSlot(-1);
 }
 
 TEST_F(SlotDrawingTest, AClickLeavesAtOnceAndConfirmsAndReentersAFrameLater) {

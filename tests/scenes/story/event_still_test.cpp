@@ -33,6 +33,7 @@
 #include "scenes/extras/EventGraphicSpecialScene.h"
 #include "scenes/QuarnESceneManager.h"
 #include "scenes/savedata/SaveManager.h"
+#include "scenes/savedata/save_progress_test_hooks.h"
 #include "scenes/story/ScenarioScene.h"
 
 namespace scenetest {
@@ -82,7 +83,7 @@ protected:
 
         effects = std::make_unique<Effect::EffectManager>();
         backlog = std::make_unique<History::BackLogger>();
-        IO::SaveManager::backSceneCounter = -1;
+        IO::test::SetBackSceneCounter(-1);
         engine = std::make_unique<Scenes::QuarnESceneManager>();
         IO::SaveManager::InstallSceneBackHook(engine.get());
         story = new Scenes::ScenarioScene(engine.get());

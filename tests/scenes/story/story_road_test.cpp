@@ -86,7 +86,7 @@ TEST_F(StoryRoad, EveryScreenTheStoryOpensHandsBackAndTheEndBringsTheTitle) {
                                         "title"};
     EXPECT_EQ(visits, want);
     EXPECT_TRUE(player.savedSlot) << "the save prompt's save wrote no slot";
-    EXPECT_EQ(IO::SaveManager::lastSavedSlot, 0);
+    EXPECT_EQ(IO::SaveManager::Progress().LastSavedSlot(), 0);
 
     // The script went on after each screen: the last scene's pages come after the map and after
     // the movie, and the whole road went through the three scripts.

@@ -31,6 +31,7 @@
 #include "scenes/story/CalendarScene.h"
 #include "scenes/saveload/PlayDataParts.h"
 #include "scenes/savedata/SaveManager.h"
+#include "scenes/savedata/save_progress_test_hooks.h"
 #include "scenes/saveload/SaveScene.h"
 #include "scenes/SceneFixture.h"
 #include "scenes/story/StoryCommands.h"
@@ -85,8 +86,8 @@ protected:
         fixedPicture = Png(SaveManager::ThumbnailWidth, SaveManager::ThumbnailHeight, 0xC0);
         TextureArchive(true);
         backlog = std::make_unique<History::BackLogger>();
-        SaveManager::backSceneCounter = -1;
-        SaveManager::lastSavedSlot = -1;
+        IO::test::SetBackSceneCounter(-1);
+        IO::test::SetLastSavedSlot(-1);
 
         host = new StoryHostScene(&manager);
         host->dialogueTextBox = &screen.dialogue;
@@ -104,7 +105,7 @@ protected:
         manager.Shutdown();
         Parts::ObjectManager::SetCurrent(objects.get());
         if (soundManager) soundManager->ClearAll();
-        SaveManager::lastSavedSlot = -1;
+        IO::test::SetLastSavedSlot(-1);
         backlog.reset();
         env.reset();
         ConductorTest::TearDown();
@@ -428,7 +429,7 @@ TEST_F(SubScreensA, TheCalendarEmptiesTheBacklogAndTheSceneBackStatesAndTheScrip
     EXPECT_EQ(backlog->GetCount(), 0);
     EXPECT_EQ(backlog->GetLength(), 0);
     EXPECT_TRUE(fs::is_empty(sceneBack));
-    EXPECT_EQ(SaveManager::backSceneCounter, -1);
+    EXPECT_EQ(IO::SaveManager::Progress().BackSceneCounter(), -1);
 
     Frames(85);
     Press(Scenes::InputBridge::ButtonLeft);
