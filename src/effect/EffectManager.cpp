@@ -25,11 +25,10 @@ QuarnEffect* EffectManager::CreateEffect(const std::string& className, const std
         return nullptr;
     }
     if (effect == nullptr) return nullptr;
-    effect->position = position;
-    effect->argument = argument;
+    effect->SetPlacement(position, argument);
     effect->Load();
     // The object manager ignores a layer outside its range: the effect is then listed only.
-    if (effect->kind == QuarnEffect::LayerKind) {
+    if (effect->GetKind() == QuarnEffect::LayerKind) {
         if (Parts::ObjectManager* objects = ScenarioObjects()) objects->AddObject(effect->GetLayer(), effect);
     }
     AddEffect(effect);
@@ -63,7 +62,7 @@ Parts::ObjectManager* EffectManager::ScenarioObjects() const {
 
 void EffectManager::TakeOffLayer(QuarnEffect* effect) {
     Parts::ObjectManager* objects = ScenarioObjects();
-    if (effect->kind != QuarnEffect::LayerKind || objects == nullptr) return;
+    if (effect->GetKind() != QuarnEffect::LayerKind || objects == nullptr) return;
     // Its own layer first, as it was placed; then any other layer it was moved to, so that no
     // layer keeps a pointer to an effect that is about to be deleted or handed back.
     objects->RemoveObject(effect, effect->GetLayer());
@@ -113,7 +112,7 @@ void EffectManager::UpdateEffects() {
     while (walkIndex_ < effects_.size()) {
         QuarnEffect* effect = effects_[walkIndex_];
         walkCurrentGone_ = false;
-        if (effect->kind == QuarnEffect::ManagerKind) effect->Update();
+        if (effect->GetKind() == QuarnEffect::ManagerKind) effect->Update();
         // Unlisted (or cleared) by its own update: the walk index already names the successor.
         if (walkCurrentGone_) continue;
         if (!effect->IsFinished()) {
@@ -131,7 +130,7 @@ void EffectManager::DrawEffects() {
     if (paused_) return;
     for (std::size_t i = 0; i < effects_.size(); ++i) {
         QuarnEffect* effect = effects_[i];
-        if (effect->kind == QuarnEffect::ManagerKind) effect->Draw();
+        if (effect->GetKind() == QuarnEffect::ManagerKind) effect->Draw();
     }
 }
 
@@ -162,7 +161,7 @@ void EffectManager::Serialize(platform::Archive& archive) {
         }
         archive << static_cast<std::int32_t>(kept.size());
         for (const Record& r : kept) {
-            archive << r.name << r.effect->position << r.effect->argument;
+            archive << r.name << r.effect->GetPosition() << r.effect->GetArgument();
         }
         return;
     }
