@@ -136,8 +136,8 @@ protected:
         road.Type(kFamilyUtf8);
         road.Key(key::Return);
         road.Type(kGivenUtf8);
-        EXPECT_EQ(names->familyNameField->text.text, kFamily);
-        EXPECT_EQ(names->givenNameField->text.text, kGiven);
+        EXPECT_EQ(names->GetFamilyNameField()->text.text, kFamily);
+        EXPECT_EQ(names->GetGivenNameField()->text.text, kGiven);
         ClickControl(Scenes::NameEntryScene::DecideButtonName);
         ASSERT_TRUE(road.RunUntil([&] { return Scenario() != nullptr; }, 60));
     }
@@ -218,7 +218,7 @@ void Road::LogoToQuitQuestion() {
     auto* save = road.Current<Scenes::SaveScene>();
     road.Frames(30);
     ASSERT_EQ(save->CurrentPage(), 0);
-    road.Click(*save->slots[0]);
+    road.Click(*save->GetSlots()[0]);
     road.Frames(10);
     EXPECT_TRUE(fs::exists(UserFolder() + "/00.hlc"));
     EXPECT_TRUE(fs::exists(UserFolder() + "/00.hlci"));
@@ -254,7 +254,7 @@ void Road::LogoToQuitQuestion() {
     ASSERT_TRUE(road.RunUntil([&] { return road.Current<Scenes::LoadScene>() != nullptr; }, 120));
     auto* load = road.Current<Scenes::LoadScene>();
     road.Frames(30);
-    road.Click(*load->slots[0]);
+    road.Click(*load->GetSlots()[0]);
     AnswerYes("0");
     ASSERT_TRUE(road.RunUntil([&] { return ShownPage().has_value(); }, 600));
     EXPECT_EQ(ShownPage(), saved);

@@ -120,7 +120,7 @@ protected:
         ASSERT_TRUE(Road().ClickTitleItem(TitleScene::ItemConfig));
         Scenes::ConfigScene* config = Await<Scenes::ConfigScene>();
         ASSERT_NE(config, nullptr);
-        ASSERT_TRUE(Road().RunUntil([&] { return config->mover.done && !Scenes::Scene::IsPrevSceneFading(config); }, 120));
+        ASSERT_TRUE(Road().RunUntil([&] { return config->GetMover().done && !Scenes::Scene::IsPrevSceneFading(config); }, 120));
         Control::VolumeSlider* music = config->FindSlider(Scenes::ConfigScene::SliderBgm);
         ASSERT_NE(music, nullptr);
         Road().Click(music->stepButtons[5]);
@@ -159,7 +159,7 @@ protected:
         for (std::size_t i = 0; i < quick->GetRows().size(); ++i)
             if (quick->GetScroll() + static_cast<int>(i) == 0) saved = quick->GetRows()[i];
         ASSERT_NE(saved, nullptr) << "the first quick save is not in view";
-        Road().Click((saved->hitLeft + saved->hitRight) / 2, (saved->hitTop + saved->hitBottom) / 2);
+        Road().Click((saved->GetHitLeft() + saved->GetHitRight()) / 2, (saved->GetHitTop() + saved->GetHitBottom()) / 2);
         AnswerYes(saved->GetName());
         // The game comes back at the page the choice was asked on.
         ASSERT_TRUE(Road().RunUntil([&] { return Road().Scenario() != nullptr; }, 120));
@@ -320,7 +320,7 @@ TEST_F(WholeRoad, EveryScreenAsAPlayerReachesIt) {
     auto* load = Await<Scenes::LoadScene>();
     ASSERT_NE(load, nullptr);
     Road().Frames(30);
-    Road().Click(*load->slots[0]);
+    Road().Click(*load->GetSlots()[0]);
     AnswerYes("0");
     ASSERT_TRUE(Road().RunUntil([&] { return Road().Scenario() && Road().ShownPage(); }, 600));
     // On to a spoken page: the narration's window has no menu.

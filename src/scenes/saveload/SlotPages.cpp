@@ -144,7 +144,7 @@ void SlotPagesScene::RebuildSlots(int page) {
         if (used || emptySlotsReport_) part->AddListener(this);
         part->Load();
         part->SetPosition(SlotPlace(i));
-        part->slotNumber = slot;
+        part->SetSlotNumber(slot);
         part->commandName = std::string(1, static_cast<char>('0' + i));
         slots.push_back(part);
     }

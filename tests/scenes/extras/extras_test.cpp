@@ -420,7 +420,7 @@ TEST_F(ExtrasTest, EachHotspotLightsUnderThePointerAndOpensItsAddressLeavingTheP
                                 {{407, 134}, {655, 143}, {644, 492}, {395, 484}},
                                 {{721, 67}, {967, 90}, {939, 438}, {691, 416}}};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(Corners(info->regions[i].Polygon()), corners[i]) << i;
+        EXPECT_EQ(Corners(info->GetRegion(i).Polygon()), corners[i]) << i;
         double cx = 0, cy = 0;
         for (auto [x, y] : corners[i]) cx += x / 4.0, cy += y / 4.0;
         for (int edge = 0; edge < 4; ++edge) {
@@ -437,16 +437,16 @@ TEST_F(ExtrasTest, EachHotspotLightsUnderThePointerAndOpensItsAddressLeavingTheP
                 SCOPED_TRACE(testing::Message() << "hotspot " << i << " edge " << edge << " at " << px << "," << py);
                 PointAt(px, py);
                 SceneFrame();
-                for (int j = 0; j < 3; ++j) EXPECT_EQ(info->highlights[j]->GetAlpha(), side > 0 && i == j ? 255 : 0) << j;
+                for (int j = 0; j < 3; ++j) EXPECT_EQ(info->GetHighlight(j)->GetAlpha(), side > 0 && i == j ? 255 : 0) << j;
             }
         }
     }
     for (int i = 0; i < SpecialInfoScene::HotspotCount; ++i) {
         SCOPED_TRACE(i);
-        PointAt(Middle(info->regions[i].Polygon()));
+        PointAt(Middle(info->GetRegion(i).Polygon()));
         SceneFrame();
         for (int j = 0; j < SpecialInfoScene::HotspotCount; ++j)
-            EXPECT_EQ(info->highlights[j]->GetAlpha(), i == j ? 255 : 0) << j;
+            EXPECT_EQ(info->GetHighlight(j)->GetAlpha(), i == j ? 255 : 0) << j;
         EXPECT_EQ(Cursor(), Input::MouseDecorater::Hand);
         EXPECT_TRUE(opened.empty());
 
@@ -465,17 +465,17 @@ TEST_F(ExtrasTest, EachHotspotLightsUnderThePointerAndOpensItsAddressLeavingTheP
     PointAt(10, 300);
     Click();
     SceneFrame();
-    for (Parts::BoardImages* highlight : info->highlights) EXPECT_EQ(highlight->GetAlpha(), 0);
+    for (int i = 0; i < SpecialInfoScene::HotspotCount; ++i) EXPECT_EQ(info->GetHighlight(i)->GetAlpha(), 0);
     EXPECT_EQ(Cursor(), Input::MouseDecorater::Arrow);
     EXPECT_TRUE(opened.empty());
 
     // Where two hotspots overlap, the later one lights and opens.
-    info->regions[1] = info->regions[0];
-    PointAt(Middle(info->regions[0].Polygon()));
+    info->SetRegionForTest(1, info->GetRegion(0));
+    PointAt(Middle(info->GetRegion(0).Polygon()));
     Click();
     SceneFrame();
-    EXPECT_EQ(info->highlights[0]->GetAlpha(), 0);
-    EXPECT_EQ(info->highlights[1]->GetAlpha(), 255);
+    EXPECT_EQ(info->GetHighlight(0)->GetAlpha(), 0);
+    EXPECT_EQ(info->GetHighlight(1)->GetAlpha(), 255);
     EXPECT_EQ(opened, (std::vector<std::string>{SpecialInfoScene::Addresses[1]}));
 }
 

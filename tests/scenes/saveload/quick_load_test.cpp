@@ -319,11 +319,11 @@ TEST_F(QuickLoadTest, TheRingIsReadWhenTheRowsChangeNotEveryFrame) {
     QuickLoadScene* quick = OpenQuickLoad();
     ASSERT_NE(quick, nullptr);
     std::vector<std::vector<Drawing::TextureBoard*>> before;
-    for (QuickLoadPlayData* row : quick->GetRows()) before.push_back(row->dataBoards);
+    for (QuickLoadPlayData* row : quick->GetRows()) before.push_back(row->GetDataBoards());
     // A save appearing meanwhile shows only when the rows are filled again.
     WriteHeader(100, 5, 20260101, 1200);
     for (int i = 0; i < 5; ++i) SceneFrame();
-    for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(quick->GetRows()[i]->dataBoards, before[i]);
+    for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(quick->GetRows()[i]->GetDataBoards(), before[i]);
     EXPECT_EQ(RowText(quick->GetRows()[0]), "001 0 0000/00/00 00:00");
     quick->OnControlEvent(quick->FindButton("Prev"), 1);
     EXPECT_EQ(RowText(quick->GetRows()[0]), "001 5 2026/01/01 12:00");
@@ -367,7 +367,7 @@ TEST_F(QuickLoadTest, AQuickSaveLoadsBackIntoTheSameScenarioScreenOnTheSavedPage
     PointAt(480, 90);
     Frame([&] { quick->Update(); });
     EXPECT_NE(Cursor(), Control::ControlInput::CursorHand);
-    EXPECT_EQ(quick->GetRows()[0]->hoverState, QuickLoadPlayData::Outside);
+    EXPECT_EQ(quick->GetRows()[0]->GetHoverState(), QuickLoadPlayData::Outside);
     // Row i reacts in [486, 958) x [43 i + 70, 43 i + 110): the pixel just inside each edge, and
     // none of the rows at the pixel just outside.
     for (int i = 0; i < 8; ++i) {
@@ -384,7 +384,7 @@ TEST_F(QuickLoadTest, AQuickSaveLoadsBackIntoTheSameScenarioScreenOnTheSavedPage
             PointAt(p.x, p.y);
             Frame([&] { quick->Update(); });
             for (int row = 0; row < 8; ++row)
-                EXPECT_EQ(quick->GetRows()[row]->hoverState != QuickLoadPlayData::Outside, p.inside && row == i) << row;
+                EXPECT_EQ(quick->GetRows()[row]->GetHoverState() != QuickLoadPlayData::Outside, p.inside && row == i) << row;
         }
     }
 
@@ -550,9 +550,9 @@ TEST_F(QuickLoadDemo, EveryCellOfTheScreenAndItsRowsIsThere) {
     EXPECT_NE(quick->GetScrollBar().thumb, nullptr);
     ASSERT_EQ(quick->GetRows().size(), 8u);
     for (QuickLoadPlayData* row : quick->GetRows()) {
-        EXPECT_EQ(row->frameBoards.size(), 5u);
+        EXPECT_EQ(row->GetFrameBoards().size(), 5u);
         // Day 1, labels 3 and digits 3, date 10, time 5.
-        EXPECT_EQ(row->dataBoards.size(), 22u);
+        EXPECT_EQ(row->GetDataBoards().size(), 22u);
     }
     manager.Shutdown();
 }

@@ -146,7 +146,7 @@ TEST_F(ScenarioSceneTest, APageIsRevealedClickedAwayAndLoggedWithItsSceneBackSta
     EXPECT_EQ(scene->activeTextBoxKind, Scenario::ScenarioScreen::DialogueBox);
     EXPECT_EQ(Dialogue().LetterCount(), 3);
     EXPECT_EQ(Dialogue().conductor, scene->conductor);
-    EXPECT_EQ(Dialogue().tipsBox, &scene->tipsBox);
+    EXPECT_EQ(Dialogue().tipsBox, &scene->GetTipsBox());
     // The window slides in.
     for (int i = 0; i < 40 && Dialogue().windowState != TextBox::Shown; ++i) SceneFrame();
     EXPECT_EQ(Dialogue().windowState, TextBox::Shown);
