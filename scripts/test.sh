@@ -9,7 +9,7 @@
 #   5. the suites named *OnX on a real X display (Xvfb), through GLX and through EGL
 #   6. the libFuzzer targets, clang, warnings as errors, each for a fixed time, leaks checked
 #      (build/fuzz)
-#   7. the threaded tests under ThreadSanitizer (build/tsan)
+#   7. the tests again under ThreadSanitizer, in shards side by side (build/tsan)
 #
 # A skipped test is a failure here (HLC_NO_SKIP=1): a machine without a GL context or an audio
 # device must not report green. HLC_SKIP_FUZZ=1 and HLC_SKIP_TSAN=1 leave stages 6 and 7 out;
@@ -23,6 +23,8 @@ if [ "${CI:-}" = "true" ]; then
 else
   jobs=${HLC_JOBS:-6}
 fi
+# ThreadSanitizer's stage splits its tests over this many processes.
+shards=$((jobs < 8 ? jobs : 8))
 started=$SECONDS
 stage() { printf '== %s (%ds)\n' "$*" "$((SECONDS - started))"; }
 # Runs a command with its output in a log, shown only when the command fails.
@@ -50,6 +52,42 @@ run_whole() {
     exit 1
   fi
   grep -E '^\[  PASSED  \]' "$log"
+}
+
+# Fails when one of the test name patterns (colon-separated, as --gtest_filter takes them) matches
+# no test of the program: a renamed suite must not drop out of a stage unseen.
+require_matches() {
+  local program=$1 pattern
+  local -a patterns
+  IFS=: read -ra patterns <<<"$2"
+  for pattern in "${patterns[@]}"; do
+    if ! "$program" --gtest_list_tests "--gtest_filter=$pattern" | grep -q '^  '; then
+      echo "tests: the pattern $pattern matches no test of $program" >&2
+      exit 1
+    fi
+  done
+}
+
+# Runs a test program split in $shards processes side by side (gtest's sharding), each with its
+# log in the folder given; a failing shard's log is shown whole.
+run_sharded() {
+  local dir=$1 i failed=0
+  shift
+  mkdir -p "$dir"
+  local -a pids
+  for ((i = 0; i < shards; i++)); do
+    GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$i "$@" >"$dir/shard-$i.log" 2>&1 &
+    pids[i]=$!
+  done
+  for ((i = 0; i < shards; i++)); do
+    if ! wait "${pids[i]}"; then
+      cat "$dir/shard-$i.log"
+      echo "tests: shard $i of $shards failed: $* (log: $dir/shard-$i.log)" >&2
+      failed=1
+    fi
+  done
+  [ "$failed" = 0 ] || exit 1
+  awk '/^\[  PASSED  \]/ { n += $4 } END { printf "[  PASSED  ] %d tests.\n", n }' "$dir"/shard-*.log
 }
 
 stage "setup"
@@ -84,9 +122,10 @@ stage "tests: one process"
 # fixed order; HLC_TEST_SEED=N repeats the order of seed N.
 seed=${HLC_TEST_SEED:-$(((RANDOM * 32768 + RANDOM) % 99999 + 1))}
 echo "   test order: shuffled with seed $seed (HLC_TEST_SEED=$seed bash scripts/test.sh repeats it)"
+one_process_out='BranchExplorer.*:WholeRoad.*:Road.*:StoryRoad.*:ExtrasRoad.*:ConfigRoad.*:Playthroughs.*:*OnX.*'
+require_matches build/test/tests/hlc_tests "$one_process_out"
 run_whole build/test/one_process.log build/test/tests/hlc_tests --gtest_brief=1 \
-  --gtest_shuffle "--gtest_random_seed=$seed" \
-  --gtest_filter=-BranchExplorer.*:WholeRoad.*:Road.*:StoryRoad.*:ExtrasRoad.*:ConfigRoad.*:Playthroughs.*:*OnX.*
+  --gtest_shuffle "--gtest_random_seed=$seed" "--gtest_filter=-$one_process_out"
 unset seed
 
 stage "tests: one per process (ctest)"
@@ -231,22 +270,32 @@ if [ "${HLC_SKIP_TSAN:-0}" != "1" ]; then
     -DHLC_BENCH=OFF -DHLC_WERROR=ON "-DCMAKE_C_FLAGS=-fsanitize=thread -O1" \
     "-DCMAKE_CXX_FLAGS=-fsanitize=thread -O1" -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread
   logged build/tsan.log cmake --build build/tsan -j "$jobs" --target hlc_tests
-  threaded='SoundManager*:SoundDecode.*:OggMemoryFileMediator.*:DemoSoundAndMovie.*:AudioMixer.*:AudioDevice.*'
-  threaded+=':PeriodicTimer.*:Clock.*:Movie*:MoviePlayer.*:InputManagerTest.*:PlatformInput*:MouseDecorater.*'
-  threaded+=':GfxDevice.*:BoardManager*:BoardDraw.*:DeviceHolder*:MovieBoardTest.*:IdlePump.*'
-  threaded+=':ScenarioParserTest.Threaded*:ConductorStates.*:SelectStateTest.*:ClickStateTest.*:ValueCommand.*'
-  threaded+=':VariableCommands.*:TextBoxVoice.*:GlyphPrepare.*:LetterWarmup.*:ChoiceCommands.*:SoundCommands.*'
-  threaded+=':TextCommands.*:StageCommands.*:FlowCommands.*:StoryCommands.*:SaveManagerTest.*:ScenarioSceneTest.*:OpeningScreens.*'
-  threaded+=':QuickLoadTest.*:SubScreensB.*:HistoryTest.*'
-  # Of the whole-program roads, the one from the logo to the quit question meets every thread
-  # (movies, sound, input, the scenario's worker), and the whole road walks every screen with them
-  # (the settings screen reads the volumes the sound timer writes); the others play the same
-  # threads for longer and would only lengthen this stage (the story road took a minute here).
-  threaded+=':Road.FromTheLogoToTheQuitQuestion:WholeRoad.*:ConfigSceneTest.*:EventStillTest.*'
-  stage "tests: threaded, ThreadSanitizer"
-  run_whole build/tsan/threaded.log \
-    env TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/tests/tsan.supp" \
-    build/tsan/tests/hlc_tests --gtest_filter="$threaded" --gtest_brief=1
+  # Every test of the one-process stage runs here, so a new threaded suite is checked without
+  # being named. Left out are the tests that start the real program and check its exit status and
+  # output (ProgramTest, run under the other sanitizers above): ThreadSanitizer ends a process that
+  # unloads a library whose races it is told to ignore, and Mesa's driver goes with the logo
+  # movie's libraries. Of the whole-program roads, the one from the logo to the quit question meets
+  # every thread (movies, sound, input, the scenario's worker), and the whole road walks every
+  # screen with them (the settings screen reads the volumes the sound timer writes); the others
+  # play the same threads for longer and would only lengthen this stage.
+  tsan_roads='Road.FromTheLogoToTheQuitQuestion:WholeRoad.*'
+  tsan_out='ProgramTest.*'
+  require_matches build/tsan/tests/hlc_tests "$tsan_roads:$tsan_out:$one_process_out"
+  stage "tests: all but the program's own, ThreadSanitizer, $shards shards and the roads beside them"
+  export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/tests/tsan.supp"
+  mkdir -p build/tsan/threaded
+  build/tsan/tests/hlc_tests --gtest_brief=1 "--gtest_filter=$tsan_roads" \
+    >build/tsan/threaded/roads.log 2>&1 &
+  roads=$!
+  run_sharded build/tsan/threaded \
+    build/tsan/tests/hlc_tests --gtest_brief=1 "--gtest_filter=-$tsan_out:$one_process_out"
+  if ! wait "$roads"; then
+    cat build/tsan/threaded/roads.log
+    echo "tests: the roads failed under ThreadSanitizer (log: build/tsan/threaded/roads.log)" >&2
+    exit 1
+  fi
+  grep -E '^\[  PASSED  \]' build/tsan/threaded/roads.log
+  unset TSAN_OPTIONS
 fi
 
 stage "all passed"
