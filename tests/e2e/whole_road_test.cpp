@@ -107,7 +107,7 @@ protected:
     // A tab of the extras menu, clicked where it lies, and the screen it opens.
     void OpenExtrasTab(Scenes::SpecialMenuScene* menu, int section) {
         Scenes::SpecialMenuScene::Bookmarker& tab = *menu->GetTabs()[static_cast<std::size_t>(section)];
-        const std::vector<platform::Point> polygon = tab.retractedRegion.Polygon();
+        const std::vector<platform::Point> polygon = tab.GetRetractedRegion().Polygon();
         long sx = 0, sy = 0;
         for (const platform::Point& p : polygon) sx += p.x, sy += p.y;
         const int n = static_cast<int>(polygon.size());
