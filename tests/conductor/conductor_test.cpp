@@ -370,12 +370,15 @@ TEST_F(ConductorStates, TheBoxWaitHoldsWhileTheBoxSlidesButNotWhileSkipping) {
 TEST_F(ConductorStates, TheEffectWaitEndsWhenTheTransitionSettles) {
     Scripts({{"s", "a<pb>\n"}});
     conductor->Start("s");
-    Effect::ExchangeEffect transition;
+    // A transition that settles when the test says so.
+    struct Settling : Effect::ExchangeEffect {
+        void Settle() { state = Settled; }
+    } transition;
     screen.transition = &transition;
     conductor->state = Scenario::StateEffectWait;
     Step();
     EXPECT_EQ(conductor->state, Scenario::StateEffectWait);
-    transition.state = Effect::ExchangeEffect::Settled;
+    transition.Settle();
     Step();
     EXPECT_EQ(conductor->state, Scenario::StatePlaying);
     conductor->state = Scenario::StateEffectWait;

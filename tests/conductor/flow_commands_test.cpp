@@ -72,6 +72,8 @@ public:
         ++g_log.ends;
         return g_log.endWaits;
     }
+    // The half that was started has finished.
+    void Settle() { state = Settled; }
 };
 
 template <ExchangeEffect::Kind K>
@@ -421,7 +423,7 @@ TEST_F(FlowCommands, AColourFadeTakesItsColourAndItsEndLetsTheScriptGoOn) {
     EXPECT_FALSE(Loaded(SoundManager::Se, Constants::SE_019));  // only the mask transition sounds
     Step();
     EXPECT_EQ(conductor->state, Scenario::StateEffectWait);  // until it is dark
-    screen.transition->state = ExchangeEffect::Settled;
+    static_cast<FakeTransition<ExchangeEffect::ColorFadeOut>*>(screen.transition)->Settle();
     StepWhile(Scenario::StateEffectWait, 5);
     StepWhile(Scenario::StatePlaying, 20);
     EXPECT_EQ(conductor->state, Scenario::StateTextWait);
