@@ -191,8 +191,7 @@ void SetStrategy::LoadBackground(int layer, Parts::ObjectManager* manager, int a
         auto* m = new Parts::MovieBoard();
         m->OpenNamed(name);
         m->name = name;
-        if (m->board && m->renderer.mediaControl) {
-            m->renderer.mediaControl->Run();
+        if (m->Run()) {
             added = m;
         } else {
             delete m;
@@ -273,23 +272,23 @@ void SetStrategy::LoadEventGraphic(const std::string& name, int layer, ScenarioS
     if (!target) return;
     // The pictures the new one replaces fade out under it: the two cross-fade.
     for (Parts::Object* object : Snapshot(*target, layer))
-        if (auto* old = dynamic_cast<Parts::EventImage*>(object)) old->state = Parts::EventImage::FadingOut;
+        if (auto* old = dynamic_cast<Parts::EventImage*>(object)) old->SetState(Parts::EventImage::FadingOut);
     if (!IsPlainPictureName(name)) return;
     auto* e = new Parts::EventImage();
-    e->board = Parts::BoardOps::Create(0, 0, Parts::Resources::TextureFolder() + "Event\\" + name);
+    e->SetBoard(Parts::BoardOps::Create(0, 0, Parts::Resources::TextureFolder() + "Event\\" + name));
     e->name = name;
-    if (!e->board) {
+    if (!e->GetBoard()) {
         delete e;
         return;
     }
-    Parts::BoardOps::SetSize(e->board, kScreenWidth, kScreenHeight);
-    Parts::BoardOps::SetSource(e->board, 0, 0);
+    Parts::BoardOps::SetSize(e->GetBoard(), kScreenWidth, kScreenHeight);
+    Parts::BoardOps::SetSource(e->GetBoard(), 0, 0);
     e->SetAlpha(0);
     if (SkipModes(screen)) {
         e->SetAlpha(255);
-        e->state = Parts::EventImage::Shown;
+        e->SetState(Parts::EventImage::Shown);
     } else {
-        e->state = Parts::EventImage::FadingIn;
+        e->SetState(Parts::EventImage::FadingIn);
     }
     Parts::EventImage::MarkSeen(name);
     target->AddObject(layer, e);
@@ -335,8 +334,8 @@ int ClearStrategy::Execute(ScenarioScreen* screen, Element* element) {
         } else if (layer == 14 || layer == 15) {
             auto* e = dynamic_cast<Parts::EventImage*>(object);
             if (!e) continue;
-            if (skip && e->board) e->SetAlpha(0);
-            e->state = Parts::EventImage::FadingOut;
+            if (skip && e->GetBoard()) e->SetAlpha(0);
+            e->SetState(Parts::EventImage::FadingOut);
         }
     }
     manager->FlushDeferred();

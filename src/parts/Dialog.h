@@ -36,6 +36,12 @@ public:
     // Clears it when it is the given object.
     static void ClearModalOverlay(Object* overlay);
 
+    // The answer (1 yes, 0 no) and the back board, read-only.
+    std::int32_t GetResult() const { return result; }
+    Drawing::TextureBoard* GetBackBoard() const { return backBoard; }
+
+protected:
+    // Each dialog sets its own answer and back board.
     std::int32_t result = 0;  // 1 yes, 0 no
     Drawing::TextureBoard* backBoard = nullptr;
 };

@@ -166,7 +166,7 @@ TEST_F(ConductorStates, AJumpStartsOnceTheCoveringBoardIsOpaque) {
     cover->CreateBoard(1024);
     cover->SetName(ScenarioConductor::kJumpBoardName);
     cover->SetAlpha(100);
-    cover->state = Parts::ColorBoard::FadingIn;
+    cover->SetState(Parts::ColorBoard::FadingIn);
     objects->AddObject(19, cover);
     auto* standing = new Parts::ColorBoard();
     objects->AddObject(3, standing);
@@ -187,7 +187,7 @@ TEST_F(ConductorStates, AJumpStartsOnceTheCoveringBoardIsOpaque) {
     ASSERT_NE(black, nullptr);
     // A new board (the cover is gone with the layers; its address may come back): black and
     // standing still.
-    EXPECT_EQ(black->state, Parts::ColorBoard::Shown);
+    EXPECT_EQ(black->GetState(), Parts::ColorBoard::Shown);
     EXPECT_EQ(black->GetAlpha(), 255);
 }
 

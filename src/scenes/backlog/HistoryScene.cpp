@@ -111,8 +111,7 @@ void HistoryScene::Load() {
     auto* panel = new Parts::ColorBoard();
     panel->CreateBoard(841);
     panel->SetAlpha(128);
-    panel->x = 108;
-    panel->y = 0;
+    panel->SetPosition(108, 0);
     objects.AddObject(0, panel);
 
     for (const Picture& p : kPictures) {

@@ -161,7 +161,7 @@ void ScenarioScene::StartJump() {
     cover->SetName(Scenario::ScenarioConductor::kJumpBoardName);
     cover->SetBlack();
     cover->SetAlpha(0);
-    cover->state = Parts::ColorBoard::FadingIn;
+    cover->SetState(Parts::ColorBoard::FadingIn);
     CoverLayers(*this).AddObject(CoverLayer, cover);
 
     if (Audio::SoundManager* sound = Audio::SoundManager::GetInstance()) {
@@ -178,7 +178,7 @@ void ScenarioScene::StartJump() {
 void ScenarioScene::EndJump() {
     if (auto* cover = dynamic_cast<Parts::ColorBoard*>(
             CoverLayers(*this).FindObject(CoverLayer, Scenario::ScenarioConductor::kJumpBoardName)))
-        cover->state = Parts::ColorBoard::FadingOut;
+        cover->SetState(Parts::ColorBoard::FadingOut);
     if (Audio::SoundManager* sound = Audio::SoundManager::GetInstance()) sound->PlayChannel(Audio::SoundManager::Bgm);
     if (Effect::EffectManager* effects = Effect::EffectManager::GetInstance()) effects->SetPaused(false);
     if (activeTextBoxKind == DialogueBox && dialogueTextBox) dialogueTextBox->SetWindowState(Parts::TextBox::ComingIn);

@@ -190,7 +190,7 @@ TEST_F(HistoryTest, OpensOverTheScenarioScreenOnItsEmbossedPicture) {
     auto* panel = dynamic_cast<Parts::ColorBoard*>(background[1]);
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->GetAlpha(), 128);
-    EXPECT_EQ(panel->x, 108);
+    EXPECT_EQ(panel->GetX(), 108);
 
     // A captured picture is opaque: every written texel is grey at half alpha.
     const std::vector<std::uint8_t> texels = relief->GetBoard()->texture->texture->ReadTexels();

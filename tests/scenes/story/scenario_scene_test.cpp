@@ -270,7 +270,7 @@ TEST_F(ScenarioSceneTest, JumpCoversTheScreenRunsToTheChoiceBlockAndUncovers) {
     Parts::ColorBoard* cover = Cover();
     ASSERT_NE(cover, nullptr);
     EXPECT_EQ(cover->GetAlpha(), 0);
-    EXPECT_EQ(cover->state, Parts::ColorBoard::FadingIn);
+    EXPECT_EQ(cover->GetState(), Parts::ColorBoard::FadingIn);
     EXPECT_EQ(Dialogue().windowState, TextBox::GoingOut);
     // No button acts while the jump is pending.
     Press(Dialogue().autoButton);
