@@ -1,18 +1,17 @@
-// Ogg streams from the sound archive: the decoder reads the entry through the in-memory file's
-// callbacks, as a sound does. Whatever the bytes, every read hands over exactly the bytes at the
-// position, the position never leaves the entry, and opening and decoding end without a fault.
-#define OV_EXCLUDE_STATIC_CALLBACKS
-#include <vorbis/vorbisfile.h>
-
+// Ogg streams from the sound archive: the decoder reads the entry through the in-memory file, as
+// a sound does. Whatever the bytes, every read hands over exactly the bytes at the position, the
+// position never leaves the entry, and opening and decoding end without a fault.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "audio/OggMemoryFileMediator.h"
 #include "audio/SoundEnvironment.h"
+#include "platform/ogg.h"
 
 namespace {
 
@@ -21,28 +20,33 @@ std::size_t g_size = 0;
 
 using Audio::OggMemoryFileMediator;
 
-void CheckPosition(void* source) {
-    auto* m = static_cast<OggMemoryFileMediator*>(source);
-    if (m->Position() > m->Size()) std::abort();
-    if (OggMemoryFileMediator::Tell(source) != static_cast<long>(m->Position())) std::abort();
-}
+// The mediator, checked after every call the decoder makes.
+class CheckedSource : public platform::ogg::Source {
+public:
+    explicit CheckedSource(std::unique_ptr<OggMemoryFileMediator> m) : m_(std::move(m)) {}
 
-size_t Read(void* ptr, size_t size, size_t count, void* source) {
-    auto* m = static_cast<OggMemoryFileMediator*>(source);
-    const std::uint32_t at = m->Position();
-    std::size_t got = OggMemoryFileMediator::Read(ptr, size, count, source);
-    if (got > size * count || got > g_size - at || m->Position() != at + got) std::abort();
-    if (got != 0 && std::memcmp(ptr, g_data + at, got) != 0) std::abort();
-    CheckPosition(source);
-    return got;
-}
-int Seek(void* source, ogg_int64_t offset, int whence) {
-    int result = OggMemoryFileMediator::Seek(source, offset, whence);
-    CheckPosition(source);
-    return result;
-}
-int Close(void* source) { return OggMemoryFileMediator::Close(source); }
-long Tell(void* source) { return OggMemoryFileMediator::Tell(source); }
+    std::size_t Read(void* buffer, std::size_t size, std::size_t count) override {
+        const std::uint32_t at = m_->Position();
+        std::size_t got = m_->Read(buffer, size, count);
+        if (got > size * count || got > g_size - at || m_->Position() != at + got) std::abort();
+        if (got != 0 && std::memcmp(buffer, g_data + at, got) != 0) std::abort();
+        CheckPosition();
+        return got;
+    }
+    int Seek(std::int64_t offset, int whence) override {
+        int result = m_->Seek(offset, whence);
+        CheckPosition();
+        return result;
+    }
+    long Tell() override { return m_->Tell(); }
+
+private:
+    void CheckPosition() {
+        if (m_->Position() > m_->Size()) std::abort();
+        if (m_->Tell() != static_cast<long>(m_->Position())) std::abort();
+    }
+    std::unique_ptr<OggMemoryFileMediator> m_;
+};
 
 }  // namespace
 
@@ -55,23 +59,21 @@ bool Audio::environment::ReadResource(const std::string&, std::vector<std::uint8
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     g_data = data;
     g_size = size;
-    std::unique_ptr<OggMemoryFileMediator> source = OggMemoryFileMediator::OpenMemoryFile("Sound\\fuzz.ogg");
-    if (source->Size() != size || source->Position() != 0) std::abort();
-    if (size != 0 && std::memcmp(source->Data(), data, size) != 0) std::abort();
+    std::unique_ptr<OggMemoryFileMediator> mediator = OggMemoryFileMediator::OpenMemoryFile("Sound\\fuzz.ogg");
+    if (mediator->Size() != size || mediator->Position() != 0) std::abort();
+    if (size != 0 && std::memcmp(mediator->Data(), data, size) != 0) std::abort();
 
-    OggVorbis_File vf;
-    std::memset(&vf, 0, sizeof vf);
-    ov_callbacks callbacks{&Read, &Seek, &Close, &Tell};
-    // A failed open leaves the data source to the caller; a successful one hands it over.
-    if (ov_open_callbacks(source.get(), &vf, nullptr, 0, callbacks) != 0) return 0;
-    source.release();
-    vorbis_info* info = ov_info(&vf, -1);
-    if (info != nullptr && info->channels > 0 && info->channels <= 8) {
+    // The decoder frees its source, whether the open succeeds or not.
+    std::unique_ptr<platform::ogg::Decoder> decoder =
+        platform::ogg::Decoder::Open(std::make_unique<CheckedSource>(std::move(mediator)));
+    if (!decoder) return 0;
+    std::optional<platform::ogg::Info> info = decoder->GetInfo();
+    if (info && info->channels > 0 && info->channels <= 8) {
         // Decoded as a sound decodes it, giving up after a run of errors.
         char chunk[4096];
-        int bitstream = 0, errors = 0;
+        int link = 0, errors = 0;
         for (int reads = 0; reads < 4096 && errors < 64; ++reads) {
-            long got = ov_read(&vf, chunk, sizeof chunk, 0, 2, 1, &bitstream);
+            long got = decoder->Read(chunk, sizeof chunk, &link);
             if (got == 0) break;
             if (got < 0) {
                 ++errors;
@@ -80,8 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             errors = 0;
             if (got > static_cast<long>(sizeof chunk)) std::abort();
         }
-        ov_pcm_seek(&vf, 0);  // a looping sound goes back to its start
+        decoder->SeekFrame(0);  // a looping sound goes back to its start
     }
-    ov_clear(&vf);  // closes the data source through the callback
     return 0;
 }

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Checks the layering of src/: a file may include headers of its own folder and of the folders
-# below it, never of a folder above it; and only src/platform/ includes the headers of SDL, OpenGL
-# (GL, epoxy), FreeType, fontconfig, FFmpeg (libav*, libsw*) and iconv.
+# below it, never of a folder above it; and only src/platform/ includes the headers of the system
+# libraries: SDL, Xlib, OpenGL (GL, epoxy), glm, FreeType, fontconfig, FFmpeg (libav*, libsw*),
+# iconv, libvorbisfile (vorbis, ogg), libpng, libjpeg (jpeglib.h, jerror.h, ...), zlib (zlib.h,
+# zconf.h) and boost, written with <> or "". The one exception is boost's regex where the script
+# tokenizer uses it (src/scenario/ScriptPatterns.cpp).
 #
 # The folder order, lowest first, is written once: the list between the "layer order" markers in
 # docs/ARCHITECTURE.md. A folder of src/ missing from it fails the check, so a new folder gets its
@@ -27,6 +30,12 @@ fi
 declare -A rank
 for i in "${!order[@]}"; do rank[${order[$i]}]=$i; done
 top=${#order[@]}
+
+# The system libraries' headers, as paths inside <> (or ""): what only src/platform/ includes.
+library_headers='SDL[^>"]*|X11/[^>"]*|GL/[^>"]*|epoxy/[^>"]*|glm/[^>"]*|ft2build\.h|freetype/[^>"]*'
+library_headers+='|fontconfig/[^>"]*|libav[^>"]*|libsw[^>"]*|iconv\.h|vorbis/[^>"]*|ogg/[^>"]*'
+library_headers+='|png\.h|pngconf\.h|pnglibconf\.h|libpng[^>"]*|jpeglib\.h|jerror\.h|jconfig\.h|jmorecfg\.h'
+library_headers+='|jpegint\.h|turbojpeg\.h|zlib\.h|zconf\.h|boost/[^>"]*'
 
 faults=0
 fault() {
@@ -66,8 +75,10 @@ while IFS= read -r file; do
   # Library headers that only the platform layer may see.
   if [ "$own" != "platform" ]; then
     while IFS= read -r hit; do
-      fault "$file:${hit%%:*}: includes ${hit#*:}, which only src/platform/ may include"
-    done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*(<(SDL[^>]*|GL/[^>]*|epoxy/[^>]*|ft2build\.h|freetype/[^>]*|fontconfig/[^>]*|libav[^>]*|libsw[^>]*|iconv\.h)>|FT_[A-Z_]+_H)' "$file" |
+      header=${hit#*:}
+      if [ "$file" = src/scenario/ScriptPatterns.cpp ] && [[ $header == "<boost/regex"* ]]; then continue; fi
+      fault "$file:${hit%%:*}: includes $header, which only src/platform/ may include"
+    done < <(grep -nE "^[[:space:]]*#[[:space:]]*include[[:space:]]*([<\"]($library_headers)[>\"]|FT_[A-Z_]+_H)" "$file" |
                sed -E 's/^([0-9]+):[[:space:]]*#[[:space:]]*include[[:space:]]*/\1:/')
   fi
 done < <(find src -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.c' -o -name '*.inl' \) | sort)

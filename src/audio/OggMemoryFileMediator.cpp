@@ -1,5 +1,6 @@
 #include "audio/OggMemoryFileMediator.h"
 
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -21,45 +22,36 @@ std::unique_ptr<OggMemoryFileMediator> OggMemoryFileMediator::OpenMemoryFile(con
     return std::make_unique<OggMemoryFileMediator>(std::move(data), static_cast<std::uint32_t>(bytes.size()));
 }
 
-std::size_t OggMemoryFileMediator::Read(void* buffer, std::size_t size, std::size_t count, void* mediator) {
-    auto* m = static_cast<OggMemoryFileMediator*>(mediator);
-    if (!m || !m->data_ || !buffer) return 0;
+std::size_t OggMemoryFileMediator::Read(void* buffer, std::size_t size, std::size_t count) {
+    if (!data_ || !buffer) return 0;
     if (size != 0 && count > std::numeric_limits<std::size_t>::max() / size) return 0;
     std::size_t want = size * count;
     std::memset(buffer, 0, want);
-    std::size_t left = m->size_ - m->position_;
+    std::size_t left = size_ - position_;
     std::size_t n = want < left ? want : left;
-    std::memcpy(buffer, m->data_.get() + m->position_, n);
-    m->position_ += static_cast<std::uint32_t>(n);
+    std::memcpy(buffer, data_.get() + position_, n);
+    position_ += static_cast<std::uint32_t>(n);
     return n;
 }
 
-int OggMemoryFileMediator::Seek(void* mediator, std::int64_t offset, int whence) {
-    auto* m = static_cast<OggMemoryFileMediator*>(mediator);
-    if (!m || !m->data_) return 0;
+int OggMemoryFileMediator::Seek(std::int64_t offset, int whence) {
+    if (!data_) return 0;
     std::int64_t target;
     switch (whence) {
         case SEEK_SET: target = offset; break;
-        case SEEK_CUR: target = static_cast<std::int64_t>(m->position_) + offset; break;
-        case SEEK_END: target = static_cast<std::int64_t>(m->size_) + offset; break;
+        case SEEK_CUR: target = static_cast<std::int64_t>(position_) + offset; break;
+        case SEEK_END: target = static_cast<std::int64_t>(size_) + offset; break;
         default: return -1;
     }
     // Seeking to exactly the end is allowed; before the start or past the end is refused.
-    if (target < 0 || target > static_cast<std::int64_t>(m->size_)) return -1;
-    m->position_ = static_cast<std::uint32_t>(target);
+    if (target < 0 || target > static_cast<std::int64_t>(size_)) return -1;
+    position_ = static_cast<std::uint32_t>(target);
     return 0;
 }
 
-int OggMemoryFileMediator::Close(void* mediator) {
-    delete static_cast<OggMemoryFileMediator*>(mediator);
-    return 0;
-}
-
-long OggMemoryFileMediator::Tell(void* mediator) {
-    auto* m = static_cast<OggMemoryFileMediator*>(mediator);
-    if (!m) return 0;
-    if (!m->data_) return -1;
-    return static_cast<long>(m->position_);
+long OggMemoryFileMediator::Tell() {
+    if (!data_) return -1;
+    return static_cast<long>(position_);
 }
 
 }  // namespace Audio

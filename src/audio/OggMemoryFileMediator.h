@@ -1,5 +1,4 @@
-// An Ogg file held whole in memory, read by the Vorbis decoder through four stdio-like callbacks
-// (the mediator is the decoder's data source).
+// An Ogg file held whole in memory: the source the Vorbis decoder reads a sound from.
 #pragma once
 
 #include <cstddef>
@@ -7,24 +6,25 @@
 #include <memory>
 #include <string>
 
+#include "platform/ogg.h"
+
 namespace Audio {
 
-class OggMemoryFileMediator {
+class OggMemoryFileMediator : public platform::ogg::Source {
 public:
     OggMemoryFileMediator() = default;
     OggMemoryFileMediator(std::unique_ptr<std::uint8_t[]> data, std::uint32_t size);
-    virtual ~OggMemoryFileMediator() = default;
+    ~OggMemoryFileMediator() override = default;
 
     // Reads the whole archive entry into a new mediator at position 0. The entry missing: a
-    // mediator with no data and size 0. The decoder's close callback deletes a mediator it was
-    // opened on.
+    // mediator with no data and size 0.
     static std::unique_ptr<OggMemoryFileMediator> OpenMemoryFile(const std::string& path);
 
-    // The decoder's callbacks; the data source is the mediator.
-    static std::size_t Read(void* buffer, std::size_t size, std::size_t count, void* mediator);
-    static int Seek(void* mediator, std::int64_t offset, int whence);
-    static int Close(void* mediator);
-    static long Tell(void* mediator);
+    // The decoder's reads. Without data: reads copy nothing, seeks succeed without moving, and
+    // the position is -1.
+    std::size_t Read(void* buffer, std::size_t size, std::size_t count) override;
+    int Seek(std::int64_t offset, int whence) override;
+    long Tell() override;
 
     const std::uint8_t* Data() const { return data_.get(); }
     std::uint32_t Size() const { return size_; }

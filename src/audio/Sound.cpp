@@ -1,13 +1,12 @@
 #include "audio/Sound.h"
 
-#define OV_EXCLUDE_STATIC_CALLBACKS
-#include <vorbis/vorbisfile.h>
-
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "audio/OggMemoryFileMediator.h"
 #include "audio/SoundManager.h"
+#include "platform/ogg.h"
 
 namespace Audio {
 
@@ -17,44 +16,23 @@ namespace {
 // had ended.
 constexpr int kMaxErrorRun = 64;
 
-size_t ReadCallback(void* ptr, size_t size, size_t count, void* source) {
-    return OggMemoryFileMediator::Read(ptr, size, count, source);
-}
-int SeekCallback(void* source, ogg_int64_t offset, int whence) {
-    return OggMemoryFileMediator::Seek(source, offset, whence);
-}
-int CloseCallback(void* source) { return OggMemoryFileMediator::Close(source); }
-long TellCallback(void* source) { return OggMemoryFileMediator::Tell(source); }
-
 }  // namespace
 
 Sound::Sound(SoundManager* owner_) : owner(owner_) {}
 
-Sound::~Sound() {
-    Close();
-    if (decoderOpen) {
-        ov_clear(vorbisFile.get());
-        decoderOpen = false;
-    }
-}
+Sound::~Sound() { Close(); }
 
 void Sound::Open(const std::string& path) {
     if (buffer) return;
     std::unique_ptr<OggMemoryFileMediator> owned = OggMemoryFileMediator::OpenMemoryFile(path);
-    auto vf = std::make_unique<OggVorbis_File>();
-    std::memset(vf.get(), 0, sizeof(OggVorbis_File));
-    ov_callbacks callbacks{&ReadCallback, &SeekCallback, &CloseCallback, &TellCallback};
-    // A failed open leaves the data source to us; once open, the decoder closes it.
-    if (ov_open_callbacks(owned.get(), vf.get(), nullptr, 0, callbacks) != 0) return;
-    OggMemoryFileMediator* source = owned.release();
-    auto fail = [&] { ov_clear(vf.get()); };  // closes the data source through the callback
+    OggMemoryFileMediator* source = owned.get();
+    // The decoder owns the data source from here and frees it with itself, opened or not.
+    std::unique_ptr<platform::ogg::Decoder> decoder = platform::ogg::Decoder::Open(std::move(owned));
+    if (!decoder) return;
 
-    vorbis_info* info = ov_info(vf.get(), -1);
-    ogg_int64_t frames = ov_pcm_total(vf.get(), -1);
-    if (!info || info->channels <= 0 || info->rate <= 0 || frames <= 0) {
-        fail();
-        return;
-    }
+    std::optional<platform::ogg::Info> info = decoder->GetInfo();
+    std::int64_t frames = decoder->TotalFrames();
+    if (!info || info->channels <= 0 || info->rate <= 0 || frames <= 0) return;
     WaveFormat wf;
     wf.formatTag = 1;
     wf.channels = static_cast<std::uint16_t>(info->channels);
@@ -64,29 +42,19 @@ void Sound::Open(const std::string& path) {
     wf.avgBytesPerSec = static_cast<std::uint32_t>(wf.blockAlign) * wf.samplesPerSec;
     // Positions are turned into milliseconds by dividing by the bytes per millisecond; a stream
     // too slow to have any is refused rather than divided by.
-    if (info->channels > 8 || info->rate > 384000 || wf.avgBytesPerSec / 1000 == 0) {
-        fail();
-        return;
-    }
+    if (info->channels > 8 || info->rate > 384000 || wf.avgBytesPerSec / 1000 == 0) return;
     // The buffer holds exactly the stream's sample frames.
     std::uint64_t bytes = static_cast<std::uint64_t>(frames) * wf.blockAlign;
     platform::audio::Device* device = owner ? owner->GetDevice() : nullptr;
-    if (!device || bytes > platform::audio::kMaxBufferBytes) {
-        fail();
-        return;
-    }
+    if (!device || bytes > platform::audio::kMaxBufferBytes) return;
     platform::audio::Format format{info->channels, static_cast<int>(info->rate)};
     std::shared_ptr<platform::audio::Buffer> created =
         device->GetMixer().CreateBuffer(format, static_cast<std::uint32_t>(bytes));
-    if (!created) {
-        fail();
-        return;
-    }
+    if (!created) return;
 
     waveFormat = wf;
     mediator = source;
-    vorbisFile = std::move(vf);
-    decoderOpen = true;
+    vorbisFile = std::move(decoder);
     buffer = std::move(created);
     decodedBytes.store(0, std::memory_order_release);
     errorRun = 0;
@@ -111,10 +79,7 @@ void Sound::Close() {
         decodeThread.reset();
     }
     buffer.reset();
-    if (decoderOpen) {
-        ov_clear(vorbisFile.get());  // deletes the mediator through the close callback
-        decoderOpen = false;
-    }
+    vorbisFile.reset();  // frees the mediator with the decoder
     mediator = nullptr;
 }
 
@@ -122,15 +87,15 @@ bool Sound::DecodeChunk() {
     if (!buffer) return true;
     char chunk[kChunkBytes];
     std::memset(chunk, 0, sizeof chunk);
-    int bitstream = 0;
-    long got = ov_read(vorbisFile.get(), chunk, kChunkBytes, 0, 2, 1, &bitstream);
+    int link = 0;
+    long got = vorbisFile->Read(chunk, kChunkBytes, &link);
     if (got == 0) return true;
     if (got < 0) {
         // A damaged stretch loses its chunk; decoding goes on unless it keeps failing.
         return ++errorRun >= kMaxErrorRun;
     }
     // A chained stream whose later part has another layout cannot share this buffer.
-    vorbis_info* info = ov_info(vorbisFile.get(), bitstream);
+    std::optional<platform::ogg::Info> info = vorbisFile->GetInfo(link);
     if (!info || info->channels != waveFormat.channels ||
         static_cast<std::uint32_t>(info->rate) != waveFormat.samplesPerSec) {
         return ++errorRun >= kMaxErrorRun;

@@ -15,7 +15,9 @@
 
 #include "platform/audio.h"
 
-struct OggVorbis_File;
+namespace platform::ogg {
+class Decoder;
+}
 
 namespace Audio {
 
@@ -76,8 +78,7 @@ private:
     SoundManager* owner;
     std::shared_ptr<platform::audio::Buffer> buffer;
     OggMemoryFileMediator* mediator = nullptr;  // the decoder's data source, owned by the decoder
-    std::unique_ptr<OggVorbis_File> vorbisFile;
-    bool decoderOpen = false;
+    std::unique_ptr<platform::ogg::Decoder> vorbisFile;  // open while the sound is open
     WaveFormat waveFormat;
     int errorRun = 0;  // decoder errors in a row
 };

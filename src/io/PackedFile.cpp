@@ -1,12 +1,7 @@
 #include "io/PackedFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cstring>
 #include <new>
 
@@ -37,39 +32,6 @@ std::uint32_t Load32(const std::uint8_t* p) {
     return v;
 }
 
-// pread until size bytes or the end of the file; the number of bytes read.
-std::size_t ReadAt(int fd, void* dest, std::size_t size, std::uint64_t offset) {
-    auto* out = static_cast<std::uint8_t*>(dest);
-    std::size_t done = 0;
-    while (done < size) {
-        ssize_t n = ::pread(fd, out + done, size - done, static_cast<off_t>(offset + done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    return done;
-}
-
-// Opens a regular file for reading without ever waiting on it: non-blocking, so that a FIFO
-// under an archive name cannot stall the open (it is refused once open), and the flag changes
-// nothing for the reads of a regular file. -1 with why set when it cannot be had.
-int OpenForReading(const std::string& diskPath, struct stat& st, std::string& why) {
-    int fd;
-    do {
-        fd = ::open(diskPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        why = std::strerror(errno);
-        return -1;
-    }
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        why = "not a regular file";
-        return -1;
-    }
-    return fd;
-}
-
 // The last part of an engine path.
 std::string FileNameOf(const std::string& path) {
     std::size_t start = 0;
@@ -83,7 +45,7 @@ std::string FileNameOf(const std::string& path) {
 // length costs no more than the records that really are there.
 class IndexBuffer {
 public:
-    IndexBuffer(int fd, std::uint32_t length) : fd_(fd), length_(length) {}
+    IndexBuffer(const platform::files::ReadOnlyFile& file, std::uint32_t length) : file_(file), length_(length) {}
 
     // Makes the first n bytes available; false when n is past the index or the file came up
     // short. Throws std::bad_alloc when the bytes cannot be held.
@@ -93,7 +55,7 @@ public:
         const std::size_t have = bytes_.size();
         const std::size_t want = std::min<std::size_t>(length_, std::max({n, have * 2, kChunk}));
         Allocate(bytes_, want);
-        std::size_t got = ReadAt(fd_, bytes_.data() + have, want - have, 4 + have);
+        std::size_t got = file_.ReadAt(bytes_.data() + have, want - have, 4 + have);
         InvertBytes(bytes_.data() + have, got);
         bytes_.resize(have + got);
         return n <= bytes_.size();
@@ -103,7 +65,7 @@ public:
 
 private:
     static constexpr std::size_t kChunk = 64 * 1024;
-    int fd_;
+    const platform::files::ReadOnlyFile& file_;
     std::uint32_t length_;
     std::vector<std::uint8_t> bytes_;
 };
@@ -136,35 +98,30 @@ bool PackedFile::Open(const std::string& fileName, bool keepOpen) {
     Close();
     auto disk = platform::files::ToDiskPath(fileName);
     if (!disk) return false;
-    struct stat st;
     std::string why;
-    int fd = OpenForReading(*disk, st, why);
+    std::optional<platform::files::ReadOnlyFile> file = platform::files::ReadOnlyFile::Open(*disk, &why);
     name_ = FileNameOf(fileName);
-    if (fd < 0) {
+    if (!file) {
         Diagnostics::Report(name_, "cannot be opened: " + why);
         return false;
     }
     open_ = true;
     diskPath_ = *disk;
-    device_ = st.st_dev;
-    inode_ = st.st_ino;
+    identity_ = file->GetIdentity();
     try {
-        ReadIndex(fd, static_cast<std::uint64_t>(st.st_size));
+        ReadIndex(*file);
     } catch (const std::bad_alloc&) {
         elements_.clear();
         Diagnostics::Report(name_, "the index cannot be held in memory; the archive is not used");
     }
-    if (keepOpen) {
-        fd_ = fd;
-    } else {
-        ::close(fd);
-    }
+    if (keepOpen) file_ = std::move(file);
     return true;
 }
 
-void PackedFile::ReadIndex(int fd, std::uint64_t fileSize) {
+void PackedFile::ReadIndex(const platform::files::ReadOnlyFile& file) {
+    const std::uint64_t fileSize = file.Size();
     std::uint8_t head[4];
-    if (ReadAt(fd, head, 4, 0) != 4) {
+    if (file.ReadAt(head, 4, 0) != 4) {
         Diagnostics::Report(name_, "too short to hold an index; the archive is not used");
         return;
     }
@@ -185,7 +142,7 @@ void PackedFile::ReadIndex(int fd, std::uint64_t fileSize) {
         return;
     }
 
-    IndexBuffer index(fd, indexLength);
+    IndexBuffer index(file, indexLength);
     if (!index.Need(4)) return;
     const std::uint32_t count = Load32(index.Data());
     std::size_t pos = 4;
@@ -229,9 +186,7 @@ void PackedFile::Close() {
     elements_.clear();
     open_ = false;
     diskPath_.clear();
-    if (fd_ < 0) return;
-    ::close(fd_);
-    fd_ = -1;
+    file_.reset();
 }
 
 const PackedFile::FileElement* PackedFile::Find(const std::string& name) const {
@@ -240,24 +195,22 @@ const PackedFile::FileElement* PackedFile::Find(const std::string& name) const {
     return it == elements_.end() ? nullptr : &it->second;
 }
 
-int PackedFile::ReadDescriptor(bool& temporary) const {
-    temporary = false;
-    if (fd_ >= 0) return fd_;
-    struct stat st;
+const platform::files::ReadOnlyFile* PackedFile::FileForReading(
+    std::optional<platform::files::ReadOnlyFile>& reopened) const {
+    if (file_) return &*file_;
     std::string why;
-    int fd = OpenForReading(diskPath_, st, why);
-    if (fd < 0) {
-        Diagnostics::Report(name_, "cannot be opened again: " + why);
-        return -1;
-    }
-    if (st.st_dev != device_ || st.st_ino != inode_) {
+    bool replaced = false;
+    reopened = platform::files::ReadOnlyFile::OpenAgain(diskPath_, identity_, &why, &replaced);
+    if (replaced) {
         // Another file took the archive's name: its bytes do not belong to this index.
-        ::close(fd);
         Diagnostics::Report(name_, "was replaced while the game ran; its entries are not read");
-        return -1;
+        return nullptr;
     }
-    temporary = true;
-    return fd;
+    if (!reopened) {
+        Diagnostics::Report(name_, "cannot be opened again: " + why);
+        return nullptr;
+    }
+    return &*reopened;
 }
 
 int PackedFile::GetEntrySize(const std::string& name) const {
@@ -268,13 +221,11 @@ int PackedFile::GetEntrySize(const std::string& name) const {
 bool PackedFile::ReadBytes(const std::string& name, std::uint8_t* buffer, int size) const {
     const FileElement* e = Find(name);
     if (!e || size < 0) return false;
-    bool temporary = false;
-    int fd = ReadDescriptor(temporary);
-    if (fd < 0) return false;
+    std::optional<platform::files::ReadOnlyFile> reopened;
+    const platform::files::ReadOnlyFile* file = FileForReading(reopened);
+    if (!file) return false;
     std::size_t want = std::min<std::size_t>(static_cast<std::size_t>(size), e->GetSize());
-    bool ok = ReadAt(fd, buffer, want, e->GetOffset()) == want;
-    if (temporary) ::close(fd);
-    return ok;
+    return file->ReadAt(buffer, want, e->GetOffset()) == want;
 }
 
 std::optional<std::vector<std::uint8_t>> PackedFile::ReadEntry(const std::string& name) const {
@@ -291,13 +242,12 @@ std::optional<std::vector<std::uint8_t>> PackedFile::ReadEntry(const std::string
         return std::nullopt;
     }
     if (total == 0) return bytes;
-    bool temporary = false;
-    int fd = ReadDescriptor(temporary);
-    if (fd < 0) return std::nullopt;
+    std::optional<platform::files::ReadOnlyFile> reopened;
+    const platform::files::ReadOnlyFile* file = FileForReading(reopened);
+    if (!file) return std::nullopt;
     // One read for the whole entry, then one inversion pass while the block is still warm in the
     // cache (entries are mostly no larger than it).
-    std::size_t got = ReadAt(fd, bytes.data(), total, e->GetOffset());
-    if (temporary) ::close(fd);
+    std::size_t got = file->ReadAt(bytes.data(), total, e->GetOffset());
     // Bytes that could not be read come back as 255, as zero bytes inverted.
     std::memset(bytes.data() + got, 0, total - got);
     InvertBytes(bytes.data(), total);

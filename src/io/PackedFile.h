@@ -19,8 +19,6 @@
 // those of the first few others while the descriptor limit leaves room.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -28,6 +26,7 @@
 #include <vector>
 
 #include "platform/bytes.h"
+#include "platform/files.h"
 
 namespace IO {
 
@@ -66,7 +65,7 @@ public:
     bool IsOpen() const { return open_; }
     // The archive's file name (without its folder), as messages name it.
     const std::string& GetName() const { return name_; }
-    bool HoldsDescriptor() const { return fd_ >= 0; }
+    bool HoldsDescriptor() const { return file_.has_value(); }
 
     // Number of usable entries.
     std::size_t GetEntryCount() const { return elements_.size(); }
@@ -94,17 +93,16 @@ public:
 
 private:
     const FileElement* Find(const std::string& name) const;
-    // The descriptor for a read: the held one, or the file opened again (temporary set, the
-    // caller closes it); -1 when it cannot be had.
-    int ReadDescriptor(bool& temporary) const;
-    void ReadIndex(int fd, std::uint64_t fileSize);
+    // The file for a read: the held one, or the file opened again into reopened (closed when the
+    // caller's reopened goes); null when it cannot be had.
+    const platform::files::ReadOnlyFile* FileForReading(std::optional<platform::files::ReadOnlyFile>& reopened) const;
+    void ReadIndex(const platform::files::ReadOnlyFile& file);
 
-    int fd_ = -1;
+    std::optional<platform::files::ReadOnlyFile> file_;  // held with keepOpen
     bool open_ = false;
     std::string diskPath_;
     std::string name_;
-    dev_t device_ = 0;
-    ino_t inode_ = 0;
+    platform::files::ReadOnlyFile::Identity identity_;  // the file whose index was read
     std::map<std::string, FileElement> elements_;
 };
 

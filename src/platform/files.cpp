@@ -153,6 +153,69 @@ bool ReadFile(const std::string& path, std::vector<std::uint8_t>& out, std::uint
     return true;
 }
 
+std::optional<ReadOnlyFile> ReadOnlyFile::Open(const std::string& diskPath, std::string* why) {
+    // O_NONBLOCK changes nothing for the reads of a regular file.
+    int fd;
+    do {
+        fd = ::open(diskPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        Say(why, std::strerror(errno));
+        return std::nullopt;
+    }
+    // Owned from here, so every way out closes it.
+    ReadOnlyFile file(fd, 0, {});
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        Say(why, "not a regular file");
+        return std::nullopt;
+    }
+    file.size_ = static_cast<std::uint64_t>(st.st_size);
+    file.identity_ = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    return file;
+}
+
+std::optional<ReadOnlyFile> ReadOnlyFile::OpenAgain(const std::string& diskPath, const Identity& was,
+                                                    std::string* why, bool* replaced) {
+    if (replaced) *replaced = false;
+    std::optional<ReadOnlyFile> file = Open(diskPath, why);
+    if (file && file->identity_ != was) {
+        if (replaced) *replaced = true;
+        Say(why, "another file has taken its name");
+        return std::nullopt;
+    }
+    return file;
+}
+
+ReadOnlyFile::ReadOnlyFile(ReadOnlyFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), size_(other.size_), identity_(other.identity_) {}
+
+ReadOnlyFile& ReadOnlyFile::operator=(ReadOnlyFile&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+        size_ = other.size_;
+        identity_ = other.identity_;
+    }
+    return *this;
+}
+
+ReadOnlyFile::~ReadOnlyFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::size_t ReadOnlyFile::ReadAt(void* dest, std::size_t size, std::uint64_t offset) const {
+    auto* out = static_cast<std::uint8_t*>(dest);
+    std::size_t done = 0;
+    while (done < size) {
+        ssize_t n = ::pread(fd_, out + done, size - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
 namespace {
 
 constexpr char kTempMark[] = ".tmp-";

@@ -28,6 +28,48 @@ constexpr std::uint64_t DefaultReadLimit = std::uint64_t{64} << 20;
 // answers false with out untouched, and error (when given, UTF-8) says why.
 bool ReadFile(const std::string& path, std::vector<std::uint8_t>& out, std::uint64_t limit = DefaultReadLimit,
               std::string* error = nullptr);
+// A regular file held open for reading. Reads are positioned, so they never move a shared offset
+// and one file serves any number of readers. The descriptor is closed with the object.
+class ReadOnlyFile {
+public:
+    // Which file a name led to when it was opened (device and inode).
+    struct Identity {
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        bool operator==(const Identity&) const = default;
+    };
+
+    // Opens a UTF-8 disk path without ever waiting on it: a FIFO under the name cannot stall the
+    // open and is refused once open, as is anything else that is not a regular file (a symbolic
+    // link is followed). Nothing, with why (when given) saying why, when it cannot be had.
+    static std::optional<ReadOnlyFile> Open(const std::string& diskPath, std::string* why = nullptr);
+    // Opens diskPath again for a file first opened as was. Nothing when it cannot be opened (why
+    // says why) or when another file has taken the name since (replaced is set): that file's
+    // bytes do not belong to what was read from the first.
+    static std::optional<ReadOnlyFile> OpenAgain(const std::string& diskPath, const Identity& was, std::string* why,
+                                                 bool* replaced);
+
+    ReadOnlyFile(ReadOnlyFile&& other) noexcept;
+    ReadOnlyFile& operator=(ReadOnlyFile&& other) noexcept;
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+    ~ReadOnlyFile();
+
+    // The size the file had when it was opened.
+    std::uint64_t Size() const { return size_; }
+    const Identity& GetIdentity() const { return identity_; }
+    // Reads at offset until size bytes are read or the file ends; the number of bytes read
+    // (short at the end of the file or on a read error).
+    std::size_t ReadAt(void* dest, std::size_t size, std::uint64_t offset) const;
+
+private:
+    ReadOnlyFile(int fd, std::uint64_t size, Identity identity) : fd_(fd), size_(size), identity_(identity) {}
+
+    int fd_ = -1;
+    std::uint64_t size_ = 0;
+    Identity identity_;
+};
+
 // Replaces the file atomically: a temporary file "<name>.tmp-XXXXXX" in the same folder is
 // created exclusively (close-on-exec, held under flock while written), flushed and renamed over
 // the target, and the folder is synced, so a crash never leaves a half-written file behind. A new

@@ -118,6 +118,28 @@ TEST_F(SoundDecode, RefusesMissingUndecodableAndTooSlowStreams) {
     EXPECT_EQ(ok->GetWaveFormat().avgBytesPerSec, 1600u);
 }
 
+// Two streams one after the other: the buffer holds both; a second link of another layout cannot
+// share it and leaves its part silent.
+TEST_F(SoundDecode, AChainedStreamIsDecodedFromItsFirstLink) {
+    struct Case {
+        int channels2, rate2;
+        std::uint32_t decoded;
+    };
+    const Case cases[] = {{1, 8000, (4000 + 2000) * 2}, {2, 8000, 4000 * 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.channels2 << " ch " << c.rate2 << " Hz second");
+        std::vector<std::uint8_t> ogg = encoders::EncodeOgg(soundtest::Tone(1, 8000, 4000, 440, 9000), 1, 8000, 0.0f, 1);
+        std::vector<std::uint8_t> second = encoders::EncodeOgg(
+            soundtest::Tone(c.channels2, c.rate2, 2000, 440, 9000), c.channels2, c.rate2, 0.0f, 2);
+        ogg.insert(ogg.end(), second.begin(), second.end());
+        AddFile("chain.ogg", ogg);
+        auto s = Open(SoundPath("chain.ogg"));
+        ASSERT_TRUE(s->HasBuffer());
+        EXPECT_EQ(s->GetBuffer()->Size(), (4000u + 2000u) * 2);
+        EXPECT_EQ(s->DecodedBytes(), c.decoded);
+    }
+}
+
 TEST_F(SoundDecode, NoDeviceNoBuffer) {
     AddFile("x.ogg", soundtest::CachedOgg(1, 8000, 300));
     Sound orphan(nullptr);
@@ -160,20 +182,20 @@ TEST_F(SoundDecode, LevelAtThePlayPosition) {
     EXPECT_EQ(none.GetCurrentLevel(), 0);
 }
 
-TEST(OggMemoryFileMediator, Callbacks) {
+TEST(OggMemoryFileMediator, ReadsSeeksAndTellsLikeAFile) {
     std::unique_ptr<std::uint8_t[]> data(new std::uint8_t[10]);
     for (int i = 0; i < 10; ++i) data[i] = static_cast<std::uint8_t>(i + 1);
-    auto* m = new OggMemoryFileMediator(std::move(data), 10);
+    OggMemoryFileMediator m(std::move(data), 10);
 
     std::uint8_t buf[8];
-    EXPECT_EQ(OggMemoryFileMediator::Read(buf, 1, 4, m), 4u);
+    EXPECT_EQ(m.Read(buf, 1, 4), 4u);
     EXPECT_EQ(buf[3], 4);
-    EXPECT_EQ(OggMemoryFileMediator::Tell(m), 4);
+    EXPECT_EQ(m.Tell(), 4);
     std::memset(buf, 0xEE, sizeof buf);
-    EXPECT_EQ(OggMemoryFileMediator::Read(buf, 2, 4, m), 6u);  // the rest; the remainder is zeroed
+    EXPECT_EQ(m.Read(buf, 2, 4), 6u);  // the rest; the remainder is zeroed
     EXPECT_EQ(buf[5], 10);
     EXPECT_EQ(buf[6], 0);
-    EXPECT_EQ(OggMemoryFileMediator::Read(buf, 1, 8, m), 0u);
+    EXPECT_EQ(m.Read(buf, 1, 8), 0u);
 
     struct SeekCase {
         std::int64_t offset;
@@ -188,15 +210,13 @@ TEST(OggMemoryFileMediator, Callbacks) {
     };
     for (const SeekCase& c : seeks) {
         SCOPED_TRACE(testing::Message() << c.offset << " " << c.whence);
-        EXPECT_EQ(OggMemoryFileMediator::Seek(m, c.offset, c.whence), c.result);
-        EXPECT_EQ(OggMemoryFileMediator::Tell(m), c.position);
+        EXPECT_EQ(m.Seek(c.offset, c.whence), c.result);
+        EXPECT_EQ(m.Tell(), c.position);
     }
-    EXPECT_EQ(OggMemoryFileMediator::Close(m), 0);
 
+    // A missing entry: nothing to read, seeks that do not move, and no position.
     OggMemoryFileMediator empty;
-    EXPECT_EQ(OggMemoryFileMediator::Read(buf, 1, 4, &empty), 0u);
-    EXPECT_EQ(OggMemoryFileMediator::Seek(&empty, 0, SEEK_SET), 0);
-    EXPECT_EQ(OggMemoryFileMediator::Tell(&empty), -1);
-    EXPECT_EQ(OggMemoryFileMediator::Tell(nullptr), 0);
-    EXPECT_EQ(OggMemoryFileMediator::Read(buf, 1, 4, nullptr), 0u);
+    EXPECT_EQ(empty.Read(buf, 1, 4), 0u);
+    EXPECT_EQ(empty.Seek(0, SEEK_SET), 0);
+    EXPECT_EQ(empty.Tell(), -1);
 }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <set>
 
 #include "io/io_test_support.h"
@@ -165,6 +166,103 @@ TEST(Files, OnlyRegularFilesWithinTheLimitAreRead) {
     std::string why;
     EXPECT_FALSE(files::ReadFile(tmp.Engine() + "\\huge.bin", out, files::DefaultReadLimit, &why));
     EXPECT_NE(why.find("larger than"), std::string::npos) << why;
+}
+
+// Descriptors this process has open on files below folder (or on /dev/zero): those of other
+// threads do not count.
+std::size_t OpenDescriptors(const std::string& folder) {
+    const std::string below = std::filesystem::canonical(folder).string() + "/";
+    std::size_t n = 0;
+    for (auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        const std::string target = std::filesystem::read_symlink(e.path(), ec).string();
+        n += !ec && (target.rfind(below, 0) == 0 || target == "/dev/zero");
+    }
+    return n;
+}
+
+TEST(ReadOnlyFile, OpensOnlyRegularFilesAndNeverWaits) {
+    iotest::TempDir tmp;
+    const std::string d = tmp.Disk();
+    tmp.Write("ten.bin", Bytes("0123456789"));
+    ASSERT_EQ(::mkfifo((d + "/fifo").c_str(), 0600), 0);  // no writer: an open that waits would hang here
+    std::filesystem::create_symlink("/dev/zero", d + "/zero");
+    std::filesystem::create_symlink(d + "/ten.bin", d + "/link");
+    std::filesystem::create_directory(d + "/dir");
+    const std::size_t before = OpenDescriptors(d);
+    struct Case {
+        const char* name;
+        const char* why;  // empty: opens
+    };
+    const Case cases[] = {
+        {"ten.bin", ""}, {"link", ""}, {"fifo", "not a regular file"}, {"zero", "not a regular file"},
+        {"dir", "not a regular file"}, {"missing", "No such file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string why;
+        std::optional<files::ReadOnlyFile> f = files::ReadOnlyFile::Open(d + "/" + c.name, &why);
+        ASSERT_EQ(f.has_value(), *c.why == '\0') << why;
+        if (f) {
+            EXPECT_EQ(f->Size(), 10u);
+        } else {
+            EXPECT_NE(why.find(c.why), std::string::npos) << why;
+        }
+    }
+    EXPECT_EQ(OpenDescriptors(d), before);  // the refused ones were closed too
+}
+
+TEST(ReadOnlyFile, PositionedReadsStopAtTheEndAndTheDescriptorGoesWithTheFile) {
+    iotest::TempDir tmp;
+    const std::string path = tmp.Write("ten.bin", Bytes("0123456789"));
+    const std::size_t before = OpenDescriptors(tmp.Disk());
+    std::optional<files::ReadOnlyFile> f = files::ReadOnlyFile::Open(path);
+    ASSERT_TRUE(f);
+    char buf[8] = {};
+    EXPECT_EQ(f->ReadAt(buf, 4, 6), 4u);
+    EXPECT_EQ(std::string(buf, 4), "6789");
+    EXPECT_EQ(f->ReadAt(buf, 8, 7), 3u);  // short at the end
+    EXPECT_EQ(f->ReadAt(buf, 8, 10), 0u);
+    EXPECT_EQ(f->ReadAt(buf, 8, std::uint64_t{1} << 40), 0u);
+    EXPECT_EQ(f->ReadAt(buf, 2, 0), 2u);  // no shared offset: the start reads as the start
+    EXPECT_EQ(std::string(buf, 2), "01");
+    std::filesystem::resize_file(path, 3);  // shrunk while open: the size stays the opened one
+    EXPECT_EQ(f->Size(), 10u);
+    EXPECT_EQ(f->ReadAt(buf, 8, 0), 3u);
+
+    // Moved, the descriptor goes with the new owner; assigned over, the old one is closed.
+    files::ReadOnlyFile moved = std::move(*f);
+    f.reset();
+    EXPECT_EQ(moved.ReadAt(buf, 2, 1), 2u);
+    EXPECT_EQ(OpenDescriptors(tmp.Disk()), before + 1);
+    moved = std::move(*files::ReadOnlyFile::Open(path));
+    EXPECT_EQ(OpenDescriptors(tmp.Disk()), before + 1);
+    {
+        files::ReadOnlyFile gone = std::move(moved);
+    }
+    EXPECT_EQ(OpenDescriptors(tmp.Disk()), before);
+}
+
+TEST(ReadOnlyFile, OpeningAgainTellsAnotherFileUnderTheNameFromTheSameOne) {
+    iotest::TempDir tmp;
+    const std::string path = tmp.Write("a.rpd", Bytes("old"));
+    const files::ReadOnlyFile::Identity first = files::ReadOnlyFile::Open(path)->GetIdentity();
+    std::string why;
+    bool replaced = true;
+    std::optional<files::ReadOnlyFile> again = files::ReadOnlyFile::OpenAgain(path, first, &why, &replaced);
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(replaced);
+    EXPECT_EQ(again->GetIdentity(), first);
+
+    // Same name, same size, another file: refused as replaced.
+    std::filesystem::rename(tmp.Write("b.rpd", Bytes("new")), path);
+    EXPECT_FALSE(files::ReadOnlyFile::OpenAgain(path, first, &why, &replaced));
+    EXPECT_TRUE(replaced);
+    std::filesystem::remove(path);
+    why.clear();
+    EXPECT_FALSE(files::ReadOnlyFile::OpenAgain(path, first, &why, &replaced));
+    EXPECT_FALSE(replaced);
+    EXPECT_NE(why.find("No such file"), std::string::npos) << why;
 }
 
 TEST(Files, InjectedFailuresStandForWhatRootCannotMake) {
