@@ -218,9 +218,9 @@ protected:
         Road().Frames(30);
         Scenes::HistoryWordsParts* target = nullptr;
         for (Scenes::HistoryWordsParts* row : backlog->GetRows())
-            if (row->jumpButton && (!target || row->entryIndex < target->entryIndex)) target = row;
+            if (row->GetJumpButton() && (!target || row->GetEntryIndex() < target->GetEntryIndex())) target = row;
         ASSERT_NE(target, nullptr);
-        Road().Click(*target->jumpButton);
+        Road().Click(*target->GetJumpButton());
         ASSERT_TRUE(Road().RunUntil([&] { return Road().Scenario() && Road().ShownPage(); }, 600));
         EXPECT_NE(*Road().ShownPage(), now) << "the jump went back to the page it left";
     }

@@ -148,7 +148,7 @@ protected:
         std::string shown;
         for (HistoryWordsParts* row : history->GetRows()) {
             if (!shown.empty()) shown += ' ';
-            shown += row->message.text.empty() ? "-" : row->message.text;
+            shown += row->GetMessage().text.empty() ? "-" : row->GetMessage().text;
         }
         return shown;
     }
@@ -273,9 +273,9 @@ TEST_F(HistoryTest, PagingWithFourFiveAndTenLines) {
             // Rows stand in their slots, their buttons with them.
             for (int i = 0; i < 4; ++i) {
                 HistoryWordsParts* row = history->GetRows()[static_cast<std::size_t>(i)];
-                EXPECT_EQ(row->y, 130 * i);
-                if (row->jumpButton) {
-                    EXPECT_EQ(row->jumpButton->GetPosition().y, 130 * i + 37);
+                EXPECT_EQ(row->GetY(), 130 * i);
+                if (row->GetJumpButton()) {
+                    EXPECT_EQ(row->GetJumpButton()->GetPosition().y, 130 * i + 37);
                 }
             }
             // The thumb follows every kind of paging at the next update.
@@ -325,27 +325,27 @@ TEST_F(HistoryTest, ARowShowsWhatItsSpeakerCallsFor) {
         history->GetController().ShowFrom(const_cast<std::vector<HistoryWordsParts*>&>(history->GetRows()), i);
         const int first = history->GetController().GetFirst();
         HistoryWordsParts* row = history->GetRows()[static_cast<std::size_t>(i - first)];
-        EXPECT_EQ(row->plate, c.plate);
-        EXPECT_EQ(row->name.text, c.name);
-        EXPECT_EQ(row->message.text, c.pageButtons ? "text" : "");
+        EXPECT_EQ(row->GetPlate(), c.plate);
+        EXPECT_EQ(row->GetSpeakerName().text, c.name);
+        EXPECT_EQ(row->GetMessage().text, c.pageButtons ? "text" : "");
         // A plate with its two ornaments, and ten pieces around a name.
         const std::size_t pieces = (c.plate ? 3u : 0u) + (*c.name ? 10u : 0u);
-        EXPECT_EQ(row->boards.size(), pieces);
-        EXPECT_EQ(row->voiceButton != nullptr, c.pageButtons && *c.voice);
-        EXPECT_EQ(row->jumpButton != nullptr, c.pageButtons);
-        if (row->jumpButton) {
-            EXPECT_EQ(row->jumpButton->GetName(), "SceneBack/" + std::to_string(i));
-            EXPECT_EQ(row->jumpButton->clickSound, Constants::SE_003);
-            EXPECT_EQ(row->entryIndex, i);
+        EXPECT_EQ(row->GetBoards().size(), pieces);
+        EXPECT_EQ(row->GetVoiceButton() != nullptr, c.pageButtons && *c.voice);
+        EXPECT_EQ(row->GetJumpButton() != nullptr, c.pageButtons);
+        if (row->GetJumpButton()) {
+            EXPECT_EQ(row->GetJumpButton()->GetName(), "SceneBack/" + std::to_string(i));
+            EXPECT_EQ(row->GetJumpButton()->clickSound, Constants::SE_003);
+            EXPECT_EQ(row->GetEntryIndex(), i);
         }
-        if (row->voiceButton) {
-            EXPECT_EQ(row->voiceButton->GetName(), std::string("Voice/") + c.voice);
+        if (row->GetVoiceButton()) {
+            EXPECT_EQ(row->GetVoiceButton()->GetName(), std::string("Voice/") + c.voice);
         }
-        ASSERT_EQ(row->buttons.size(), static_cast<std::size_t>(c.listButtons));
+        ASSERT_EQ(row->GetButtons().size(), static_cast<std::size_t>(c.listButtons));
         if (c.listButtons) {
-            const Control::Button* wide = row->buttons[0];
+            const Control::Button* wide = row->GetButtons()[0];
             EXPECT_EQ(wide->width, 824);
-            EXPECT_EQ(wide->offsetY, row->y);  // drawn in its slot before the next update
+            EXPECT_EQ(wide->offsetY, row->GetY());  // drawn in its slot before the next update
             const bool marker = std::string(c.speaker) == "sceneback";
             EXPECT_EQ(wide->passive, marker ? 1 : 0);
             EXPECT_EQ(wide->GetListeners().empty(), marker);
@@ -361,10 +361,10 @@ TEST_F(HistoryTest, AMonologueOpensTheViewerWhateverItsTextHolds) {
     HistoryScene* history = OpenHistory();
     ASSERT_NE(history, nullptr);
     HistoryWordsParts* row = history->GetRows()[0];
-    ASSERT_EQ(row->buttons.size(), 1u);
-    EXPECT_EQ(row->voiceButton, nullptr);
+    ASSERT_EQ(row->GetButtons().size(), 1u);
+    EXPECT_EQ(row->GetVoiceButton(), nullptr);
 
-    ClickOn(row->buttons[0]);
+    ClickOn(row->GetButtons()[0]);
     auto* viewer = dynamic_cast<Parts::HistoryMonologueTextBox*>(Overlay());
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->message.text, "Voice/SceneBack/3 それと<br>a/b");
@@ -393,7 +393,7 @@ TEST_F(HistoryTest, AVoiceReplaysOnTheVoiceChannelAndFadesWhenTheScreenGoes) {
     // A voice already there stops and goes first.
     ASSERT_EQ(soundManager->LoadSound(Audio::SoundManager::Voice, kOtherVoice, kOtherVoice), 1);
     soundManager->PlaySound(Audio::SoundManager::Voice, kOtherVoice);
-    ClickOn(history->GetRows()[0]->voiceButton);
+    ClickOn(history->GetRows()[0]->GetVoiceButton());
     EXPECT_FALSE(Loaded(Audio::SoundManager::Voice, kOtherVoice));
     EXPECT_TRUE(Playing(Audio::SoundManager::Voice, kVoice));
     {
@@ -428,11 +428,11 @@ TEST_F(HistoryTest, EachRowsButtonsAnswerWithinTheirEdgesOnly) {
     std::vector<Box> boxes;
     for (int i = 0; i < 3; ++i) {
         const HistoryWordsParts* row = history->GetRows()[static_cast<std::size_t>(i)];
-        boxes.push_back({row->voiceButton, 744, 130 * i + 37, 808, 130 * i + 61});
-        boxes.push_back({row->jumpButton, 827, 130 * i + 37, 939, 130 * i + 61});
+        boxes.push_back({row->GetVoiceButton(), 744, 130 * i + 37, 808, 130 * i + 61});
+        boxes.push_back({row->GetJumpButton(), 827, 130 * i + 37, 939, 130 * i + 61});
     }
-    ASSERT_EQ(history->GetRows()[3]->buttons.size(), 1u);
-    boxes.push_back({history->GetRows()[3]->buttons[0], 117, 130 * 3 + 67, 941, 130 * 3 + 155});
+    ASSERT_EQ(history->GetRows()[3]->GetButtons().size(), 1u);
+    boxes.push_back({history->GetRows()[3]->GetButtons()[0], 117, 130 * 3 + 67, 941, 130 * 3 + 155});
     for (const Box& b : boxes) {
         ASSERT_NE(b.button, nullptr);
         SCOPED_TRACE(b.button->GetName());
@@ -453,7 +453,7 @@ TEST_F(HistoryTest, AJumpBackRestoresTheLoggedPageAndLeavesAMarker) {
     ASSERT_NE(history, nullptr);
     // Each page but the first begins with the line break after its name line.
     EXPECT_EQ(Shown(history), "一ページ <br>二ページ <br>三ページ -");
-    ClickOn(history->GetRows()[0]->jumpButton);
+    ClickOn(history->GetRows()[0]->GetJumpButton());
     // Closed in the frame of the jump: the scenario screen is current and the backlog is gone.
     EXPECT_EQ(engine->GetCurrentScene(), story);
     EXPECT_FALSE(Registered(history));
@@ -471,11 +471,11 @@ TEST_F(HistoryTest, AJumpBackRestoresTheLoggedPageAndLeavesAMarker) {
     ASSERT_NE(history, nullptr);
     history->GetController().ShowFrom(const_cast<std::vector<HistoryWordsParts*>&>(history->GetRows()), 0);
     HistoryWordsParts* marker = history->GetRows()[3];
-    ASSERT_EQ(marker->buttons.size(), 1u);
-    EXPECT_EQ(marker->buttons[0]->GetName(), "_sceneback_");
-    EXPECT_EQ(marker->jumpButton, nullptr);
-    EXPECT_EQ(history->GetRows()[0]->message.text, "一ページ");
-    EXPECT_EQ(history->GetRows()[2]->message.text, "<br>三ページ");
+    ASSERT_EQ(marker->GetButtons().size(), 1u);
+    EXPECT_EQ(marker->GetButtons()[0]->GetName(), "_sceneback_");
+    EXPECT_EQ(marker->GetJumpButton(), nullptr);
+    EXPECT_EQ(history->GetRows()[0]->GetMessage().text, "一ページ");
+    EXPECT_EQ(history->GetRows()[2]->GetMessage().text, "<br>三ページ");
 }
 
 TEST_F(HistoryTest, AJumpBackWhoseStateCannotBeReadChangesNothingAndSaysSo) {
@@ -497,7 +497,7 @@ TEST_F(HistoryTest, AJumpBackWhoseStateCannotBeReadChangesNothingAndSaysSo) {
                 .write(reinterpret_cast<const char*>(c.bytes.data()), static_cast<std::streamsize>(c.bytes.size()));
         HistoryScene* history = OpenHistory();
         ASSERT_NE(history, nullptr);
-        ClickOn(history->GetRows()[0]->jumpButton);
+        ClickOn(history->GetRows()[0]->GetJumpButton());
         auto* box = dynamic_cast<Parts::MessageBoxDialog*>(Overlay());
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->id, HistoryScene::JumpFailedId);
@@ -547,11 +547,11 @@ TEST_F(HistoryDemo, EveryCellOfTheScreenAndItsRowsIsThere) {
         EXPECT_NE(button->pressedImage, nullptr);
     };
     history->GetController().ShowFrom(rows, 0);
-    EXPECT_EQ(rows[0]->boards.size(), 13u);  // every piece of plate and name cut
-    expectWhole(rows[0]->voiceButton);
-    expectWhole(rows[0]->jumpButton);
-    expectWhole(rows[1]->buttons.at(0));
-    expectWhole(rows[2]->buttons.at(0));
+    EXPECT_EQ(rows[0]->GetBoards().size(), 13u);  // every piece of plate and name cut
+    expectWhole(rows[0]->GetVoiceButton());
+    expectWhole(rows[0]->GetJumpButton());
+    expectWhole(rows[1]->GetButtons().at(0));
+    expectWhole(rows[2]->GetButtons().at(0));
     // Every plate of the plate sheet.
     for (const char* speaker : {"ザルファ", "オルグ", "ミルネ", "ルペト", "ドゥラン", "ベルナ", "ケスタ", "ヴォルコ",
                                 "ファリエ", "x__heroine__", "誰か"}) {
@@ -559,8 +559,8 @@ TEST_F(HistoryDemo, EveryCellOfTheScreenAndItsRowsIsThere) {
         entry.speaker = speaker;
         entry.message = "p";
         rows[3]->SetEntry(&entry, 0);
-        ASSERT_GE(rows[3]->boards.size(), 3u) << speaker;
-        EXPECT_NE(rows[3]->boards[0], nullptr) << speaker;
+        ASSERT_GE(rows[3]->GetBoards().size(), 3u) << speaker;
+        EXPECT_NE(rows[3]->GetBoards()[0], nullptr) << speaker;
     }
     manager.Shutdown();
 }
