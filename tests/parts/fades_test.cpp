@@ -171,28 +171,28 @@ TEST(Indicators, CycleTheirFramesEveryHundredMilliseconds) {
     Parts::SkipIcon skipIcon;
     autoIcon.Load();
     skipIcon.Load();
-    ASSERT_EQ(autoIcon.animation.FrameCount(), 6u);
-    ASSERT_EQ(skipIcon.animation.FrameCount(), 4u);
-    EXPECT_EQ(autoIcon.animation.x, 965);
-    EXPECT_EQ(autoIcon.animation.y, 1);
+    ASSERT_EQ(autoIcon.GetAnimation().FrameCount(), 6u);
+    ASSERT_EQ(skipIcon.GetAnimation().FrameCount(), 4u);
+    EXPECT_EQ(autoIcon.GetAnimation().x, 965);
+    EXPECT_EQ(autoIcon.GetAnimation().y, 1);
     std::vector<int> a, s;
     for (int i = 0; i < 7; ++i) {
         clock.Advance(100);
         autoIcon.Update();
         skipIcon.Update();
-        a.push_back(autoIcon.animation.frame);
-        s.push_back(skipIcon.animation.frame);
+        a.push_back(autoIcon.GetAnimation().frame);
+        s.push_back(skipIcon.GetAnimation().frame);
     }
     EXPECT_EQ(a, (std::vector<int>{1, 2, 3, 4, 5, 0, 1}));
     EXPECT_EQ(s, (std::vector<int>{1, 2, 3, 0, 1, 2, 3}));
     // Not updated for a while: one frame at the first update at least 100 ms after the last.
     clock.Advance(1000);
     skipIcon.Update();
-    EXPECT_EQ(skipIcon.animation.frame, 0);
+    EXPECT_EQ(skipIcon.GetAnimation().frame, 0);
     skipIcon.Update();
-    EXPECT_EQ(skipIcon.animation.frame, 0);
+    EXPECT_EQ(skipIcon.GetAnimation().frame, 0);
     // No sheet: nothing to draw, no fault.
-    EXPECT_TRUE(autoIcon.stillBoards.empty());
+    EXPECT_TRUE(autoIcon.GetStillBoards().empty());
     autoIcon.Draw();
     autoIcon.Unload();
 }
