@@ -5,6 +5,7 @@
 #include "control/MessageBoxDialog.h"
 #include "drawing/DirectXGraphics.h"
 #include "parts/ObjectManager.h"
+#include "platform/geometry.h"
 #include "platform/ime.h"
 #include "platform/input.h"
 #include "platform/window.h"
@@ -64,8 +65,8 @@ bool CMainFrame::LoadFrame() {
     if (windowOpen_) return true;
     win::WindowOptions options;
     options.title = kCaption;
-    options.clientWidth = ClientWidth;
-    options.clientHeight = ClientHeight;
+    options.clientWidth = platform::kScreenSize.width;
+    options.clientHeight = platform::kScreenSize.height;
     options.visible = false;  // shown once the engine stands
     holder_->window = win::Window::Create(options);
     if (!holder_->window) return false;

@@ -30,8 +30,6 @@ public:
     // A window-message listener (the name field registers for characters and composition).
     using IMessageListener = App::IMessageListener;
 
-    static constexpr int ClientWidth = 1024;
-    static constexpr int ClientHeight = 576;
     static constexpr const char* QuitQuestionId = "MessageBoxEnd";
     static constexpr const char* QuitQuestionText =
         "ゲームを終了しますか？<br>セーブしていない<br>データは保存されません。";

@@ -18,6 +18,7 @@
 #include "control/QuarnControl.h"
 #include "effect/GlitterFlower.h"
 #include "platform/clock.h"
+#include "platform/geometry.h"
 
 namespace Effect {
 class ClickSystemEffect;
@@ -54,14 +55,8 @@ public:
     // The touch table: for each row the variable that receives the answer and its spots.
     static const Row kTouchTable[kRowCount];
 
-    struct Rect {
-        int left = 0;
-        int top = 0;
-        int right = 0;
-        int bottom = 0;
-        // Left and top inclusive, right and bottom exclusive.
-        bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
-    };
+    // Left and top inclusive, right and bottom exclusive.
+    using Rect = platform::Rect;
 
     ClickState();
     ~ClickState() override;

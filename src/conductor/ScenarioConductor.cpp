@@ -9,11 +9,14 @@
 #include "conductor/WaitStates.h"
 #include "parts/ColorBoard.h"
 #include "parts/ObjectManager.h"
+#include "platform/geometry.h"
 #include "textbox/DialogueTextBox.h"
 #include "variable/Preference.h"
 #include "variable/VariableManager.h"
 
 namespace Scenario {
+
+using platform::kScreenSize;
 
 ScenarioConductor::ScenarioConductor()
     : fillQueue_(std::make_unique<ElementCollector>()),
@@ -94,7 +97,7 @@ void ScenarioConductor::UpdateJumpPending() {
     if (!cover || cover->GetAlpha() != 255) return;
     objects->ClearAllLayers();
     auto* black = new Parts::ColorBoard();
-    black->CreateBoard(1024);
+    black->CreateBoard(kScreenSize.width);
     black->SetName(kJumpBoardName);
     black->SetBlack();
     black->SetAlpha(255);

@@ -16,6 +16,7 @@
 #include "conductor/IScenarioState.h"
 #include "effect/GlitterFlower.h"
 #include "platform/clock.h"
+#include "platform/geometry.h"
 #include "utility/IncrementCalculator.h"
 
 namespace Parts {
@@ -47,14 +48,8 @@ public:
     static constexpr std::uint32_t kDimColour = 0xFFA0A0A0;
     static constexpr std::uint32_t kLitColour = 0xFFFFFFFF;
 
-    struct Rect {
-        int left = 0;
-        int top = 0;
-        int right = 0;
-        int bottom = 0;
-        // Left and top inclusive, right and bottom exclusive.
-        bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
-    };
+    // Left and top inclusive, right and bottom exclusive.
+    using Rect = platform::Rect;
 
     SelectState();
     ~SelectState() override;

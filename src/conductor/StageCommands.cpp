@@ -23,6 +23,7 @@
 #include "parts/Place.h"
 #include "parts/Resources.h"
 #include "platform/clock.h"
+#include "platform/geometry.h"
 #include "platform/mbcs.h"
 #include "scenario/Element.h"
 #include "scenario/PlayFields.h"
@@ -31,6 +32,8 @@
 #include "variable/VariableManager.h"
 
 namespace Scenario {
+
+using platform::kScreenSize;
 
 const char* const kExpressionNames[kExpressionCount] = {
     "表情１",   "表情２",   "表情３",   "表情４",   "表情５",   "表情６",   "表情７",   "表情８",
@@ -42,8 +45,6 @@ const char* const kExpressionNames[kExpressionCount] = {
 namespace {
 
 constexpr const char* kLastEventGraphicVariable = "CWLastEventGraphicID";
-constexpr int kScreenWidth = 1024;
-constexpr int kScreenHeight = 576;
 constexpr int kFaceLayer = 17;
 constexpr int kFaceY = 336;
 constexpr int kFirstStandingLayer = 3;
@@ -178,7 +179,7 @@ void SetStrategy::LoadBackground(int layer, Parts::ObjectManager* manager, int a
         b->LoadImage(Parts::Resources::TextureFolder() + "Background\\" + name);
         b->x = 0;
         b->y = 0;
-        b->AddFrame(0, 0, kScreenWidth, kScreenHeight, 0);
+        b->AddFrame(0, 0, kScreenSize.width, kScreenSize.height, 0);
         b->name = name;
         if (b->GetBoard()) {
             b->SetAlpha(static_cast<std::uint8_t>(alpha < 0 ? 0 : alpha > 255 ? 255 : alpha));
@@ -281,7 +282,7 @@ void SetStrategy::LoadEventGraphic(const std::string& name, int layer, ScenarioS
         delete e;
         return;
     }
-    Parts::BoardOps::SetSize(e->GetBoard(), kScreenWidth, kScreenHeight);
+    Parts::BoardOps::SetSize(e->GetBoard(), kScreenSize.width, kScreenSize.height);
     Parts::BoardOps::SetSource(e->GetBoard(), 0, 0);
     e->SetAlpha(0);
     if (SkipModes(screen)) {

@@ -10,6 +10,8 @@
 
 #include <string>
 
+#include "platform/geometry.h"
+
 namespace Constants {
 
 struct StillHotspot {
@@ -21,7 +23,7 @@ struct StillHotspot {
     const char* voice;
 
     // [x, x + width) x [y, y + height).
-    bool Contains(int px, int py) const { return px >= x && px < x + width && py >= y && py < y + height; }
+    bool Contains(int px, int py) const { return platform::Rect{x, y, x + width, y + height}.Contains(px, py); }
 };
 
 struct StillRow {

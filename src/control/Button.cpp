@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "control/ControlInput.h"
+#include "control/HoverTracker.h"
 #include "control/SystemSound.h"
 #include "parts/BoardOps.h"
 #include "parts/Boards.h"
@@ -40,9 +41,9 @@ void Button::Unload() {
 }
 
 bool Button::HitTest(const Point& point) const {
-    Point at = GetPosition();
-    int left = at.x + offsetX, top = at.y + offsetY;
-    return point.x >= left && point.x < left + width && point.y >= top && point.y < top + height;
+    const Point at = GetPosition();
+    const int left = at.x + offsetX, top = at.y + offsetY;
+    return platform::Rect{left, top, left + width, top + height}.Contains(point);
 }
 
 void Button::Update() {
@@ -64,19 +65,10 @@ void Button::Update() {
 
     namespace input = ControlInput;
     ControlInput::MouseState mouse = input::GetMouseState();
-    if (HitTest({mouse.x, mouse.y})) {
-        if (enabled && !passive) input::SetCursorType(ControlInput::CursorHand);
-        if (mouse.leftClicked) {
-            currentImage = pressedImage;
-            state = Pressed;
-        } else {
-            currentImage = hoverImage;
-            state = Hover;
-        }
-    } else {
-        currentImage = normalImage;
-        state = Normal;
-    }
+    const bool inside = HitTest({mouse.x, mouse.y});
+    if (inside && enabled && !passive) input::SetCursorType(ControlInput::CursorHand);
+    state = HoverTracker::StateOf(inside, mouse.leftClicked);
+    currentImage = state == Pressed ? pressedImage : state == Hover ? hoverImage : normalImage;
 
     if (selected) currentImage = pressedImage;
     if (!enabled) {
@@ -84,20 +76,13 @@ void Button::Update() {
         hover = 1;
     }
 
-    if (previous != Pressed) {
-        if (state == Pressed && !passive) input::Disable();
-        // Entering and leaving are reported once each, not on every frame the pointer stays.
-        if (previous == Hover && state != Hover) {
-            NotifyListeners(PointerLeft);
-        } else if (state == Hover && previous != Hover) {
-            NotifyListeners(PointerEntered);
-        }
-        return;
-    }
-
-    if (state == Pressed) return;
-    Confirm();
-    if (state == Hover) NotifyListeners(PointerEntered);
+    // Entering and leaving are reported once each, not on every frame the pointer stays.
+    const HoverTracker::Edges edges = HoverTracker::Step(previous, state);
+    if (edges.pressed && !passive) input::Disable();
+    if (edges.left) NotifyListeners(PointerLeft);
+    if (edges.released) Confirm();
+    // A click that starts the flash is followed by no entering until the flash has ended.
+    if (edges.entered && state == Hover) NotifyListeners(PointerEntered);
 }
 
 void Button::Confirm() {

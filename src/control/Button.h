@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "control/HoverTracker.h"
 #include "control/QuarnControl.h"
 
 namespace Drawing {
@@ -21,7 +22,14 @@ namespace Control {
 
 class Button : public QuarnControl {
 public:
-    enum State { Normal = 0, Hover = 1, Pressed = 2, Flashing = 3, Initial = 4 };
+    // Normal, Hover and Pressed are the hover tracker's three states.
+    enum State {
+        Normal = HoverTracker::Outside,
+        Hover = HoverTracker::Over,
+        Pressed = HoverTracker::Pressed,
+        Flashing = 3,
+        Initial = 4
+    };
 
     // Per-update change of the flash image.
     static constexpr float FLASH_SCALE_STEP = 0.033333335f;

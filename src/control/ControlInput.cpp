@@ -8,7 +8,7 @@ namespace Control::ControlInput {
 MouseState GetMouseState() {
     MouseState state;
     if (auto* input = Input::InputManager::GetInstance()) {
-        Input::Point at;
+        platform::Point at;
         input->GetMouseState(&at, &state.leftClicked, &state.rightClicked);
         state.x = at.x;
         state.y = at.y;

@@ -11,7 +11,7 @@ void QuarnControl::Update() { UpdateHover(); }
 bool QuarnControl::UpdateHover() {
     ControlInput::MouseState mouse = ControlInput::GetMouseState();
     Point at = GetPosition();
-    hover = mouse.x >= at.x && mouse.x < at.x + width && mouse.y >= at.y && mouse.y < at.y + height;
+    hover = platform::Rect{at.x, at.y, at.x + width, at.y + height}.Contains(mouse.x, mouse.y);
     return hover != 0;
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "parts/Object.h"
+#include "platform/geometry.h"
 
 namespace Control {
 
@@ -28,10 +29,7 @@ public:
 
     enum Event { Clicked = 1, PointerEntered = 2, PointerLeft = 3, ValueChanged = 4, FlashStarted = 5 };
 
-    struct Point {
-        int x = 0;
-        int y = 0;
-    };
+    using Point = platform::Point;
 
     QuarnControl() = default;
     // Listeners are not told.

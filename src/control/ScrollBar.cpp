@@ -53,7 +53,7 @@ void ScrollBar::Update() {
 
     if (state == Idle) {
         const int trackWidth = Boards::Width(track);
-        const bool inTrack = mouse.x >= at.x && mouse.x < at.x + trackWidth && mouse.y >= top && mouse.y < bottom;
+        const bool inTrack = platform::Rect{at.x, top, at.x + trackWidth, bottom}.Contains(mouse.x, mouse.y);
         if (inTrack) {
             input::SetCursorType(ControlInput::CursorHand);
             if (held) SetValueFromY(mouse.y);
@@ -62,8 +62,7 @@ void ScrollBar::Update() {
         }
         if (thumb) {
             const int tx = Boards::X(thumb), ty = Boards::Y(thumb);
-            const bool onThumb =
-                mouse.x >= tx && mouse.x < tx + thumbWidth && mouse.y >= ty && mouse.y < ty + thumbHeight;
+            const bool onThumb = platform::Rect{tx, ty, tx + thumbWidth, ty + thumbHeight}.Contains(mouse.x, mouse.y);
             if (onThumb && held) state = Dragging;
         }
     } else if (state == Dragging) {

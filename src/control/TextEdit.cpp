@@ -97,7 +97,7 @@ void TextEdit::Update() {
     text.RevealStep();
 
     ControlInput::MouseState mouse = ControlInput::GetMouseState();
-    const bool inside = mouse.x >= at.x && mouse.x < at.x + width && mouse.y >= at.y && mouse.y < at.y + height;
+    const bool inside = platform::Rect{at.x, at.y, at.x + width, at.y + height}.Contains(mouse.x, mouse.y);
     if (inside) {
         ControlInput::SetCursorType(active ? ControlInput::CursorIBeam : ControlInput::CursorArrow);
         if (mouse.leftClicked) NotifyListeners(Clicked);

@@ -15,7 +15,7 @@ void TextureBoardMover::AddImage(Parts::BoardImages* image) {
 
 void TextureBoardMover::AddControl(Control::QuarnControl* control) {
     if (!control || controls.count(control)) return;
-    Control::QuarnControl::Point at = control->GetPosition();
+    platform::Point at = control->GetPosition();
     controls[control] = Resting{at.x, at.y, control->GetAlpha()};
 }
 

@@ -4,9 +4,12 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/geometry.h"
 #include "variable/Preference.h"
 
 namespace Drawing {
+
+using platform::kScreenSize;
 
 DirectXGraphics::DirectXGraphics() = default;
 
@@ -14,8 +17,8 @@ DirectXGraphics::~DirectXGraphics() { Release(); }
 
 platform::gfx::PresentParameters DirectXGraphics::WindowedParameters() {
     platform::gfx::PresentParameters p;
-    p.backBufferWidth = kPictureWidth;
-    p.backBufferHeight = kPictureHeight;
+    p.backBufferWidth = kScreenSize.width;
+    p.backBufferHeight = kScreenSize.height;
     p.backBufferCount = 1;
     p.windowed = true;
     p.swapEffect = platform::gfx::SwapEffect::Discard;
@@ -31,7 +34,7 @@ platform::gfx::PresentParameters DirectXGraphics::FullScreenParameters(
     p.windowed = false;
     bool exact = false;
     for (const platform::window::DisplayMode& mode : modes) {
-        if (mode.width == kPictureWidth && mode.height == kPictureHeight) {
+        if (mode.width == kScreenSize.width && mode.height == kScreenSize.height) {
             exact = true;
             break;
         }
@@ -42,7 +45,7 @@ platform::gfx::PresentParameters DirectXGraphics::FullScreenParameters(
     } else {
         p.backBufferHeight = kLetterboxHeight;
         p.swapEffect = platform::gfx::SwapEffect::Discard;
-        if (offset != nullptr) *offset = (kLetterboxHeight - kPictureHeight) / 2;
+        if (offset != nullptr) *offset = (kLetterboxHeight - kScreenSize.height) / 2;
     }
     return p;
 }
@@ -61,7 +64,7 @@ bool DirectXGraphics::Initialize(platform::window::Window* focusWindow) {
 void DirectXGraphics::SwitchToWindowed() {
     presentParameters = WindowedParameters();
     if (device) device->Reset(presentParameters);
-    if (window != nullptr) window->SetClientSize(kPictureWidth, kPictureHeight);
+    if (window != nullptr) window->SetClientSize(kScreenSize.width, kScreenSize.height);
     letterboxOffset = 0;
 }
 
@@ -86,22 +89,22 @@ int DirectXGraphics::SwitchToFullScreen() {
 
 platform::gfx::Texture* DirectXGraphics::CaptureBackBuffer() {
     if (!device) return nullptr;
-    std::unique_ptr<platform::gfx::Texture> texture = device->CreateTexture(kPictureWidth, kPictureHeight);
+    std::unique_ptr<platform::gfx::Texture> texture = device->CreateTexture(kScreenSize.width, kScreenSize.height);
     if (!texture) return nullptr;
     // Read before the texture is locked: the device takes its own lock to read, and the device's
     // lock always comes before a texture's.
-    const int pitch = kPictureWidth * 4;
-    std::vector<std::uint8_t> picture(static_cast<std::size_t>(pitch) * kPictureHeight, 0);
+    const int pitch = kScreenSize.width * 4;
+    std::vector<std::uint8_t> picture(static_cast<std::size_t>(pitch) * kScreenSize.height, 0);
     int top = letterboxOffset;
-    if (top + kPictureHeight > presentParameters.backBufferHeight) top = 0;
-    bool read = device->ReadBackBuffer(0, top, kPictureWidth, kPictureHeight, picture.data(), pitch);
+    if (top + kScreenSize.height > presentParameters.backBufferHeight) top = 0;
+    bool read = device->ReadBackBuffer(0, top, kScreenSize.width, kScreenSize.height, picture.data(), pitch);
     if (!read) std::fill(picture.begin(), picture.end(), 0);
     for (std::size_t i = 3; i < picture.size(); i += 4) picture[i] = 255;
     {
         platform::gfx::TexelLock lock(*texture);
         std::uint8_t* texels = lock.Texels();
         const int texturePitch = lock.Pitch();
-        for (int row = 0; row < kPictureHeight; ++row) {
+        for (int row = 0; row < kScreenSize.height; ++row) {
             std::memcpy(texels + static_cast<std::size_t>(row) * texturePitch,
                         picture.data() + static_cast<std::size_t>(row) * pitch, static_cast<std::size_t>(pitch));
         }

@@ -20,8 +20,6 @@ namespace Drawing {
 
 class DirectXGraphics : public Utility::Singleton<DirectXGraphics> {
 public:
-    static constexpr int kPictureWidth = 1024;
-    static constexpr int kPictureHeight = 576;
     static constexpr int kLetterboxHeight = 768;
 
     // No device yet: parameters and offset zero.

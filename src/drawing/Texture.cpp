@@ -6,8 +6,11 @@
 #include "drawing/DirectXGraphics.h"
 #include "io/PackedFileManager.h"
 #include "platform/files.h"
+#include "platform/geometry.h"
 
 namespace Drawing {
+
+using platform::kScreenSize;
 
 namespace {
 
@@ -81,8 +84,8 @@ bool Texture::CreateBlank(int w, int h) {
 bool Texture::CreateFromBackBuffer() {
     DirectXGraphics* graphics = DirectXGraphics::GetInstance();
     if (graphics == nullptr || graphics->device == nullptr) return false;
-    width = DirectXGraphics::kPictureWidth;
-    height = DirectXGraphics::kPictureHeight;
+    width = kScreenSize.width;
+    height = kScreenSize.height;
     name.clear();
     texture.reset(graphics->CaptureBackBuffer());
     return texture != nullptr;

@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "drawing/TextureException.h"
+#include "platform/geometry.h"
 
 namespace Drawing {
+
+using platform::kScreenSize;
 
 TextureBoardManager::~TextureBoardManager() {
     // Deleting a board can drop the last share of a texture; nothing here refers back to the list.
@@ -65,7 +68,9 @@ TextureBoard* TextureBoardManager::CreateBoardFromTexture(int width, int height,
 }
 
 TextureBoard* TextureBoardManager::CreateCaptureBoard() {
-    return Make([](TextureBoard& board) { return board.CreateQuad(1024, 576) && board.SetTextureFromBackBuffer(); });
+    return Make([](TextureBoard& board) {
+        return board.CreateQuad(kScreenSize.width, kScreenSize.height) && board.SetTextureFromBackBuffer();
+    });
 }
 
 void TextureBoardManager::DestroyBoard(TextureBoard* board) {

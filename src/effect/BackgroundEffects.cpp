@@ -8,8 +8,11 @@
 #include "parts/BoardImages.h"
 #include "parts/Boards.h"
 #include "parts/ObjectManager.h"
+#include "platform/geometry.h"
 
 namespace Effect {
+
+using platform::kScreenSize;
 
 namespace {
 
@@ -82,7 +85,7 @@ void GaussEffect::Update() {
     Parts::BoardImages* image = FirstImage(*objects, GetPosition());
     if (!image) return;
     Control::Boards::WriteTexels(image->GetBoard(), [](std::uint8_t* bits, int width, int height, int pitch) {
-        Blur(bits, std::min(width, MaxWidth), std::min(height, MaxHeight), pitch);
+        Blur(bits, std::min(width, kScreenSize.width), std::min(height, kScreenSize.height), pitch);
     });
 }
 

@@ -52,8 +52,6 @@ private:
 class GaussEffect : public QuarnEffect {
 public:
     // The blurred area at most: the screen.
-    static constexpr int MaxWidth = 1024;
-    static constexpr int MaxHeight = 576;
     // The window is (2 * Radius + 1) pixels square.
     static constexpr int Radius = 2;
 

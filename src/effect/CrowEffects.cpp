@@ -2,14 +2,15 @@
 
 #include <cmath>
 
+#include "platform/geometry.h"
 #include "utility/Random.h"
 
 namespace Effect {
 
+using platform::kScreenSize;
+
 namespace {
 
-constexpr int kScreenWidth = 1024;
-constexpr int kScreenHeight = 576;
 constexpr int kGatherMargin = 256;
 
 int Rand(int n) { return Utility::Random::Next() % n; }
@@ -35,28 +36,28 @@ CrowEffect::CrowEffect() { SetKind(ManagerKind); }
 CrowEffect::~CrowEffect() { ReleaseSprites(sprites_); }
 
 void CrowEffect::Load() {
-    targetX_ = kScreenWidth / 2;
-    targetY_ = kScreenHeight / 2;
+    targetX_ = kScreenSize.width / 2;
+    targetY_ = kScreenSize.height / 2;
     stop_ = {448, 100, 576, 476};
     for (int i = 0; i < CrowCount; ++i) {
         int startX = 0;
         int startY = 0;
         switch (Rand(4)) {
             case 0:
-                startX = Rand(kScreenWidth);
+                startX = Rand(kScreenSize.width);
                 startY = -kGatherMargin;
                 break;
             case 1:
-                startX = Rand(kScreenWidth);
-                startY = kScreenHeight + kGatherMargin;
+                startX = Rand(kScreenSize.width);
+                startY = kScreenSize.height + kGatherMargin;
                 break;
             case 2:
                 startX = -kGatherMargin;
-                startY = Rand(kScreenHeight);
+                startY = Rand(kScreenSize.height);
                 break;
             default:
-                startX = kScreenWidth + kGatherMargin;
-                startY = Rand(kScreenHeight);
+                startX = kScreenSize.width + kGatherMargin;
+                startY = Rand(kScreenSize.height);
                 break;
         }
         EffectSprite* s = MakeSprite(sprites_, kCrowAnimations[Rand(3)]);

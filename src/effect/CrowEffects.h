@@ -14,6 +14,7 @@
 
 #include "effect/EffectSprites.h"
 #include "effect/QuarnEffect.h"
+#include "platform/geometry.h"
 
 namespace Effect {
 
@@ -30,12 +31,6 @@ public:
     // Alpha lost per frame from 255: the 50th step leaves it just below 0, shown as 0.
     static constexpr float FadeStep = 5.1f;
 
-    struct Rect {
-        std::int32_t left = 0, top = 0, right = 0, bottom = 0;
-        // Left and top inside, right and bottom outside.
-        bool Contains(int px, int py) const { return left <= px && px < right && top <= py && py < bottom; }
-    };
-
     CrowEffect();
     ~CrowEffect() override;
 
@@ -51,14 +46,14 @@ public:
 
     int GetTargetX() const { return targetX_; }
     int GetTargetY() const { return targetY_; }
-    const Rect& GetStopRect() const { return stop_; }
+    const platform::Rect& GetStopRect() const { return stop_; }
     // Each crow keeps its middle (refX, refY), vx, vy, alpha and delay.
     const std::vector<EffectSprite*>& GetSprites() const { return sprites_; }
 
 private:
     std::int32_t targetX_ = 0;
     std::int32_t targetY_ = 0;
-    Rect stop_;
+    platform::Rect stop_;
     std::vector<EffectSprite*> sprites_;
 };
 

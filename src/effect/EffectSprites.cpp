@@ -6,9 +6,12 @@
 #include "parts/BoardOps.h"
 #include "parts/ObjectManager.h"
 #include "parts/Resources.h"
+#include "platform/geometry.h"
 #include "platform/image.h"
 
 namespace Effect {
+
+using platform::kScreenSize;
 
 namespace {
 
@@ -16,7 +19,6 @@ namespace {
 constexpr int kFirstStandingLayer = 3;
 constexpr int kStandingLayerX[] = {0, 1024, 224, 800, 340, 684, 512, 200, 400, 600, 800};
 constexpr int kScreenMiddleX = 512;
-constexpr float kScreenHeight = 576.0f;
 
 std::uint8_t ClampAlpha(float alpha) {
     const float t = std::trunc(alpha);
@@ -48,7 +50,7 @@ void SetSpriteScale(EffectSprite& sprite, float scale) {
 
 void PlaceSpriteBoard(EffectSprite& sprite, int x, int y) { Parts::BoardOps::SetPosition(sprite.board, x, y); }
 
-float ScaledScreenBottom(float scale) { return kScreenHeight / scale; }
+float ScaledScreenBottom(float scale) { return static_cast<float>(kScreenSize.height) / scale; }
 
 int StandingLayerX(int layer) {
     const int i = layer - kFirstStandingLayer;

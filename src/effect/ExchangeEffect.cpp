@@ -4,8 +4,11 @@
 
 #include "drawing/TextureBoardManager.h"
 #include "parts/ObjectManager.h"
+#include "platform/geometry.h"
 
 namespace Effect {
+
+using platform::kScreenSize;
 
 namespace {
 
@@ -22,7 +25,7 @@ TransitionImage::TransitionImage(Drawing::TextureBoard* newBoard, std::uint8_t a
     name = objectName;
     SetBoard(newBoard);
     SetAlpha(alpha);
-    AddFrame(0, 0, ExchangeEffect::ScreenWidth, ExchangeEffect::ScreenHeight, 0);
+    AddFrame(0, 0, kScreenSize.width, kScreenSize.height, 0);
 }
 
 ExchangeEffect::~ExchangeEffect() { ExchangeEffect::Unload(); }

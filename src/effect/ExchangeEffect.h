@@ -50,8 +50,6 @@ public:
         NoKind = -1,
     };
 
-    static constexpr int ScreenWidth = 1024;
-    static constexpr int ScreenHeight = 576;
     static constexpr int TopLayer = 19;
 
     ExchangeEffect() = default;

@@ -3,8 +3,11 @@
 #include "drawing/TextureBoard.h"
 #include "effect/EffectSprites.h"
 #include "parts/BoardOps.h"
+#include "platform/geometry.h"
 
 namespace Effect {
+
+using platform::kScreenSize;
 
 namespace {
 
@@ -27,7 +30,7 @@ PlainFlash::~PlainFlash() { Parts::BoardOps::Destroy(board_); }
 
 void PlainFlash::Load() {
     Parts::BoardOps::Destroy(board_);
-    board_ = Parts::BoardOps::CreateColor(ScreenWidth, ScreenHeight);
+    board_ = Parts::BoardOps::CreateColor(kScreenSize.width, kScreenSize.height);
     Parts::BoardOps::SetPosition(board_, 0, 0);
     Parts::BoardOps::SetColour(board_, Colour());
     alpha_ = 0;

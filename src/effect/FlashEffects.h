@@ -29,8 +29,6 @@ class PlainFlash : public QuarnEffect {
 public:
     enum Phase : std::int32_t { Rising = 0, Falling = 1, Done = 2 };
     static constexpr int Step = 80;
-    static constexpr int ScreenWidth = 1024;
-    static constexpr int ScreenHeight = 576;
 
     ~PlainFlash() override;
 

@@ -19,11 +19,11 @@ constexpr const char* kFolder = "Effect\\キラキラ\\";
 constexpr const char* kSheetFiles[GlitterFlower::SheetCount] = {"mouse_00.png", "pink.png", "yellow.png"};
 constexpr int kAnimationCounts[GlitterFlower::SheetCount] = {3, 1, 1};
 
-using Cut = GlitterFlower::Cut;
+using platform::Cell;
 
 // The 64-pixel columns of a sheet row, at a source y that is a pixel offset.
-std::vector<Cut> Row(int sourceY, int columns = 7) {
-    std::vector<Cut> cells;
+std::vector<Cell> Row(int sourceY, int columns = 7) {
+    std::vector<Cell> cells;
     for (int c = 0; c < columns; ++c) {
         cells.push_back({c * GlitterFlower::SpriteWidth, sourceY, GlitterFlower::SpriteWidth,
                          GlitterFlower::SpriteHeight});
@@ -31,7 +31,7 @@ std::vector<Cut> Row(int sourceY, int columns = 7) {
     return cells;
 }
 
-std::vector<Cut> Join(std::vector<Cut> a, const std::vector<Cut>& b) {
+std::vector<Cell> Join(std::vector<Cell> a, const std::vector<Cell>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
@@ -56,7 +56,7 @@ int GlitterFlower::AnimationCount(int sheet) {
 
 // The first sheet's rows start 0, 1, 2, 3 and 6 pixels down (not at multiples of 64), and the
 // fourth frame of the other two sheets is only 6 pixels high: each frame is drawn at its own size.
-std::vector<GlitterFlower::Cut> GlitterFlower::Frames(int sheet, int animation) {
+std::vector<platform::Cell> GlitterFlower::Frames(int sheet, int animation) {
     if (animation < 0 || animation >= AnimationCount(sheet)) return {};
     if (sheet == 0) {
         switch (animation) {
@@ -65,7 +65,7 @@ std::vector<GlitterFlower::Cut> GlitterFlower::Frames(int sheet, int animation) 
             default: return Join(Row(2), Row(3));
         }
     }
-    std::vector<Cut> cells = Row(0);
+    std::vector<Cell> cells = Row(0);
     cells[3].height = 6;
     return Join(cells, Row(64, 5));
 }
@@ -88,7 +88,7 @@ void GlitterFlower::Birth() {
     // A sheet index outside the table makes a sparkle without a picture, which goes at once.
     const int animation = animations > 0 ? Utility::Random::Next() % animations : 0;
     if (animations > 0) {
-        for (const Cut& c : Frames(sheet_, animation)) g->image.AddFrame(c.x, c.y, c.width, c.height, FrameMs);
+        for (const Cell& c : Frames(sheet_, animation)) g->image.AddFrame(c.x, c.y, c.width, c.height, FrameMs);
         // The frames give the drawn size.
         g->image.SetBoard(Parts::BoardOps::Create(0, 0, SheetPath(sheet_)));
     }

@@ -81,10 +81,7 @@ public:
     static int AnimationCount(int sheet);
     // The rectangles of the sheet image an animation shows, in order, each for FrameMs; empty
     // for a sheet or animation outside the table.
-    struct Cut {
-        int x, y, width, height;
-    };
-    static std::vector<Cut> Frames(int sheet, int animation);
+    static std::vector<platform::Cell> Frames(int sheet, int animation);
 
     float GetOriginX() const { return originX_; }
     float GetOriginY() const { return originY_; }

@@ -32,7 +32,7 @@ EffectImage HeartRecord(float scale, float targetScale, std::int32_t state) {
 
 const char* const HeartEffect::SparkleAnimation = "LoveUp02";
 
-const HeartEffect::Point HeartEffect::Ring[12] = {
+const platform::Point HeartEffect::Ring[12] = {
     {800, 288}, {695, 140}, {660, 105}, {512, 0},   {364, 105}, {119, 140},
     {224, 288}, {329, 436}, {364, 471}, {512, 576}, {660, 471}, {695, 436},
 };
@@ -47,7 +47,7 @@ void HeartEffect::Load() {
     finishMarker_ = 0;
     for (int i = 0; i < SparkleCount; ++i) {
         EffectSprite* s = MakeSprite(sparkles_, SparkleAnimation);
-        const Point& p = Ring[Rand(12)];
+        const platform::Point& p = Ring[Rand(12)];
         s->refX = p.x + Rand(10) - 20;
         s->refY = p.y + Rand(10) - 20;
         // Whole-number division: the sparkle ends its moving frames near, not on, the middle.

@@ -15,6 +15,7 @@
 
 #include "effect/EffectSprites.h"
 #include "effect/QuarnEffect.h"
+#include "platform/geometry.h"
 
 namespace Effect {
 
@@ -37,11 +38,8 @@ public:
     static constexpr std::int32_t Finished = 4;
     static const char* const SparkleAnimation;  // "LoveUp02"
 
-    struct Point {
-        int x, y;
-    };
     // The sparkles' start points, picked as rand() mod 12.
-    static const Point Ring[12];
+    static const platform::Point Ring[12];
     // Full paths of the two pictures under the texture folder.
     static std::string PaleHeartPath();
     static std::string RedHeartPath();

@@ -6,16 +6,19 @@
 #include "drawing/TextureBoard.h"
 #include "parts/BoardOps.h"
 #include "platform/clock.h"
+#include "platform/geometry.h"
 #include "utility/Random.h"
 
 namespace Effect {
+
+using platform::kScreenSize;
 
 namespace {
 
 // The full-screen pictures are drawn from a half-size board at twice its scale, about the
 // board's middle: a 512 x 288 board at (256, 144) covers the 1024 x 576 screen.
-constexpr int kHalfScreenWidth = 512;
-constexpr int kHalfScreenHeight = 288;
+constexpr int kHalfScreenWidth = kScreenSize.width / 2;
+constexpr int kHalfScreenHeight = kScreenSize.height / 2;
 constexpr int kHalfScreenX = 256;
 constexpr int kHalfScreenY = 144;
 

@@ -9,9 +9,12 @@
 #include "drawing/TextureBoard.h"
 #include "parts/BoardOps.h"
 #include "parts/Resources.h"
+#include "platform/geometry.h"
 #include "platform/gfx.h"
 
 namespace Effect {
+
+using platform::kScreenSize;
 
 namespace {
 
@@ -25,10 +28,10 @@ platform::gfx::Texture* DeviceTexture(const Drawing::TextureBoard* board) {
 
 // The part of a texture a pass over the screen's 1024 x 576 texels may touch.
 int ClampedWidth(const platform::gfx::Texture& texture) {
-    return std::min(ExchangeEffect::ScreenWidth, texture.Width());
+    return std::min(kScreenSize.width, texture.Width());
 }
 int ClampedHeight(const platform::gfx::Texture& texture) {
-    return std::min(ExchangeEffect::ScreenHeight, texture.Height());
+    return std::min(kScreenSize.height, texture.Height());
 }
 
 // Byte offsets of a texel's green and alpha (texels are blue, green, red, alpha).
@@ -169,7 +172,7 @@ FadeOutExchangeEffect::~FadeOutExchangeEffect() { FadeOutExchangeEffect::Unload(
 void FadeOutExchangeEffect::Load() {
     FadeOutExchangeEffect::Unload();
     ExchangeEffect::Load();
-    blackBoard = Parts::BoardOps::CreateColor(ScreenWidth, ScreenHeight);
+    blackBoard = Parts::BoardOps::CreateColor(kScreenSize.width, kScreenSize.height);
     Parts::BoardOps::SetColour(blackBoard, 0x000000);
     blackImage = new TransitionImage(blackBoard, 255, "FadeOutBlackBoard");
     pictureAlpha_ = 255;
@@ -229,7 +232,7 @@ std::uint8_t LeftFadeOutExchangeEffect::WipeAlpha(int wipePosition, int column) 
 void LeftFadeOutExchangeEffect::Load() {
     LeftFadeOutExchangeEffect::Unload();
     ExchangeEffect::Load();
-    darkBoard = Parts::BoardOps::Create(ScreenWidth, ScreenHeight, DarkPath());
+    darkBoard = Parts::BoardOps::Create(kScreenSize.width, kScreenSize.height, DarkPath());
     if (darkBoard) darkImage = new TransitionImage(darkBoard, 255, "LeftFadeOutBlackBoard");
     position = 0;
     wipedTexture_ = nullptr;
@@ -258,7 +261,7 @@ void LeftFadeOutExchangeEffect::Update() {
         // stay 0: only the two edges' worth of columns change.
         const bool followsLast = wipedTexture_ == texture && wipedPosition_ == position - EdgeWidth;
         const int first = followsLast ? std::clamp(position - 2 * EdgeWidth, 0, wiped) : 0;
-        std::uint8_t alphas[ScreenWidth];
+        std::uint8_t alphas[kScreenSize.width];
         for (int column = first; column < wiped; ++column) alphas[column] = WipeAlpha(position, column);
         // Row by row, as the texels lie.
         for (int row = 0; row < height; ++row) {
@@ -270,7 +273,7 @@ void LeftFadeOutExchangeEffect::Update() {
         cleared = width > 0 && height > 0 && TexelAt(lock.Texels(), lock.Pitch(), width - 1, height - 1)[kAlpha] == 0;
     } else {
         // No picture to wipe: the same frames pass as over a full screen.
-        cleared = position > ScreenWidth - 1 && WipeAlpha(position, ScreenWidth - 1) == 0;
+        cleared = position > kScreenSize.width - 1 && WipeAlpha(position, kScreenSize.width - 1) == 0;
     }
     position += EdgeWidth;
     if (!cleared) return;
@@ -314,7 +317,7 @@ std::uint32_t ColorFadeExchangeEffect::ParseColour(const std::string& text) {
 void ColorFadeExchangeEffect::LoadColour() {
     ColorFadeExchangeEffect::Unload();
     ExchangeEffect::Load();
-    Drawing::TextureBoard* board = Parts::BoardOps::CreateColor(ScreenWidth, ScreenHeight);
+    Drawing::TextureBoard* board = Parts::BoardOps::CreateColor(kScreenSize.width, kScreenSize.height);
     Parts::BoardOps::SetColour(board, ParseColour(colour));
     colourImage = new TransitionImage(board, startAlpha_, std::string());
     alpha_ = startAlpha_;

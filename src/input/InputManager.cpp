@@ -94,7 +94,7 @@ bool InputManager::IsTriggered(int code) {
     return (before & 0x80) && !(now & 0x80);
 }
 
-void InputManager::GetMouseState(Point* position, bool* leftClicked, bool* rightClicked) {
+void InputManager::GetMouseState(platform::Point* position, bool* leftClicked, bool* rightClicked) {
     if (position) {
         int x = 0, y = 0;
         if (mouse) {

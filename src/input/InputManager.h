@@ -11,16 +11,11 @@
 #include <map>
 #include <memory>
 
+#include "platform/geometry.h"
 #include "platform/input.h"
 #include "utility/Singleton.h"
 
 namespace Input {
-
-// A pointer position in picture pixels.
-struct Point {
-    int x = 0;
-    int y = 0;
-};
 
 class InputManager : public Utility::Singleton<InputManager> {
 public:
@@ -57,7 +52,7 @@ public:
     int ToScanCode(int code);
     // Pointer in picture pixels (in full screen less the device holder's letterbox offset);
     // each flag, when given, receives IsTriggered of its button.
-    void GetMouseState(Point* position, bool* leftClicked, bool* rightClicked);
+    void GetMouseState(platform::Point* position, bool* leftClicked, bool* rightClicked);
 
     // Read and cleared directly by other code to swallow the rest of a frame's input.
     int enabled = 1;

@@ -7,9 +7,12 @@
 #include "parts/BoardImages.h"
 #include "platform/window.h"
 #include "parts/Resources.h"
+#include "platform/geometry.h"
 #include "variable/Preference.h"
 
 namespace Input {
+
+using platform::kScreenSize;
 
 namespace {
 
@@ -49,12 +52,12 @@ bool ReadPointer(int& x, int& y) {
     // The input manager's pointer: the window's, less the letterbox band in full screen.
     Input::InputManager* input = Input::InputManager::GetInstance();
     if (input == nullptr) return false;
-    Point at;
+    platform::Point at;
     input->GetMouseState(&at, nullptr, nullptr);
     x = at.x;
     y = at.y;
-    return x >= 0 && y >= 0 && x < Drawing::DirectXGraphics::kPictureWidth &&
-           y < Drawing::DirectXGraphics::kPictureHeight;
+    return x >= 0 && y >= 0 && x < kScreenSize.width &&
+           y < kScreenSize.height;
 }
 
 }  // namespace

@@ -71,10 +71,10 @@ std::unique_ptr<gfx::Texture> MakeTexture(gfx::Device& device, const platform::i
 
 // A quad showing the whole texture at rect, one texel to a pixel.
 gfx::Quad PictureQuad(gfx::Texture* texture, const Rect& rect) {
-    const float left = static_cast<float>(rect.x) - 0.5f;
-    const float top = static_cast<float>(rect.y) - 0.5f;
-    const float right = left + static_cast<float>(rect.width);
-    const float bottom = top + static_cast<float>(rect.height);
+    const float left = static_cast<float>(rect.left) - 0.5f;
+    const float top = static_cast<float>(rect.top) - 0.5f;
+    const float right = left + static_cast<float>(rect.Width());
+    const float bottom = top + static_cast<float>(rect.Height());
     gfx::Quad quad;
     quad.vertices[0] = gfx::Vertex{right, top, 0.0f, 0xFFFFFFFF, 1.0f, 0.0f};
     quad.vertices[1] = gfx::Vertex{right, bottom, 0.0f, 0xFFFFFFFF, 1.0f, 1.0f};
@@ -92,7 +92,7 @@ Layout LayOut(Size keyArt, const std::array<Size, kButtonCount>& buttons) {
     int x = 0;
     int bottom = keyArt.height;
     for (int i = 0; i < kButtonCount; ++i) {
-        layout.buttons[i] = Rect{x, keyArt.height, buttons[i].width, buttons[i].height};
+        layout.buttons[i] = Rect{x, keyArt.height, x + buttons[i].width, keyArt.height + buttons[i].height};
         x += buttons[i].width;
         bottom = std::max(bottom, keyArt.height + buttons[i].height);
     }
@@ -324,8 +324,8 @@ void SetupDialog::Draw() {
         // A down picture of another size than the up one is drawn at its own size from the
         // button's corner; the button's rectangle stays the up picture's.
         Rect rect = layout_.buttons[i];
-        rect.width = face->Width();
-        rect.height = face->Height();
+        rect.right = rect.left + face->Width();
+        rect.bottom = rect.top + face->Height();
         device_->DrawQuad(PictureQuad(face, rect));
     }
     device_->EndScene();

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/geometry.h"
 #include "platform/gfx.h"
 #include "platform/window.h"
 
@@ -47,20 +48,10 @@ inline constexpr int kButtonCount = 5;
 // The two pictures of a button: released and held down.
 enum class Face { Up, Down };
 
-struct Size {
-    int width = 0;
-    int height = 0;
-};
+using platform::Rect;
+using platform::Size;
 
-// [x, x + width) x [y, y + height) in client pixels.
-struct Rect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    bool Contains(int px, int py) const { return px >= x && py >= y && px < x + width && py < y + height; }
-};
-
+// In client pixels.
 struct Layout {
     int width = 0;  // the client area
     int height = 0;

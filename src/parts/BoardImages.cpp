@@ -101,7 +101,7 @@ void BoardImages::DrawWithParent(const Drawing::Matrix* parent) {
     BoardOps::DrawAt(board, x + offsetX, y + offsetY, parent);
 }
 
-void BoardImagesMover::Start(Point start, Point end, BoardImages* newTarget) {
+void BoardImagesMover::Start(platform::Point start, platform::Point end, BoardImages* newTarget) {
     startX = static_cast<float>(start.x);
     startY = static_cast<float>(start.y);
     stepCount = StepCount;

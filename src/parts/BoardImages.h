@@ -13,6 +13,7 @@
 
 #include "parts/Object.h"
 #include "platform/clock.h"
+#include "platform/geometry.h"
 #include "utility/IncrementCalculator.h"
 
 namespace Drawing {
@@ -85,12 +86,7 @@ public:
 
     virtual ~BoardImagesMover() = default;
 
-    struct Point {
-        int x = 0;
-        int y = 0;
-    };
-
-    void Start(Point start, Point end, BoardImages* target);
+    void Start(platform::Point start, platform::Point end, BoardImages* target);
     // Places the target for the next step and returns true; false once all steps are done.
     bool Step();
 

@@ -2,11 +2,13 @@
 
 #include "parts/BoardOps.h"
 #include "parts/ObjectManager.h"
+#include "platform/geometry.h"
 
 namespace Parts {
 
+using platform::kScreenSize;
+
 namespace {
-constexpr int kScreenHeight = 576;
 constexpr int kStep = 32;
 }  // namespace
 
@@ -16,7 +18,7 @@ void ColorBoard::Unload() { BoardOps::Destroy(board); }
 
 void ColorBoard::CreateBoard(int width) {
     BoardOps::Destroy(board);
-    board = BoardOps::CreateColor(width, kScreenHeight);
+    board = BoardOps::CreateColor(width, kScreenSize.height);
 }
 
 void ColorBoard::SetBlack() { BoardOps::SetColour(board, 0x000000); }

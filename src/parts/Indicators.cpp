@@ -21,7 +21,7 @@ IndicatorIcon::~IndicatorIcon() {
 }
 
 void IndicatorIcon::LoadPieces(const Piece* pieces, int pieceCount, int cellWidth, int cellHeight,
-                               const Cell* cells, int cellCount) {
+                               const platform::Point* cells, int cellCount) {
     const std::string sheet = Resources::TextureFolder() + kSheet;
     for (int i = 0; i < pieceCount; ++i) {
         const Piece& p = pieces[i];
@@ -35,7 +35,7 @@ void IndicatorIcon::LoadPieces(const Piece* pieces, int pieceCount, int cellWidt
     animation.x = kAnimationX;
     animation.y = kAnimationY;
     for (int i = 0; i < cellCount; ++i)
-        animation.AddFrame(cells[i].sourceX, cells[i].sourceY, cellWidth, cellHeight, kFrameMs);
+        animation.AddFrame(cells[i].x, cells[i].y, cellWidth, cellHeight, kFrameMs);
     animation.playing = 1;
     animation.lastChange = platform::clock::Now();
     animation.loopLimit = -1;
@@ -61,7 +61,7 @@ void AutoIcon::Load() {
         {132, 16, 895, 4, 888, 724},
         {64, 32, 903, 16, 940, 560},
     };
-    static const Cell cells[] = {{888, 740}, {936, 740}, {888, 792}, {936, 792}, {888, 844}, {936, 844}};
+    static const platform::Point cells[] = {{888, 740}, {936, 740}, {888, 792}, {936, 792}, {888, 844}, {936, 844}};
     LoadPieces(pieces, 3, 48, 52, cells, 6);
 }
 
@@ -71,7 +71,7 @@ void SkipIcon::Load() {
         {132, 16, 895, 4, 888, 592},
         {52, 32, 911, 16, 888, 560},
     };
-    static const Cell cells[] = {{888, 628}, {936, 628}, {888, 676}, {936, 676}};
+    static const platform::Point cells[] = {{888, 628}, {936, 628}, {888, 676}, {936, 676}};
     LoadPieces(pieces, 3, 48, 48, cells, 4);
 }
 

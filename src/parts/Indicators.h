@@ -6,6 +6,7 @@
 
 #include "parts/BoardImages.h"
 #include "parts/Object.h"
+#include "platform/geometry.h"
 
 namespace Drawing {
 class TextureBoard;
@@ -39,11 +40,8 @@ protected:
     struct Piece {
         int width, height, x, y, sourceX, sourceY;
     };
-    struct Cell {
-        int sourceX, sourceY;
-    };
     void LoadPieces(const Piece* pieces, int pieceCount, int cellWidth, int cellHeight,
-                    const Cell* cells, int cellCount);
+                    const platform::Point* cells, int cellCount);
 };
 
 class AutoIcon : public IndicatorIcon {

@@ -59,9 +59,9 @@ std::string Letter::ApplyFontFallback(const std::string& face) {
     return face;
 }
 
-Letter::Size Letter::MeasureLetter(int size, const std::string& character, const std::string& face) {
+platform::Size Letter::MeasureLetter(int size, const std::string& character, const std::string& face) {
     platform::glyph::Extent extent = platform::glyph::MeasureText(face, size, character);
-    Size result;
+    platform::Size result;
     result.width = extent.cx + extent.cx / 5;
     if (character.size() == 1) result.width += extent.cx / 2;
     result.height = extent.cy + extent.cy / 10;
@@ -72,7 +72,7 @@ bool Letter::Prepare(const std::string& face, int size, const std::string& chara
     if (character.empty()) return false;
     // Measured with the preparing threads' glyph state, as the picture is made.
     platform::glyph::PreparingScope scope;
-    const Size cell = MeasureLetter(size, character, face);
+    const platform::Size cell = MeasureLetter(size, character, face);
     // The atlas draws a slot's picture from its top-left corner.
     return platform::glyph::PrepareOutlinedText(cell.width, cell.height, 0, 0, face, size, character, shadow);
 }
@@ -84,7 +84,7 @@ void Letter::Create(const std::string& fontKey, const std::string& character, st
     SplitFontKey(fontKey, face, size);
     face = ApplyFontFallback(face);
 
-    Size cell = MeasureLetter(size, character, face);
+    platform::Size cell = MeasureLetter(size, character, face);
     LetterAtlas& atlas = LetterAtlas::Instance();
     slot_ = atlas.Acquire({face, size, character, shadow, cell.width, cell.height});
     if (!slot_) return;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "parts/LetterAtlas.h"
+#include "platform/geometry.h"
 
 namespace Drawing {
 class TextureBoard;
@@ -31,11 +32,6 @@ public:
     static const std::string FALLBACK_FACE;
     // The size of a key that holds no readable size.
     static constexpr int DEFAULT_SIZE = 22;
-
-    struct Size {
-        int width = 0;
-        int height = 0;
-    };
 
     Letter() = default;
     Letter(const Letter&) = delete;
@@ -74,7 +70,7 @@ public:
     static std::string ApplyFontFallback(const std::string& face);
     // The texture size for a character: the measured cell (cx, cy) grown to
     // cx + cx / 5 (+ cx / 2 more for a one-byte character) by cy + cy / 10.
-    static Size MeasureLetter(int size, const std::string& character, const std::string& face);
+    static platform::Size MeasureLetter(int size, const std::string& character, const std::string& face);
     // Draws ahead, on any thread, the picture that a letter of this face (as ApplyFontFallback
     // gives it), size, character and shadow will show, into the glyph module's cache, so that
     // making the letter later only copies it; what is drawn is the same. Reads no engine state:

@@ -6,12 +6,13 @@
 #include "parts/BoardOps.h"
 #include "parts/Resources.h"
 #include "platform/audio.h"
+#include "platform/geometry.h"
 
 namespace Parts {
 
+using platform::kScreenSize;
+
 namespace {
-constexpr int kWidth = 1024;
-constexpr int kHeight = 576;
 }  // namespace
 
 MovieBoard::~MovieBoard() { Unload(); }
@@ -33,7 +34,8 @@ void MovieBoard::Open(const std::string& pathWithoutExtension) {
     platform::gfx::Texture* texture = renderer.writerFilter ? renderer.writerFilter->texture : nullptr;
     if (manager != nullptr && texture != nullptr) {
         std::lock_guard<std::recursive_mutex> guard(lock);
-        board = manager->CreateBoardFromTexture(kWidth, kHeight, kWidth, kHeight, texture);
+        board = manager->CreateBoardFromTexture(kScreenSize.width, kScreenSize.height, kScreenSize.width,
+                                                kScreenSize.height, texture);
     }
     if (board == nullptr) {
         // Nothing to show it on: the movie is closed again, and the texture no board took over
@@ -42,7 +44,7 @@ void MovieBoard::Open(const std::string& pathWithoutExtension) {
         delete texture;
         return;
     }
-    BoardOps::SetSize(board, kWidth, kHeight);
+    BoardOps::SetSize(board, kScreenSize.width, kScreenSize.height);
     BoardOps::SetAlpha(board, 255);
     if (renderer.basicAudio) renderer.basicAudio->SetVolume(platform::audio::kVolumeSilent);
 }

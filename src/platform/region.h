@@ -6,12 +6,9 @@
 
 #include <vector>
 
-namespace platform {
+#include "platform/geometry.h"
 
-struct Point {
-    int x = 0;
-    int y = 0;
-};
+namespace platform {
 
 class Region {
 public:

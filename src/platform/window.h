@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/geometry.h"
+
 namespace platform::window {
 
 enum class EventType {
@@ -62,8 +64,8 @@ struct DisplayMode {
 
 struct WindowOptions {
     std::string title;  // CP932
-    int clientWidth = 1024;
-    int clientHeight = 576;
+    int clientWidth = kScreenSize.width;
+    int clientHeight = kScreenSize.height;
     bool visible = true;
 };
 

@@ -15,6 +15,7 @@
 #include "io/PackedFileManager.h"
 #include "parts/Object.h"
 #include "parts/ObjectManager.h"
+#include "platform/geometry.h"
 #include "platform/window.h"
 #include "scenario/AlreadyReadTextManager.h"
 #include "scenes/GameStateWiring.h"
@@ -30,6 +31,8 @@
 #include "variable/VariableManager.h"
 
 namespace Scenes {
+
+using platform::kScreenSize;
 
 namespace {
 
@@ -89,8 +92,8 @@ QuarnESceneManager::~QuarnESceneManager() {
 
 void QuarnESceneManager::Initialize() {
     // 1. The camera: the whole 1024 x 576 picture, pixels one to one.
-    camera_.viewport = {0, 0, ScreenWidth, ScreenHeight, 0.0f, 1.0f};
-    camera_.SetProjection(ScreenWidth, ScreenHeight);
+    camera_.viewport = {0, 0, kScreenSize.width, kScreenSize.height, 0.0f, 1.0f};
+    camera_.SetProjection(kScreenSize.width, kScreenSize.height);
 
     // 2. The settings record; its construction runs the font-presence check. A record made
     //    before start-up (a test's, with its own settings) is used as it is and left to its owner.

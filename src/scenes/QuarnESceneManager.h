@@ -51,8 +51,6 @@ namespace Scenes {
 
 class QuarnESceneManager : public SceneManager {
 public:
-    static constexpr int ScreenWidth = 1024;
-    static constexpr int ScreenHeight = 576;
     static constexpr std::uint32_t ClearColour = 0xFFFFFF;
 
     // Clears the modal overlay object.

@@ -6,11 +6,14 @@
 #include "drawing/TextureException.h"
 #include "input/MessageHub.h"
 #include "parts/BoardImages.h"
+#include "platform/geometry.h"
 #include "scenes/InputBridge.h"
 #include "scenes/SceneManager.h"
 #include "variable/Preference.h"
 
 namespace Scenes {
+
+using platform::kScreenSize;
 
 namespace {
 
@@ -98,7 +101,7 @@ void Scene::CapturePrevScene(Scene* target) {
     capture->SetAlpha(255);
     capture->x = 0;
     capture->y = 0;
-    capture->AddFrame(0, 0, 1024, 576, 0);
+    capture->AddFrame(0, 0, kScreenSize.width, kScreenSize.height, 0);
     capture->SetName(PrevSceneName);
     target->GetObjectManager().AddObject(PrevSceneLayer, capture);
 }
@@ -163,7 +166,7 @@ void Scene::OnMessageBoxResult(const std::string& id, int result) {
 
 void Scene::AddExtrasFrame(const std::string& sheet, int baseX,
                            Control::QuarnControl::IControlListener* listener,
-                           const SourceRect images[3], const CellOrigin cells[3]) {
+                           const platform::Cell images[3], const platform::Point cells[3]) {
     Parts::ObjectManager* objects = Parts::ObjectManager::GetCurrent();
     if (!objects || !images || !cells) return;
 
@@ -194,7 +197,7 @@ void Scene::AddExtrasFrame(const std::string& sheet, int baseX,
         button->height = size;
         button->flashOnClick = 1;
         button->clickSound = Constants::SE_003;
-        const CellOrigin& c = cells[i];
+        const platform::Point& c = cells[i];
         Control::Button::SetNormalImage(button, sheet, size, size, c.x, c.y);
         Control::Button::SetHoverImage(button, sheet, size, size, c.x + size, c.y);
         // The cuts come at alpha 255; the flash copy of the pressed cell at 0.

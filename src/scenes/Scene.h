@@ -36,19 +36,6 @@ public:
         std::int32_t height;
     };
 
-    // A rectangle of a sheet, and the top-left of a button's cell row (normal, hover, pressed
-    // side by side).
-    struct SourceRect {
-        std::int32_t x;
-        std::int32_t y;
-        std::int32_t width;
-        std::int32_t height;
-    };
-    struct CellOrigin {
-        std::int32_t x;
-        std::int32_t y;
-    };
-
     // The buttons and the question every screen handles alike.
     static constexpr const char* ReturnButtonName = "ReturnButton";
     static constexpr const char* TitleButtonName = "TitleButton";
@@ -120,10 +107,11 @@ public:
 
     // The common frame of the extras pages on the current object manager: three images cut from
     // the sheet along the bottom edge at baseX, and the return, title and end buttons (in that
-    // order of cells), 56 x 56, flashing on click, reporting to the listener.
+    // order of cells), 56 x 56, flashing on click, reporting to the listener. A button's cell
+    // gives the top-left of its row of looks (normal, hover, pressed side by side).
     static void AddExtrasFrame(const std::string& sheet, int baseX,
                                Control::QuarnControl::IControlListener* listener,
-                               const SourceRect images[3], const CellOrigin cells[3]);
+                               const platform::Cell images[3], const platform::Point cells[3]);
 
     // A new title screen with no previous scene: where every road back to the title ends.
     static Scene* NewTitleScene(SceneManager* manager);

@@ -28,9 +28,9 @@ struct SheetButton {
     int y;
     int width;
     int height;
-    Control::QuarnControl::Point normal;
-    Control::QuarnControl::Point hover;
-    Control::QuarnControl::Point pressed;
+    platform::Point normal;
+    platform::Point hover;
+    platform::Point pressed;
     bool upsideDown;
     bool sound;  // "Ｓ_se_003" on a click
 };

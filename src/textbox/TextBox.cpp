@@ -229,7 +229,7 @@ void TextBox::UpdateWordLinks() {
     if (windowState != Shown || wordLinks.empty()) return;
     Input::InputManager* input = Input::InputManager::GetInstance();
     if (!input) return;
-    Input::Point pointer;
+    platform::Point pointer;
     bool clicked = false;
     input->GetMouseState(&pointer, &clicked, nullptr);
 

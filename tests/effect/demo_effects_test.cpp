@@ -36,7 +36,7 @@ TEST_F(DemoEffects, EverySparkleFrameLiesInsideItsSheet) {
         ASSERT_TRUE(info) << GlitterFlower::SheetPath(sheet);
         EXPECT_TRUE(info->hasAlpha) << sheet;
         for (int animation = 0; animation < GlitterFlower::AnimationCount(sheet); ++animation) {
-            for (const GlitterFlower::Cut& c : GlitterFlower::Frames(sheet, animation)) {
+            for (const platform::Cell& c : GlitterFlower::Frames(sheet, animation)) {
                 EXPECT_LE(c.x + c.width, info->width) << sheet << "/" << animation;
                 EXPECT_LE(c.y + c.height, info->height) << sheet << "/" << animation;
             }

@@ -275,7 +275,7 @@ TEST_F(RisingScreenEffects, HeartSparklesComeFromTheRingMoveThirtyFramesTowardTh
         EXPECT_EQ(Alpha(s->board), 0);
         // Some ring point lies 11 to 20 pixels right of and below the start.
         bool fromRing = false;
-        for (const Effect::HeartEffect::Point& p : Effect::HeartEffect::Ring) {
+        for (const platform::Point& p : Effect::HeartEffect::Ring) {
             const int dx = p.x - s->refX, dy = p.y - s->refY;
             fromRing |= dx >= 11 && dx <= 20 && dy >= 11 && dy <= 20;
         }

@@ -451,7 +451,7 @@ TEST_F(SpriteEffects, GatheringCrowsComeFromTheEdgesAndStartOneAfterAnother) {
     EXPECT_EQ(fx->GetKind(), Effect::QuarnEffect::ManagerKind);
     EXPECT_EQ(fx->GetTargetX(), 512);
     EXPECT_EQ(fx->GetTargetY(), 288);
-    const Effect::CrowEffect::Rect& r = fx->GetStopRect();
+    const platform::Rect& r = fx->GetStopRect();
     EXPECT_EQ((std::vector<int>{r.left, r.top, r.right, r.bottom}), (std::vector<int>{448, 100, 576, 476}));
     const auto& crows = fx->GetSprites();
     ASSERT_EQ(crows.size(), 30u);

@@ -163,7 +163,7 @@ TEST_F(InputManagerTest, PointerInPicturePixels) {
     // it reads the pointer events it was given.
     gltest::SharedWindow();
     pi::PointerEvent(300, 96);
-    Input::Point p;
+    platform::Point p;
     input->GetMouseState(&p, nullptr, nullptr);
     EXPECT_EQ(p.x, 300);
     EXPECT_EQ(p.y, 96);
@@ -208,7 +208,7 @@ TEST_F(InputManagerTest, WindowEventsFeedTheDevices) {
     EXPECT_TRUE(input->IsTriggered(InputManager::kNumpadEnter));
     EXPECT_FALSE(input->IsTriggered(InputManager::kEnter));
     EXPECT_TRUE(input->IsTriggered(InputManager::kRightButton));
-    Input::Point p;
+    platform::Point p;
     input->GetMouseState(&p, nullptr, nullptr);
     EXPECT_EQ(p.x, 10);
     EXPECT_EQ(p.y, 20);
@@ -240,7 +240,7 @@ TEST(InputManagerWindow, ThePointerFollowsMotionWithoutAPress) {
     pump();
     InputManager input(window);
     input.Initialize();
-    Input::Point p;
+    platform::Point p;
     for (auto [x, y] : {std::pair{200, 150}, std::pair{640, 90}, std::pair{1023, 575}}) {
         hooks.InjectMouseMotion(x, y);
         pump();

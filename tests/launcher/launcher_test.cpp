@@ -35,10 +35,10 @@ namespace win = platform::window;
 namespace key = platform::input::key;
 
 void ExpectRect(const Rect& r, int x, int y, int w, int h, const char* what) {
-    EXPECT_EQ(r.x, x) << what;
-    EXPECT_EQ(r.y, y) << what;
-    EXPECT_EQ(r.width, w) << what;
-    EXPECT_EQ(r.height, h) << what;
+    EXPECT_EQ(r.left, x) << what;
+    EXPECT_EQ(r.top, y) << what;
+    EXPECT_EQ(r.Width(), w) << what;
+    EXPECT_EQ(r.Height(), h) << what;
 }
 
 TEST(LauncherLayout, TheClientAreaCoversTheKeyArtAndTheButtonRow) {
@@ -175,7 +175,7 @@ protected:
     }
     std::pair<int, int> Centre(Button b) const {
         const Rect& r = dialog->GetLayout().buttons[static_cast<int>(b)];
-        return {r.x + r.width / 2, r.y + r.height / 2};
+        return {r.left + r.Width() / 2, r.top + r.Height() / 2};
     }
     void Click(Button b) {
         auto [x, y] = Centre(b);
@@ -216,7 +216,8 @@ TEST_F(LauncherDialog, TheDemoPicturesMakeTheDialogAndItsWindow) {
     EXPECT_EQ(layout.height, 383);
     for (int i = 0; i < Launcher::kButtonCount; ++i) {
         const Rect& r = layout.buttons[i];
-        ExpectRect(r, usual.buttons[i].x, usual.buttons[i].y, usual.buttons[i].width, usual.buttons[i].height, "button");
+        ExpectRect(r, usual.buttons[i].left, usual.buttons[i].top, usual.buttons[i].Width(), usual.buttons[i].Height(),
+                   "button");
     }
     int w = 0, h = 0;
     dialog->GetWindow().GetClientSize(w, h);

@@ -407,8 +407,8 @@ TEST_F(SceneManagerTest, LayoutImagesAndTheExtrasFrameGoOnTheCurrentObjectManage
     EXPECT_EQ(image->frames[0]->duration, 0);
 
     CountingListener listener;
-    const Scene::SourceRect images[3] = {{0, 0, 10, 10}, {0, 10, 20, 5}, {0, 20, 30, 4}};
-    const Scene::CellOrigin cells[3] = {{0, 100}, {0, 156}, {0, 212}};
+    const platform::Cell images[3] = {{0, 0, 10, 10}, {0, 10, 20, 5}, {0, 20, 30, 4}};
+    const platform::Point cells[3] = {{0, 100}, {0, 156}, {0, 212}};
     Scene::AddExtrasFrame("Texture\\Extra\\sheet.png", 300, &listener, images, cells);
     ASSERT_EQ(objects.CountOnLayer(0), 3u);
     const int expectedX[3] = {306, 299, 314};

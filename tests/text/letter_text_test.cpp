@@ -59,7 +59,7 @@ TEST(FontKey, MissingPreferredFaceFallsBackForEveryKey) {
 TEST(LetterSize, MeasuredCellIsPaddedByAFifthAndHalfAnEmForSingleBytes) {
     for (const char* character : {"あ", "漢", "A", "i", "W"}) {
         platform::glyph::Extent cell = platform::glyph::MeasureText("メイリオ", 22, character);
-        Letter::Size size = Letter::MeasureLetter(22, character, "メイリオ");
+        platform::Size size = Letter::MeasureLetter(22, character, "メイリオ");
         int expected = cell.cx + cell.cx / 5 + (std::string(character).size() == 1 ? cell.cx / 2 : 0);
         EXPECT_EQ(size.width, expected) << character;
         EXPECT_EQ(size.height, cell.cy + cell.cy / 10) << character;
@@ -75,7 +75,7 @@ TEST_F(TextTest, LettersGetTheirMeasuredTextureAndColour) {
     narrow.Create("メイリオ22", "A", 0x123456);
     empty.Create("メイリオ22", "", 0xFFFFFF);
     ASSERT_NE(wide.board, nullptr);
-    Letter::Size size = Letter::MeasureLetter(22, "あ", "メイリオ");
+    platform::Size size = Letter::MeasureLetter(22, "あ", "メイリオ");
     EXPECT_EQ(wide.GetWidth(), size.width);
     EXPECT_EQ(wide.board->vertex->height, size.height);
     EXPECT_EQ(Texels(wide).size(), std::size_t(size.width) * size.height * 4);

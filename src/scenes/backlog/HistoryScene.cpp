@@ -11,6 +11,7 @@
 #include "parts/BoardOps.h"
 #include "parts/ColorBoard.h"
 #include "parts/Resources.h"
+#include "platform/geometry.h"
 #include "scenes/backlog/HistoryViewControler.h"
 #include "scenes/backlog/HistoryWordsParts.h"
 #include "scenes/SceneManager.h"
@@ -18,10 +19,10 @@
 
 namespace Scenes {
 
+using platform::kScreenSize;
+
 namespace {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 576;
 
 struct Picture {
     int x;
@@ -72,7 +73,8 @@ void HistoryScene::CreateEmbossedBackground(Scene* scene) {
     if (!scene || !graphics || !boards) return;
     std::unique_ptr<platform::gfx::Texture> copy(graphics->CaptureBackBuffer());
     if (!copy) return;
-    Drawing::TextureBoard* board = boards->CreateBlankBoard(kWidth, kHeight, kWidth, kHeight);
+    Drawing::TextureBoard* board =
+        boards->CreateBlankBoard(kScreenSize.width, kScreenSize.height, kScreenSize.width, kScreenSize.height);
     if (!board) return;
     platform::gfx::Texture* target = board->texture ? board->texture->texture.get() : nullptr;
     Effect::cImageProcessor processor;
@@ -88,7 +90,7 @@ void HistoryScene::CreateEmbossedBackground(Scene* scene) {
     image->SetAlpha(255);
     image->x = 0;
     image->y = 0;
-    image->AddFrame(0, 0, kWidth, kHeight, 0);
+    image->AddFrame(0, 0, kScreenSize.width, kScreenSize.height, 0);
     image->SetName(EmbossName);
     scene->GetObjectManager().AddObject(0, image);
 }

@@ -46,8 +46,8 @@ std::string WithoutTrailingLineFeeds(std::string text) {
 }
 
 Control::Button* MakeButton(const std::string& name, int width, int height, int x, int y,
-                            Control::QuarnControl::Point normal, Control::QuarnControl::Point hover,
-                            Control::QuarnControl::Point pressed) {
+                            platform::Point normal, platform::Point hover,
+                            platform::Point pressed) {
     const std::string sheet = HistoryScene::SheetPath();
     auto* button = new Control::Button();
     button->commandName = name;

@@ -21,9 +21,9 @@ struct ViewerButton {
     int y;
     int width;
     int height;
-    Control::QuarnControl::Point normal;
-    Control::QuarnControl::Point hover;
-    Control::QuarnControl::Point pressed;
+    platform::Point normal;
+    platform::Point hover;
+    platform::Point pressed;
     bool mirrored;
 };
 

@@ -12,8 +12,8 @@
 
 namespace Scenes::Extras {
 
-inline constexpr Scene::CellOrigin kFrameCells[3] = {{168, 0}, {0, 0}, {0, 56}};
-inline constexpr Scene::SourceRect kCaptionFirst = {244, 56, 76, 20};
+inline constexpr platform::Point kFrameCells[3] = {{168, 0}, {0, 0}, {0, 56}};
+inline constexpr platform::Cell kCaptionFirst = {244, 56, 76, 20};
 inline constexpr int kCaptionSecondY = 112;
 inline constexpr int kCaptionThirdY = 132;
 
@@ -21,7 +21,7 @@ inline constexpr int kCaptionThirdY = 132;
 // and (0,132) third x 12 at baseX, and the three buttons reporting to the listener.
 inline void AddFrame(const std::string& sheet, int baseX, Control::QuarnControl::IControlListener* listener,
                      int secondWidth, int thirdWidth) {
-    const Scene::SourceRect pieces[3] = {
+    const platform::Cell pieces[3] = {
         kCaptionFirst, {0, kCaptionSecondY, secondWidth, 20}, {0, kCaptionThirdY, thirdWidth, 12}};
     Scene::AddExtrasFrame(sheet, baseX, listener, pieces, kFrameCells);
 }

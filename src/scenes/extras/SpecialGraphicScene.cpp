@@ -7,12 +7,15 @@
 #include "parts/BoardImages.h"
 #include "parts/ObjectManager.h"
 #include "parts/Resources.h"
+#include "platform/geometry.h"
 #include "scenes/extras/EventGraphicSpecialScene.h"
 #include "scenes/extras/ExtrasFrame.h"
 #include "scenes/SceneManager.h"
 #include "variable/SystemVariableManager.h"
 
 namespace Scenes {
+
+using platform::kScreenSize;
 
 // The button names skip 207; row 7's hover cell lies one pixel higher than the others, and row 9's
 // cells sit in the sheet's top band.
@@ -41,7 +44,8 @@ const SpecialGraphicScene::Thumbnail SpecialGraphicScene::Thumbnails[ThumbnailCo
 
 namespace {
 
-const Scene::LayoutRecord kBackground = {0, 0, SpecialGraphicScene::Background, 0, 0, 1024, 576};
+const Scene::LayoutRecord kBackground = {0, 0, SpecialGraphicScene::Background, 0, 0, kScreenSize.width,
+                                          kScreenSize.height};
 constexpr int kCaptionBaseX = 0;
 
 int GraphicFlag(const std::string& id) {

@@ -27,7 +27,7 @@ public:
     static constexpr int ThumbnailLayer = 16;
     static constexpr int MarkLayer = 18;
     static constexpr int MarkSize = 32;
-    static constexpr Control::QuarnControl::Point MarkCell = {168, 56};
+    static constexpr platform::Point MarkCell = {168, 56};
     // The mark of a graphic is named this + the graphic's id.
     static constexpr const char* MarkPrefix = "new_";
 
@@ -37,12 +37,12 @@ public:
     struct Thumbnail {
         const char* buttonName;
         const char* graphicId;
-        Control::QuarnControl::Point position;
+        platform::Point position;
         int width;
         int height;
-        Control::QuarnControl::Point normalCell;
-        Control::QuarnControl::Point hoverCell;
-        Control::QuarnControl::Point markPosition;
+        platform::Point normalCell;
+        platform::Point hoverCell;
+        platform::Point markPosition;
         platform::Point polygon[4];
     };
     static const Thumbnail Thumbnails[ThumbnailCount];

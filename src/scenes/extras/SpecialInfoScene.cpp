@@ -8,10 +8,13 @@
 #include "parts/BoardImages.h"
 #include "parts/ObjectManager.h"
 #include "parts/Resources.h"
+#include "platform/geometry.h"
 #include "platform/shell.h"
 #include "scenes/extras/ExtrasFrame.h"
 
 namespace Scenes {
+
+using platform::kScreenSize;
 
 const char* const SpecialInfoScene::Addresses[HotspotCount] = {
     "https://www.halvo.example/harborlanterncrew/",
@@ -21,7 +24,8 @@ const char* const SpecialInfoScene::Addresses[HotspotCount] = {
 
 namespace {
 
-const Scene::LayoutRecord kBackground = {0, 0, SpecialInfoScene::Background, 0, 0, 1024, 576};
+const Scene::LayoutRecord kBackground = {0, 0, SpecialInfoScene::Background, 0, 0, kScreenSize.width,
+                                          kScreenSize.height};
 const Scene::LayoutRecord kHighlights[SpecialInfoScene::HotspotCount] = {
     {59, 61, SpecialInfoScene::Sheet, 0, 144, 280, 376},
     {385, 126, SpecialInfoScene::Sheet, 304, 144, 280, 376},

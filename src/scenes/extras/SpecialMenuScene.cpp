@@ -6,6 +6,7 @@
 #include "parts/BoardImages.h"
 #include "parts/ObjectManager.h"
 #include "parts/Resources.h"
+#include "platform/geometry.h"
 #include "scenes/extras/ExtrasFrame.h"
 #include "scenes/SceneManager.h"
 #include "scenes/extras/SpecialGraphicScene.h"
@@ -15,9 +16,11 @@
 
 namespace Scenes {
 
+using platform::kScreenSize;
+
 namespace {
 
-using Point = Control::QuarnControl::Point;
+using platform::Point;
 
 // A tab's row: its picture's cell, where it rests, how far it slides, and its two regions (the
 // resting shape, the slid-out shape reaching over the slid picture).
@@ -50,7 +53,8 @@ const TabRow kTabs[SpecialMenuScene::TabCount] = {
      4, {{526, 424}, {933, 388}, {938, 458}, {533, 492}}, true},
 };
 
-const Scene::LayoutRecord kBackground = {0, 0, SpecialMenuScene::Background, 0, 0, 1024, 576};
+const Scene::LayoutRecord kBackground = {0, 0, SpecialMenuScene::Background, 0, 0, kScreenSize.width,
+                                          kScreenSize.height};
 // Drawn over the tabs: the frame their slanted edges disappear under.
 const Scene::LayoutRecord kOverlay = {62, 0, SpecialMenuScene::Sheet, 512, 116, 476, 568};
 

@@ -59,8 +59,8 @@ public:
         // Stores the rest position and slide offset, puts the tab's picture (the sheet's
         // TabWidth x TabHeight cell) at rest, then the picture and the tab on the current object
         // manager's tab layer, and makes the two regions.
-        virtual void Setup(Control::QuarnControl::Point cell, Control::QuarnControl::Point rest,
-                           Control::QuarnControl::Point offset, const platform::Point* retractedPoints,
+        virtual void Setup(platform::Point cell, platform::Point rest,
+                           platform::Point offset, const platform::Point* retractedPoints,
                            int retractedCount, const platform::Point* extendedPoints, int extendedCount,
                            const std::string& sheet);
 
@@ -77,8 +77,8 @@ public:
         // The menu enables the tabs and reads which one is out or hovered.
         friend class SpecialMenuScene;
         std::int32_t retracted = 1;
-        Control::QuarnControl::Point slideOffset;
-        Control::QuarnControl::Point restPosition;
+        platform::Point slideOffset;
+        platform::Point restPosition;
         std::int32_t enabled = 1;
         std::int32_t hover = 0;
         Parts::BoardImages* image = nullptr;  // the object manager's

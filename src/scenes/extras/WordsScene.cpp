@@ -10,14 +10,17 @@
 #include "parts/BoardOps.h"
 #include "parts/ObjectManager.h"
 #include "parts/Resources.h"
+#include "platform/geometry.h"
 #include "scenes/extras/ExtrasFrame.h"
 #include "variable/SystemVariableManager.h"
 
 namespace Scenes {
 
+using platform::kScreenSize;
+
 namespace {
 
-using Point = Control::QuarnControl::Point;
+using platform::Point;
 
 constexpr int kFrameButtonSize = 56;
 constexpr int kIndexButtonSize = 32;
@@ -42,7 +45,7 @@ const Scene::LayoutRecord kCaptions[3] = {
     {-1, 551, WordsScene::Sheet, 16, 232, 340, 20},
     {14, 555, WordsScene::Sheet, 16, 252, 188, 12},
 };
-const Scene::LayoutRecord kBackground = {0, 0, WordsScene::Background, 0, 0, 1024, 576};
+const Scene::LayoutRecord kBackground = {0, 0, WordsScene::Background, 0, 0, kScreenSize.width, kScreenSize.height};
 
 // The index buttons stand in a column, one category every 40 pixels; their cells lie side by side
 // in three bands (normal, hover, pressed).
@@ -66,8 +69,8 @@ constexpr Point kWordOffset = {66, 2};
 
 // The scroll bar: its track and thumb cells, where it stands and the part of the track the
 // thumb's middle runs along.
-constexpr Scene::SourceRect kTrack = {0, 0, 16, 304};
-constexpr Scene::SourceRect kThumb = {184, 176, 16, 24};
+constexpr platform::Cell kTrack = {0, 0, 16, 304};
+constexpr platform::Cell kThumb = {184, 176, 16, 24};
 constexpr Point kScrollBarPosition = {475, 153};
 constexpr int kTrackTop = 174;
 constexpr int kTrackBottom = 436;

@@ -69,7 +69,9 @@ public:
 
         // The word's system flag: 0 not met, 1 met in the story, 2 read here.
         int Flag() const;
-        bool Contains(int px, int py) const { return px >= x && px < x + RowWidth && py >= y && py < y + RowHeight; }
+        bool Contains(int px, int py) const {
+            return platform::Rect{x, y, x + RowWidth, y + RowHeight}.Contains(px, py);
+        }
 
         // What it holds, read-only (tests look inside through these).
         std::int32_t GetHovered() const { return hovered; }

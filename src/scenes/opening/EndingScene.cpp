@@ -9,9 +9,12 @@
 #include "parts/BoardImages.h"
 #include "parts/BoardOps.h"
 #include "parts/Resources.h"
+#include "platform/geometry.h"
 #include "scenes/InputBridge.h"
 
 namespace Scenes {
+
+using platform::kScreenSize;
 
 const EndingScene::Ending EndingScene::Endings[EndingCount] = {
     {"HLC_SM_ED_01", "ED_a_01a.png"},  {"HLC_SM_ED_02", "ED_a_02a.png"},  {"HLC_SM_ED_03", "ED_a_03a.png"},
@@ -19,7 +22,7 @@ const EndingScene::Ending EndingScene::Endings[EndingCount] = {
     {"HLC_SM_ED_01b", "ED_a_01c.png"}, {"HLC_SM_ED_02b", "ED_a_02c.png"}, {"HLC_SM_ED_03b", "ED_a_03c.png"},
 };
 
-const EndingScene::Area EndingScene::ClickRegions[3] = {
+const platform::Rect EndingScene::ClickRegions[3] = {
     {422, 406, 518, 554},
     {108, 372, 216, 528},
     {110, 342, 202, 492},
@@ -35,14 +38,14 @@ constexpr float kGlitterSpeed = 3.0f;
 
 EndingScene::~EndingScene() { Unload(); }
 
-const EndingScene::Area& EndingScene::ClickRegion() const {
+const platform::Rect& EndingScene::ClickRegion() const {
     const int route = number_ >= 0 ? number_ % 3 : 0;
     return ClickRegions[route];
 }
 
 platform::Point EndingScene::PromptCentre() const {
-    const Area& area = ClickRegion();
-    return {area.left + (area.right - area.left) / 2, area.top + (area.bottom - area.top) / 2};
+    const platform::Rect& area = ClickRegion();
+    return {area.left + area.Width() / 2, area.top + area.Height() / 2};
 }
 
 void EndingScene::Load() {
@@ -51,7 +54,7 @@ void EndingScene::Load() {
     ending_ = &Endings[number_];
     loaded_ = true;
     playback_.Open(std::string(ending_->movie) + MoviePlayback::Extension, MoviePlayback::FullVolume);
-    cover_ = Parts::BoardOps::CreateColor(MoviePlayback::Width, MoviePlayback::Height);
+    cover_ = Parts::BoardOps::CreateColor(kScreenSize.width, kScreenSize.height);
     Parts::BoardOps::SetColour(cover_, 0x000000);
     coverAlpha_ = 0;
     Parts::BoardOps::SetAlpha(cover_, 0);
@@ -111,7 +114,7 @@ void EndingScene::MakeStill() {
     still_->LoadImage(Parts::Resources::TextureFolder() + StillFolder + ending_->still);
     still_->x = 0;
     still_->y = 0;
-    still_->AddFrame(0, 0, MoviePlayback::Width, MoviePlayback::Height, 0);
+    still_->AddFrame(0, 0, kScreenSize.width, kScreenSize.height, 0);
     still_->SetAlpha(0);
     GetObjectManager().AddObject(StillLayer, still_);
 }

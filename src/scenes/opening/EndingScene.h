@@ -13,6 +13,7 @@
 
 #include "effect/ClickSystemEffect.h"
 #include "effect/GlitterFlower.h"
+#include "platform/geometry.h"
 #include "platform/region.h"
 #include "scenes/opening/MoviePlayback.h"
 #include "scenes/Scene.h"
@@ -36,13 +37,8 @@ public:
         const char* still;  // in the texture folder's "ED\"
     };
     static const Ending Endings[EndingCount];
-    // Holds [left, right) x [top, bottom).
-    struct Area {
-        int left, top, right, bottom;
-        bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
-    };
     // The spot the player clicks, by the route character (ending number mod 3).
-    static const Area ClickRegions[3];
+    static const platform::Rect ClickRegions[3];
 
     // Movie times (ms) at which the still starts to fade in and the prompt comes.
     static constexpr int StillTimeMs = 250000;
@@ -78,7 +74,7 @@ public:
     int GetState() const { return state_; }
     // The middle of the click region of the ending's route character.
     platform::Point PromptCentre() const;
-    const Area& ClickRegion() const;
+    const platform::Rect& ClickRegion() const;
 
     Parts::BoardImages* GetStill() const { return still_; }
     Drawing::TextureBoard* GetCover() const { return cover_; }

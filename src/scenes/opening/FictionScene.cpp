@@ -2,18 +2,21 @@
 
 #include "parts/BoardImages.h"
 #include "parts/Resources.h"
+#include "platform/geometry.h"
 #include "scenes/opening/MoviePlayback.h"
 #include "scenes/opening/MovieScene.h"
 #include "scenes/SceneManager.h"
 
 namespace Scenes {
 
+using platform::kScreenSize;
+
 void FictionScene::Load() {
     auto* image = new Parts::BoardImages();
     image->LoadImage(Parts::Resources::TextureFolder() + ImageFile);
     image->x = 0;
     image->y = 0;
-    image->AddFrame(0, 0, MoviePlayback::Width, MoviePlayback::Height, 0);
+    image->AddFrame(0, 0, kScreenSize.width, kScreenSize.height, 0);
     GetObjectManager().AddObject(ImageLayer, image);
     image_ = image;
     state_ = FadingIn;

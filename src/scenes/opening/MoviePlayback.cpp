@@ -8,9 +8,12 @@
 #include "parts/BoardOps.h"
 #include "parts/Resources.h"
 #include "platform/files.h"
+#include "platform/geometry.h"
 #include "scenes/InputBridge.h"
 
 namespace Scenes {
+
+using platform::kScreenSize;
 
 // The renderer, declared after the lock, goes first and so stops the decode thread before the
 // lock does.
@@ -37,7 +40,8 @@ bool MoviePlayback::Open(const std::string& fileName, int volume) {
     auto* boards = Drawing::TextureBoardManager::GetInstance();
     if (boards != nullptr && texture != nullptr) {
         std::lock_guard<std::recursive_mutex> guard(lock_);
-        board_ = boards->CreateBoardFromTexture(Width, Height, Width, Height, texture);
+        board_ = boards->CreateBoardFromTexture(kScreenSize.width, kScreenSize.height, kScreenSize.width,
+                                                kScreenSize.height, texture);
     }
     if (board_ == nullptr) {
         // Nothing to show it on: the movie goes again, with the texture no board took over, so
@@ -46,7 +50,7 @@ bool MoviePlayback::Open(const std::string& fileName, int volume) {
         delete texture;
         return false;
     }
-    Parts::BoardOps::SetSize(board_, Width, Height);
+    Parts::BoardOps::SetSize(board_, kScreenSize.width, kScreenSize.height);
     Parts::BoardOps::SetAlpha(board_, 255);
     if (renderer_.basicAudio) renderer_.basicAudio->SetVolume(volume);
     if (renderer_.mediaControl) renderer_.mediaControl->Run();

@@ -20,8 +20,6 @@ namespace Scenes {
 
 class MoviePlayback {
 public:
-    static constexpr int Width = 1024;
-    static constexpr int Height = 576;
     // Hundredths of a decibel: the logo and movie screens lower their movie, the ending plays its
     // at full volume.
     static constexpr int LoweredVolume = -1200;

@@ -9,6 +9,7 @@
 #include "control/TextEdit.h"
 #include "parts/BoardImages.h"
 #include "parts/Resources.h"
+#include "platform/geometry.h"
 #include "platform/ime.h"
 #include "scenes/InputBridge.h"
 #include "scenes/story/ScenarioScene.h"
@@ -16,6 +17,8 @@
 #include "variable/Preference.h"
 
 namespace Scenes {
+
+using platform::kScreenSize;
 
 namespace {
 
@@ -125,7 +128,7 @@ void NameEntryScene::Load() {
     secondMover.controls.clear();
     imeParked_ = false;
 
-    PlaceImage(objects, 0, {0, 0, kBackground, 0, 0, 1024, 576});
+    PlaceImage(objects, 0, {0, 0, kBackground, 0, 0, kScreenSize.width, kScreenSize.height});
     secondMover.AddImage(PlaceImage(objects, ProfileLayer, {599, 68, kProfileSheet, 192, 0, 192, 464}));
     firstMover.AddImage(PlaceImage(objects, ProfileLayer, {589, 58, kProfileSheet, 0, 0, 192, 464}));
     for (const LayoutRecord& record : kFixedFormImages) PlaceImage(objects, 0, record);

@@ -14,6 +14,7 @@
 #include "parts/BoardImages.h"
 #include "parts/ObjectManager.h"
 #include "parts/Resources.h"
+#include "platform/geometry.h"
 #include "scenes/settings/ConfigScene.h"
 #include "scenes/saveload/LoadScene.h"
 #include "scenes/opening/MovieScene.h"
@@ -25,18 +26,20 @@
 
 namespace Scenes {
 
+using platform::kScreenSize;
+
 namespace {
 
 using Layout = Scene::LayoutRecord;
 using Mover = Parts::BoardImagesMover;
 
-const Layout kBackground = {0, 0, TitleScene::Background, 0, 0, 1024, 576};
+const Layout kBackground = {0, 0, TitleScene::Background, 0, 0, kScreenSize.width, kScreenSize.height};
 
 // The pictures that slide in, and where each slide starts. The sixth is made after the panels, so
 // it stands above them.
 struct Slide {
     Layout image;
-    Mover::Point start;
+    platform::Point start;
 };
 const Slide kSlides[6] = {
     {{0, 292, TitleScene::Sheet, 0, 456, 168, 284}, {-168, 284}},

@@ -1,6 +1,7 @@
 #include "scenes/saveload/PlayDataParts.h"
 
 #include "control/ControlInput.h"
+#include "control/HoverTracker.h"
 #include "drawing/Matrix.h"
 #include "drawing/TextureBoard.h"
 #include "drawing/TextureBoardManager.h"
@@ -11,12 +12,12 @@
 
 namespace Scenes {
 
-const std::array<PlayDataParts::Cell, 10> PlayDataParts::NumberCells = {{
+const std::array<platform::Cell, 10> PlayDataParts::NumberCells = {{
     {160, 200, 16, 24}, {160, 224, 16, 24}, {160, 248, 16, 24}, {160, 272, 16, 24}, {0, 296, 16, 24},
     {16, 296, 16, 24}, {32, 296, 16, 24}, {48, 296, 16, 24}, {64, 296, 16, 24}, {80, 296, 16, 24},
 }};
 
-const std::array<PlayDataParts::Cell, PlayDataParts::GlyphCount> PlayDataParts::GlyphCells = {{
+const std::array<platform::Cell, PlayDataParts::GlyphCount> PlayDataParts::GlyphCells = {{
     {96, 320, 16, 16}, {176, 320, 16, 16}, {112, 320, 16, 16}, {192, 320, 16, 16}, {128, 320, 16, 16},
     {224, 320, 16, 16}, {208, 320, 16, 16}, {256, 320, 16, 16}, {240, 320, 16, 16}, {496, 152, 16, 16},
     {480, 136, 16, 16},  // date separator
@@ -24,7 +25,7 @@ const std::array<PlayDataParts::Cell, PlayDataParts::GlyphCount> PlayDataParts::
     {496, 168, 16, 16},  // dash
 }};
 
-const std::array<PlayDataParts::Cell, PlayDataParts::IconCount> PlayDataParts::IconCells = {{
+const std::array<platform::Cell, PlayDataParts::IconCount> PlayDataParts::IconCells = {{
     {176, 40, 48, 56}, {80, 392, 48, 56}, {176, 96, 48, 56}, {176, 152, 48, 56}, {176, 208, 48, 56},
     {176, 264, 48, 56}, {224, 40, 48, 56}, {224, 96, 48, 56}, {224, 152, 48, 56}, {224, 208, 48, 56},
     {224, 264, 48, 56}, {176, 40, 48, 56},
@@ -107,14 +108,14 @@ void PlayDataParts::Load() {
     for (const Piece& label : kLabels)
         if (Drawing::TextureBoard* board = Cut(label)) fixedBoards.push_back(board);
     for (int i = 0; i < 3; ++i) {
-        const Cell& zero = NumberCells[0];
+        const platform::Cell& zero = NumberCells[0];
         numberBoards[i] = Cut({zero.x, zero.y, zero.width, zero.height, kNumberX + kNumberStep * i, kNumberY});
     }
     for (int g = 0; g < GlyphCount; ++g) {
-        const Cell& c = GlyphCells[g];
+        const platform::Cell& c = GlyphCells[g];
         glyphBoards[g] = Cut({c.x, c.y, c.width, c.height, 0, 0});
     }
-    const Cell& empty = IconCells[EmptyIcon];
+    const platform::Cell& empty = IconCells[EmptyIcon];
     iconBoard = Cut({empty.x, empty.y, empty.width, empty.height, kIconX, kIconY});
     markBoard = Cut(kMark);
 }
@@ -124,20 +125,13 @@ void PlayDataParts::Update() {
     UpdateHover();
     const int previous = hoverState;
     const Control::ControlInput::MouseState mouse = Control::ControlInput::GetMouseState();
-    const bool inside = mouse.x >= x && mouse.x < x + width && mouse.y >= y && mouse.y < y + height;
-    if (inside) {
-        if (!listeners.empty()) Control::ControlInput::SetCursorType(Control::ControlInput::CursorHand);
-        hoverState = mouse.leftClicked ? ClickedNow : Over;
-    } else {
-        hoverState = Outside;
-    }
-    if (previous == hoverState) return;
-    if (previous == ClickedNow) NotifyListeners(Clicked);
-    if (previous == Over) {
-        NotifyListeners(PointerLeft);
-        return;
-    }
-    if (hoverState == Over) NotifyListeners(PointerEntered);
+    const bool inside = platform::Rect{x, y, x + width, y + height}.Contains(mouse.x, mouse.y);
+    if (inside && !listeners.empty()) Control::ControlInput::SetCursorType(Control::ControlInput::CursorHand);
+    hoverState = Control::HoverTracker::StateOf(inside, mouse.leftClicked);
+    const Control::HoverTracker::Edges edges = Control::HoverTracker::Step(previous, hoverState);
+    if (edges.released) NotifyListeners(Clicked);
+    if (edges.left) NotifyListeners(PointerLeft);
+    if (edges.entered) NotifyListeners(PointerEntered);
 }
 
 std::array<int, 3> PlayDataParts::NumberDigits() const {
@@ -197,7 +191,7 @@ void PlayDataParts::Draw() {
     for (int i = 0; i < 3; ++i) {
         Drawing::TextureBoard* board = numberBoards[i];
         if (!board) continue;
-        const Cell& c = NumberCells[digits[i]];
+        const platform::Cell& c = NumberCells[digits[i]];
         Parts::BoardOps::SetSource(board, c.x, c.y);
         board->Draw(&move);
     }
@@ -211,7 +205,7 @@ void PlayDataParts::Draw() {
     }
 
     if (iconBoard) {
-        const Cell& c = IconCells[IconEntry()];
+        const platform::Cell& c = IconCells[IconEntry()];
         Parts::BoardOps::SetSource(iconBoard, c.x, c.y);
         iconBoard->Draw(&move);
     }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "control/HoverTracker.h"
 #include "control/QuarnControl.h"
 
 namespace Drawing {
@@ -41,19 +42,17 @@ public:
     static constexpr int IconCount = 12;
     static constexpr int EmptyIcon = 11;
 
-    enum HoverState { Outside = 0, Over = 1, ClickedNow = 2 };
-
-    struct Cell {
-        int x;
-        int y;
-        int width;
-        int height;
+    enum HoverState {
+        Outside = Control::HoverTracker::Outside,
+        Over = Control::HoverTracker::Over,
+        ClickedNow = Control::HoverTracker::Pressed
     };
+
     // The sheet cells of the slot-number digits (16 x 24), the small glyphs and the route icons
     // (48 x 56).
-    static const std::array<Cell, 10> NumberCells;
-    static const std::array<Cell, GlyphCount> GlyphCells;
-    static const std::array<Cell, IconCount> IconCells;
+    static const std::array<platform::Cell, 10> NumberCells;
+    static const std::array<platform::Cell, GlyphCount> GlyphCells;
+    static const std::array<platform::Cell, IconCount> IconCells;
 
     // One glyph of the day, date and time, where Draw puts it (in the first slot's layout).
     struct GlyphPlace {

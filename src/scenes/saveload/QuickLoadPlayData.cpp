@@ -1,6 +1,7 @@
 #include "scenes/saveload/QuickLoadPlayData.h"
 
 #include "control/ControlInput.h"
+#include "control/HoverTracker.h"
 #include "parts/BoardOps.h"
 #include "parts/Resources.h"
 #include "scenes/SheetLayout.h"
@@ -14,13 +15,8 @@ std::string SheetPath() { return Parts::Resources::TextureFolder() + QuickLoadPl
 constexpr int kDigit = 16;
 constexpr int kDataY = 82;
 
-struct Cell {
-    int x;
-    int y;
-};
-
 // The row-number digits 0..9.
-constexpr Cell kNumberCells[10] = {{344, 130}, {360, 130}, {376, 130}, {392, 130}, {408, 130},
+constexpr platform::Point kNumberCells[10] = {{344, 130}, {360, 130}, {376, 130}, {392, 130}, {408, 130},
                                    {424, 130}, {440, 130}, {456, 130}, {224, 154}, {240, 154}};
 
 using Piece = SheetPiece;
@@ -82,7 +78,7 @@ void QuickLoadPlayData::SetNumber(int number) {
     const int digits[3] = {number / 100, (number % 100) / 10, number % 10};
     const int places[3] = {529, 541, 553};
     for (int i = 0; i < 3; ++i) {
-        const Cell& c = kNumberCells[digits[i]];
+        const platform::Point& c = kNumberCells[digits[i]];
         AddData(kDigit, kDigit, c.x, c.y, places[i], 81);
     }
 }
@@ -141,20 +137,13 @@ void QuickLoadPlayData::Update() {
     UpdateHover();
     const int previous = hoverState;
     const Control::ControlInput::MouseState mouse = Control::ControlInput::GetMouseState();
-    const bool inside = mouse.x >= hitLeft && mouse.x < hitRight && mouse.y >= hitTop && mouse.y < hitBottom;
-    if (inside) {
-        Control::ControlInput::SetCursorType(Control::ControlInput::CursorHand);
-        hoverState = mouse.leftClicked ? ClickedNow : Over;
-    } else {
-        hoverState = Outside;
-    }
-    if (previous == hoverState) return;
-    if (previous == ClickedNow) NotifyListeners(Clicked);
-    if (previous == Over) {
-        NotifyListeners(PointerLeft);
-        return;
-    }
-    if (hoverState == Over) NotifyListeners(PointerEntered);
+    const bool inside = platform::Rect{hitLeft, hitTop, hitRight, hitBottom}.Contains(mouse.x, mouse.y);
+    if (inside) Control::ControlInput::SetCursorType(Control::ControlInput::CursorHand);
+    hoverState = Control::HoverTracker::StateOf(inside, mouse.leftClicked);
+    const Control::HoverTracker::Edges edges = Control::HoverTracker::Step(previous, hoverState);
+    if (edges.released) NotifyListeners(Clicked);
+    if (edges.left) NotifyListeners(PointerLeft);
+    if (edges.entered) NotifyListeners(PointerEntered);
 }
 
 void QuickLoadPlayData::Draw() {

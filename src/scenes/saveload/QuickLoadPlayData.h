@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "control/HoverTracker.h"
 #include "control/QuarnControl.h"
 
 namespace Drawing {
@@ -25,7 +26,11 @@ class QuickLoadPlayData : public Control::QuarnControl {
 public:
     // Under the texture folder.
     static constexpr const char* Sheet = "QuickLoad\\quick_Load_a00.png";
-    enum HoverState { Outside = 0, Over = 1, ClickedNow = 2 };
+    enum HoverState {
+        Outside = Control::HoverTracker::Outside,
+        Over = Control::HoverTracker::Over,
+        ClickedNow = Control::HoverTracker::Pressed
+    };
 
     QuickLoadPlayData() = default;
     // Unload.

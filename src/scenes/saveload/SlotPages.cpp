@@ -6,11 +6,14 @@
 #include "input/MessageHub.h"
 #include "parts/BoardImages.h"
 #include "parts/Resources.h"
+#include "platform/geometry.h"
 #include "scenes/InputBridge.h"
 #include "scenes/savedata/SaveManager.h"
 #include "scenes/SceneManager.h"
 
 namespace Scenes {
+
+using platform::kScreenSize;
 
 namespace {
 
@@ -21,7 +24,7 @@ struct ButtonRow {
     const char* name;
     int size;
     int x, y;
-    Scene::CellOrigin normal, hover, pressed;
+    platform::Point normal, hover, pressed;
     bool flipped;
     bool flash;
     const std::string* sound;
@@ -60,7 +63,7 @@ void AddPicture(Parts::ObjectManager& objects, const std::string& path, int x, i
 }
 
 // The slot's place on the page: two rows of five.
-Control::QuarnControl::Point SlotPlace(int i) { return {66 + 189 * (i % 5), i < 5 ? 99 : 276}; }
+platform::Point SlotPlace(int i) { return {66 + 189 * (i % 5), i < 5 ? 99 : 276}; }
 
 }  // namespace
 
@@ -69,10 +72,11 @@ SlotPagesScene::SlotPagesScene(SceneManager* manager, const char* background, in
 
 SlotPagesScene::~SlotPagesScene() { DeleteSlots(); }
 
-Control::Button* SlotPagesScene::CreateSheetButton(Parts::ObjectManager& objects, CellOrigin normal, int width,
+Control::Button* SlotPagesScene::CreateSheetButton(Parts::ObjectManager& objects, platform::Point normal, int width,
                                                    int height, Control::QuarnControl::IControlListener* listener,
                                                    const std::string& name, const std::string& sheet, int x, int y,
-                                                   CellOrigin hover, CellOrigin pressed, bool flipped, bool flash) {
+                                                   platform::Point hover, platform::Point pressed, bool flipped,
+                                                   bool flash) {
     auto* button = new Control::Button();
     button->commandName = name;
     button->SetName(name);  // found on the layer by it
@@ -94,7 +98,7 @@ void SlotPagesScene::Load() {
     Parts::ObjectManager& objects = GetObjectManager();
     const std::string folder = Parts::Resources::TextureFolder();
     const std::string sheet = SheetPath();
-    AddPicture(objects, folder + background_, 0, 0, 0, 0, 1024, 576);
+    AddPicture(objects, folder + background_, 0, 0, 0, 0, kScreenSize.width, kScreenSize.height);
     AddPicture(objects, sheet, 944, 537, 96, 296, 80, 24);
     AddPicture(objects, sheet, 698, 551, 0, 368, 336, 24);
     AddPicture(objects, sheet, 817, 553, labelCellX_, 352, 192, 16);

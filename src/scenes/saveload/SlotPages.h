@@ -36,10 +36,11 @@ public:
     // A button cut from the sheet: normal, hover and pressed cells of one size, every image
     // upside down when flipped, flashing on click when flash is set, on layer 18 of objects and
     // reporting to listener. An image that cannot be cut is left out.
-    static Control::Button* CreateSheetButton(Parts::ObjectManager& objects, CellOrigin normal, int width, int height,
-                                              Control::QuarnControl::IControlListener* listener,
+    static Control::Button* CreateSheetButton(Parts::ObjectManager& objects, platform::Point normal, int width,
+                                              int height, Control::QuarnControl::IControlListener* listener,
                                               const std::string& name, const std::string& sheet, int x, int y,
-                                              CellOrigin hover, CellOrigin pressed, bool flipped, bool flash);
+                                              platform::Point hover, platform::Point pressed, bool flipped,
+                                              bool flash);
 
     // The layout and the page of the last saved slot (page 0 without one; a last saved slot whose
     // file has gone is forgotten).

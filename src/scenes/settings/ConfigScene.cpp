@@ -13,6 +13,7 @@
 #include "parts/BoardImages.h"
 #include "parts/ObjectManager.h"
 #include "parts/Resources.h"
+#include "platform/geometry.h"
 #include "scenes/InputBridge.h"
 #include "scenes/SceneManager.h"
 #include "scenes/SheetLayout.h"
@@ -20,9 +21,11 @@
 
 namespace Scenes {
 
+using platform::kScreenSize;
+
 namespace {
 
-using Point = Control::QuarnControl::Point;
+using platform::Point;
 
 // The fixed pictures of the parts sheet on layer 0, which stay in place.
 constexpr SheetPiece kStillPieces[] = {
@@ -348,7 +351,7 @@ void ConfigScene::Load() {
     partsSheet_ = folder + PartsSheet;
     frameSheet_ = folder + FrameSheet;
 
-    AddPiece(0, folder + Background, {1024, 576, 0, 0, 0, 0}, false);
+    AddPiece(0, folder + Background, {kScreenSize.width, kScreenSize.height, 0, 0, 0, 0}, false);
     for (const SheetPiece& piece : kStillPieces) AddPiece(0, partsSheet_, piece, false);
     helpText.x = HelpX;
     helpText.y = HelpY;

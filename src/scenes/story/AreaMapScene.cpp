@@ -6,16 +6,22 @@
 #include "parts/BoardImages.h"
 #include "parts/Resources.h"
 #include "platform/clock.h"
+#include "platform/geometry.h"
 
 namespace Scenes {
 
-const AreaMapScene::Point AreaMapScene::Places[kPointCount] = {
+using platform::kScreenSize;
+
+using platform::Cell;
+using platform::Point;
+
+const platform::Point AreaMapScene::Places[kPointCount] = {
     {496, 227}, {564, 160}, {418, 138}, {378, 189}, {376, 245}, {391, 338}, {464, 380},
     {464, 474}, {508, 392}, {562, 314}, {778, 234}, {264, 158}, {414, 316}, {672, 190},
     {400, 420}, {550, 248}, {640, 100}, {440, 230}, {684, 474},
 };
 
-const AreaMapScene::Point AreaMapScene::GroupLayout[15] = {
+const platform::Point AreaMapScene::GroupLayout[15] = {
     {0, -100},                                                  // one
     {0, -100}, {60, -100},                                      // two
     {0, -100}, {60, -100}, {120, -100},                         // three
@@ -54,10 +60,10 @@ constexpr int kWalkerLayer = 3;
 constexpr int kPulseLayer = 18;
 constexpr int kBalloonLayer = 1;
 
-constexpr AreaMapScene::Cell kMarker = {32, 80, 32, 32};
-constexpr AreaMapScene::Cell kFoot = {984, 48, 40, 24};
-constexpr AreaMapScene::Point kFootOffset = {27, 90};
-constexpr AreaMapScene::Point kPulseOffset = {-2, -32};
+constexpr platform::Cell kMarker = {32, 80, 32, 32};
+constexpr platform::Cell kFoot = {984, 48, 40, 24};
+constexpr platform::Point kFootOffset = {27, 90};
+constexpr platform::Point kPulseOffset = {-2, -32};
 constexpr int kPulseY = 88;
 constexpr int kPulseSize = 32;
 constexpr int kPulseFrameMs = 100;
@@ -65,8 +71,8 @@ constexpr int kPulseX[] = {240, 272, 304, 336, 368, 400, 432, 464, 432, 400, 368
 
 // The legend beside the map: position and cell.
 struct LegendImage {
-    AreaMapScene::Point at;
-    AreaMapScene::Cell cell;
+    platform::Point at;
+    platform::Cell cell;
 };
 constexpr LegendImage kLegend[] = {
     {{784, 29}, {0, 504, 616, 72}},   {{784, 171}, {0, 576, 648, 48}}, {{793, 432}, {792, 80, 232, 16}},
@@ -76,11 +82,11 @@ constexpr LegendImage kLegend[] = {
 // The balloon's seven pieces in drawing order; picture, name and caption come from the
 // destination.
 enum PieceKind { FrameTop, FrameBottom, Picture, FrameSide, FrameTail, Name, Caption };
-constexpr AreaMapScene::Cell kFrameCells[] = {
+constexpr platform::Cell kFrameCells[] = {
     {0, 0, 136, 24}, {136, 0, 232, 24}, {0, 0, 0, 0}, {0, 24, 32, 88}, {32, 24, 48, 56},
 };
 // Position of each piece for balloon positions 0 to 5.
-constexpr AreaMapScene::Point kPiecePositions[7][AreaMapScene::kBalloonPositions] = {
+constexpr platform::Point kPiecePositions[7][AreaMapScene::kBalloonPositions] = {
     {{63, 28}, {63, 196}, {63, 370}, {746, 28}, {746, 196}, {746, 370}},
     {{69, 167}, {69, 335}, {69, 509}, {752, 167}, {752, 335}, {752, 509}},
     {{78, 48}, {78, 216}, {78, 390}, {761, 48}, {761, 216}, {761, 390}},
@@ -101,7 +107,7 @@ bool HasPoint(int place) { return place >= 0 && place < AreaMapScene::kPointCoun
 
 AreaMapScene::~AreaMapScene() { GetObjectManager().ClearAllLayers(); }
 
-AreaMapScene::Point AreaMapScene::WalkerOffset(int index, int count) {
+platform::Point AreaMapScene::WalkerOffset(int index, int count) {
     if (count < 1 || count > kMaxWalkers || index < 0 || index >= count) return {0, 0};
     return GroupLayout[count * (count - 1) / 2 + index];
 }
@@ -196,7 +202,7 @@ void AreaMapScene::ShowDestination(std::int32_t place, std::int32_t balloon) {
 void AreaMapScene::Load() {
     auto* map = new Parts::BoardImages();
     map->LoadImage(Parts::Resources::TextureFolder() + kMapImage);
-    map->AddFrame(0, 0, 1024, 576, 0);
+    map->AddFrame(0, 0, kScreenSize.width, kScreenSize.height, 0);
     GetObjectManager().AddObject(0, map);
     for (const LegendImage& legend : kLegend) AddSheetImage(0, legend.at.x, legend.at.y, legend.cell);
     counter = 0;

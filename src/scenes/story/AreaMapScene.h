@@ -44,20 +44,13 @@ public:
 
     enum Phase : std::int32_t { WaitingAtStart = 0, Walking = 1, WaitingAtEnd = 2 };
 
-    struct Point {
-        std::int32_t x;
-        std::int32_t y;
-    };
-    struct Cell {
-        std::int32_t x, y, width, height;
-    };
     // Where each place stands, and the walkers' offsets from the walk point by group size n:
     // rows n * (n - 1) / 2 to that + n - 1.
-    static const Point Places[kPointCount];
-    static const Point GroupLayout[15];
+    static const platform::Point Places[kPointCount];
+    static const platform::Point GroupLayout[15];
     // The balloon's pieces by destination: picture, name and caption cells (width 0: none).
     struct Destination {
-        Cell picture, name, caption;
+        platform::Cell picture, name, caption;
     };
     static const Destination Destinations[kDestinationCount];
 
@@ -95,9 +88,9 @@ public:
     void ShowDestination(std::int32_t place, std::int32_t balloon);
 
     // The walkers' and foot markers' offset for walker i of n (n 1 to 5, i below n).
-    static Point WalkerOffset(int index, int count);
+    static platform::Point WalkerOffset(int index, int count);
     // Frames of the walk between two points: half the distance, truncated.
-    static int WalkFrames(Point from, Point to);
+    static int WalkFrames(platform::Point from, platform::Point to);
 
     // What the screen holds, read-only (tests look inside through these).
     std::int32_t GetBalloonPosition() const { return balloonPosition; }
@@ -120,8 +113,8 @@ private:
     std::int32_t destinationPlace = -1;
     std::int32_t balloonPosition = -1;
 
-    Point start{0, 0};
-    Point end{0, 0};
+    platform::Point start{0, 0};
+    platform::Point end{0, 0};
     std::int32_t counter = 0;
     std::int32_t walkFrames = 0;
     std::int32_t phase = WaitingAtStart;
@@ -132,8 +125,8 @@ private:
 
     // The start and end from the places given: one known place serves as both. False with none.
     bool ResolvePath();
-    void PlaceGroup(Point at);
-    Parts::BoardImages* AddSheetImage(int layer, int x, int y, const Cell& cell);
+    void PlaceGroup(platform::Point at);
+    Parts::BoardImages* AddSheetImage(int layer, int x, int y, const platform::Cell& cell);
 };
 
 }  // namespace Scenes

@@ -7,6 +7,7 @@
 #include "parts/BoardOps.h"
 #include "parts/Resources.h"
 #include "platform/files.h"
+#include "platform/geometry.h"
 #include "scenes/InputBridge.h"
 #include "scenes/savedata/SaveManager.h"
 #include "scenes/saveload/SaveScene.h"
@@ -14,11 +15,13 @@
 
 namespace Scenes {
 
+using platform::kScreenSize;
+
 AskSaveScene::~AskSaveScene() { Parts::BoardOps::Destroy(blackBoard); }
 
 void AskSaveScene::Load() {
     Parts::BoardOps::Destroy(blackBoard);
-    blackBoard = Parts::BoardOps::CreateColor(1024, 576);
+    blackBoard = Parts::BoardOps::CreateColor(kScreenSize.width, kScreenSize.height);
     Parts::BoardOps::SetColour(blackBoard, 0x000000);
     Parts::BoardOps::SetAlpha(blackBoard, 255);
     Parts::BoardOps::SetPosition(blackBoard, 0, 0);

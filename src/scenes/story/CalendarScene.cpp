@@ -7,6 +7,7 @@
 #include "history/BackLogger.h"
 #include "parts/BoardImages.h"
 #include "parts/Resources.h"
+#include "platform/geometry.h"
 #include "scenes/InputBridge.h"
 #include "scenes/savedata/SaveManager.h"
 #include "scenes/SceneManager.h"
@@ -14,15 +15,14 @@
 
 namespace Scenes {
 
+using platform::kScreenSize;
+
 namespace {
 
 constexpr int kDays = CalendarScene::LastDay;
 constexpr int kFullAlpha = 255;
 
-struct Point {
-    int x;
-    int y;
-};
+using platform::Point;
 constexpr Point kNone = {-1, -1};
 
 // The week strip, by day 1..7 (index day - 1).
@@ -35,9 +35,9 @@ constexpr Point kLabel[kDays] = {{55, 426}, {166, 416}, {280, 406}, {394, 396}, 
 constexpr Point kLabelSource[kDays] = {{896, 32}, {896, 88}, {896, 144}, {896, 200}, {896, 256}, {896, 312}, {896, 368}};
 constexpr Point kDigitSource[kDays] = {{852, 32}, {824, 32}, {796, 32}, {880, 0}, {852, 0}, {824, 0}, {796, 0}};
 
-constexpr Scene::SourceRect kCircleCell = {0, 344, 124, 112};
-constexpr Scene::SourceRect kCrossCell = {124, 344, 92, 100};
-constexpr Scene::SourceRect kArrowCell = {216, 344, 56, 24};
+constexpr platform::Cell kCircleCell = {0, 344, 124, 112};
+constexpr platform::Cell kCrossCell = {124, 344, 92, 100};
+constexpr platform::Cell kArrowCell = {216, 344, 56, 24};
 constexpr int kLabelWidth = 104;
 constexpr int kLabelHeight = 28;
 constexpr int kPageWidth = 128;
@@ -89,7 +89,7 @@ Parts::BoardImages* Place(Parts::ObjectManager& objects, int layer, const std::s
     return image;
 }
 
-Parts::BoardImages* PlaceCell(Parts::ObjectManager& objects, int layer, Point at, Scene::SourceRect cell) {
+Parts::BoardImages* PlaceCell(Parts::ObjectManager& objects, int layer, Point at, platform::Cell cell) {
     return Place(objects, layer, CalendarScene::Sheet, at.x, at.y, cell.x, cell.y, cell.width, cell.height);
 }
 
@@ -99,7 +99,7 @@ Parts::BoardImages* PlaceRecord(Parts::ObjectManager& objects, int layer, const 
 
 // A whole-screen illustration; a null picture gives an object without a board.
 Parts::BoardImages* PlaceIllustration(Parts::ObjectManager& objects, const char* picture) {
-    return Place(objects, 0, picture ? picture : "", 0, 0, 0, 0, 1024, 576);
+    return Place(objects, 0, picture ? picture : "", 0, 0, 0, 0, kScreenSize.width, kScreenSize.height);
 }
 
 // The page and digit of a day, days 1 and 7 with the page at another place.
@@ -163,7 +163,8 @@ void CalendarScene::Load() {
 
     const char* before = DayPicture(day - 1);
     const char* current = DayPicture(day);
-    Place(objects, 0, IsTrueRoutePicture(current) ? TrueRouteBackground : Background, 0, 0, 0, 0, 1024, 576);
+    Place(objects, 0, IsTrueRoutePicture(current) ? TrueRouteBackground : Background, 0, 0, 0, 0, kScreenSize.width,
+          kScreenSize.height);
     if (before) fadingOut.push_back(PlaceIllustration(objects, before));
     fadingIn.push_back(PlaceIllustration(objects, current));
 

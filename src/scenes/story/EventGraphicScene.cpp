@@ -6,9 +6,12 @@
 #include "control/ControlInput.h"
 #include "parts/BoardImages.h"
 #include "parts/Resources.h"
+#include "platform/geometry.h"
 #include "scenes/InputBridge.h"
 
 namespace Scenes {
+
+using platform::kScreenSize;
 
 EventGraphicScene::EventGraphicScene(SceneManager* manager, int stillIndex)
     : Scene(manager), stillIndex_(stillIndex) {}
@@ -23,7 +26,7 @@ Parts::BoardImages* EventGraphicScene::AddStill(Parts::ObjectManager& objects, c
     still->LoadImage(Parts::Resources::TextureFolder() + StillFolder + image + StillExtension);
     still->x = 0;
     still->y = 0;
-    still->AddFrame(0, 0, ScreenWidth, ScreenHeight, 0);
+    still->AddFrame(0, 0, kScreenSize.width, kScreenSize.height, 0);
     still->fadeMode = Parts::BoardImages::NoFade;
     still->fadeStep = 0;
     objects.AddObject(StillLayer, still);

@@ -39,8 +39,6 @@ class EventGraphicScene : public Scene,
 public:
     static constexpr int StillLayer = 14;
     static constexpr int UiLayer = 18;
-    static constexpr int ScreenWidth = 1024;
-    static constexpr int ScreenHeight = 576;
     // "Event\" + image name + ".png" of the texture folder.
     static constexpr const char* StillFolder = "Event\\";
     static constexpr const char* StillExtension = ".png";

@@ -8,6 +8,7 @@
 #include "effect/EffectManager.h"
 #include "parts/ColorBoard.h"
 #include "parts/ObjectManager.h"
+#include "platform/geometry.h"
 #include "scenario/AlreadyReadTextManager.h"
 #include "scenes/settings/ConfigScene.h"
 #include "scenes/story/EventGraphicScene.h"
@@ -25,6 +26,8 @@
 #include "variable/VariableManager.h"
 
 namespace Scenes {
+
+using platform::kScreenSize;
 
 namespace {
 
@@ -157,7 +160,7 @@ void ScenarioScene::UpdateModeButtons() {
 
 void ScenarioScene::StartJump() {
     auto* cover = new Parts::ColorBoard();
-    cover->CreateBoard(1024);
+    cover->CreateBoard(kScreenSize.width);
     cover->SetName(Scenario::ScenarioConductor::kJumpBoardName);
     cover->SetBlack();
     cover->SetAlpha(0);

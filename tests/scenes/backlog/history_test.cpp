@@ -155,7 +155,7 @@ protected:
     // A real click on a button: pointed at, pressed and released, confirmed a frame later.
     void ClickOn(const Control::Button* button) {
         ASSERT_NE(button, nullptr);
-        const Control::QuarnControl::Point at = button->GetPosition();
+        const platform::Point at = button->GetPosition();
         PointAt(at.x + button->offsetX + button->width / 2, at.y + button->offsetY + button->height / 2);
         SceneFrame();
         Click();

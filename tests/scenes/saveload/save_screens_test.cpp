@@ -462,7 +462,7 @@ TEST_F(SaveScreensTest, TheTitleQuestionLeavesOnlyOnYesAndDeletesTheScenarioScre
 class SlotDrawingTest : public controltest::ControlTest {
 protected:
     struct Placed {
-        PlayDataParts::Cell cell;
+        platform::Cell cell;
         int x;
         int y;
     };

@@ -63,7 +63,7 @@ constexpr Spot VoiceOn(int n) { return {kVoiceX[(n - 1) % 5] + 16, (n <= 5 ? 194
 constexpr Spot VoiceOff(int n) { return {kVoiceX[(n - 1) % 5] + 59, (n <= 5 ? 194 : 294) + 12}; }
 // Step i of the slider at row y.
 Spot VolumeStep(int y, int i) {
-    const Control::QuarnControl::Point offset = Control::VolumeSlider::STEP_OFFSETS[i];
+    const platform::Point offset = Control::VolumeSlider::STEP_OFFSETS[i];
     const int half = i % 3 == 0 ? 12 : 8;
     return {295 + offset.x + half, y + offset.y + half};
 }

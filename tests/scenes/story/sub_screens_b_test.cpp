@@ -305,7 +305,6 @@ TEST_F(SubScreensB, EndingNumberOutsideTheTableHandsBackAtOnce) {
 // --- Map walk ---
 
 platform::Point At(const Parts::Animator* a) { return {a->x, a->y}; }
-bool operator==(platform::Point a, platform::Point b) { return a.x == b.x && a.y == b.y; }
 
 TEST_F(SubScreensB, MapWalksAKnownPathInItsFramesAndIgnoresInput) {
     auto* map = Open(new AreaMapScene(&manager));
