@@ -68,7 +68,7 @@ struct World {
         files = std::make_unique<IO::FileManager>(*platform::mbcs::FromUtf8((folder / "game" / "bin" / "HLC").string()));
         archives = std::make_unique<IO::PackedFileManager>();
         archives->Load(files->GetPath(IO::FolderKind::Resource));
-        host = new Host(&scenes);
+        host = scenes.RegisterScene(std::make_unique<Host>(&scenes));
         // A playthrough's store: the new-game names and a few hundred script variables.
         variables.InitVariables();
         for (int i = 0; i < 300; ++i) {

@@ -17,28 +17,28 @@ namespace win = platform::window;
 
 }  // namespace
 
+CChildView::CChildView() = default;
+
 CChildView::~CChildView() { OnDestroy(); }
 
 int CChildView::OnCreate(win::Window* window) {
     // The device holder, on the frame's window. A missing device is survivable: nothing is drawn.
-    auto* graphics = new Drawing::DirectXGraphics();
-    ownsDevice_ = true;
-    graphics->Initialize(window);
+    graphics_ = std::make_unique<Drawing::DirectXGraphics>();
+    graphics_->Initialize(window);
 
     // The input manager: keyboard and mouse polled by the input ticker, the pointer the window's.
-    inputManager_ = new Input::InputManager(window);
+    inputManager_ = std::make_unique<Input::InputManager>(window);
     inputManager_->Initialize();
 
-    auto* engine = new Scenes::QuarnESceneManager();
-    sceneManager_ = engine;
-    engine->Initialize();
+    sceneManager_ = std::make_unique<Scenes::QuarnESceneManager>();
+    sceneManager_->Initialize();
 
     StartTickers();
     return 0;
 }
 
-void CChildView::AttachSceneManager(Scenes::SceneManager* manager) {
-    sceneManager_ = manager;
+void CChildView::AttachSceneManager(std::unique_ptr<Scenes::SceneManager> manager) {
+    sceneManager_ = std::move(manager);
     StartTickers();
 }
 
@@ -50,19 +50,20 @@ void CChildView::StartTickers() {
 void CChildView::OnDestroy() {
     if (sceneManager_) {
         sceneManager_->Shutdown();
-        delete sceneManager_;
-        sceneManager_ = nullptr;
+        sceneManager_.reset();
     }
-    if (inputManager_) {
-        if (inputManager_ == Input::InputManager::GetInstance()) delete inputManager_;
-        inputManager_ = nullptr;
+    // An input manager or device holder that is no longer the program's instance is left to
+    // whoever replaced it (it may be gone already), never deleted here.
+    if (inputManager_ && inputManager_.get() != Input::InputManager::GetInstance()) {
+        static_cast<void>(inputManager_.release());
     }
-    if (ownsDevice_) {
-        ownsDevice_ = false;
-        if (Drawing::DirectXGraphics* graphics = Drawing::DirectXGraphics::GetInstance()) {
-            graphics->Release();
-            delete graphics;
-        }
+    inputManager_.reset();
+    if (graphics_ && graphics_.get() != Drawing::DirectXGraphics::GetInstance()) {
+        static_cast<void>(graphics_.release());
+    }
+    if (graphics_) {
+        graphics_->Release();
+        graphics_.reset();
     }
 }
 
@@ -86,9 +87,8 @@ void CChildView::OnIdlePump() {
                 }
             }
         }
-    } catch (Drawing::TextureException* e) {
+    } catch (const Drawing::TextureException&) {
         // A frame that could not make a texture is dropped; the next one runs normally.
-        delete e;
     } catch (...) {
         // Any other failure of a frame or a poll is dropped the same way.
     }

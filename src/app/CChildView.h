@@ -3,9 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "frame/FrameManager.h"
 
+namespace Drawing {
+class DirectXGraphics;
+}
 namespace Input {
 class InputManager;
 }
@@ -21,7 +25,7 @@ public:
     static constexpr int InputRate = 300;  // polls a second (one every 3 ms)
     static constexpr int FrameRate = 60;   // frames a second (one every 16 ms)
 
-    CChildView() = default;
+    CChildView();
     CChildView(const CChildView&) = delete;
     CChildView& operator=(const CChildView&) = delete;
     // Tears the engine down when OnDestroy has not run.
@@ -44,24 +48,25 @@ public:
     // ticker counts only while a poll is needed.
     unsigned MillisUntilNextTick() const;
 
-    Scenes::SceneManager* GetSceneManager() const { return sceneManager_; }
+    Scenes::SceneManager* GetSceneManager() const { return sceneManager_.get(); }
     Frame::FrameManager& GetFrameTicker() { return frameTicker_; }
     Frame::FrameManager& GetInputTicker() { return inputTicker_; }
     // Frames whose Update and Draw both ran to the end.
     std::uint64_t GetFramesCompleted() const { return framesCompleted_; }
 
-    // Runs the loop on a scene manager made elsewhere (owned from here on) and starts the
+    // Runs the loop on a scene manager made elsewhere (the view's from here on) and starts the
     // tickers, without a device: for tests of the frame loop.
-    void AttachSceneManager(Scenes::SceneManager* manager);
+    void AttachSceneManager(std::unique_ptr<Scenes::SceneManager> manager);
 
 private:
     void StartTickers();
 
-    Scenes::SceneManager* sceneManager_ = nullptr;  // owned
-    Input::InputManager* inputManager_ = nullptr;   // owned
+    // Declared in the order they are made; OnDestroy takes them down in the reverse.
+    std::unique_ptr<Drawing::DirectXGraphics> graphics_;
+    std::unique_ptr<Input::InputManager> inputManager_;
+    std::unique_ptr<Scenes::SceneManager> sceneManager_;
     Frame::FrameManager frameTicker_;
     Frame::FrameManager inputTicker_;
     std::uint64_t framesCompleted_ = 0;
-    bool ownsDevice_ = false;
     bool inputFolded_ = false;  // at the end of the last pass no poll was needed
 };

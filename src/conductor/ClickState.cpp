@@ -83,15 +83,15 @@ void ClickState::Enter(ScenarioScreen* screen) {
 
 void ClickState::AddHotspot(int x, int y, int width, int height) {
     hotspots_.push_back(Rect{x, y, x + width, y + height});
-    auto* marker = new Effect::ClickSystemEffect();
+    auto marker = std::make_unique<Effect::ClickSystemEffect>();
     marker->SetCentre(x + width / 2, y + height / 2);
     marker->Load();
-    markers_.push_back(marker);
+    markers_.push_back(std::move(marker));
 }
 
 int ClickState::Update(ScenarioScreen* screen) {
     if (!screen) return StateClick;
-    for (Effect::ClickSystemEffect* marker : markers_) marker->Update();
+    for (const auto& marker : markers_) marker->Update();
     sparkles_.Update();
     if (!answered_) {
         HitTest();
@@ -125,7 +125,7 @@ void ClickState::HitTest() {
     Control::ControlInput::SetCursorType(Control::ControlInput::CursorHand);
     if (chosen < 0) return;
 
-    for (Effect::ClickSystemEffect* marker : markers_) marker->Close();
+    for (const auto& marker : markers_) marker->Close();
     sparkles_.SetOrigin(kSparkleSheet, platform::Point{mouse.x, mouse.y});
     sparkles_.SetSpeed(kSparkleSpeed);
     sparkles_.SetMaximumPerFrame(kSparklesPerFrame);
@@ -153,7 +153,7 @@ void ClickState::OnControlEvent(Control::QuarnControl* sender, int event) {
 
 void ClickState::DrawExtra(ScenarioScreen* screen) {
     if (!screen) return;
-    for (Effect::ClickSystemEffect* marker : markers_) marker->Draw();
+    for (const auto& marker : markers_) marker->Draw();
     sparkles_.Draw();
 }
 
@@ -171,15 +171,15 @@ void ClickState::Leave(ScenarioScreen* screen) {
 void ClickState::ClearHotspots() {
     hotspots_.clear();
     values_.clear();
-    for (Effect::ClickSystemEffect* marker : markers_) {
-        marker->Unload();
-        delete marker;
-    }
+    for (const auto& marker : markers_) marker->Unload();
     markers_.clear();
 }
 
 void ClickState::BuildDeclineButton() {
-    auto* button = new Control::Button();
+    Parts::ObjectManager* objects = Parts::ObjectManager::GetCurrent();
+    // Nowhere to stand: the button would only leak.
+    if (!objects) return;
+    auto button = std::make_unique<Control::Button>();
     button->name = kDeclineName;
     button->commandName = kDeclineName;
     button->x = kDeclineX;
@@ -189,17 +189,11 @@ void ClickState::BuildDeclineButton() {
     button->flashOnClick = 1;
     button->clickSound = kDeclineSound;
     const std::string sheet = Parts::Resources::TextureFolder() + kSheet;
-    Control::Button::SetNormalImage(button, sheet, kDeclineWidth, kDeclineHeight, kDeclineNormalX, kDeclineSourceY);
-    Control::Button::SetHoverImage(button, sheet, kDeclineWidth, kDeclineHeight, kDeclineHoverX, kDeclineSourceY);
-    Control::Button::SetPressedImage(button, sheet, kDeclineWidth, kDeclineHeight, kDeclinePressedX, kDeclineSourceY);
+    Control::Button::SetNormalImage(button.get(), sheet, kDeclineWidth, kDeclineHeight, kDeclineNormalX, kDeclineSourceY);
+    Control::Button::SetHoverImage(button.get(), sheet, kDeclineWidth, kDeclineHeight, kDeclineHoverX, kDeclineSourceY);
+    Control::Button::SetPressedImage(button.get(), sheet, kDeclineWidth, kDeclineHeight, kDeclinePressedX, kDeclineSourceY);
     button->AddListener(this);
-    if (Parts::ObjectManager* objects = Parts::ObjectManager::GetCurrent()) {
-        objects->AddObject(kLayer, button);
-    } else {
-        // Nowhere to stand: the button would only leak.
-        button->RemoveListener(this);
-        delete button;
-    }
+    objects->AddObject(kLayer, std::move(button));
 }
 
 void ClickState::RemoveDeclineButton() {
@@ -207,12 +201,13 @@ void ClickState::RemoveDeclineButton() {
     if (!objects) return;
     Parts::Object* object = objects->FindObject(kLayer, kDeclineName);
     if (!object) return;
-    objects->RemoveObject(object, kLayer);
+    // Back in our hands off its last layer, and deleted here; one that still stands elsewhere
+    // stays the manager's.
+    std::unique_ptr<Parts::Object> taken = objects->TakeObject(object, kLayer);
     if (auto* button = dynamic_cast<Control::Button*>(object)) {
         button->RemoveListener(this);
         button->Unload();
     }
-    if (!objects->StandsOnAnyLayer(object)) delete object;
 }
 
 }  // namespace Scenario

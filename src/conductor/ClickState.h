@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -85,7 +86,7 @@ public:
 
     // For tests.
     const std::vector<Rect>& GetHotspots() const { return hotspots_; }
-    const std::list<Effect::ClickSystemEffect*>& GetMarkers() const { return markers_; }
+    const std::list<std::unique_ptr<Effect::ClickSystemEffect>>& GetMarkers() const { return markers_; }
     Effect::GlitterFlower& GetSparkles() { return sparkles_; }
     bool IsAnswered() const { return answered_ != 0; }
     platform::clock::Millis GetClickTime() const { return clickTime_; }
@@ -107,7 +108,7 @@ private:
     std::vector<int> values_;
     platform::clock::Millis clickTime_ = 0;
     std::int32_t answered_ = 0;
-    std::list<Effect::ClickSystemEffect*> markers_;
+    std::list<std::unique_ptr<Effect::ClickSystemEffect>> markers_;
     Effect::GlitterFlower sparkles_;
 };
 

@@ -145,17 +145,17 @@ bool EffectStrategy::RunTransition(ScenarioScreen* screen, int t, const std::str
     const auto kind = static_cast<Effect::ExchangeEffect::Kind>(t / 2);
     const bool start = t % 2 == 0;
     if (!start) {
-        Effect::ExchangeEffect* current = screen->transition;
+        Effect::ExchangeEffect* current = screen->transition.get();
         if (!current || current->GetKind() != kind) return false;
         return current->RequestEnd();
     }
     // One transition at a time.
     if (screen->transition) return false;
-    Effect::ExchangeEffect* transition = Effect::ExchangeEffect::Make(kind, argument);
+    std::unique_ptr<Effect::ExchangeEffect> transition = Effect::ExchangeEffect::Make(kind, argument);
     if (!transition) return false;
     transition->Load();
     transition->StartFirstHalf();
-    screen->transition = transition;
+    screen->transition = std::move(transition);
     if (kind == Effect::ExchangeEffect::ScreenExchange) {
         if (auto* sounds = Audio::SoundManager::GetInstance()) {
             sounds->StopSound(Audio::SoundManager::Se, Constants::SE_019);

@@ -96,13 +96,13 @@ void ScenarioConductor::UpdateJumpPending() {
     auto* cover = dynamic_cast<Parts::ColorBoard*>(objects->FindObject(19, kJumpBoardName));
     if (!cover || cover->GetAlpha() != 255) return;
     objects->ClearAllLayers();
-    auto* black = new Parts::ColorBoard();
+    auto black = std::make_unique<Parts::ColorBoard>();
     black->CreateBoard(kScreenSize.width);
     black->SetName(kJumpBoardName);
     black->SetBlack();
     black->SetAlpha(255);
     black->SetState(Parts::ColorBoard::Shown);
-    objects->AddObject(19, black);
+    objects->AddObject(19, std::move(black));
     mode = ModeJump;
 }
 

@@ -1,6 +1,7 @@
 #include "conductor/ScenarioScreen.h"
 
 #include "effect/EffectManager.h"
+#include "effect/ExchangeEffect.h"
 #include "effect/GlitterFlower.h"
 #include "textbox/DialogueTextBox.h"
 
@@ -27,9 +28,8 @@ void ScenarioScreen::StartSkinshipGlitter(int centreX, int centreY) {
     Effect::GlitterFlower* glitter = skinshipGlitter;
     if (glitter && !effects->IsListed(glitter)) glitter = nullptr;  // let go unseen: not followed
     if (!glitter) {
-        glitter = new Effect::GlitterFlower();
+        glitter = static_cast<Effect::GlitterFlower*>(effects->AddEffect(std::make_unique<Effect::GlitterFlower>()));
         skinshipGlitter = glitter;
-        effects->AddEffect(glitter);
     }
     glitter->SetOrigin(kSheet, {centreX, centreY});
     glitter->SetMaximumPerFrame(kPerFrame);
@@ -62,9 +62,8 @@ void ScenarioScreen::DeleteSkinshipGlitter() {
     Effect::EffectManager* effects = Effect::EffectManager::GetInstance();
     // Not listed: the manager has gone (and deleted it) or never had it; nothing is ours.
     if (!effects || !effects->IsListed(glitter)) return;
-    effects->RemoveEffect(glitter);
-    glitter->Unload();
-    delete glitter;
+    // Handed back to this screen and deleted here (a borrowed one only leaves the list).
+    if (std::unique_ptr<Effect::QuarnEffect> taken = effects->TakeEffect(glitter)) taken->Unload();
 }
 
 Parts::TextBox* ScenarioScreen::GetActiveTextBox() const {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "effect/EffectScene.h"
+#include "effect/ExchangeEffect.h"
 
 namespace Parts {
 class TextBox;
@@ -81,7 +82,7 @@ public:
     ScenarioConductor* conductor = nullptr;
     std::vector<std::unique_ptr<CaseItem>> caseItems;
     // The running screen transition, or null; owned by the screen.
-    Effect::ExchangeEffect* transition = nullptr;
+    std::unique_ptr<Effect::ExchangeEffect> transition;
     // The Skinship notice: 0 none, 1 shown, 2 the button fading in, 3 fading out. The screen fades
     // the button and stops the sparkles; the event-graphic commands start and end it.
     enum SkinshipNotice : std::int32_t { NoticeOff = 0, NoticeShown = 1, NoticeFadingIn = 2, NoticeFadingOut = 3 };

@@ -78,9 +78,9 @@ int SlotOfName(const std::string& name) {
     return slot;
 }
 
-Parts::BoardImages* MakePiece(const std::string& sheet, int sourceX, int sourceY, int width, int height, int x, int y,
-                              int slot) {
-    auto* piece = new Parts::BoardImages();
+std::unique_ptr<Parts::BoardImages> MakePiece(const std::string& sheet, int sourceX, int sourceY, int width, int height,
+                                              int x, int y, int slot) {
+    auto piece = std::make_unique<Parts::BoardImages>();
     piece->LoadImage(sheet);
     piece->AddFrame(sourceX, sourceY, width, height, 0);
     piece->x = x;
@@ -272,51 +272,48 @@ void SelectState::ResolveChoice(ScenarioScreen* screen) {
 
 void SelectState::DrawExtra(ScenarioScreen* screen) {
     if (!screen) return;
-    for (Parts::Text* text : texts_) text->Draw(nullptr);
+    for (const auto& text : texts_) text->Draw(nullptr);
 }
 
 void SelectState::LoadBellImages() {
     for (int i = 0; i < kBellFrameCount; ++i) {
-        auto* bell = new Parts::BoardImages();
+        auto bell = std::make_unique<Parts::BoardImages>();
         bell->LoadImage(BellImagePath(i));
         bell->SetAlpha(255);
         bell->AddFrame(0, 0, kBellWidth, kBellHeight, 0);
         bell->x = kBellX;
         bell->y = kBellY;
-        bellImages_.push_back(bell);
+        bellImages_.push_back(std::move(bell));
     }
 }
 
 void SelectState::ShowBellFrame(int index) {
-    for (Parts::BoardImages* bell : bellImages_) TakeOffLayer(bell);
+    for (const auto& bell : bellImages_) TakeOffLayer(bell.get());
     if (index >= 0 && static_cast<std::size_t>(index) < bellImages_.size()) {
-        AddToLayer(bellImages_[static_cast<std::size_t>(index)]);
+        AddToLayer(bellImages_[static_cast<std::size_t>(index)].get());
     }
 }
 
 void SelectState::BuildChoice(int slot, const CaseItem& choice) {
     if (slot < 0 || slot >= kSlotCount) return;
     const Slot& s = kSlots[slot];
-    auto* text = new Parts::Text();
+    auto text = std::make_unique<Parts::Text>();
     text->SetText(choice.value, kFont, kLitColour, true);
     text->x = s.textX;
     text->y = s.textY;
-    texts_.push_back(text);
+    texts_.push_back(std::move(text));
 
     const std::string sheet = SheetPath();
-    Parts::BoardImages* bar = MakePiece(sheet, kBarSourceX, kBarSourceY, kBarWidth, kBarHeight, s.barX, s.barY, slot);
-    Parts::BoardImages* cap =
-        MakePiece(sheet, s.capSourceX, s.capSourceY, kCapWidth, kCapHeight, s.capX, s.capY, slot);
-    for (Parts::BoardImages* piece : {bar, cap}) {
-        AddToLayer(piece);
-        frames_.push_back(piece);
-    }
+    frames_.push_back(MakePiece(sheet, kBarSourceX, kBarSourceY, kBarWidth, kBarHeight, s.barX, s.barY, slot));
+    AddToLayer(frames_.back().get());
+    frames_.push_back(MakePiece(sheet, s.capSourceX, s.capSourceY, kCapWidth, kCapHeight, s.capX, s.capY, slot));
+    AddToLayer(frames_.back().get());
     hitRects_.push_back(s.hit);
 }
 
 void SelectState::Highlight(int slot) {
     auto tint = [this](int which, std::uint32_t colour) {
-        for (Parts::BoardImages* piece : frames_) {
+        for (const auto& piece : frames_) {
             if (SlotOfName(piece->name) == which) Parts::BoardOps::SetColour(piece->GetBoard(), colour);
         }
         if (which >= 0 && static_cast<std::size_t>(which) < texts_.size()) {
@@ -329,35 +326,28 @@ void SelectState::Highlight(int slot) {
 
 void SelectState::Shift(float dx) {
     const int step = static_cast<int>(dx);
-    for (Parts::Text* text : texts_) text->x += step;
-    for (Parts::BoardImages* piece : frames_) piece->x += step;
+    for (const auto& text : texts_) text->x += step;
+    for (const auto& piece : frames_) piece->x += step;
 }
 
 void SelectState::SetChoicesAlpha(int alpha) {
     const auto a = static_cast<std::uint8_t>(std::clamp(alpha, 0, 255));
-    for (Parts::Text* text : texts_) text->SetAlpha(a);
-    for (Parts::BoardImages* piece : frames_) piece->SetAlpha(a);
+    for (const auto& text : texts_) text->SetAlpha(a);
+    for (const auto& piece : frames_) piece->SetAlpha(a);
     if (phase_ == FadeOut && !bellImages_.empty()) bellImages_.back()->SetAlpha(a);
 }
 
 void SelectState::ClearChoices() {
-    for (Parts::Text* text : texts_) delete text;
     texts_.clear();
-    for (Parts::BoardImages* piece : frames_) {
-        TakeOffLayer(piece);
-        delete piece;
-    }
+    for (const auto& piece : frames_) TakeOffLayer(piece.get());
     frames_.clear();
-    for (Parts::BoardImages* bell : bellImages_) {
-        TakeOffLayer(bell);
-        delete bell;
-    }
+    for (const auto& bell : bellImages_) TakeOffLayer(bell.get());
     bellImages_.clear();
     hitRects_.clear();
 }
 
 void SelectState::AddToLayer(Parts::BoardImages* image) {
-    if (objects_ && image) objects_->AddObject(kLayer, image);
+    if (objects_ && image) objects_->Show(kLayer, *image);
 }
 
 void SelectState::TakeOffLayer(Parts::BoardImages* image) {

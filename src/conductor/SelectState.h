@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -82,9 +83,9 @@ public:
     int GetBellFrame() const { return bellFrame_; }
     int GetAlpha() const { return alpha_; }
     int GetSlideStep() const { return slideStep_; }
-    const std::vector<Parts::Text*>& GetTexts() const { return texts_; }
-    const std::vector<Parts::BoardImages*>& GetFrames() const { return frames_; }
-    const std::vector<Parts::BoardImages*>& GetBellImages() const { return bellImages_; }
+    const std::vector<std::unique_ptr<Parts::Text>>& GetTexts() const { return texts_; }
+    const std::vector<std::unique_ptr<Parts::BoardImages>>& GetFrames() const { return frames_; }
+    const std::vector<std::unique_ptr<Parts::BoardImages>>& GetBellImages() const { return bellImages_; }
     const std::vector<Rect>& GetHitRects() const { return hitRects_; }
     Effect::GlitterFlower& GetSparkles() { return sparkles_; }
 
@@ -113,9 +114,9 @@ private:
     float slideBefore_ = 0.0f;
     std::int32_t slideStep_ = 0;
     std::int32_t alpha_ = 0;
-    std::vector<Parts::Text*> texts_;
-    std::vector<Parts::BoardImages*> frames_;
-    std::vector<Parts::BoardImages*> bellImages_;
+    std::vector<std::unique_ptr<Parts::Text>> texts_;
+    std::vector<std::unique_ptr<Parts::BoardImages>> frames_;
+    std::vector<std::unique_ptr<Parts::BoardImages>> bellImages_;
     std::vector<Rect> hitRects_;
     Utility::IncrementCalculator slide_;
     Effect::GlitterFlower sparkles_;

@@ -173,9 +173,9 @@ void SetStrategy::LoadBackground(int layer, Parts::ObjectManager* manager, int a
     if (!target) return;
     target->ClearLayer(layer);
     if (!IsPlainPictureName(name)) return;
-    Parts::Object* added = nullptr;
+    std::unique_ptr<Parts::Object> added;
     if (name.find('.') != std::string::npos) {
-        auto* b = new Parts::BoardImages();
+        auto b = std::make_unique<Parts::BoardImages>();
         b->LoadImage(Parts::Resources::TextureFolder() + "Background\\" + name);
         b->x = 0;
         b->y = 0;
@@ -183,30 +183,28 @@ void SetStrategy::LoadBackground(int layer, Parts::ObjectManager* manager, int a
         b->name = name;
         if (b->GetBoard()) {
             b->SetAlpha(static_cast<std::uint8_t>(alpha < 0 ? 0 : alpha > 255 ? 255 : alpha));
-            added = b;
-        } else {
-            delete b;
+            added = std::move(b);
         }
     } else {
         // A name without an extension is a movie of the movie folder, shown looping.
-        auto* m = new Parts::MovieBoard();
+        auto m = std::make_unique<Parts::MovieBoard>();
         m->OpenNamed(name);
         m->name = name;
         if (m->Run()) {
-            added = m;
-        } else {
-            delete m;
+            added = std::move(m);
         }
     }
-    if (added) target->AddObject(layer, added);
+    if (added) target->AddObject(layer, std::move(added));
 }
 
 namespace {
 
 // Puts a built character on its layer at its place: shown at once while skipping, otherwise
 // after its delay (or fading in now).
-void Stand(Parts::Character* c, Parts::ObjectManager& manager, int layer, int x, int y, bool skip, int showDelay) {
-    manager.AddObject(layer, c);
+Parts::Character* Stand(std::unique_ptr<Parts::Character> made, Parts::ObjectManager& manager, int layer, int x, int y,
+                        bool skip, int showDelay) {
+    Parts::Character* c = manager.AddObject(layer, std::move(made));
+    if (!c) return nullptr;
     c->x = x;
     c->y = y;
     if (skip) {
@@ -216,12 +214,13 @@ void Stand(Parts::Character* c, Parts::ObjectManager& manager, int layer, int x,
     } else {
         c->Show(showDelay);
     }
+    return c;
 }
 
 }  // namespace
 
-Parts::Character* SetStrategy::Build(const std::string& archivePath) {
-    std::unique_ptr<ObjectsLoader::CharacterData> data(loader_->Load(archivePath));
+std::unique_ptr<Parts::Character> SetStrategy::Build(const std::string& archivePath) {
+    std::unique_ptr<ObjectsLoader::CharacterData> data = loader_->Load(archivePath);
     if (!data) return nullptr;
     return maker_->Make(data.get());
 }
@@ -229,7 +228,7 @@ Parts::Character* SetStrategy::Build(const std::string& archivePath) {
 Parts::Character* SetStrategy::LoadCharacter(const std::string& name, int layer, ScenarioScreen* screen,
                                              int showDelay, Parts::ObjectManager* manager, bool keep) {
     if (name.empty() || !IsStandingLayer(layer)) return nullptr;
-    Parts::Character* c = Build(Parts::Resources::ObjectFolder() + "Character\\" + name + ".cobj");
+    std::unique_ptr<Parts::Character> c = Build(Parts::Resources::ObjectFolder() + "Character\\" + name + ".cobj");
     if (!c) return nullptr;
     const bool skip = SkipModes(screen);
     if (!manager) {
@@ -240,30 +239,22 @@ Parts::Character* SetStrategy::LoadCharacter(const std::string& name, int layer,
     } else if (!keep) {
         c->FadeOutOthers(layer, true, manager);
     }
-    if (!manager) {
-        delete c;
-        return nullptr;
-    }
-    Stand(c, *manager, layer, Parts::Character::StandingX(layer), 0, skip, showDelay);
-    return c;
+    if (!manager) return nullptr;
+    return Stand(std::move(c), *manager, layer, Parts::Character::StandingX(layer), 0, skip, showDelay);
 }
 
 Parts::Character* SetStrategy::LoadFace(ScenarioScreen* screen, const std::string& name, int showDelay,
                                         Parts::ObjectManager* manager) {
     if (name.empty()) return nullptr;
-    Parts::Character* c = Build(Parts::Resources::ObjectFolder() + "Face\\" + name + ".cobj");
+    std::unique_ptr<Parts::Character> c = Build(Parts::Resources::ObjectFolder() + "Face\\" + name + ".cobj");
     if (!c) return nullptr;
     const bool skip = SkipModes(screen);
     if (!manager) {
         if (skip) c->FadeOutOthers(kFaceLayer, true, Parts::ObjectManager::GetCurrent());
         manager = Parts::ObjectManager::GetCurrent();
     }
-    if (!manager) {
-        delete c;
-        return nullptr;
-    }
-    Stand(c, *manager, kFaceLayer, 0, kFaceY, skip, showDelay);
-    return c;
+    if (!manager) return nullptr;
+    return Stand(std::move(c), *manager, kFaceLayer, 0, kFaceY, skip, showDelay);
 }
 
 void SetStrategy::LoadEventGraphic(const std::string& name, int layer, ScenarioScreen* screen,
@@ -275,13 +266,10 @@ void SetStrategy::LoadEventGraphic(const std::string& name, int layer, ScenarioS
     for (Parts::Object* object : Snapshot(*target, layer))
         if (auto* old = dynamic_cast<Parts::EventImage*>(object)) old->SetState(Parts::EventImage::FadingOut);
     if (!IsPlainPictureName(name)) return;
-    auto* e = new Parts::EventImage();
+    auto e = std::make_unique<Parts::EventImage>();
     e->SetBoard(Parts::BoardOps::Create(0, 0, Parts::Resources::TextureFolder() + "Event\\" + name));
     e->name = name;
-    if (!e->GetBoard()) {
-        delete e;
-        return;
-    }
+    if (!e->GetBoard()) return;
     Parts::BoardOps::SetSize(e->GetBoard(), kScreenSize.width, kScreenSize.height);
     Parts::BoardOps::SetSource(e->GetBoard(), 0, 0);
     e->SetAlpha(0);
@@ -292,7 +280,7 @@ void SetStrategy::LoadEventGraphic(const std::string& name, int layer, ScenarioS
         e->SetState(Parts::EventImage::FadingIn);
     }
     Parts::EventImage::MarkSeen(name);
-    target->AddObject(layer, e);
+    target->AddObject(layer, std::move(e));
 }
 
 void SetStrategy::RestoreBackground(int layer, Parts::ObjectManager* manager, int alpha, const std::string& name) {
@@ -525,11 +513,11 @@ int PlaceStrategy::Execute(ScenarioScreen* screen, Element* element) {
     if (!manager) return StatePlaying;
     // The banner showing goes at the end of the update pass; both stand until then.
     if (Parts::Object* old = manager->FindObject(kPlaceLayer, ObjectName)) manager->DeferDelete(old);
-    auto* place = new Parts::Place();
+    auto place = std::make_unique<Parts::Place>();
     place->Load();
     place->name = ObjectName;
     place->Show(name);
-    manager->AddObject(kPlaceLayer, place);
+    manager->AddObject(kPlaceLayer, std::move(place));
     return StatePlaying;
 }
 

@@ -67,7 +67,7 @@ public:
 
 private:
     // A standing or face character from its object file; null when it cannot be read or built.
-    Parts::Character* Build(const std::string& archivePath);
+    std::unique_ptr<Parts::Character> Build(const std::string& archivePath);
 
     std::unique_ptr<ObjectsLoader::CharacterLoader> loader_;
     std::unique_ptr<ObjectsLoader::CharacterMaker> maker_;

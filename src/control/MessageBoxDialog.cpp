@@ -32,29 +32,9 @@ void BuildButton(Control::Button& button, const std::string& sheet, int x, int y
     button.AddListener(listener);
 }
 
-// A box answered while no object manager is current waits here and is deleted when the next box
-// opens or the program ends, never while its own button is notifying.
-struct Graveyard {
-    MessageBoxDialog* box = nullptr;
-    void Bury(MessageBoxDialog* dead) {
-        Empty();
-        box = dead;
-    }
-    void Empty() {
-        delete box;
-        box = nullptr;
-    }
-    ~Graveyard() { Empty(); }
-};
-
 MessageBoxDialog::PointerMover& Mover() {
     static MessageBoxDialog::PointerMover mover = nullptr;
     return mover;
-}
-
-Graveyard& Dead() {
-    static Graveyard graveyard;
-    return graveyard;
 }
 
 }  // namespace
@@ -71,19 +51,22 @@ MessageBoxDialog* MessageBoxDialog::ShowMessageBox(const std::string& text, cons
         auto* box = dynamic_cast<MessageBoxDialog*>(open);
         if (!box || !box->IsAnswered()) return nullptr;
     }
-    Dead().Empty();
-    auto* box = new MessageBoxDialog();
+    // A box answered while no object manager was current goes now, never while its own button
+    // was notifying.
+    DeleteRetired();
+    auto box = std::make_unique<MessageBoxDialog>();
     box->id = id;
     box->listener = listener;
     box->SetMessage(text);
-    SetModalOverlay(box);
-    return box;
+    // The overlay slot holds it until it is answered.
+    SetModalOverlay(box.get());
+    return box.release();
 }
 
 MessageBoxDialog::MessageBoxDialog() {
     const std::string sheet = Resources::TextureFolder() + SHEET;
-    backBoard = BoardOps::CreateCell(sheet, 456, 352, 0, 0, 289, 84);
-    titleBoard = BoardOps::CreateCell(sheet, 224, 32, 456, 0, 370, 140);
+    backBoard.reset(BoardOps::CreateCell(sheet, 456, 352, 0, 0, 289, 84));
+    titleBoard.reset(BoardOps::CreateCell(sheet, 224, 32, 456, 0, 370, 140));
     BuildButton(yesButton, sheet, 413, 301, 96, 456, YES_SOUND, YES_NAME, this);
     auto* preference = Variable::Preference::GetInstance();
     if (preference && preference->CursorAutoMode == 1) {
@@ -92,10 +75,7 @@ MessageBoxDialog::MessageBoxDialog() {
     BuildButton(noButton, sheet, 533, 301, 80, 552, NO_SOUND, NO_NAME, this);
 }
 
-MessageBoxDialog::~MessageBoxDialog() {
-    ClearModalOverlay(this);
-    BoardOps::Destroy(titleBoard);
-}
+MessageBoxDialog::~MessageBoxDialog() { ClearModalOverlay(this); }
 
 void MessageBoxDialog::SetMessage(const std::string& text) {
     if (text.empty()) return;
@@ -115,8 +95,8 @@ void MessageBoxDialog::Update() {
 
 void MessageBoxDialog::Draw() {
     if (answered) return;
-    if (backBoard) BoardOps::DrawPlain(backBoard);
-    if (titleBoard) BoardOps::DrawPlain(titleBoard);
+    if (backBoard) BoardOps::DrawPlain(backBoard.get());
+    if (titleBoard) BoardOps::DrawPlain(titleBoard.get());
     message.Draw(nullptr);
     yesButton.Draw();
     noButton.Draw();
@@ -141,14 +121,8 @@ void MessageBoxDialog::Answer(int answer) {
     if (listener) listener->OnMessageBoxResult(id, answer);
     ClearModalOverlay(this);
     // The box is inside its button's update: it is deleted after the current object manager's
-    // update pass. It stands (inert) on that manager's top layer meanwhile, so the manager's own
-    // destruction deletes it when the answer switched scenes before that pass ran.
-    if (ObjectManager* manager = ObjectManager::GetCurrent()) {
-        manager->AddObject(ObjectManager::TopLayer, this);
-        manager->DeferDelete(this);
-    } else {
-        Dead().Bury(this);
-    }
+    // update pass, or with that manager when the answer switched scenes before that pass ran.
+    Retire(std::unique_ptr<Object>(this));
 }
 
 }  // namespace Parts

@@ -1,7 +1,7 @@
 // The in-game yes/no box: every question the game asks the player. ShowMessageBox opens it as
 // the modal overlay object with a question, an id and a listener; a click on Yes or No reports
-// the id and the answer (1 yes, 0 no) to the listener and closes the box, which is then deleted
-// by the object manager that is current when it closes.
+// the id and the answer (1 yes, 0 no) to the listener and closes the box, which is then retired
+// (Dialog::Retire): deleted after the update pass of the object manager current when it closes.
 //
 // A question asked while another box is open (and not yet answered) is ignored, so the open one
 // is never orphaned; a listener may ask a new question from its answer handler, and the new box
@@ -59,7 +59,7 @@ public:
 
     std::string id;
     IMessageBoxListener* listener = nullptr;
-    Drawing::TextureBoard* titleBoard = nullptr;
+    Drawing::BoardHandle titleBoard;
     Text message;
     Control::Button yesButton;
     Control::Button noButton;

@@ -5,8 +5,8 @@ namespace Control {
 MultiSelect::~MultiSelect() { MultiSelect::Unload(); }
 
 void MultiSelect::Unload() {
-    for (Button* member : members) delete member;
     members.clear();
+    owned_.clear();
     selection = nullptr;
 }
 
@@ -18,10 +18,12 @@ void MultiSelect::Draw() {
     for (Button* member : members) member->Draw();
 }
 
-void MultiSelect::AddButton(Button* button) {
-    if (!button) return;
+Button* MultiSelect::AddButton(std::unique_ptr<Button> button) {
+    if (!button) return nullptr;
     button->AddListener(this);
-    members.push_back(button);
+    members.push_back(button.get());
+    owned_.push_back(std::move(button));
+    return members.back();
 }
 
 void MultiSelect::Select(const std::string& wanted) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <memory>
 #include <vector>
 
 #include "control/Button.h"
@@ -24,8 +25,9 @@ public:
     void Update() override;
     void Draw() override;
 
-    // The group listens to the button and owns it from now on.
-    void AddButton(Button* button);
+    // The group listens to the button and owns it from now on; gives it back as a reference that
+    // stays valid until Unload. Null does nothing.
+    Button* AddButton(std::unique_ptr<Button> button);
     // Members of that command name get selected (the last of them becomes the selection), every
     // other member is deselected. No event. A name that matches nothing deselects every member
     // and keeps the previous selection.
@@ -38,7 +40,11 @@ public:
     void OnMessage(CMainFrame*, App::MessageId, App::WParam, App::LParam) override {}
 
     Button* selection = nullptr;
+    // The members in order: a view of the buttons the group owns.
     std::vector<Button*> members;
+
+private:
+    std::vector<std::unique_ptr<Button>> owned_;
 };
 
 }  // namespace Control

@@ -6,19 +6,13 @@
 
 namespace Drawing {
 
-TextureBoard::~TextureBoard() {
-    delete vertex;
-    vertex = nullptr;
-}
+TextureBoard::~TextureBoard() = default;
 
 bool TextureBoard::CreateQuad(int width, int height) {
     if (vertex != nullptr) return true;
-    Vertex* made = new Vertex();
-    if (!made->CreateBuffer()) {
-        delete made;
-        return false;
-    }
-    vertex = made;
+    auto made = std::make_unique<Vertex>();
+    if (!made->CreateBuffer()) return false;
+    vertex = std::move(made);
     vertex->width = width;
     vertex->height = height;
     vertex->colour = static_cast<std::int32_t>(0xFFFFFFFF);
@@ -36,8 +30,7 @@ bool TextureBoard::SetTextureFromArchive(const std::string& archivePath) {
     try {
         SetTexture(manager->GetArchiveTexture(archivePath));
         return true;
-    } catch (TextureException* e) {
-        delete e;
+    } catch (const TextureException&) {
         return false;
     }
 }
@@ -49,8 +42,7 @@ bool TextureBoard::SetThumbnailFromFile(const std::string& diskPath) {
     try {
         SetTexture(manager->GetFileTexture(diskPath));
         return true;
-    } catch (TextureException* e) {
-        delete e;
+    } catch (const TextureException&) {
         return false;
     }
 }
@@ -62,8 +54,7 @@ bool TextureBoard::SetTextureFromD3DTexture(platform::gfx::Texture* deviceTextur
     try {
         SetTexture(manager->WrapTexture(deviceTexture));
         return true;
-    } catch (TextureException* e) {
-        delete e;
+    } catch (const TextureException&) {
         return false;
     }
 }
@@ -75,8 +66,7 @@ bool TextureBoard::CreateBlankTexture(int width, int height) {
     try {
         SetTexture(manager->CreateBlankTexture(width, height));
         return true;
-    } catch (TextureException* e) {
-        delete e;
+    } catch (const TextureException&) {
         return false;
     }
 }
@@ -88,8 +78,7 @@ bool TextureBoard::SetTextureFromBackBuffer() {
     try {
         SetTexture(manager->CreateBackBufferTexture());
         return true;
-    } catch (TextureException* e) {
-        delete e;
+    } catch (const TextureException&) {
         return false;
     }
 }

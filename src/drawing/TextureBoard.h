@@ -16,7 +16,7 @@ namespace Drawing {
 class TextureBoard {
 public:
     TextureBoard() = default;
-    // Deletes the vertex and drops the board's share of the texture.
+    // Drops the board's share of the texture.
     virtual ~TextureBoard();
 
     TextureBoard(const TextureBoard&) = delete;
@@ -63,7 +63,7 @@ public:
     // Added to every texel's alpha as it is drawn, clamped to 0 .. 255 (platform::gfx::Quad):
     // a picture whose texel alphas all step together changes this rather than its texels.
     std::int32_t alphaOffset = 0;
-    Vertex* vertex = nullptr;   // owned
+    std::unique_ptr<Vertex> vertex;
     std::shared_ptr<Texture> texture;
 
 private:

@@ -78,7 +78,7 @@ void TextureBoardManager::DestroyBoard(TextureBoard* board) {
     auto listed = std::find_if(boards.begin(), boards.end(),
                                [board](const std::unique_ptr<TextureBoard>& b) { return b.get() == board; });
     if (listed == boards.end()) {
-        delete board;
+        std::unique_ptr<TextureBoard> unlisted(board);
         return;
     }
     // Off the list before it is deleted, so nothing finds it half-deleted.
@@ -96,7 +96,7 @@ std::shared_ptr<Texture> TextureBoardManager::FindShared(const std::string& name
 std::shared_ptr<Texture> TextureBoardManager::GetFileTexture(const std::string& diskPath) {
     if (std::shared_ptr<Texture> shared = FindShared(diskPath)) return shared;
     auto texture = std::make_shared<Texture>();
-    if (!texture->LoadFromFile(diskPath)) throw new TextureException(TextureException::kLoadFailed, diskPath);
+    if (!texture->LoadFromFile(diskPath)) throw TextureException(TextureException::kLoadFailed, diskPath);
     return texture;
 }
 
@@ -104,13 +104,13 @@ std::shared_ptr<Texture> TextureBoardManager::GetArchiveTexture(const std::strin
     if (std::shared_ptr<Texture> shared = FindShared(archivePath)) return shared;
     auto texture = std::make_shared<Texture>();
     if (!texture->LoadFromArchive(archivePath)) {
-        throw new TextureException(TextureException::kLoadFailed, archivePath);
+        throw TextureException(TextureException::kLoadFailed, archivePath);
     }
     return texture;
 }
 
 std::shared_ptr<Texture> TextureBoardManager::WrapTexture(platform::gfx::Texture* deviceTexture) {
-    if (deviceTexture == nullptr) throw new TextureException(TextureException::kLoadFailed, "");
+    if (deviceTexture == nullptr) throw TextureException(TextureException::kLoadFailed, "");
     auto texture = std::make_shared<Texture>();
     texture->Wrap(deviceTexture);
     return texture;
@@ -118,14 +118,14 @@ std::shared_ptr<Texture> TextureBoardManager::WrapTexture(platform::gfx::Texture
 
 std::shared_ptr<Texture> TextureBoardManager::CreateBlankTexture(int width, int height) {
     auto texture = std::make_shared<Texture>();
-    if (!texture->CreateBlank(width, height)) throw new TextureException(TextureException::kLoadFailed, "");
+    if (!texture->CreateBlank(width, height)) throw TextureException(TextureException::kLoadFailed, "");
     return texture;
 }
 
 std::shared_ptr<Texture> TextureBoardManager::CreateBackBufferTexture() {
     auto texture = std::make_shared<Texture>();
     if (!texture->CreateFromBackBuffer()) {
-        throw new TextureException(TextureException::kBackBufferFailed, "");
+        throw TextureException(TextureException::kBackBufferFailed, "");
     }
     return texture;
 }

@@ -42,11 +42,11 @@ public:
     TextureBoard* Adopt(std::unique_ptr<TextureBoard> board);
 
     // A share of the texture a listed board already shows under that path (exact byte compare,
-    // in creation order), else a newly loaded one. Throws TextureException* when it cannot be
+    // in creation order), else a newly loaded one. Throws TextureException when it cannot be
     // loaded.
     std::shared_ptr<Texture> GetFileTexture(const std::string& diskPath);
     std::shared_ptr<Texture> GetArchiveTexture(const std::string& archivePath);
-    // Throw TextureException* on failure.
+    // Throw TextureException on failure.
     std::shared_ptr<Texture> WrapTexture(platform::gfx::Texture* texture);
     std::shared_ptr<Texture> CreateBlankTexture(int width, int height);
     std::shared_ptr<Texture> CreateBackBufferTexture();

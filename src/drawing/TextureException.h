@@ -1,4 +1,4 @@
-// Thrown (by pointer) when a texture cannot be made; whoever catches it deletes it.
+// Thrown (by value) when a texture cannot be made.
 #pragma once
 
 #include <string>

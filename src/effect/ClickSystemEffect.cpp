@@ -51,22 +51,22 @@ void ClickSystemEffect::SetCentre(int centreX, int centreY) {
 
 void ClickSystemEffect::Load() {
     Unload();
-    ring_ = WholeImageBoard(RingPath());
-    caption_ = WholeImageBoard(CaptionPath());
-    Control::Boards::SetScale(ring_, ringScale_);
+    ring_.reset(WholeImageBoard(RingPath()));
+    caption_.reset(WholeImageBoard(CaptionPath()));
+    Control::Boards::SetScale(ring_.get(), ringScale_);
     Place();
 }
 
 void ClickSystemEffect::Unload() {
-    Parts::BoardOps::Destroy(ring_);
-    Parts::BoardOps::Destroy(caption_);
+    ring_.reset();
+    caption_.reset();
 }
 
 void ClickSystemEffect::Place() {
     const int ringX = centreX_ - RingHalf;
     const int ringY = centreY_ - RingHalf;
-    Parts::BoardOps::SetPosition(ring_, ringX, ringY);
-    Parts::BoardOps::SetPosition(caption_, ringX + CaptionOffsetX, ringY + CaptionOffsetY);
+    Parts::BoardOps::SetPosition(ring_.get(), ringX, ringY);
+    Parts::BoardOps::SetPosition(caption_.get(), ringX + CaptionOffsetX, ringY + CaptionOffsetY);
 }
 
 bool ClickSystemEffect::StepCaption() {
@@ -80,7 +80,7 @@ bool ClickSystemEffect::StepCaption() {
             captionAlpha_ = 300.0f;
             captionStep_ = -captionStep_;
         }
-        Parts::BoardOps::SetAlpha(caption_, AlphaOf(captionAlpha_));
+        Parts::BoardOps::SetAlpha(caption_.get(), AlphaOf(captionAlpha_));
         return false;
     }
     bool done = true;
@@ -88,7 +88,7 @@ bool ClickSystemEffect::StepCaption() {
         captionAlpha_ -= 10.0f;
         done = false;
     }
-    Parts::BoardOps::SetAlpha(caption_, AlphaOf(captionAlpha_));
+    Parts::BoardOps::SetAlpha(caption_.get(), AlphaOf(captionAlpha_));
     return done;
 }
 
@@ -101,7 +101,7 @@ bool ClickSystemEffect::StepRing() {
         done = s >= FullScale;
     }
     ringScale_ = s;
-    Parts::BoardOps::SetAlpha(ring_, AlphaOf(255.0f - 100.0f * s));
+    Parts::BoardOps::SetAlpha(ring_.get(), AlphaOf(255.0f - 100.0f * s));
     if (mode_ == Running && s >= FullScale) {
         // Grown (and invisible): hold, then start again.
         if (--hold_ < 0) {
@@ -109,7 +109,7 @@ bool ClickSystemEffect::StepRing() {
             hold_ = HoldFrames;
         }
     }
-    Control::Boards::SetScale(ring_, ringScale_);
+    Control::Boards::SetScale(ring_.get(), ringScale_);
     return done;
 }
 
@@ -121,8 +121,8 @@ void ClickSystemEffect::Update() {
 }
 
 void ClickSystemEffect::Draw() {
-    Parts::BoardOps::DrawPlain(ring_);
-    Parts::BoardOps::DrawPlain(caption_);
+    Parts::BoardOps::DrawPlain(ring_.get());
+    Parts::BoardOps::DrawPlain(caption_.get());
 }
 
 }  // namespace Effect

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 
+#include "drawing/BoardHandle.h"
 #include "effect/QuarnEffect.h"
 
 namespace Drawing {
@@ -61,8 +62,8 @@ public:
     int GetHold() const { return hold_; }
     // The ring's scale, 1 at the start of each growth.
     float GetRingScale() const { return ringScale_; }
-    Drawing::TextureBoard* GetRingBoard() const { return ring_; }
-    Drawing::TextureBoard* GetCaptionBoard() const { return caption_; }
+    Drawing::TextureBoard* GetRingBoard() const { return ring_.get(); }
+    Drawing::TextureBoard* GetCaptionBoard() const { return caption_.get(); }
 
 private:
     // One frame of each part; true when that part is done.
@@ -71,8 +72,8 @@ private:
     void Place();
 
     std::int32_t mode_ = Running;
-    Drawing::TextureBoard* ring_ = nullptr;
-    Drawing::TextureBoard* caption_ = nullptr;
+    Drawing::BoardHandle ring_;
+    Drawing::BoardHandle caption_;
     std::int32_t finished_ = 0;
     std::int32_t centreX_ = 0;
     std::int32_t centreY_ = 0;

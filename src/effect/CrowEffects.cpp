@@ -78,7 +78,7 @@ void CrowEffect::Load() {
 void CrowEffect::Unload() { ReleaseSprites(sprites_); }
 
 void CrowEffect::Update() {
-    for (EffectSprite* s : sprites_) {
+    for (const auto& s : sprites_) {
         if (s->delay > 0) {
             // The crows after a waiting one wait with it.
             --s->delay;
@@ -105,7 +105,7 @@ void CrowEffect::Update() {
 void CrowEffect::Draw() { DrawSprites(sprites_); }
 
 bool CrowEffect::IsFinished() {
-    for (const EffectSprite* s : sprites_)
+    for (const auto& s : sprites_)
         if (!Stopped(*s)) return false;
     return true;
 }
@@ -144,7 +144,7 @@ void CrowFlyEffect::Load() {
 void CrowFlyEffect::Unload() { ReleaseSprites(sprites_); }
 
 void CrowFlyEffect::Update() {
-    for (EffectSprite* s : sprites_) {
+    for (const auto& s : sprites_) {
         if (s->alpha >= 0.0f) {
             s->alpha -= FadeStep;
             ApplySpriteAlpha(*s);
@@ -164,7 +164,7 @@ void CrowFlyEffect::Update() {
 void CrowFlyEffect::Draw() { DrawSprites(sprites_); }
 
 bool CrowFlyEffect::IsFinished() {
-    for (const EffectSprite* s : sprites_)
+    for (const auto& s : sprites_)
         if (!Stopped(*s)) return false;
     return true;
 }

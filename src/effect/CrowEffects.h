@@ -48,13 +48,13 @@ public:
     int GetTargetY() const { return targetY_; }
     const platform::Rect& GetStopRect() const { return stop_; }
     // Each crow keeps its middle (refX, refY), vx, vy, alpha and delay.
-    const std::vector<EffectSprite*>& GetSprites() const { return sprites_; }
+    const std::vector<std::unique_ptr<EffectSprite>>& GetSprites() const { return sprites_; }
 
 private:
     std::int32_t targetX_ = 0;
     std::int32_t targetY_ = 0;
     platform::Rect stop_;
-    std::vector<EffectSprite*> sprites_;
+    std::vector<std::unique_ptr<EffectSprite>> sprites_;
 };
 
 // "カラス散開": kind 0, on layer 16 of the scenario screen; reads only the position, the layer
@@ -77,11 +77,11 @@ public:
 
     // The flock's speed in pixels per frame (14 to 17), 0 before Load.
     int GetSpeed() const { return speed_; }
-    const std::vector<EffectSprite*>& GetSprites() const { return sprites_; }
+    const std::vector<std::unique_ptr<EffectSprite>>& GetSprites() const { return sprites_; }
 
 private:
     std::int32_t speed_ = 0;
-    std::vector<EffectSprite*> sprites_;
+    std::vector<std::unique_ptr<EffectSprite>> sprites_;
 };
 
 }  // namespace Effect

@@ -4,6 +4,7 @@
 // without them makes nothing.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,8 @@ class QuarnEffect;
 
 // Makers and type tests for the entries.
 template <class T>
-QuarnEffect* MakeEffect() {
-    return new T();
+std::unique_ptr<QuarnEffect> MakeEffect() {
+    return std::make_unique<T>();
 }
 template <class T>
 bool IsEffectOf(const QuarnEffect& effect) {
@@ -26,7 +27,7 @@ struct EffectClass {
     // Kept in saves (and started again when the save is loaded).
     bool persistent = false;
     // A new effect of the class; null while the class is not built.
-    QuarnEffect* (*create)() = nullptr;
+    std::unique_ptr<QuarnEffect> (*create)() = nullptr;
     // True when the effect is of the class (or derives from it); null while the class is not
     // built.
     bool (*isInstance)(const QuarnEffect& effect) = nullptr;

@@ -18,20 +18,20 @@ QuarnEffect* EffectManager::CreateEffect(const std::string& className, const std
                                          const std::string& argument) {
     const EffectClass* effectClass = EffectCatalogue::Current().Find(className);
     if (effectClass == nullptr || effectClass->create == nullptr) return nullptr;
-    QuarnEffect* effect = nullptr;
+    std::unique_ptr<QuarnEffect> made;
     try {
-        effect = effectClass->create();
+        made = effectClass->create();
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
-    if (effect == nullptr) return nullptr;
-    effect->SetPlacement(position, argument);
-    effect->Load();
+    if (made == nullptr) return nullptr;
+    made->SetPlacement(position, argument);
+    made->Load();
+    QuarnEffect* effect = AddEffect(std::move(made));
     // The object manager ignores a layer outside its range: the effect is then listed only.
     if (effect->GetKind() == QuarnEffect::LayerKind) {
-        if (Parts::ObjectManager* objects = ScenarioObjects()) objects->AddObject(effect->GetLayer(), effect);
+        if (Parts::ObjectManager* objects = ScenarioObjects()) objects->Show(effect->GetLayer(), *effect);
     }
-    AddEffect(effect);
     return effect;
 }
 
@@ -39,21 +39,33 @@ bool EffectManager::IsListed(const QuarnEffect* effect) const {
     return std::find(effects_.begin(), effects_.end(), effect) != effects_.end();
 }
 
+QuarnEffect* EffectManager::AddEffect(std::unique_ptr<QuarnEffect> effect) {
+    if (effect == nullptr) return nullptr;
+    QuarnEffect* listed = effect.get();
+    effects_.push_back(listed);
+    owned_.push_back(std::move(effect));
+    return listed;
+}
+
 void EffectManager::AddEffect(QuarnEffect* effect, Ownership ownership) {
     if (effect == nullptr || IsListed(effect)) return;
     effects_.push_back(effect);
-    if (ownership == Borrowed) borrowed_.push_back(effect);
+    if (ownership == Owned) owned_.push_back(std::unique_ptr<QuarnEffect>(effect));
+}
+
+std::unique_ptr<QuarnEffect> EffectManager::Disown(const QuarnEffect* effect) {
+    auto it = std::find_if(owned_.begin(), owned_.end(), [effect](const auto& e) { return e.get() == effect; });
+    if (it == owned_.end()) return nullptr;
+    std::unique_ptr<QuarnEffect> released = std::move(*it);
+    owned_.erase(it);
+    return released;
 }
 
 void EffectManager::Release(QuarnEffect* effect) {
-    auto it = std::find(borrowed_.begin(), borrowed_.end(), effect);
-    if (it != borrowed_.end()) {
-        borrowed_.erase(it);
-        return;
-    }
+    std::unique_ptr<QuarnEffect> owned = Disown(effect);
+    if (!owned) return;  // borrowed: only forgotten
     if (scenarioScene_) scenarioScene_->OnEffectDeleting(effect);
-    effect->Unload();
-    delete effect;
+    owned->Unload();
 }
 
 Parts::ObjectManager* EffectManager::ScenarioObjects() const {
@@ -82,12 +94,18 @@ void EffectManager::EraseAt(std::size_t index) {
 }
 
 void EffectManager::RemoveEffect(QuarnEffect* effect) {
-    if (effect == nullptr || !IsListed(effect)) return;
+    // The caller that listed it as the manager's has it back; it leaves unowned.
+    std::unique_ptr<QuarnEffect> back = TakeEffect(effect);
+    (void)back.release();
+}
+
+std::unique_ptr<QuarnEffect> EffectManager::TakeEffect(QuarnEffect* effect) {
+    if (effect == nullptr || !IsListed(effect)) return nullptr;
     TakeOffLayer(effect);
     for (std::size_t i = effects_.size(); i-- > 0;) {
         if (effects_[i] == effect) EraseAt(i);
     }
-    borrowed_.erase(std::remove(borrowed_.begin(), borrowed_.end(), effect), borrowed_.end());
+    return Disown(effect);
 }
 
 void EffectManager::ClearEffects() {

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,15 +38,21 @@ public:
                               const std::string& argument);
     // Who deletes a listed effect.
     enum Ownership { Owned, Borrowed };
-    // Lists the effect unless it is listed already. An owned effect belongs to the manager from
-    // then on. A borrowed one (a member of another object, such as the sparkles of the choice
-    // display) is updated and drawn alike, but clearing or finishing only unlists it: its owner
-    // unloads and deletes it, and takes it back with RemoveEffect before it goes.
+    // Lists a new effect, which belongs to the manager from then on, and gives it back as a
+    // reference that stays valid while it is listed. Null for null.
+    QuarnEffect* AddEffect(std::unique_ptr<QuarnEffect> effect);
+    // Lists the effect unless it is listed already. A borrowed one (a member of another object,
+    // such as the sparkles of the choice display) is updated and drawn alike, but clearing or
+    // finishing only unlists it: its owner unloads and deletes it, and takes it back with
+    // RemoveEffect before it goes. Owned: the raw form of the unique_ptr call above.
     void AddEffect(QuarnEffect* effect, Ownership ownership = Owned);
     // Unlists a listed effect, first taking a kind-0 effect off its layer of the scenario
-    // screen's objects. It is neither unloaded nor deleted: the caller owns it again. An unlisted pointer
-    // is ignored.
+    // screen's objects. It is neither unloaded nor deleted: the manager no longer owns it. An
+    // unlisted pointer is ignored.
     void RemoveEffect(QuarnEffect* effect);
+    // RemoveEffect that hands an owned effect back to the caller; null for a borrowed or an
+    // unlisted one.
+    [[nodiscard]] std::unique_ptr<QuarnEffect> TakeEffect(QuarnEffect* effect);
     // Every listed effect, in order: off its layer (kind 0), unloaded and deleted (a borrowed one
     // only unlisted). The registered screen hears of each owned effect before it is deleted.
     void ClearEffects();
@@ -103,11 +110,14 @@ private:
     // Unloads and deletes an owned effect, after telling the registered screen; forgets a
     // borrowed one.
     void Release(QuarnEffect* effect);
+    // Gives up ownership of the effect; null when it was borrowed (or unknown).
+    std::unique_ptr<QuarnEffect> Disown(const QuarnEffect* effect);
 
     std::int32_t paused_ = 0;
     IScenarioScene* scenarioScene_ = nullptr;
+    // The list, in order, non-owning; the owned ones are held in owned_, the rest are borrowed.
     std::vector<QuarnEffect*> effects_;
-    std::vector<const QuarnEffect*> borrowed_;
+    std::vector<std::unique_ptr<QuarnEffect>> owned_;
 
     // The update walk, kept on the right entry when effects are unlisted while it runs.
     bool walking_ = false;

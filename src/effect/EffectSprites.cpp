@@ -66,23 +66,20 @@ std::string EffectPicturePath(const std::string& folderAndFile) {
     return Parts::Resources::TextureFolder() + "Effect\\" + folderAndFile;
 }
 
-EffectSprite* MakeSprite(std::vector<EffectSprite*>& sprites, const std::string& animation) {
-    auto* sprite = new EffectSprite();
+EffectSprite* MakeSprite(std::vector<std::unique_ptr<EffectSprite>>& sprites, const std::string& animation) {
+    auto sprite = std::make_unique<EffectSprite>();
     sprite->Load();
     sprite->LoadAnimation(animation);
-    sprites.push_back(sprite);
-    return sprite;
+    sprites.push_back(std::move(sprite));
+    return sprites.back().get();
 }
 
-void DrawSprites(const std::vector<EffectSprite*>& sprites) {
-    for (EffectSprite* s : sprites) s->Draw();
+void DrawSprites(const std::vector<std::unique_ptr<EffectSprite>>& sprites) {
+    for (const auto& s : sprites) s->Draw();
 }
 
-void ReleaseSprites(std::vector<EffectSprite*>& sprites) {
-    for (EffectSprite* s : sprites) {
-        s->Unload();
-        delete s;
-    }
+void ReleaseSprites(std::vector<std::unique_ptr<EffectSprite>>& sprites) {
+    for (const auto& s : sprites) s->Unload();
     sprites.clear();
 }
 
@@ -90,8 +87,20 @@ void ApplySpriteAlpha(EffectSprite& sprite) {
     if (sprite.board) Parts::BoardOps::SetAlpha(sprite.board, ClampAlpha(sprite.alpha));
 }
 
-EffectImage* MakeImage(const std::string& path, int width, int height, const EffectImage& init) {
-    auto* image = new EffectImage(init);
+void EffectImageDeleter::operator()(EffectImage* image) const {
+    if (!image) return;
+    Parts::BoardOps::Destroy(image->board);
+    std::default_delete<EffectImage>()(image);
+}
+
+EffectImagePtr NewImage(const EffectImage& init) {
+    EffectImagePtr image(std::make_unique<EffectImage>(init).release());
+    image->board = nullptr;
+    return image;
+}
+
+EffectImagePtr MakeImage(const std::string& path, int width, int height, const EffectImage& init) {
+    EffectImagePtr image = NewImage(init);
     image->board = Parts::BoardOps::Create(width, height, path);
     image->width = width;
     image->height = height;
@@ -109,12 +118,11 @@ bool PictureSize(const std::string& path, int& width, int& height) {
     return true;
 }
 
-EffectImage* MakeImageAtOwnSize(const std::string& path, const EffectImage& init) {
+EffectImagePtr MakeImageAtOwnSize(const std::string& path, const EffectImage& init) {
     int width = 0;
     int height = 0;
     if (!PictureSize(path, width, height)) {
-        auto* image = new EffectImage(init);
-        image->board = nullptr;
+        EffectImagePtr image = NewImage(init);
         image->width = image->height = 0;
         return image;
     }
@@ -137,16 +145,8 @@ void DrawImage(const EffectImage& image) {
     if (image.board) image.board->Draw(nullptr);
 }
 
-void ReleaseImage(EffectImage*& image) {
-    if (!image) return;
-    Parts::BoardOps::Destroy(image->board);
-    delete image;
-    image = nullptr;
-}
+void ReleaseImage(EffectImagePtr& image) { image.reset(); }
 
-void ReleaseImages(std::vector<EffectImage*>& images) {
-    for (EffectImage*& image : images) ReleaseImage(image);
-    images.clear();
-}
+void ReleaseImages(std::vector<EffectImagePtr>& images) { images.clear(); }
 
 }  // namespace Effect

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,11 +54,12 @@ public:
 
 // A new sprite playing the animation "Animation\" + name + ".frm" of the texture folder, appended
 // to the list (also when its file is missing: it then cannot play).
-EffectSprite* MakeSprite(std::vector<EffectSprite*>& sprites, const std::string& animation);
+// The list owns it; the sprite is given back as a reference.
+EffectSprite* MakeSprite(std::vector<std::unique_ptr<EffectSprite>>& sprites, const std::string& animation);
 // Each sprite's animator draws its current cell, in list order.
-void DrawSprites(const std::vector<EffectSprite*>& sprites);
-// Deletes every sprite (their boards go back to the board manager) and empties the list.
-void ReleaseSprites(std::vector<EffectSprite*>& sprites);
+void DrawSprites(const std::vector<std::unique_ptr<EffectSprite>>& sprites);
+// Unloads and deletes every sprite (their boards go back to the board manager) and empties the list.
+void ReleaseSprites(std::vector<std::unique_ptr<EffectSprite>>& sprites);
 // The board's alpha := trunc(alpha), clamped to 0..255; nothing without a board.
 void ApplySpriteAlpha(EffectSprite& sprite);
 // trunc(alpha) clamped to 0..255: a value that fades just below 0 shows as 0, never wraps round
@@ -78,7 +80,9 @@ void PlaceSpriteBoard(EffectSprite& sprite, int x, int y);
 float ScaledScreenBottom(float scale);
 
 struct EffectImage {
-    Drawing::TextureBoard* board = nullptr;  // owned; null when the picture is missing
+    // The image's own (EffectImagePtr gives it back with the record); null when the picture is
+    // missing.
+    Drawing::TextureBoard* board = nullptr;
     std::int32_t x = 0;
     std::int32_t y = 0;
     float vx = 0.0f;
@@ -94,13 +98,22 @@ struct EffectImage {
     std::int32_t height = 0;
 };
 
+// Deletes a record and gives its board back to the board manager.
+struct EffectImageDeleter {
+    void operator()(EffectImage* image) const;
+};
+// The owner of an image record and its board.
+using EffectImagePtr = std::unique_ptr<EffectImage, EffectImageDeleter>;
+
+// A new record with init's fields and no board.
+EffectImagePtr NewImage(const EffectImage& init);
 // A new image of the picture (a full texture-folder path) stretched to width x height, with the
 // record's fields as given in init pushed onto its board. The record is made also when the picture
 // is missing (board null).
-EffectImage* MakeImage(const std::string& path, int width, int height, const EffectImage& init = {});
+EffectImagePtr MakeImage(const std::string& path, int width, int height, const EffectImage& init = {});
 // The same at the picture's own size, read from the image file's header; a missing or unreadable
 // picture gives a record without a board and with size 0.
-EffectImage* MakeImageAtOwnSize(const std::string& path, const EffectImage& init = {});
+EffectImagePtr MakeImageAtOwnSize(const std::string& path, const EffectImage& init = {});
 // The picture's own size from its file in the archives; false when it cannot be read.
 bool PictureSize(const std::string& path, int& width, int& height);
 // The record's x, y, scale, rotation (about z) and trunc(alpha) onto its board.
@@ -108,7 +121,7 @@ void ApplyImage(const EffectImage& image);
 // Draws the board with no parent transform.
 void DrawImage(const EffectImage& image);
 // Gives the board back to the board manager and deletes the record; the pointer becomes null.
-void ReleaseImage(EffectImage*& image);
-void ReleaseImages(std::vector<EffectImage*>& images);
+void ReleaseImage(EffectImagePtr& image);
+void ReleaseImages(std::vector<EffectImagePtr>& images);
 
 }  // namespace Effect

@@ -30,7 +30,7 @@ TransitionImage::TransitionImage(Drawing::TextureBoard* newBoard, std::uint8_t a
 
 ExchangeEffect::~ExchangeEffect() { ExchangeEffect::Unload(); }
 
-ExchangeEffect* ExchangeEffect::Make(Kind kind, const std::string& colour) {
+std::unique_ptr<ExchangeEffect> ExchangeEffect::Make(Kind kind, const std::string& colour) {
     if (!ValidKind(kind)) return nullptr;
     Maker maker = Makers()[kind];
     return maker ? maker(colour) : nullptr;
@@ -48,7 +48,7 @@ void ExchangeEffect::Load() {
     host_ = Parts::ObjectManager::GetCurrent();
     auto* boards = Drawing::TextureBoardManager::GetInstance();
     Drawing::TextureBoard* capture = boards ? boards->CreateCaptureBoard() : nullptr;
-    capturedImage = new TransitionImage(capture, 255, "BackBufferBoard");
+    capturedImage = std::make_unique<TransitionImage>(capture, 255, "BackBufferBoard");
     capturedBoard = capturedImage->GetBoard();
 }
 
@@ -58,7 +58,7 @@ void ExchangeEffect::Unload() {
 }
 
 void ExchangeEffect::Show(Parts::BoardImages* image) {
-    if (image && host_) host_->AddObject(TopLayer, image);
+    if (image && host_) host_->Show(TopLayer, *image);
 }
 
 void ExchangeEffect::Hide(Parts::BoardImages* image) {

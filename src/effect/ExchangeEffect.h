@@ -7,12 +7,13 @@
 //
 // A transition draws nothing itself: Load puts full-screen pictures on the top layer (19) of the
 // current object manager and Update changes their alpha or texels. Every transition starts from a
-// capture of the picture on screen at Load. The pictures stay the transition's own while they
-// stand on the layer (they answer IsEffect, so a manager that clears its layers only takes them
-// off and a save leaves them out); Unload takes them off the manager they were put on.
+// capture of the picture on screen at Load. The pictures stay the transition's own (unique_ptr
+// members) while they are shown on the layer, which holds them without owning them (they answer
+// IsEffect as well, so a save leaves them out); Unload takes them off the manager they were put on.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "parts/BoardImages.h"
@@ -69,7 +70,7 @@ public:
     std::int32_t GetState() const { return state; }
     // The capture of the screen taken at Load (the transition keeps both).
     Drawing::TextureBoard* GetCapturedBoard() const { return capturedBoard; }
-    TransitionImage* GetCapturedImage() const { return capturedImage; }
+    TransitionImage* GetCapturedImage() const { return capturedImage.get(); }
     virtual bool IsFinished() { return false; }
 
     // Which transition this is; NoKind for one the script cannot name.
@@ -84,8 +85,8 @@ public:
 
     // A new transition of the kind (colour: the script's argument, hexadecimal RRGGBB, for the
     // colour fades), not loaded; null while that kind is not built.
-    using Maker = ExchangeEffect* (*)(const std::string& colour);
-    static ExchangeEffect* Make(Kind kind, const std::string& colour);
+    using Maker = std::unique_ptr<ExchangeEffect> (*)(const std::string& colour);
+    static std::unique_ptr<ExchangeEffect> Make(Kind kind, const std::string& colour);
     // Installs the maker of a kind; null takes it away. Returns the one it replaced.
     static Maker SetMaker(Kind kind, Maker maker);
 
@@ -94,20 +95,19 @@ protected:
     std::int32_t state = Running;
     // The capture of the screen taken at Load (the captured image's board) and its image.
     Drawing::TextureBoard* capturedBoard = nullptr;
-    TransitionImage* capturedImage = nullptr;
+    std::unique_ptr<TransitionImage> capturedImage;
 
     // Puts the image on the top layer of the manager taken at Load; null does nothing.
     void Show(Parts::BoardImages* image);
     // Takes the image off that layer; null does nothing.
     void Hide(Parts::BoardImages* image);
-    // Takes the image off the layer, unloads and deletes it, and sets the pointer to null.
+    // Takes the image off the layer, unloads and deletes it.
     template <class Image>
-    void Discard(Image*& image) {
+    void Discard(std::unique_ptr<Image>& image) {
         if (!image) return;
-        Hide(image);
+        Hide(image.get());
         image->Unload();
-        delete image;
-        image = nullptr;
+        image.reset();
     }
 
 private:

@@ -56,13 +56,13 @@ void PaperEffect::Load() {
 void PaperEffect::Unload() { ReleaseSprites(sprites_); }
 
 void PaperEffect::Update() {
-    for (EffectSprite* s : sprites_) Fall(*s);
+    for (const auto& s : sprites_) Fall(*s);
 }
 
 void PaperEffect::Draw() { DrawSprites(sprites_); }
 
 bool PaperEffect::IsFinished() {
-    for (const EffectSprite* s : sprites_) {
+    for (const auto& s : sprites_) {
         if (!s->CanPlay()) continue;
         if (static_cast<float>(s->refY) < ScaledScreenBottom(s->scale)) return false;
     }
@@ -94,7 +94,7 @@ void RoseEffect::Load() {
 void RoseEffect::Unload() { ReleaseSprites(sprites_); }
 
 void RoseEffect::Update() {
-    for (EffectSprite* s : sprites_) {
+    for (const auto& s : sprites_) {
         Fall(*s);
         if (static_cast<float>(s->refY) > ScaledScreenBottom(s->scale)) {
             // Above the screen again, further right; speed and depth stay.
@@ -141,7 +141,7 @@ void RoseBlackEffect::Load() {
 void RoseBlackEffect::Unload() { ReleaseSprites(sprites_); }
 
 void RoseBlackEffect::Update() {
-    for (EffectSprite* s : sprites_) {
+    for (const auto& s : sprites_) {
         if (s->state == Waiting) {
             if (--s->delay <= 0) s->state = Falling;
             continue;

@@ -38,10 +38,10 @@ public:
     bool IsFinished() override;
 
     // Each piece keeps x, y (refX, refY), vx, vy and its depth's scale.
-    const std::vector<EffectSprite*>& GetSprites() const { return sprites_; }
+    const std::vector<std::unique_ptr<EffectSprite>>& GetSprites() const { return sprites_; }
 
 private:
-    std::vector<EffectSprite*> sprites_;
+    std::vector<std::unique_ptr<EffectSprite>> sprites_;
 };
 
 // "バラ": 20 roses at depths 3 to 6 falling to the lower left, started again above the screen,
@@ -60,10 +60,10 @@ public:
     void Draw() override;
     bool IsFinished() override { return false; }
 
-    const std::vector<EffectSprite*>& GetSprites() const { return sprites_; }
+    const std::vector<std::unique_ptr<EffectSprite>>& GetSprites() const { return sprites_; }
 
 private:
-    std::vector<EffectSprite*> sprites_;
+    std::vector<std::unique_ptr<EffectSprite>> sprites_;
 };
 
 // "ファリエ歌": 30 black roses and black stars, each waiting up to 90 frames before it falls, and
@@ -90,10 +90,10 @@ public:
     void Draw() override;
     bool IsFinished() override { return false; }
 
-    const std::vector<EffectSprite*>& GetSprites() const { return sprites_; }
+    const std::vector<std::unique_ptr<EffectSprite>>& GetSprites() const { return sprites_; }
 
 private:
-    std::vector<EffectSprite*> sprites_;
+    std::vector<std::unique_ptr<EffectSprite>> sprites_;
 };
 
 }  // namespace Effect

@@ -26,19 +26,19 @@ constexpr std::uint32_t kWhite = 0xFFFFFF;
 
 }  // namespace
 
-PlainFlash::~PlainFlash() { Parts::BoardOps::Destroy(board_); }
+PlainFlash::~PlainFlash() { board_.reset(); }
 
 void PlainFlash::Load() {
-    Parts::BoardOps::Destroy(board_);
-    board_ = Parts::BoardOps::CreateColor(kScreenSize.width, kScreenSize.height);
-    Parts::BoardOps::SetPosition(board_, 0, 0);
-    Parts::BoardOps::SetColour(board_, Colour());
+    board_.reset();
+    board_.reset(Parts::BoardOps::CreateColor(kScreenSize.width, kScreenSize.height));
+    Parts::BoardOps::SetPosition(board_.get(), 0, 0);
+    Parts::BoardOps::SetColour(board_.get(), Colour());
     alpha_ = 0;
-    Parts::BoardOps::SetAlpha(board_, 0);
+    Parts::BoardOps::SetAlpha(board_.get(), 0);
     phase_ = Rising;
 }
 
-void PlainFlash::Unload() { Parts::BoardOps::Destroy(board_); }
+void PlainFlash::Unload() { board_.reset(); }
 
 void PlainFlash::Update() {
     if (phase_ == Rising) {
@@ -56,10 +56,10 @@ void PlainFlash::Update() {
     } else {
         return;
     }
-    Parts::BoardOps::SetAlpha(board_, static_cast<std::uint8_t>(alpha_));
+    Parts::BoardOps::SetAlpha(board_.get(), static_cast<std::uint8_t>(alpha_));
 }
 
-void PlainFlash::Draw() { Parts::BoardOps::DrawPlain(board_); }
+void PlainFlash::Draw() { Parts::BoardOps::DrawPlain(board_.get()); }
 
 std::uint32_t ColorFlashEffect::ColourOf(const std::string& word) {
     for (const NamedColour& c : kColours) {
@@ -68,14 +68,14 @@ std::uint32_t ColorFlashEffect::ColourOf(const std::string& word) {
     return kWhite;
 }
 
-RedBlinkEffect::~RedBlinkEffect() { Parts::BoardOps::Destroy(board_); }
+RedBlinkEffect::~RedBlinkEffect() { board_.reset(); }
 
 std::string RedBlinkEffect::PicturePath() { return EffectPicturePath("赤く点滅\\effect_red.png"); }
 
 void RedBlinkEffect::Load() {
-    Parts::BoardOps::Destroy(board_);
-    board_ = Parts::BoardOps::Create(PictureWidth, PictureHeight, PicturePath());
-    if (board_) {
+    board_.reset();
+    board_.reset(Parts::BoardOps::Create(PictureWidth, PictureHeight, PicturePath()));
+    if (board_.get()) {
         // Twice the size about its middle: the whole screen.
         board_->x = PictureWidth / 2;
         board_->y = PictureHeight / 2;
@@ -83,12 +83,12 @@ void RedBlinkEffect::Load() {
         board_->rotationX = board_->rotationY = board_->rotationZ = 0.0f;
     }
     alpha_ = 0;
-    Parts::BoardOps::SetAlpha(board_, 0);
+    Parts::BoardOps::SetAlpha(board_.get(), 0);
     hold_ = 0;
     phase_ = Rising;
 }
 
-void RedBlinkEffect::Unload() { Parts::BoardOps::Destroy(board_); }
+void RedBlinkEffect::Unload() { board_.reset(); }
 
 void RedBlinkEffect::Update() {
     switch (phase_) {
@@ -114,9 +114,9 @@ void RedBlinkEffect::Update() {
             }
             break;
     }
-    Parts::BoardOps::SetAlpha(board_, static_cast<std::uint8_t>(alpha_));
+    Parts::BoardOps::SetAlpha(board_.get(), static_cast<std::uint8_t>(alpha_));
 }
 
-void RedBlinkEffect::Draw() { Parts::BoardOps::DrawPlain(board_); }
+void RedBlinkEffect::Draw() { Parts::BoardOps::DrawPlain(board_.get()); }
 
 }  // namespace Effect

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 
+#include "drawing/BoardHandle.h"
 #include "effect/QuarnEffect.h"
 
 namespace Drawing {
@@ -45,12 +46,12 @@ public:
     int GetPhase() const { return phase_; }
     // The flash's alpha (also kept without a board, so the flash keeps its timing).
     int GetAlpha() const { return alpha_; }
-    Drawing::TextureBoard* GetBoard() const { return board_; }
+    Drawing::TextureBoard* GetBoard() const { return board_.get(); }
 
 private:
     std::int32_t phase_ = Rising;
     std::int32_t alpha_ = 0;
-    Drawing::TextureBoard* board_ = nullptr;
+    Drawing::BoardHandle board_;
 };
 
 class WhiteFlashEffect : public PlainFlash {
@@ -91,10 +92,10 @@ public:
     int GetPhase() const { return phase_; }
     int GetAlpha() const { return alpha_; }
     int GetHold() const { return hold_; }
-    Drawing::TextureBoard* GetBoard() const { return board_; }
+    Drawing::TextureBoard* GetBoard() const { return board_.get(); }
 
 private:
-    Drawing::TextureBoard* board_ = nullptr;
+    Drawing::BoardHandle board_;
     std::int32_t hold_ = 0;
     std::int32_t phase_ = Rising;
     std::int32_t alpha_ = 0;

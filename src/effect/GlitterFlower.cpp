@@ -77,12 +77,11 @@ void GlitterFlower::SetOrigin(int sheet, const platform::Point& centre) {
 }
 
 void GlitterFlower::Unload() {
-    for (Glitter* g : sparkles_) delete g;
     sparkles_.clear();
 }
 
 void GlitterFlower::Birth() {
-    auto* g = new Glitter;
+    auto g = std::make_unique<Glitter>();
     g->sheet = sheet_;
     const int animations = AnimationCount(sheet_);
     // A sheet index outside the table makes a sparkle without a picture, which goes at once.
@@ -117,19 +116,18 @@ void GlitterFlower::Birth() {
     l = l + Utility::Random::Next() % l - l / 2;
     g->velocityX = direction.x * static_cast<float>(l) / 10.0f;
     g->velocityY = direction.y * static_cast<float>(l) / 10.0f;
-    sparkles_.push_back(g);
+    sparkles_.push_back(std::move(g));
 }
 
 void GlitterFlower::Update() {
     for (auto it = sparkles_.begin(); it != sparkles_.end();) {
-        Glitter* g = *it;
+        Glitter* g = it->get();
         const std::uint8_t alpha = g->image.GetAlpha();
         if (alpha > 0) g->image.SetAlpha(alpha <= FadeStep - 1 ? 0 : static_cast<std::uint8_t>(alpha - FadeStep));
         g->image.Update();
         g->x += g->velocityX;
         g->y += g->velocityY;
         if (g->image.GetBoard() == nullptr || g->image.GetAlpha() == 0) {
-            delete g;
             it = sparkles_.erase(it);
         } else {
             ++it;
@@ -145,7 +143,7 @@ void GlitterFlower::Update() {
 }
 
 void GlitterFlower::Draw() {
-    for (Glitter* g : sparkles_) {
+    for (const auto& g : sparkles_) {
         Drawing::Matrix at;
         Drawing::MatrixTranslation(&at, g->x, g->y, 0.0f);
         g->image.DrawWithParent(&at);

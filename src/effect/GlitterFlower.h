@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -89,7 +90,7 @@ public:
     float GetSpeed() const { return speed_; }
     int GetSheet() const { return sheet_; }
     // In birth order.
-    const std::list<Glitter*>& GetSparkles() const { return sparkles_; }
+    const std::list<std::unique_ptr<Glitter>>& GetSparkles() const { return sparkles_; }
 
 private:
     void Birth();
@@ -100,7 +101,7 @@ private:
     std::int32_t maximumPerFrame_ = 5;
     std::int32_t sheet_ = 0;
     float speed_ = 2.0f;
-    std::list<Glitter*> sparkles_;
+    std::list<std::unique_ptr<Glitter>> sparkles_;
 };
 
 }  // namespace Effect

@@ -163,7 +163,7 @@ void HeartEffect::UpdateRed() {
 }
 
 void HeartEffect::Update() {
-    for (EffectSprite* s : sparkles_) UpdateSparkle(*s);
+    for (const auto& s : sparkles_) UpdateSparkle(*s);
     // Nothing to run before Load.
     if (!pale_ || !red_) return;
     UpdatePale();

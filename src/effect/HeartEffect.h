@@ -54,18 +54,18 @@ public:
     void Draw() override;
     bool IsFinished() override { return finishMarker_ == Finished; }
 
-    const std::vector<EffectSprite*>& GetSparkles() const { return sparkles_; }
-    const EffectImage* GetPaleHeart() const { return pale_; }
-    const EffectImage* GetRedHeart() const { return red_; }
+    const std::vector<std::unique_ptr<EffectSprite>>& GetSparkles() const { return sparkles_; }
+    const EffectImage* GetPaleHeart() const { return pale_.get(); }
+    const EffectImage* GetRedHeart() const { return red_.get(); }
 
 private:
     void UpdateSparkle(EffectSprite& s);
     void UpdatePale();
     void UpdateRed();
 
-    std::vector<EffectSprite*> sparkles_;
-    EffectImage* pale_ = nullptr;
-    EffectImage* red_ = nullptr;
+    std::vector<std::unique_ptr<EffectSprite>> sparkles_;
+    EffectImagePtr pale_;
+    EffectImagePtr red_;
     std::int32_t finishMarker_ = 0;
 };
 

@@ -34,7 +34,7 @@ void HitEffect::Load() {
 void HitEffect::Unload() { ReleaseSprites(sprites_); }
 
 void HitEffect::Update() {
-    for (EffectSprite* s : sprites_) {
+    for (const auto& s : sprites_) {
         if (s->state != Playing) continue;
         s->Update();
         // Past its last frame the animation would show its first again: it vanishes instead.
@@ -49,7 +49,7 @@ void HitEffect::Update() {
 void HitEffect::Draw() { DrawSprites(sprites_); }
 
 bool HitEffect::IsFinished() {
-    for (const EffectSprite* s : sprites_)
+    for (const auto& s : sprites_)
         if (s->state != Ended) return false;
     return true;
 }

@@ -43,11 +43,11 @@ public:
     bool IsFinished() override;
 
     const Look& GetLook() const { return look_; }
-    const std::vector<EffectSprite*>& GetSprites() const { return sprites_; }
+    const std::vector<std::unique_ptr<EffectSprite>>& GetSprites() const { return sprites_; }
 
 private:
     Look look_;
-    std::vector<EffectSprite*> sprites_;
+    std::vector<std::unique_ptr<EffectSprite>> sprites_;
 };
 
 // "攻撃ヒット殴る": a blow, "attack_w" (128 x 128 cells) at twice its size, alpha 200.

@@ -36,18 +36,17 @@ EffectImage Init(int x, int y, float scale, float alpha) {
 
 // An image of a picture whose size was read once for several boards; without a size (the
 // picture is missing or unreadable) a record without a board.
-EffectImage* MakeSized(const std::string& path, bool known, int width, int height, const EffectImage& init) {
+EffectImagePtr MakeSized(const std::string& path, bool known, int width, int height, const EffectImage& init) {
     if (!known) {
-        auto* image = new EffectImage(init);
-        image->board = nullptr;
+        EffectImagePtr image = NewImage(init);
         image->width = image->height = 0;
         return image;
     }
     return MakeImage(path, width, height, init);
 }
 
-void DrawAll(const std::vector<EffectImage*>& images) {
-    for (const EffectImage* image : images) DrawImage(*image);
+void DrawAll(const std::vector<EffectImagePtr>& images) {
+    for (const auto& image : images) DrawImage(*image);
 }
 
 }  // namespace
@@ -68,13 +67,13 @@ void CenterLineEffect::Load() {
 }
 
 void CenterLineEffect::Unload() {
-    for (EffectImage*& line : lines_) ReleaseImage(line);
+    for (EffectImagePtr& line : lines_) ReleaseImage(line);
 }
 
 void CenterLineEffect::Update() {
     const int shown = counter_ / FramesEach;
     for (int i = 0; i < 3; ++i) {
-        EffectImage* line = lines_[static_cast<std::size_t>(i)];
+        EffectImage* line = lines_[static_cast<std::size_t>(i)].get();
         if (!line) continue;
         line->alpha = i == shown ? static_cast<float>(ShownAlpha) : 0.0f;
         ApplyImage(*line);
@@ -83,7 +82,7 @@ void CenterLineEffect::Update() {
 }
 
 void CenterLineEffect::Draw() {
-    for (const EffectImage* line : lines_) {
+    for (const auto& line : lines_) {
         if (line) DrawImage(*line);
     }
 }
@@ -164,7 +163,7 @@ void TVEffect::Update() {
     }
     // One number for every tile: tiles that started together stay together.
     const int r = Utility::Random::Next();
-    for (EffectImage* tile : tiles_) {
+    for (const auto& tile : tiles_) {
         if (--tile->counter >= 0) continue;
         tile->counter = std::max(r % WaitRange, ShortestWait);
         // Between two rows: an even row steps up, the odd one below it steps back down.
@@ -246,8 +245,8 @@ void VirusMemoryEffect::UpdateParticle(EffectSprite& p) {
 }
 
 void VirusMemoryEffect::Update() {
-    for (EffectSprite* p : particles_) UpdateParticle(*p);
-    for (EffectImage* veil : veils_) {
+    for (const auto& p : particles_) UpdateParticle(*p);
+    for (const auto& veil : veils_) {
         if (veil->state == Brightening) {
             veil->alpha += 1.0f;
             if (veil->alpha > VeilBrightest) {
@@ -296,7 +295,7 @@ void DriftEffect::Load() {
 void DriftEffect::Unload() { ReleaseImages(wisps_); }
 
 void DriftEffect::Update() {
-    for (EffectImage* wisp : wisps_) {
+    for (const auto& wisp : wisps_) {
         wisp->x += static_cast<std::int32_t>(std::trunc(wisp->vx));
         wisp->x += 1;
         if (wisp->x >= WrapAt) wisp->x = WrapX;
@@ -336,7 +335,7 @@ void RunEffect::Load() {
 void RunEffect::Unload() { ReleaseImages(lines_); }
 
 void RunEffect::Update() {
-    for (EffectImage* line : lines_) {
+    for (const auto& line : lines_) {
         if (line->state == Waiting && --line->counter <= 0) line->state = Running;
         if (line->state != Running) continue;
         line->x = static_cast<std::int32_t>(std::trunc(static_cast<float>(line->x) + line->vx));
@@ -370,7 +369,7 @@ void GokouEffect::Unload() {
 
 void GokouEffect::Update() {
     angle_ += Step;
-    for (EffectImage* image : {a_, b_}) {
+    for (EffectImage* image : {a_.get(), b_.get()}) {
         if (!image) continue;
         image->x = GetX();
         image->y = GetY();

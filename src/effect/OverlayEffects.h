@@ -45,12 +45,12 @@ public:
 
     // Picture i (0 to 2), under the texture folder.
     static std::string PicturePath(int i);
-    const std::array<EffectImage*, 3>& GetLines() const { return lines_; }
+    const std::array<EffectImagePtr, 3>& GetLines() const { return lines_; }
     // Frames of the turn, 0 to 11: picture counter / 4 shows in the next update.
     int GetCounter() const { return counter_; }
 
 private:
-    std::array<EffectImage*, 3> lines_{};
+    std::array<EffectImagePtr, 3> lines_{};
     std::int32_t counter_ = 0;
 };
 
@@ -80,16 +80,16 @@ public:
 
     static std::string BasePath();
     static std::string FramePath();
-    const EffectImage* GetBase() const { return base_; }
-    const EffectImage* GetFrame() const { return frame_; }
+    const EffectImage* GetBase() const { return base_.get(); }
+    const EffectImage* GetFrame() const { return frame_.get(); }
     bool IsDream() const { return dream_; }
     // The frame's alpha (also without a board) and where it is heading.
     int GetFrameAlpha() const { return frameAlpha_; }
     int GetDirection() const { return direction_; }
 
 private:
-    EffectImage* base_ = nullptr;
-    EffectImage* frame_ = nullptr;
+    EffectImagePtr base_;
+    EffectImagePtr frame_;
     bool dream_ = false;
     std::int32_t frameAlpha_ = StartAlpha;
     std::int32_t direction_ = Rising;
@@ -129,13 +129,13 @@ public:
 
     static std::string TilePath();
     static std::string LinePath();
-    const EffectImage* GetLine() const { return line_; }
+    const EffectImage* GetLine() const { return line_.get(); }
     // Row by row; each tile's counter is its wait.
-    const std::vector<EffectImage*>& GetTiles() const { return tiles_; }
+    const std::vector<EffectImagePtr>& GetTiles() const { return tiles_; }
 
 private:
-    EffectImage* line_ = nullptr;
-    std::vector<EffectImage*> tiles_;
+    EffectImagePtr line_;
+    std::vector<EffectImagePtr> tiles_;
 };
 
 // A virus-infected recollection: four large veils that fade in to 128 and breathe between 128
@@ -173,16 +173,16 @@ public:
 
     static std::string VeilPath();
     // Each sparkle's point is refX, refY; delay is its wait, state Waiting or Rising.
-    const std::vector<EffectSprite*>& GetParticles() const { return particles_; }
-    std::vector<EffectSprite*>& GetParticles() { return particles_; }
+    const std::vector<std::unique_ptr<EffectSprite>>& GetParticles() const { return particles_; }
+    std::vector<std::unique_ptr<EffectSprite>>& GetParticles() { return particles_; }
     // Each veil's state is its direction.
-    const std::vector<EffectImage*>& GetVeils() const { return veils_; }
+    const std::vector<EffectImagePtr>& GetVeils() const { return veils_; }
 
 private:
     void UpdateParticle(EffectSprite& p);
 
-    std::vector<EffectSprite*> particles_;
-    std::vector<EffectImage*> veils_;
+    std::vector<std::unique_ptr<EffectSprite>> particles_;
+    std::vector<EffectImagePtr> veils_;
 };
 
 // Ten wisps that drift right, two or three pixels a frame, and come back from the left once past
@@ -208,8 +208,8 @@ public:
     int GetLayer() override { return 2; }
 
     // Each wisp's vx is its speed.
-    const std::vector<EffectImage*>& GetWisps() const { return wisps_; }
-    std::vector<EffectImage*>& GetWisps() { return wisps_; }
+    const std::vector<EffectImagePtr>& GetWisps() const { return wisps_; }
+    std::vector<EffectImagePtr>& GetWisps() { return wisps_; }
 
 protected:
     // The picture (under the effect pictures' folder); a width of 0 takes the picture's own size.
@@ -222,7 +222,7 @@ private:
     int height_;
     const int* rows_;
     int rowCount_;
-    std::vector<EffectImage*> wisps_;
+    std::vector<EffectImagePtr> wisps_;
 };
 
 // Drifting black fog, at the picture's own size, on five rows from the top of the screen to its
@@ -277,10 +277,10 @@ public:
     static std::string PicturePath();
     // Each line's counter is its wait and its state Waiting or Running; the board's corner is
     // 128 left of and 16 above its point.
-    const std::vector<EffectImage*>& GetLines() const { return lines_; }
+    const std::vector<EffectImagePtr>& GetLines() const { return lines_; }
 
 private:
-    std::vector<EffectImage*> lines_;
+    std::vector<EffectImagePtr> lines_;
 };
 
 // A halo drawn over the whole scene by the effect manager: the picture turned one way, the same
@@ -305,13 +305,13 @@ public:
     bool IsFinished() override { return false; }
 
     static std::string PicturePath();
-    const EffectImage* GetA() const { return a_; }
-    const EffectImage* GetB() const { return b_; }
+    const EffectImage* GetA() const { return a_.get(); }
+    const EffectImage* GetB() const { return b_.get(); }
     float GetAngle() const { return angle_; }
 
 private:
-    EffectImage* a_ = nullptr;
-    EffectImage* b_ = nullptr;
+    EffectImagePtr a_;
+    EffectImagePtr b_;
     float angle_ = 0.0f;
 };
 

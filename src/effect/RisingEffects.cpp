@@ -22,7 +22,7 @@ constexpr const char* kFeather = "feather.png";
 std::int32_t Around(int standingX, int spread) { return standingX + Rand(spread) - spread / 2; }
 
 // A new sprite of the animation, waiting, invisible and stopped, at (x, y) by its middle.
-EffectSprite* WaitingSprite(std::vector<EffectSprite*>& sprites, const std::string& animation) {
+EffectSprite* WaitingSprite(std::vector<std::unique_ptr<EffectSprite>>& sprites, const std::string& animation) {
     EffectSprite* s = MakeSprite(sprites, animation);
     s->playMode = Parts::Animator::Stopped;
     s->frame = 0;
@@ -78,11 +78,11 @@ void RisingSpritesEffect::Unload() {
 
 void RisingSpritesEffect::Draw() {
     DrawSprites(sprites_);
-    for (const EffectImage* image : images_) DrawImage(*image);
+    for (const auto& image : images_) DrawImage(*image);
 }
 
 bool RisingSpritesEffect::AllPicturesDone() const {
-    for (const EffectImage* image : images_) {
+    for (const auto& image : images_) {
         if (image->state != PictureDone) return false;
     }
     return true;
@@ -147,9 +147,9 @@ void LoveUpEffect::Load() {
         init.alpha = 0.0f;
         init.counter = IconInterval * j;
         init.state = PictureWaiting;
-        EffectImage* icon = MakeImage(path, PieceSize, PieceSize, init);
+        EffectImagePtr icon = MakeImage(path, PieceSize, PieceSize, init);
         ApplyImageByMiddle(*icon, PieceHalf);
-        images_.push_back(icon);
+        images_.push_back(std::move(icon));
     }
 
     if (auto* sounds = Audio::SoundManager::GetInstance()) {
@@ -159,8 +159,8 @@ void LoveUpEffect::Load() {
 }
 
 void LoveUpEffect::Update() {
-    for (EffectSprite* s : sprites_) UpdateRising(*s);
-    for (EffectImage* icon : images_) {
+    for (const auto& s : sprites_) UpdateRising(*s);
+    for (const auto& icon : images_) {
         switch (icon->state) {
             case PictureWaiting:
                 if (icon->counter > 0) {
@@ -217,9 +217,9 @@ void TovanDeadEffect::Load() {
         init.alpha = 0.0f;
         init.counter = FeatherInterval * j;
         init.state = PictureWaiting;
-        EffectImage* feather = MakeImage(path, PieceSize, PieceSize, init);
+        EffectImagePtr feather = MakeImage(path, PieceSize, PieceSize, init);
         ApplyImageByMiddle(*feather, PieceHalf);
-        images_.push_back(feather);
+        images_.push_back(std::move(feather));
     }
 
     for (int i = 0; i < StarCount; ++i) {
@@ -236,8 +236,8 @@ void TovanDeadEffect::Load() {
 }
 
 void TovanDeadEffect::Update() {
-    for (EffectSprite* s : sprites_) UpdateRising(*s);
-    for (EffectImage* feather : images_) {
+    for (const auto& s : sprites_) UpdateRising(*s);
+    for (const auto& feather : images_) {
         if (feather->state == PictureWaiting) {
             if (--feather->counter > 0) continue;
             feather->alpha = FeatherAlpha;
@@ -277,7 +277,7 @@ void VirusFlyEffect::Load() {
 }
 
 void VirusFlyEffect::Update() {
-    for (EffectSprite* s : sprites_) {
+    for (const auto& s : sprites_) {
         if (s->state == SpriteWaiting) {
             if (CountDown(*s, Parts::Animator::Looping)) s->state = SpriteDrifting;
         } else if (s->state == SpriteDrifting) {

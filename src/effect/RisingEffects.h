@@ -45,15 +45,15 @@ public:
     // Every sprite in list order, then every picture in list order.
     void Draw() override;
 
-    const std::vector<EffectSprite*>& GetSprites() const { return sprites_; }
-    const std::vector<EffectImage*>& GetImages() const { return images_; }
+    const std::vector<std::unique_ptr<EffectSprite>>& GetSprites() const { return sprites_; }
+    const std::vector<EffectImagePtr>& GetImages() const { return images_; }
 
 protected:
     // True when every picture has reached PictureDone (also when there are none).
     bool AllPicturesDone() const;
 
-    std::vector<EffectSprite*> sprites_;
-    std::vector<EffectImage*> images_;
+    std::vector<std::unique_ptr<EffectSprite>> sprites_;
+    std::vector<EffectImagePtr> images_;
 };
 
 class LoveUpEffect : public RisingSpritesEffect {

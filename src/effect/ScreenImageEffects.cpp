@@ -17,7 +17,7 @@ constexpr const char* kFlashFolder = "カメラフラッシュ\\";
 constexpr const char* kFlashPictures[2] = {"flash01.png", "flash02.png"};
 
 // A picture at its own size, opaque, with its corner at (0, 0).
-EffectImage* OpaqueAtOwnSize(const std::string& path) {
+EffectImagePtr OpaqueAtOwnSize(const std::string& path) {
     EffectImage init;
     init.alpha = 255.0f;
     return MakeImageAtOwnSize(path, init);
@@ -58,7 +58,7 @@ void BgTearDropEffect::Load() {
 void BgTearDropEffect::Unload() { ReleaseImages(tears_); }
 
 void BgTearDropEffect::Update() {
-    for (EffectImage* tear : tears_) {
+    for (const auto& tear : tears_) {
         EffectImage& t = *tear;
         switch (t.state) {
             case TearAppearing:
@@ -100,11 +100,11 @@ void BgTearDropEffect::Update() {
 }
 
 void BgTearDropEffect::Draw() {
-    for (const EffectImage* tear : tears_) DrawImage(*tear);
+    for (const auto& tear : tears_) DrawImage(*tear);
 }
 
 bool BgTearDropEffect::IsFinished() {
-    for (const EffectImage* tear : tears_) {
+    for (const auto& tear : tears_) {
         if (tear->state != TearDone) return false;
     }
     return true;
@@ -141,7 +141,7 @@ void BloodEffect::Unload() {
 }
 
 void BloodEffect::Update() {
-    for (EffectImage* image : {first_, second_}) {
+    for (EffectImage* image : {first_.get(), second_.get()}) {
         if (image) Parts::BoardOps::SetPosition(image->board, GetX(), GetY());
     }
     ++frameCount_;
@@ -204,7 +204,7 @@ void OuraEffect::Load() {
 void OuraEffect::Unload() { ReleaseSprites(sprites_); }
 
 void OuraEffect::Update() {
-    for (EffectSprite* s : sprites_) {
+    for (const auto& s : sprites_) {
         s->refX = GetX();
         s->refY = GetY();
         s->x = GetX();

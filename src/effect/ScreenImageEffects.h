@@ -47,10 +47,10 @@ public:
     void Draw() override;
     bool IsFinished() override;
 
-    const std::vector<EffectImage*>& GetTears() const { return tears_; }
+    const std::vector<EffectImagePtr>& GetTears() const { return tears_; }
 
 private:
-    std::vector<EffectImage*> tears_;
+    std::vector<EffectImagePtr> tears_;
 };
 
 class BloodEffect : public QuarnEffect {
@@ -84,8 +84,8 @@ public:
     Drawing::TextureBoard* GetShownBoard() const;
 
 private:
-    EffectImage* first_ = nullptr;
-    EffectImage* second_ = nullptr;
+    EffectImagePtr first_;
+    EffectImagePtr second_;
     std::int32_t frameCount_ = 0;
 };
 
@@ -116,7 +116,7 @@ public:
     int GetPicture() const { return picture_; }
 
 private:
-    EffectImage* image_ = nullptr;
+    EffectImagePtr image_;
     std::int32_t flashX_ = 0;
     std::int32_t flashY_ = 0;
     std::int32_t countdown_ = 0;
@@ -137,10 +137,10 @@ public:
     void Draw() override;
     bool IsFinished() override { return false; }
 
-    const std::vector<EffectSprite*>& GetSprites() const { return sprites_; }
+    const std::vector<std::unique_ptr<EffectSprite>>& GetSprites() const { return sprites_; }
 
 private:
-    std::vector<EffectSprite*> sprites_;
+    std::vector<std::unique_ptr<EffectSprite>> sprites_;
 };
 
 }  // namespace Effect

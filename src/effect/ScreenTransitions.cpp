@@ -58,17 +58,17 @@ void ScreenExchangeEffect::Load() {
     ScreenExchangeEffect::Unload();
     ExchangeEffect::Load();
     // Size 0 x 0: the frame gives the drawn size.
-    coverImage = new TransitionImage(Parts::BoardOps::Create(0, 0, CoverPath()), 255, std::string());
+    coverImage = std::make_unique<TransitionImage>(Parts::BoardOps::Create(0, 0, CoverPath()), 255, std::string());
     alphaOffset_ = 0;
     lowestAlpha_ = highestAlpha_ = -1;
     // The cover above the captured picture.
-    Show(capturedImage);
-    Show(coverImage);
+    Show(capturedImage.get());
+    Show(coverImage.get());
 }
 
 void ScreenExchangeEffect::Unload() {
     if (!coverImage) return;
-    Hide(capturedImage);
+    Hide(capturedImage.get());
     Discard(coverImage);
 }
 
@@ -160,7 +160,7 @@ void ScreenExchangeEffect::Update() {
         state = Settled;
     } else {
         // The cover hides the old picture by itself now.
-        Hide(capturedImage);
+        Hide(capturedImage.get());
         state = Settled;
     }
 }
@@ -174,13 +174,13 @@ void FadeOutExchangeEffect::Load() {
     ExchangeEffect::Load();
     blackBoard = Parts::BoardOps::CreateColor(kScreenSize.width, kScreenSize.height);
     Parts::BoardOps::SetColour(blackBoard, 0x000000);
-    blackImage = new TransitionImage(blackBoard, 255, "FadeOutBlackBoard");
+    blackImage = std::make_unique<TransitionImage>(blackBoard, 255, "FadeOutBlackBoard");
     pictureAlpha_ = 255;
     blackAlpha_ = 255;
     fadeInRequested = 0;
     // The captured picture above the black.
-    Show(blackImage);
-    Show(capturedImage);
+    Show(blackImage.get());
+    Show(capturedImage.get());
     state = Running;
 }
 
@@ -233,12 +233,12 @@ void LeftFadeOutExchangeEffect::Load() {
     LeftFadeOutExchangeEffect::Unload();
     ExchangeEffect::Load();
     darkBoard = Parts::BoardOps::Create(kScreenSize.width, kScreenSize.height, DarkPath());
-    if (darkBoard) darkImage = new TransitionImage(darkBoard, 255, "LeftFadeOutBlackBoard");
+    if (darkBoard) darkImage = std::make_unique<TransitionImage>(darkBoard, 255, "LeftFadeOutBlackBoard");
     position = 0;
     wipedTexture_ = nullptr;
     // The captured picture above the dark one.
-    Show(darkImage);
-    Show(capturedImage);
+    Show(darkImage.get());
+    Show(capturedImage.get());
     state = Running;
 }
 
@@ -319,10 +319,10 @@ void ColorFadeExchangeEffect::LoadColour() {
     ExchangeEffect::Load();
     Drawing::TextureBoard* board = Parts::BoardOps::CreateColor(kScreenSize.width, kScreenSize.height);
     Parts::BoardOps::SetColour(board, ParseColour(colour));
-    colourImage = new TransitionImage(board, startAlpha_, std::string());
+    colourImage = std::make_unique<TransitionImage>(board, startAlpha_, std::string());
     alpha_ = startAlpha_;
-    if (showCapture_) Show(capturedImage);
-    Show(colourImage);
+    if (showCapture_) Show(capturedImage.get());
+    Show(colourImage.get());
     state = Running;
 }
 
@@ -350,13 +350,13 @@ void ColorFadeExchangeEffect::Update() {
 
 namespace {
 
-ExchangeEffect* MakeScreenExchange(const std::string&) { return new ScreenExchangeEffect(); }
-ExchangeEffect* MakeFadeOut(const std::string&) { return new FadeOutExchangeEffect(); }
-ExchangeEffect* MakeLeftFadeOut(const std::string&) { return new LeftFadeOutExchangeEffect(); }
+std::unique_ptr<ExchangeEffect> MakeScreenExchange(const std::string&) { return std::make_unique<ScreenExchangeEffect>(); }
+std::unique_ptr<ExchangeEffect> MakeFadeOut(const std::string&) { return std::make_unique<FadeOutExchangeEffect>(); }
+std::unique_ptr<ExchangeEffect> MakeLeftFadeOut(const std::string&) { return std::make_unique<LeftFadeOutExchangeEffect>(); }
 
 template <class Fade>
-ExchangeEffect* MakeColourFade(const std::string& colour) {
-    auto* fade = new Fade();
+std::unique_ptr<ExchangeEffect> MakeColourFade(const std::string& colour) {
+    auto fade = std::make_unique<Fade>();
     fade->SetColor(colour);
     return fade;
 }

@@ -64,11 +64,11 @@ public:
     std::int32_t GetAlphaOffset() const { return alphaOffset_; }
 
     // What the transition holds, read-only (tests look inside through these).
-    TransitionImage* GetCoverImage() const { return coverImage; }
+    TransitionImage* GetCoverImage() const { return coverImage.get(); }
 
 private:
     std::int32_t finished = 0;
-    TransitionImage* coverImage = nullptr;
+    std::unique_ptr<TransitionImage> coverImage;
 
     // Writes the cover's alpha from the mask; nothing without a device, a cover or a mask.
     // The steps taken so far are first written into the texels the mask does not reach.
@@ -104,7 +104,7 @@ public:
     void FinishExchange();
 
     // What the transition holds, read-only (tests look inside through these).
-    TransitionImage* GetBlackImage() const { return blackImage; }
+    TransitionImage* GetBlackImage() const { return blackImage.get(); }
     std::int32_t GetFadeInRequested() const { return fadeInRequested; }
 
 private:
@@ -112,7 +112,7 @@ private:
     std::int32_t finished = 0;
     std::int32_t fadeInRequested = 0;
     Drawing::TextureBoard* blackBoard = nullptr;
-    TransitionImage* blackImage = nullptr;
+    std::unique_ptr<TransitionImage> blackImage;
 
     // The alphas the fade steps, kept here so that the timing holds without boards too.
     std::int32_t pictureAlpha_ = 255;
@@ -149,7 +149,7 @@ public:
 
     // What the transition holds, read-only (tests look inside through these).
     Drawing::TextureBoard* GetDarkBoard() const { return darkBoard; }
-    TransitionImage* GetDarkImage() const { return darkImage; }
+    TransitionImage* GetDarkImage() const { return darkImage.get(); }
     std::int32_t GetDone() const { return done; }
     std::int32_t GetWipePosition() const { return position; }
 
@@ -158,7 +158,7 @@ private:
     std::int32_t finished = 0;
     std::int32_t done = 0;
     Drawing::TextureBoard* darkBoard = nullptr;
-    TransitionImage* darkImage = nullptr;
+    std::unique_ptr<TransitionImage> darkImage;
 
     // The texture and position the last frame wiped, so a frame that follows it writes only
     // the columns that change.
@@ -190,13 +190,13 @@ public:
     static std::uint32_t ParseColour(const std::string& text);
 
     // What the transition holds, read-only (tests look inside through these).
-    TransitionImage* GetColourImage() const { return colourImage; }
+    TransitionImage* GetColourImage() const { return colourImage.get(); }
 
 private:
     std::int32_t step = 10;
     std::int32_t finished = 0;
     std::string colour;
-    TransitionImage* colourImage = nullptr;
+    std::unique_ptr<TransitionImage> colourImage;
 
 protected:
     // startAlpha: the colour's alpha after Load; it moves toward 255 - startAlpha. showCapture:

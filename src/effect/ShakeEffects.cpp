@@ -113,10 +113,7 @@ void ShakeEffect::Unload() {
     if (Parts::Object* target = Resolve()) Place(target, restX_, restY_);
 }
 
-AllShakeEffect::~AllShakeEffect() {
-    for (ShakeEffect* s : shakes_) delete s;
-    shakes_.clear();
-}
+AllShakeEffect::~AllShakeEffect() = default;
 
 void AllShakeEffect::Load() {
     Unload();
@@ -124,21 +121,21 @@ void AllShakeEffect::Load() {
     if (!objects) return;
     for (const char* layerName : Layers) {
         if (objects->CountOnLayer(Parts::ObjectManager::GetLayerIndex(layerName)) == 0) continue;
-        auto* shake = new ShakeEffect();
+        auto shake = std::make_unique<ShakeEffect>();
         shake->SetPlacement(layerName, "");
         shake->Load();
-        shakes_.push_back(shake);
+        shakes_.push_back(std::move(shake));
     }
 }
 
 void AllShakeEffect::Update() {
     for (std::size_t i = 0; i < shakes_.size();) {
-        ShakeEffect* shake = shakes_[i];
+        ShakeEffect* shake = shakes_[i].get();
         shake->Update();
         if (shake->IsFinished()) {
+            std::unique_ptr<ShakeEffect> done = std::move(shakes_[i]);
             shakes_.erase(shakes_.begin() + static_cast<std::ptrdiff_t>(i));
-            shake->Unload();
-            delete shake;
+            done->Unload();
         } else {
             ++i;
         }
@@ -146,10 +143,7 @@ void AllShakeEffect::Update() {
 }
 
 void AllShakeEffect::Unload() {
-    for (ShakeEffect* s : shakes_) {
-        s->Unload();
-        delete s;
-    }
+    for (const auto& s : shakes_) s->Unload();
     shakes_.clear();
 }
 

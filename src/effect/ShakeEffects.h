@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "effect/QuarnEffect.h"
@@ -88,10 +89,10 @@ public:
     bool IsFinished() override { return shakes_.empty(); }
 
     // In creation order; owned, not listed with the effect manager.
-    const std::vector<ShakeEffect*>& GetShakes() const { return shakes_; }
+    const std::vector<std::unique_ptr<ShakeEffect>>& GetShakes() const { return shakes_; }
 
 private:
-    std::vector<ShakeEffect*> shakes_;
+    std::vector<std::unique_ptr<ShakeEffect>> shakes_;
 };
 
 }  // namespace Effect

@@ -83,28 +83,25 @@ bool MouseDecorater::FullScreenOn() {
 int MouseDecorater::LoadCursors() {
     const std::string folder = Parts::Resources::TextureFolder() + kCursorFolder;
     for (const char* file : kCursorFiles) {
-        auto* image = new Parts::BoardImages;
+        auto image = std::make_unique<Parts::BoardImages>();
         image->LoadImage(folder + file);
         image->x = 0;
         image->y = 0;
         image->AddFrame(0, 0, CursorSize, CursorSize, 0);
-        images.push_back(image);
+        images.push_back(std::move(image));
     }
     return 1;
 }
 
 void MouseDecorater::UnloadCursors() {
     currentImage = nullptr;
-    for (Parts::BoardImages* image : images) {
-        image->Unload();
-        delete image;
-    }
+    for (const auto& image : images) image->Unload();
     images.clear();
 }
 
 void MouseDecorater::Apply(int type) {
     if (DesignCursorOn()) {
-        currentImage = static_cast<std::size_t>(type) < images.size() ? images[static_cast<std::size_t>(type)] : nullptr;
+        currentImage = static_cast<std::size_t>(type) < images.size() ? images[static_cast<std::size_t>(type)].get() : nullptr;
         ShowSystemCursor(false);
     } else {
         currentImage = nullptr;
@@ -130,7 +127,7 @@ void MouseDecorater::Update() {
     int px = 0, py = 0;
     const bool inside = ReadPointer(px, py);
     // The hot spot is the image's top-left pixel.
-    for (Parts::BoardImages* image : images) {
+    for (const auto& image : images) {
         image->x = px;
         image->y = py;
     }
@@ -144,7 +141,7 @@ void MouseDecorater::Update() {
         }
     }
     if (design && currentImage == nullptr && !images.empty()) {
-        currentImage = images.front();
+        currentImage = images.front().get();
         ShowSystemCursor(false);
     }
 }

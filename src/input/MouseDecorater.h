@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "utility/Singleton.h"
@@ -64,7 +65,7 @@ public:
     Parts::BoardImages* GetCurrentImage() const { return currentImage; }
 
     int requestedType = Arrow;
-    std::vector<Parts::BoardImages*> images;
+    std::vector<std::unique_ptr<Parts::BoardImages>> images;
     Parts::BoardImages* currentImage = nullptr;
 
 private:

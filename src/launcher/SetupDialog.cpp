@@ -113,7 +113,7 @@ std::string FolderOf(const std::string& programPath) {
 std::string PackagePath(const std::string& programPath) { return FolderOf(programPath) + kPackageName; }
 
 std::unique_ptr<SetupDialog> SetupDialog::Create(const Options& options, std::string* error) {
-    std::unique_ptr<SetupDialog> dialog(new SetupDialog());
+    auto dialog = std::make_unique<SetupDialog>(Key{});
     dialog->options_ = options;
     Options& own = dialog->options_;
     if (own.programPath.empty()) own.programPath = platform::files::ProgramPath();

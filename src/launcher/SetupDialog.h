@@ -110,6 +110,12 @@ public:
     // picture that cannot be read is said on stderr and drawn as a plain panel of its usual size.
     // Null when no window or device can be made; error (when given) says why.
     static std::unique_ptr<SetupDialog> Create(const Options& options, std::string* error = nullptr);
+    // Only Create can make one: the key is its own.
+    class Key {
+        friend class SetupDialog;
+        Key() = default;
+    };
+    explicit SetupDialog(Key) {}
     ~SetupDialog();
     SetupDialog(const SetupDialog&) = delete;
     SetupDialog& operator=(const SetupDialog&) = delete;
@@ -142,7 +148,6 @@ public:
     platform::gfx::Device& GetDevice() const { return *device_; }
 
 private:
-    SetupDialog() = default;
     void Activate(Button button);
     // Says in a box that no opener could be started, when it could not.
     void Opened(bool started);

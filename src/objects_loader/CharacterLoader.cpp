@@ -6,7 +6,7 @@
 
 namespace ObjectsLoader {
 
-CharacterData* CharacterLoader::Load(const std::string& archivePath) {
+std::unique_ptr<CharacterData> CharacterLoader::Load(const std::string& archivePath) {
     if (archivePath.empty()) return nullptr;
     std::vector<std::uint8_t> bytes;
     if (!Parts::Resources::ReadResource(archivePath, bytes)) return nullptr;

@@ -28,10 +28,10 @@ public:
 
     // The record of the archive entry at path, or null (empty path, missing entry, malformed
     // file). The caller owns the record.
-    CharacterData* Load(const std::string& archivePath);
+    std::unique_ptr<CharacterData> Load(const std::string& archivePath);
 
     // Parses the bytes of a file; null when they are malformed.
-    static CharacterData* Parse(const std::uint8_t* data, std::size_t size);
+    static std::unique_ptr<CharacterData> Parse(const std::uint8_t* data, std::size_t size);
 };
 
 }  // namespace ObjectsLoader

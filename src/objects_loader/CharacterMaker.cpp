@@ -45,7 +45,7 @@ std::string CharacterMaker::FileNameOf(const std::string& path) {
     return path.substr(cut);
 }
 
-Parts::Character* CharacterMaker::Make(const CharacterData* data) {
+std::unique_ptr<Parts::Character> CharacterMaker::Make(const CharacterData* data) {
     if (data == nullptr || data->name.empty() || data->texturePath.empty()) return nullptr;
     auto character = std::make_unique<Parts::Character>();
     character->name = data->name;
@@ -79,7 +79,7 @@ Parts::Character* CharacterMaker::Make(const CharacterData* data) {
         }
         character->animationParts.push_back(std::move(part));
     }
-    return character.release();
+    return character;
 }
 
 }  // namespace ObjectsLoader

@@ -2,6 +2,7 @@
 // sheet texture (so they share it): the body, then faces, eyes and mouths, then the animations.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "objects_loader/CharacterData.h"
@@ -18,7 +19,7 @@ public:
 
     // A new character (state 0, alpha 0), or null for null data, an empty name or texture path,
     // or a sheet that cannot be loaded. The record stays the caller's.
-    Parts::Character* Make(const CharacterData* data);
+    std::unique_ptr<Parts::Character> Make(const CharacterData* data);
 
     // The file name and extension of a path (what follows its last "\\" or "/").
     static std::string FileNameOf(const std::string& path);

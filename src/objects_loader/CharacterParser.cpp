@@ -83,7 +83,7 @@ bool ReadAnimationList(ByteReader& r, std::vector<std::unique_ptr<AnimationData>
 
 }  // namespace
 
-CharacterData* CharacterLoader::Parse(const std::uint8_t* data, std::size_t size) {
+std::unique_ptr<CharacterData> CharacterLoader::Parse(const std::uint8_t* data, std::size_t size) {
     ByteReader r(data, size);
     auto character = std::make_unique<CharacterData>();
     if (!ReadString(r, character->name) || !ReadString(r, character->texturePath) ||
@@ -92,7 +92,7 @@ CharacterData* CharacterLoader::Parse(const std::uint8_t* data, std::size_t size
         !ReadPartList(r, character->mouths) || !ReadAnimationList(r, character->animations)) {
         return nullptr;
     }
-    return character.release();
+    return character;
 }
 
 }  // namespace ObjectsLoader

@@ -10,8 +10,6 @@ BoardImages::BoardImages() = default;
 
 BoardImages::~BoardImages() {
     BoardOps::Destroy(board);
-    for (FrameInfo* f : frames) delete f;
-    frames.clear();
 }
 
 void BoardImages::Unload() { BoardOps::Destroy(board); }
@@ -33,13 +31,13 @@ void BoardImages::SetBoard(Drawing::TextureBoard* newBoard) {
 }
 
 void BoardImages::AddFrame(int sourceX, int sourceY, int width, int height, int durationMs) {
-    auto* f = new FrameInfo;
+    auto f = std::make_unique<FrameInfo>();
     f->duration = durationMs;
     f->width = width;
     f->height = height;
     f->sourceX = sourceX;
     f->sourceY = sourceY;
-    frames.push_back(f);
+    frames.push_back(std::move(f));
 }
 
 std::uint8_t BoardImages::GetAlpha() const { return BoardOps::Alpha(board); }
@@ -73,7 +71,7 @@ void BoardImages::Update() {
     if (!playing || frames.empty()) return;
     const int count = static_cast<int>(frames.size());
     if (frame < 0 || frame >= count) frame = 0;
-    const FrameInfo* current = frames[static_cast<std::size_t>(frame)];
+    const FrameInfo* current = frames[static_cast<std::size_t>(frame)].get();
     if (current->duration == 0) return;
     const platform::clock::Millis now = platform::clock::Now();
     if (platform::clock::Elapsed(now, lastChange) < current->duration) return;
@@ -95,7 +93,7 @@ void BoardImages::Draw() { DrawWithParent(nullptr); }
 
 void BoardImages::DrawWithParent(const Drawing::Matrix* parent) {
     if (board == nullptr || frame < 0 || frame >= static_cast<int>(frames.size())) return;
-    const FrameInfo* f = frames[static_cast<std::size_t>(frame)];
+    const FrameInfo* f = frames[static_cast<std::size_t>(frame)].get();
     BoardOps::SetSize(board, f->width, f->height);
     BoardOps::SetSource(board, f->sourceX, f->sourceY);
     BoardOps::DrawAt(board, x + offsetX, y + offsetY, parent);

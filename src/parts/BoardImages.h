@@ -37,7 +37,7 @@ public:
     };
 
     BoardImages();
-    // Deletes the board through the board manager, and every frame.
+    // Deletes the board through the board manager.
     ~BoardImages() override;
 
     // Deletes the board through the board manager and forgets it.
@@ -75,7 +75,7 @@ public:
     std::int32_t fadeMode = NoFade;
     std::uint8_t fadeStep = 0;
     Drawing::TextureBoard* board = nullptr;
-    std::vector<FrameInfo*> frames;
+    std::vector<std::unique_ptr<FrameInfo>> frames;
 };
 
 // Moves one image board in a straight line to a point over 30 steps, decelerating; the last step

@@ -1,5 +1,6 @@
 #include "parts/BoardOps.h"
 
+#include "drawing/BoardHandle.h"
 #include "drawing/Matrix.h"
 #include "drawing/TextureBoard.h"
 #include "drawing/TextureBoardManager.h"
@@ -18,9 +19,9 @@ Drawing::TextureBoard* CreateColor(int width, int height) {
 }
 
 void Destroy(Drawing::TextureBoard*& board) {
-    if (board == nullptr) return;
-    if (auto* manager = Drawing::TextureBoardManager::GetInstance()) manager->DestroyBoard(board);
-    // Without a manager the board went with it (the manager deletes what is still listed).
+    // Handed back through the handle, the one place boards are freed (without a manager the board
+    // went with it).
+    Drawing::BoardHandle handedBack(board);
     board = nullptr;
 }
 

@@ -1,17 +1,25 @@
 #include "parts/Dialog.h"
 
+#include <utility>
+
 #include "parts/BoardOps.h"
+#include "parts/ObjectManager.h"
 
 namespace Parts {
 
 namespace {
 Object** g_overlaySlot = nullptr;
+
+std::unique_ptr<Object>& Retired() {
+    static std::unique_ptr<Object> retired;
+    return retired;
+}
 }  // namespace
 
-Dialog::~Dialog() { BoardOps::Destroy(backBoard); }
+Dialog::~Dialog() = default;
 
 void Dialog::Draw() {
-    if (backBoard) BoardOps::DrawPlain(backBoard);
+    if (backBoard) BoardOps::DrawPlain(backBoard.get());
 }
 
 void Dialog::SetOverlaySlot(Object** slot) { g_overlaySlot = slot; }
@@ -27,5 +35,17 @@ void Dialog::SetModalOverlay(Object* overlay) {
 void Dialog::ClearModalOverlay(Object* overlay) {
     if (g_overlaySlot && overlay && *g_overlaySlot == overlay) *g_overlaySlot = nullptr;
 }
+
+void Dialog::Retire(std::unique_ptr<Object> closed) {
+    if (closed == nullptr) return;
+    if (ObjectManager* manager = ObjectManager::GetCurrent()) {
+        manager->DeleteAfterUpdate(std::move(closed));
+        return;
+    }
+    // The one waiting before goes first; this one is still inside its update.
+    std::unique_ptr<Object> previous = std::exchange(Retired(), std::move(closed));
+}
+
+void Dialog::DeleteRetired() { Retired().reset(); }
 
 }  // namespace Parts

@@ -5,19 +5,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
+#include "drawing/BoardHandle.h"
 #include "parts/Object.h"
-
-namespace Drawing {
-class TextureBoard;
-}  // namespace Drawing
 
 namespace Parts {
 
 class Dialog : public Object {
 public:
     Dialog() = default;
-    // Destroys the back board.
     ~Dialog() override;
 
     void Load() override {}
@@ -35,15 +32,21 @@ public:
     static void SetModalOverlay(Object* overlay);
     // Clears it when it is the given object.
     static void ClearModalOverlay(Object* overlay);
+    // Deletes an overlay that has closed while its own update is still running, once that is
+    // safe: after the update pass of the object manager current now (or with that manager).
+    // Without a current manager it waits here and goes when the next closed overlay comes, at
+    // DeleteRetired, or at the program's end.
+    static void Retire(std::unique_ptr<Object> closed);
+    static void DeleteRetired();
 
     // The answer (1 yes, 0 no) and the back board, read-only.
     std::int32_t GetResult() const { return result; }
-    Drawing::TextureBoard* GetBackBoard() const { return backBoard; }
+    Drawing::TextureBoard* GetBackBoard() const { return backBoard.get(); }
 
 protected:
     // Each dialog sets its own answer and back board.
     std::int32_t result = 0;  // 1 yes, 0 no
-    Drawing::TextureBoard* backBoard = nullptr;
+    Drawing::BoardHandle backBoard;
 };
 
 }  // namespace Parts

@@ -1,5 +1,7 @@
 #include "parts/MovieBoard.h"
 
+#include <memory>
+
 #include "drawing/DirectXGraphics.h"
 #include "drawing/TextureBoard.h"
 #include "drawing/TextureBoardManager.h"
@@ -41,7 +43,7 @@ void MovieBoard::Open(const std::string& pathWithoutExtension) {
         // Nothing to show it on: the movie is closed again, and the texture no board took over
         // goes with it.
         renderer.CloseMovie();
-        delete texture;
+        std::unique_ptr<platform::gfx::Texture> untaken(texture);
         return;
     }
     BoardOps::SetSize(board, kScreenSize.width, kScreenSize.height);

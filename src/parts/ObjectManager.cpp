@@ -27,19 +27,17 @@ const std::vector<Object*> kNoObjects;
 ObjectManager::ObjectManager() = default;
 
 ObjectManager::~ObjectManager() {
-    // Effects belong to the effect manager; they only leave the layers here. An object that
-    // stands in two layers is deleted once.
+    // Shown objects (effects among them) only leave the layers. An object that stands in two
+    // layers is deleted once; owned objects on no layer (closed overlays) go last, as a flush
+    // would delete them.
     for (int layer = 0; layer < LayerCount; ++layer) {
-        while (!layers_[layer].empty()) {
-            Object* object = layers_[layer].front();
-            if (IsEffect(object)) {
-                EraseFromLayer(layer, object);
-                continue;
-            }
-            DestroyObject(object, true);
-        }
+        while (!layers_[layer].empty()) ClearFront(layer);
     }
     deferred_.clear();
+    while (!owned_.empty()) {
+        std::unique_ptr<Object> last = std::move(owned_.back());
+        owned_.pop_back();
+    }
     if (g_current == this) g_current = nullptr;
     if (g_updating == this) g_updating = nullptr;
 }
@@ -50,12 +48,36 @@ void ObjectManager::SetCurrent(ObjectManager* manager) { g_current = manager; }
 
 bool ObjectManager::IsEffect(const Object* object) { return object && object->IsEffect(); }
 
-void ObjectManager::AddObject(int layer, Object* object) {
-    if (object == nullptr || !ValidLayer(layer)) return;
+void ObjectManager::Adopt(std::unique_ptr<Object> object) { owned_.push_back(std::move(object)); }
+
+std::unique_ptr<Object> ObjectManager::Release(const Object* object) {
+    auto it = std::find_if(owned_.begin(), owned_.end(), [object](const auto& o) { return o.get() == object; });
+    if (it == owned_.end()) return nullptr;
+    std::unique_ptr<Object> released = std::move(*it);
+    owned_.erase(it);
+    return released;
+}
+
+bool ObjectManager::Owns(const Object* object) const {
+    return object && std::any_of(owned_.begin(), owned_.end(), [object](const auto& o) { return o.get() == object; });
+}
+
+void ObjectManager::Place(int layer, Object* object) {
     auto& list = layers_[layer];
     if (std::find(list.begin(), list.end(), object) != list.end()) return;
     list.push_back(object);
     object->layer = layer;
+}
+
+void ObjectManager::Show(int layer, Object& notOwned) {
+    if (!ValidLayer(layer)) return;
+    Place(layer, &notOwned);
+}
+
+void ObjectManager::AddObject(int layer, Object* object) {
+    if (object == nullptr || !ValidLayer(layer)) return;
+    if (!IsEffect(object) && !Owns(object) && !StandsOnAnyLayer(object)) Adopt(std::unique_ptr<Object>(object));
+    Place(layer, object);
 }
 
 void ObjectManager::EraseFromLayer(int layer, const Object* object) {
@@ -72,12 +94,18 @@ void ObjectManager::EraseFromLayer(int layer, const Object* object) {
 }
 
 void ObjectManager::RemoveObject(Object* object, int layer) {
-    if (object == nullptr || !ValidLayer(layer)) return;
+    // The owner that took it off its last layer has it back; it leaves unowned.
+    std::unique_ptr<Object> back = TakeObject(object, layer);
+    (void)back.release();
+}
+
+std::unique_ptr<Object> ObjectManager::TakeObject(Object* object, int layer) {
+    if (object == nullptr || !ValidLayer(layer)) return nullptr;
     EraseFromLayer(layer, object);
-    // Off its last layer the caller owns it again: a pending deletion would delete it a second time.
-    if (!StandsOnAnyLayer(object)) {
-        deferred_.erase(std::remove(deferred_.begin(), deferred_.end(), object), deferred_.end());
-    }
+    if (StandsOnAnyLayer(object)) return nullptr;
+    // Off its last layer: a pending deletion would delete it a second time.
+    deferred_.erase(std::remove(deferred_.begin(), deferred_.end(), object), deferred_.end());
+    return Release(object);
 }
 
 void ObjectManager::UpdateAll() {
@@ -113,8 +141,9 @@ void ObjectManager::FlushDeferred() {
 void ObjectManager::DestroyObject(Object* object, bool unload) {
     for (int layer = 0; layer < LayerCount; ++layer) EraseFromLayer(layer, object);
     deferred_.erase(std::remove(deferred_.begin(), deferred_.end(), object), deferred_.end());
-    if (unload) object->Unload();
-    delete object;
+    // Out of the store before the destructor runs, which may add, take off or queue others.
+    std::unique_ptr<Object> owned = Release(object);
+    if (owned && unload) owned->Unload();
 }
 
 void ObjectManager::DrawAll() {
@@ -159,6 +188,13 @@ void ObjectManager::DeferDelete(Object* object) {
     deferred_.push_back(object);
 }
 
+void ObjectManager::DeleteAfterUpdate(std::unique_ptr<Object> object) {
+    if (object == nullptr) return;
+    Object* queued = object.get();
+    Adopt(std::move(object));
+    DeferDelete(queued);
+}
+
 void ObjectManager::DeferDeleteFromUpdate(Object* object) {
     ObjectManager* manager = g_updating ? g_updating : g_current;
     if (manager) manager->DeferDelete(object);
@@ -170,14 +206,16 @@ bool ObjectManager::IsDeferred(const Object* object) const {
 
 void ObjectManager::ClearLayer(int layer) {
     if (!ValidLayer(layer)) return;
-    // Effects leave the layer without being deleted; the effect manager owns them.
-    while (!layers_[layer].empty()) {
-        Object* object = layers_[layer].front();
-        if (IsEffect(object)) {
-            EraseFromLayer(layer, object);
-            continue;
-        }
+    // Shown objects (effects among them) leave the layer without being deleted.
+    while (!layers_[layer].empty()) ClearFront(layer);
+}
+
+void ObjectManager::ClearFront(int layer) {
+    Object* object = layers_[layer].front();
+    if (Owns(object)) {
         DestroyObject(object, true);
+    } else {
+        EraseFromLayer(layer, object);
     }
 }
 

@@ -1,12 +1,15 @@
 // The display list of one screen: 20 numbered layers, each an ordered list of objects, updated and
-// drawn from layer 0 (bottom) to 19 (top) and within a layer in insertion order. The manager owns
-// the objects on its layers except effects, which the effect manager owns even while they stand on
-// a layer. Deletions that objects ask for during the update pass are deferred to its end.
+// drawn from layer 0 (bottom) to 19 (top) and within a layer in insertion order. The layers hold
+// non-owning references; the manager keeps the objects it owns in a store of its own beside them.
+// An object is handed over as a unique_ptr (AddObject) and owned until it is deleted or taken back
+// (TakeObject); an object that someone else owns, such as an effect (the effect manager's) or a
+// screen's member, is only shown (Show) and never deleted here. Deletions that objects ask for
+// during the update pass are deferred to its end.
 //
 // Deleting an object by any path (clearing a layer, the flush, the destructor) takes it off every
 // layer and out of the deferred queue, so no list keeps a dangling pointer and nothing is deleted
-// twice. A caller that takes an object off its last layer with RemoveObject owns it again, and the
-// object leaves the deferred queue as well.
+// twice. An object taken off its last layer leaves the deferred queue as well, and its owner has
+// it back: TakeObject returns it.
 //
 // All operations run on the main thread. A layer number outside 0..19 is ignored (or gives null).
 #pragma once
@@ -37,7 +40,7 @@ public:
     ObjectManager();
     ObjectManager(const ObjectManager&) = delete;
     ObjectManager& operator=(const ObjectManager&) = delete;
-    // Unloads and deletes every object on the layers, except effects (the effect manager owns them).
+    // Unloads and deletes every object it owns; shown objects only leave the layers.
     virtual ~ObjectManager();
 
     // The program-wide current object manager: that of the current scene. The engine scene
@@ -46,19 +49,30 @@ public:
     static ObjectManager* GetCurrent();
     static void SetCurrent(ObjectManager* manager);
 
-    // Appends the object to the layer unless it already stands there; sets its layer field then.
-    void AddObject(int layer, Object* object);
     // Hands a new object to the manager, on the layer, and gives it back as a reference that stays
     // valid while the object stands on a layer. Outside 0..19 the object is deleted and null given.
     template <class T>
     T* AddObject(int layer, std::unique_ptr<T> object) {
         if (object == nullptr || !ValidLayer(layer)) return nullptr;
-        T* standing = object.release();
-        AddObject(layer, static_cast<Object*>(standing));
+        T* standing = object.get();
+        Adopt(std::unique_ptr<Object>(std::move(object)));
+        Place(layer, standing);
         return standing;
     }
+    // Shows an object that the caller (or the effect manager) owns and keeps alive while it stands
+    // on a layer: the manager never deletes it, clearing only takes it off. Appends it to the layer
+    // unless it already stands there, and sets its layer field then.
+    void Show(int layer, Object& notOwned);
+    // The path to be removed once the screens hand their objects over as unique_ptr or show them:
+    // a raw object the manager does not know yet becomes its own (an effect is shown, never owned);
+    // one it knows (owned or shown) is appended to one more layer. Outside 0..19 it is not taken.
+    void AddObject(int layer, Object* object);
     // Takes every entry of the object off the layer; the object is neither unloaded nor deleted.
+    // Off its last layer the manager no longer owns it: prefer TakeObject, which hands it back.
     void RemoveObject(Object* object, int layer);
+    // RemoveObject that gives an owned object taken off its last layer back to the caller; null
+    // while it stands on another layer, or when the manager never owned it.
+    [[nodiscard]] std::unique_ptr<Object> TakeObject(Object* object, int layer);
 
     // The update pass: every object's Update, layers 0..19, each front to back; objects added to
     // the layer being walked or a later one during the pass are updated in it too, and objects
@@ -80,8 +94,12 @@ public:
     void CopyLayer(int layer, std::vector<Object*>& out) const;
 
     // Queues the object for deletion at the end of the update pass (once). It keeps standing on
-    // its layers, updated and drawn, until the flush.
+    // its layers, updated and drawn, until the flush. An object the manager does not own only
+    // leaves its layers at the flush.
     void DeferDelete(Object* object);
+    // Takes an object that stands on no layer (a closed overlay, still inside its own update) and
+    // deletes it at the end of the update pass, or with the manager.
+    void DeleteAfterUpdate(std::unique_ptr<Object> object);
     // The manager whose UpdateAll is running; null outside an update pass.
     static ObjectManager* GetUpdating();
     // For an object that ends itself in its Update: queued on the manager whose pass is updating
@@ -89,7 +107,7 @@ public:
     static void DeferDeleteFromUpdate(Object* object);
     bool IsDeferred(const Object* object) const;
 
-    // Unloads and deletes every object of the layer but effects, which only leave the layer.
+    // Unloads and deletes every owned object of the layer; shown objects only leave the layer.
     void ClearLayer(int layer);
     void ClearAllLayers();
 
@@ -114,6 +132,7 @@ public:
     const std::vector<Object*>& GetLayer(int layer) const;
     std::size_t CountOnLayer(int layer) const;
     bool StandsOnAnyLayer(const Object* object) const;
+    bool Owns(const Object* object) const;
     // The named object while it stands on one of the layers and is still the object the reference
     // was taken of; null otherwise (deleted, taken off, or a new object at its address).
     Object* Resolve(const ObjectRef& ref) const;
@@ -125,12 +144,22 @@ public:
 private:
     static bool ValidLayer(int layer) { return layer >= 0 && layer < LayerCount; }
     static bool IsEffect(const Object* object);
-    // Takes the object off every layer and out of the queue, then deletes it.
+    void Adopt(std::unique_ptr<Object> object);
+    // Appends to the layer unless the object already stands there; sets its layer field then.
+    void Place(int layer, Object* object);
+    // Gives up ownership of the object; null when it was not owned.
+    std::unique_ptr<Object> Release(const Object* object);
+    // Takes the object off every layer and out of the queue, then deletes it when owned (unloading
+    // it first when asked).
     void DestroyObject(Object* object, bool unload);
     void EraseFromLayer(int layer, const Object* object);
+    // Deletes the layer's first object when owned (unloaded first), else takes it off this layer.
+    void ClearFront(int layer);
 
+    // Non-owning: every entry is owned by owned_ or by whoever showed it.
     std::array<std::vector<Object*>, LayerCount> layers_;
     std::vector<Object*> deferred_;
+    std::vector<std::unique_ptr<Object>> owned_;
 
     // Position of the update walk, kept valid while objects are taken off during the pass.
     int walkLayer_ = -1;

@@ -19,13 +19,9 @@ Place::~Place() { Place::Unload(); }
 void Place::Unload() {
     for (Drawing::TextureBoard*& board : boards) BoardOps::Destroy(board);
     boards.clear();
-    for (Tile* tile : tiles) {
-        BoardOps::Destroy(tile->board);
-        delete tile;
-    }
+    for (const auto& tile : tiles) BoardOps::Destroy(tile->board);
     tiles.clear();
-    delete text;
-    text = nullptr;
+    text.reset();
     alpha = 0;
     startTime = 0;
 }
@@ -43,15 +39,15 @@ void Place::Show(const std::string& placeName) {
     // One tile per double-byte character.
     const int count = static_cast<int>(placeName.size() / 2);
     for (int i = 0; i < count; ++i) {
-        auto* tile = new Tile();
+        auto tile = std::make_unique<Tile>();
         tile->board = BoardOps::CreateCell(sheet, 28, 28, 920, 200, -32, 5);
         tile->targetX = 40 + 22 * i;
         // So that the tile has turned a whole number of times when it lands.
         tile->angle = 360 - (((tile->targetX + 32) / 4 * 20) % 360);
-        tiles.push_back(tile);
+        tiles.push_back(std::move(tile));
     }
 
-    text = new Text();
+    text = std::make_unique<Text>();
     text->spacing = -12;
     text->SetText(placeName, FONT, 0xFFFFFF, true);
     for (Letter* letter : text->letters) letter->SetAlpha(0);
@@ -72,7 +68,7 @@ void Place::Update() {
 
 void Place::UpdateShowing() {
     bool allArrived = true;
-    for (Tile* tile : tiles) {
+    for (const auto& tile : tiles) {
         if (!tile->board) continue;
         int tx = Control::Boards::X(tile->board);
         if (tx >= tile->targetX) continue;
@@ -103,7 +99,7 @@ void Place::UpdateFading() {
     }
     alpha = static_cast<std::uint8_t>(std::max(0, alpha - 8));
     for (Drawing::TextureBoard* board : boards) BoardOps::SetAlpha(board, alpha);
-    for (Tile* tile : tiles) {
+    for (const auto& tile : tiles) {
         if (tile->board) BoardOps::SetAlpha(tile->board, alpha);
     }
     if (alpha == 0) {
@@ -113,7 +109,7 @@ void Place::UpdateFading() {
 
 void Place::Draw() {
     for (Drawing::TextureBoard* board : boards) BoardOps::DrawPlain(board);
-    for (Tile* tile : tiles) {
+    for (const auto& tile : tiles) {
         if (tile->board) BoardOps::DrawPlain(tile->board);
     }
     if (text) text->Draw(nullptr);

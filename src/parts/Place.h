@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,8 +53,8 @@ public:
     std::uint8_t alpha = 0;
     platform::clock::Millis startTime = 0;
     std::vector<Drawing::TextureBoard*> boards;
-    std::vector<Tile*> tiles;
-    Text* text = nullptr;
+    std::vector<std::unique_ptr<Tile>> tiles;
+    std::unique_ptr<Text> text;
 
 private:
     void UpdateShowing();

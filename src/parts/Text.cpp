@@ -26,7 +26,7 @@ void Text::ResetLayout(int atX, int atY) {
 
 Letter* Text::Place(const std::string& character, const std::string& fontKey, std::uint32_t colour, bool shadow,
                     std::uint8_t alpha) {
-    auto* letter = new Letter();
+    Letter* letter = owned_.emplace_back(std::make_unique<Letter>()).get();
     letter->shadow = shadow;
     letter->Create(fontKey, character, colour);
     letter->x = penX;
@@ -65,8 +65,8 @@ void Text::SetText(const std::string& value, const std::string& fontKey, std::ui
 }
 
 void Text::Clear() {
-    for (Letter* letter : letters) delete letter;
     letters.clear();
+    owned_.clear();
     revealed = 0;
     lastRevealTime = 0;
     penX = 0;
@@ -76,10 +76,9 @@ void Text::Clear() {
 
 void Text::RemoveLastLetter() {
     if (letters.empty()) return;
-    Letter* last = letters.back();
-    penX -= spacing + last->GetWidth();
-    delete last;
+    penX -= spacing + letters.back()->GetWidth();
     letters.pop_back();
+    owned_.pop_back();
     // The string's last character, delimited from its start with the lead-byte rule.
     std::size_t lastStart = 0;
     bool any = false;

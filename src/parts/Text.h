@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,11 +66,15 @@ public:
     std::uint8_t fadeStep = 24;
     std::int32_t spacing = -8;
     std::int32_t lineHeight = 30;
+    // The letters in order, to read and restyle: a view of the ones the text owns.
     std::vector<Letter*> letters;
 
 private:
     Letter* Place(const std::string& character, const std::string& fontKey, std::uint32_t colour, bool shadow,
                   std::uint8_t alpha);
+
+    // Owns what letters shows, entry for entry.
+    std::vector<std::unique_ptr<Letter>> owned_;
 };
 
 }  // namespace Parts

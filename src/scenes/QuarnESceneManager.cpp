@@ -1,7 +1,9 @@
 #include "scenes/QuarnESceneManager.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "audio/SoundManager.h"
 #include "control/MessageBoxDialog.h"
@@ -59,10 +61,18 @@ void MovePointer(int x, int y) {
     if (device) device->GetWindow().WarpPointer(x, y + graphics->letterboxOffset);
 }
 
+// A manager that is no longer the program's instance is left to whoever replaced it (it may be
+// gone already), never deleted here.
 template <class T>
-void DeleteOwned(T*& pointer) {
-    if (pointer && pointer == T::GetInstance()) delete pointer;
-    pointer = nullptr;
+void DeleteOwned(std::unique_ptr<T>& owned) {
+    if (owned && owned.get() != T::GetInstance()) static_cast<void>(owned.release());
+    owned.reset();
+}
+
+// The overlay slot owns its object while set; closing it empties the slot first.
+void CloseModalOverlay() {
+    std::unique_ptr<Parts::Object> overlay(std::exchange(g_modalOverlay, nullptr));
+    if (overlay) overlay->Unload();
 }
 
 }  // namespace
@@ -82,12 +92,11 @@ QuarnESceneManager::QuarnESceneManager() {
 }
 
 QuarnESceneManager::~QuarnESceneManager() {
-    if (Parts::Object* overlay = g_modalOverlay) {
-        g_modalOverlay = nullptr;
-        overlay->Unload();
-        delete overlay;
-    }
+    CloseModalOverlay();
     Parts::Dialog::SetOverlaySlot(nullptr);
+    // The scenes before the managers they use.
+    DeleteAllScenes();
+    DeleteManagers();
 }
 
 void QuarnESceneManager::Initialize() {
@@ -97,34 +106,39 @@ void QuarnESceneManager::Initialize() {
 
     // 2. The settings record; its construction runs the font-presence check. A record made
     //    before start-up (a test's, with its own settings) is used as it is and left to its owner.
-    if (!Variable::Preference::GetInstance()) preference_ = new Variable::Preference();
+    if (!Variable::Preference::GetInstance()) {
+        preference_ = std::make_unique<Variable::Preference>();
+    }
 
     // 3, 4. The folder table and the archives of the resource folder. A folder table made before
     //       start-up (a test's, naming the game tree it runs) is used as it is and left to its owner.
     IO::FileManager* folders = IO::FileManager::GetInstance();
-    if (!folders) folders = files_ = new IO::FileManager();
-    archives_ = new IO::PackedFileManager();
+    if (!folders) {
+        files_ = std::make_unique<IO::FileManager>();
+        folders = files_.get();
+    }
+    archives_ = std::make_unique<IO::PackedFileManager>();
     archives_->Load(folders->GetPath(IO::FolderKind::Resource));
     started_ = true;
 
     // 5. The sound manager: the audio device and its 50 ms timer.
-    sound_ = new Audio::SoundManager();
+    sound_ = std::make_unique<Audio::SoundManager>();
     sound_->Initialize();
 
     // 6. The board manager.
-    boards_ = new Drawing::TextureBoardManager();
+    boards_ = std::make_unique<Drawing::TextureBoardManager>();
 
     // 7, 8. The system-wide and per-playthrough variables, each registered at its defaults.
     // The glossary's flags are system flags: its ids are handed over before the registration.
     Variable::SystemVariableManager::SetGlossaryIds(Tips::TipsManager::Ids());
-    systemVariables_ = new Variable::SystemVariableManager();
+    systemVariables_ = std::make_unique<Variable::SystemVariableManager>();
     systemVariables_->ResetSystemVariables();
-    variables_ = new Variable::VariableManager();
+    variables_ = std::make_unique<Variable::VariableManager>();
     variables_->InitVariables();
 
     // 9. The already-read record.
     Scenario::AlreadyReadTextManager::SetScriptReader(&GameStateWiring::ReadScriptLines);
-    alreadyRead_ = new Scenario::AlreadyReadTextManager();
+    alreadyRead_ = std::make_unique<Scenario::AlreadyReadTextManager>();
 
     // 10. The system file, when there is one, over the defaults just made: settings, system
     //     variables, the two slots and the already-read record. A damaged one is said on stderr
@@ -132,29 +146,29 @@ void QuarnESceneManager::Initialize() {
     IO::SaveManager::LoadSystem();
 
     // 11. The backlog, empty.
-    backlog_ = new History::BackLogger();
+    backlog_ = std::make_unique<History::BackLogger>();
 
     // 12. The cursor manager and its three images.
-    cursor_ = new Input::MouseDecorater();
+    cursor_ = std::make_unique<Input::MouseDecorater>();
     cursor_->LoadCursors();
 
     // 13. The unlock notices.
     Variable::AchievementManager::SetBoardFactory(&GameStateWiring::MakeBannerBoard);
-    achievements_ = new Variable::AchievementManager();
+    achievements_ = std::make_unique<Variable::AchievementManager>();
 
     // 14. The first screen becomes current directly: no Enter; its Load runs in the first frame.
     //     It is the maker's logo; every road back to the title makes a new title screen.
-    Scene* first = new LogoScene(this);
+    Scene* first = RegisterScene(std::make_unique<LogoScene>(this));
     SetCurrentScene(first);
     Parts::ObjectManager::SetCurrent(&first->GetObjectManager());
     if (!Scene::HasTitleSceneFactory()) Scene::SetTitleSceneFactory(&TitleScene::Make);
 
     // 15. The effect manager.
-    effects_ = new Effect::EffectManager();
+    effects_ = std::make_unique<Effect::EffectManager>();
     Effect::InstallTransitionMakers();
 
     // 16. The glossary.
-    tips_ = new Tips::TipsManager();
+    tips_ = std::make_unique<Tips::TipsManager>();
 
     Parts::MessageBoxDialog::SetPointerMover(&MovePointer);
     IO::SaveManager::InstallSceneBackHook(this);
@@ -250,15 +264,17 @@ void QuarnESceneManager::Shutdown() {
     IO::SaveManager::InstallSceneBackHook(nullptr);
 
     // 4. The managers, in the fixed order; each only when it exists.
+    DeleteManagers();
+    Parts::ObjectManager::SetCurrent(nullptr);
+    if (Scene::GetTitleSceneFactory() == &TitleScene::Make) Scene::SetTitleSceneFactory(nullptr);
+}
+
+void QuarnESceneManager::DeleteManagers() {
     DeleteOwned(achievements_);
     DeleteOwned(cursor_);
     DeleteOwned(tips_);
     DeleteOwned(effects_);
-    if (Parts::Object* overlay = g_modalOverlay) {
-        g_modalOverlay = nullptr;
-        overlay->Unload();
-        delete overlay;
-    }
+    CloseModalOverlay();
     DeleteOwned(backlog_);
     DeleteOwned(alreadyRead_);
     DeleteOwned(variables_);
@@ -268,8 +284,6 @@ void QuarnESceneManager::Shutdown() {
     DeleteOwned(archives_);
     DeleteOwned(files_);
     DeleteOwned(preference_);
-    Parts::ObjectManager::SetCurrent(nullptr);
-    if (Scene::GetTitleSceneFactory() == &TitleScene::Make) Scene::SetTitleSceneFactory(nullptr);
 }
 
 }  // namespace Scenes

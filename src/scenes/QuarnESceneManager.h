@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "drawing/Camera.h"
 #include "scenes/SceneManager.h"
@@ -55,7 +56,8 @@ public:
 
     // Clears the modal overlay object.
     QuarnESceneManager();
-    // Unloads and deletes a modal overlay object still set; deletes no scene.
+    // What Shutdown has not done: a modal overlay object still set is unloaded and deleted, then
+    // the scenes and the managers still held go (no Leave, no Unload, no saving).
     ~QuarnESceneManager() override;
 
     // Start-up: the camera, the managers, the first screen.
@@ -80,22 +82,26 @@ public:
     Drawing::Camera& GetCamera() { return camera_; }
 
 private:
+    // The managers start-up made, in the fixed order of Shutdown's deletions.
+    void DeleteManagers();
+
     Drawing::Camera camera_;
-    // What start-up made, so that Shutdown deletes exactly that.
-    IO::FileManager* files_ = nullptr;  // null when the folder table was made before start-up
     bool started_ = false;
-    IO::PackedFileManager* archives_ = nullptr;
-    Drawing::TextureBoardManager* boards_ = nullptr;
-    Input::MouseDecorater* cursor_ = nullptr;
-    Variable::Preference* preference_ = nullptr;
-    Audio::SoundManager* sound_ = nullptr;
-    Variable::SystemVariableManager* systemVariables_ = nullptr;
-    Variable::VariableManager* variables_ = nullptr;
-    Scenario::AlreadyReadTextManager* alreadyRead_ = nullptr;
-    History::BackLogger* backlog_ = nullptr;
-    Variable::AchievementManager* achievements_ = nullptr;
-    Tips::TipsManager* tips_ = nullptr;
-    Effect::EffectManager* effects_ = nullptr;
+    // What start-up made, so that Shutdown deletes exactly that. Declared in the reverse of the
+    // order Shutdown deletes them in, so that going with the scene manager keeps that order too.
+    std::unique_ptr<Variable::Preference> preference_;  // null when made before start-up
+    std::unique_ptr<IO::FileManager> files_;            // null when made before start-up
+    std::unique_ptr<IO::PackedFileManager> archives_;
+    std::unique_ptr<Audio::SoundManager> sound_;
+    std::unique_ptr<Drawing::TextureBoardManager> boards_;
+    std::unique_ptr<Variable::SystemVariableManager> systemVariables_;
+    std::unique_ptr<Variable::VariableManager> variables_;
+    std::unique_ptr<Scenario::AlreadyReadTextManager> alreadyRead_;
+    std::unique_ptr<History::BackLogger> backlog_;
+    std::unique_ptr<Effect::EffectManager> effects_;
+    std::unique_ptr<Tips::TipsManager> tips_;
+    std::unique_ptr<Input::MouseDecorater> cursor_;
+    std::unique_ptr<Variable::AchievementManager> achievements_;
 };
 
 }  // namespace Scenes

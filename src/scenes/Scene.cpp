@@ -31,17 +31,14 @@ Drawing::TextureBoard* CaptureScreen() {
     if (!boards) return nullptr;
     try {
         return boards->CreateCaptureBoard();
-    } catch (Drawing::TextureException* e) {
-        delete e;
+    } catch (const Drawing::TextureException&) {
         return nullptr;
     }
 }
 
 }  // namespace
 
-Scene::Scene(SceneManager* manager) : manager_(manager) {
-    if (manager_) manager_->RegisterScene(this);
-}
+Scene::Scene(SceneManager* manager) : manager_(manager) {}
 
 Scene::~Scene() = default;
 
@@ -66,7 +63,8 @@ bool Scene::GiveUpForNewTitle() {
 }
 
 Scene* Scene::NewTitleScene(SceneManager* manager) {
-    Scene* title = g_titleFactory ? g_titleFactory(manager) : nullptr;
+    if (!g_titleFactory || !manager) return nullptr;
+    Scene* title = manager->RegisterScene(g_titleFactory(manager));
     if (title) title->SetPrevScene(nullptr);
     return title;
 }
@@ -95,7 +93,7 @@ int Scene::GoBackOnRightClick(Scene* scene) {
 
 void Scene::CapturePrevScene(Scene* target) {
     if (!target || !ScreenFadeOn()) return;
-    auto* capture = new Parts::BoardImages();
+    auto capture = std::make_unique<Parts::BoardImages>();
     // A failed capture leaves the object without a board; the first fade step removes it.
     capture->SetBoard(CaptureScreen());
     capture->SetAlpha(255);
@@ -103,7 +101,7 @@ void Scene::CapturePrevScene(Scene* target) {
     capture->y = 0;
     capture->AddFrame(0, 0, kScreenSize.width, kScreenSize.height, 0);
     capture->SetName(PrevSceneName);
-    target->GetObjectManager().AddObject(PrevSceneLayer, capture);
+    target->GetObjectManager().AddObject(PrevSceneLayer, std::move(capture));
 }
 
 namespace {
@@ -128,11 +126,15 @@ void Scene::FadePrevScene(Scene* scene) {
     InputBridge::Get().Disable();
     int alpha = capture->GetAlpha();
     if (alpha <= PrevSceneFadeStep) {
-        objects.RemoveObject(capture, PrevSceneLayer);
-        delete capture;
+        DeleteFromLayer(objects, capture, PrevSceneLayer);
     } else {
         capture->SetAlpha(static_cast<std::uint8_t>(alpha - PrevSceneFadeStep));
     }
+}
+
+void Scene::DeleteFromLayer(Parts::ObjectManager& objects, Parts::Object* object, int layer) {
+    if (!object) return;
+    std::unique_ptr<Parts::Object> gone = objects.TakeObject(object, layer);
 }
 
 void Scene::OnControlEvent(Control::QuarnControl* sender, int event,
@@ -173,12 +175,12 @@ void Scene::AddExtrasFrame(const std::string& sheet, int baseX,
     const int imageX[3] = {baseX + 6, baseX - 1, baseX + 14};
     const int imageY[3] = {538, 551, 555};
     for (int i = 0; i < 3; ++i) {
-        auto* image = new Parts::BoardImages();
+        auto image = std::make_unique<Parts::BoardImages>();
         image->LoadImage(sheet);
         image->x = imageX[i];
         image->y = imageY[i];
         image->AddFrame(images[i].x, images[i].y, images[i].width, images[i].height, 0);
-        objects->AddObject(0, image);
+        objects->AddObject(0, std::move(image));
     }
 
     struct Place {
@@ -189,7 +191,7 @@ void Scene::AddExtrasFrame(const std::string& sheet, int baseX,
     const Place places[3] = {{ReturnButtonName, 940, 484}, {TitleButtonName, 874, 7}, {EndButtonName, 939, 7}};
     const int size = ExtrasButtonSize;
     for (int i = 0; i < 3; ++i) {
-        auto* button = new Control::Button();
+        auto button = std::make_unique<Control::Button>();
         button->commandName = places[i].name;
         button->x = places[i].x;
         button->y = places[i].y;
@@ -198,27 +200,25 @@ void Scene::AddExtrasFrame(const std::string& sheet, int baseX,
         button->flashOnClick = 1;
         button->clickSound = Constants::SE_003;
         const platform::Point& c = cells[i];
-        Control::Button::SetNormalImage(button, sheet, size, size, c.x, c.y);
-        Control::Button::SetHoverImage(button, sheet, size, size, c.x + size, c.y);
+        Control::Button::SetNormalImage(button.get(), sheet, size, size, c.x, c.y);
+        Control::Button::SetHoverImage(button.get(), sheet, size, size, c.x + size, c.y);
         // The cuts come at alpha 255; the flash copy of the pressed cell at 0.
-        Control::Button::SetPressedImage(button, sheet, size, size, c.x + 2 * size, c.y);
+        Control::Button::SetPressedImage(button.get(), sheet, size, size, c.x + 2 * size, c.y);
         button->AddListener(listener);
-        objects->AddObject(18, button);
+        objects->AddObject(18, std::move(button));
     }
 }
 
 Parts::BoardImages* Scene::AddImage(int layer, const std::string& folder,
                                     const LayoutRecord* record) {
-    if (!record) return nullptr;
-    auto* image = new Parts::BoardImages();
+    Parts::ObjectManager* objects = Parts::ObjectManager::GetCurrent();
+    if (!record || !objects) return nullptr;
+    auto image = std::make_unique<Parts::BoardImages>();
     image->LoadImage(folder + (record->file ? record->file : ""));
     image->x = record->x;
     image->y = record->y;
     image->AddFrame(record->sourceX, record->sourceY, record->width, record->height, 0);
-    if (Parts::ObjectManager* objects = Parts::ObjectManager::GetCurrent()) {
-        objects->AddObject(layer, image);
-    }
-    return image;
+    return objects->AddObject(layer, std::move(image));
 }
 
 }  // namespace Scenes

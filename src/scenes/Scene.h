@@ -1,5 +1,5 @@
-// Base of every screen. A scene is made by plain construction by whoever opens it; construction
-// registers it with the scene manager, which runs its Load at the start of the next frame. Each
+// Base of every screen. Whoever opens a scene makes it and hands it to the scene manager, which
+// keeps it from then on and runs its Load at the start of the next frame. Each
 // scene has its own display list (20 layers of screen objects) and knows the scene to return to.
 //
 // The static helpers are the behaviours the screens share: the "PrevScene" cross-fade that shows
@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "control/MessageBoxDialog.h"
@@ -101,9 +102,14 @@ public:
     // schedules this one's deletion. 1 when it switched.
     static int GoBackOnRightClick(Scene* scene);
     // An image board of folder + record file with one holding frame of the record's cell, at the
-    // record's position on the current object manager's layer. Null record: null.
+    // record's position on the current object manager's layer, which keeps it. Null record, no
+    // current object manager, or a layer outside 0..19: null.
     static Parts::BoardImages* AddImage(int layer, const std::string& folder,
                                         const LayoutRecord* record);
+
+    // Takes the object off the layer and, when that was its last one and the layers owned it,
+    // deletes it at once (no Unload). Null is ignored.
+    static void DeleteFromLayer(Parts::ObjectManager& objects, Parts::Object* object, int layer);
 
     // The common frame of the extras pages on the current object manager: three images cut from
     // the sheet along the bottom edge at baseX, and the return, title and end buttons (in that
@@ -113,14 +119,16 @@ public:
                                Control::QuarnControl::IControlListener* listener,
                                const platform::Cell images[3], const platform::Point cells[3]);
 
-    // A new title screen with no previous scene: where every road back to the title ends.
+    // A new title screen with no previous scene, held by the manager: where every road back to
+    // the title ends.
     static Scene* NewTitleScene(SceneManager* manager);
     // Gives this screen and the game behind it up for a new title screen: the picture captured,
     // the title made current with input off for the rest of the frame, the previous scene (a
     // scenario screen nothing could return to) and this screen deleted before it returns, so
     // nothing may use the screen afterwards. False, with nothing changed, when no title can be made.
     bool GiveUpForNewTitle();
-    using SceneFactory = Scene* (*)(SceneManager* manager);
+    // Makes a title screen for the manager, which NewTitleScene then hands it to.
+    using SceneFactory = std::unique_ptr<Scene> (*)(SceneManager* manager);
     // Replaces the maker of title screens; nullptr restores the default.
     static void SetTitleSceneFactory(SceneFactory factory);
     static bool HasTitleSceneFactory() { return GetTitleSceneFactory() != nullptr; }

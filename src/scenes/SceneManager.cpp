@@ -21,16 +21,49 @@ void Erase(std::vector<Scene*>& list, const Scene* scene) {
 
 }  // namespace
 
-bool SceneManager::IsRegistered(const Scene* scene) const { return Contains(scenes_, scene); }
+SceneManager::~SceneManager() { DeleteAllScenes(); }
+
+void SceneManager::DeleteAllScenes() {
+    // A scene's destructor may make another; it goes in the next round.
+    while (!scenes_.empty()) {
+        std::vector<std::unique_ptr<Scene>> left;
+        left.swap(scenes_);
+        pendingLoad_.clear();
+        pendingDelete_.clear();
+        current_ = nullptr;
+        left.clear();
+    }
+}
+
+bool SceneManager::IsRegistered(const Scene* scene) const {
+    return std::any_of(scenes_.begin(), scenes_.end(),
+                       [scene](const std::unique_ptr<Scene>& held) { return held.get() == scene; });
+}
 
 bool SceneManager::IsScheduledForDeletion(const Scene* scene) const {
     return Contains(pendingDelete_, scene);
 }
 
-void SceneManager::RegisterScene(Scene* scene) {
+std::vector<Scene*> SceneManager::GetScenes() const {
+    std::vector<Scene*> scenes;
+    scenes.reserve(scenes_.size());
+    for (const std::unique_ptr<Scene>& held : scenes_) scenes.push_back(held.get());
+    return scenes;
+}
+
+void SceneManager::Adopt(std::unique_ptr<Scene> scene) {
     if (!scene) return;
-    scenes_.push_back(scene);
-    pendingLoad_.push_back(scene);
+    pendingLoad_.push_back(scene.get());
+    scenes_.push_back(std::move(scene));
+}
+
+std::unique_ptr<Scene> SceneManager::Release(const Scene* scene) {
+    auto it = std::find_if(scenes_.begin(), scenes_.end(),
+                           [scene](const std::unique_ptr<Scene>& held) { return held.get() == scene; });
+    if (it == scenes_.end()) return nullptr;
+    std::unique_ptr<Scene> released = std::move(*it);
+    scenes_.erase(it);
+    return released;
 }
 
 void SceneManager::ScheduleDelete(Scene* scene) {
@@ -53,10 +86,11 @@ void SceneManager::ProcessDeletions() {
         if (!IsRegistered(scene)) continue;  // already gone
         scene->Unload();
         Erase(pendingLoad_, scene);
-        Erase(scenes_, scene);
+        std::unique_ptr<Scene> going = Release(scene);
         // A scene deleted while current would leave a dangling current scene.
         if (current_ == scene) current_ = nullptr;
-        delete scene;
+        // Deleted out of the list, so that what its destructor does finds the lists whole.
+        going.reset();
     }
     pendingDelete_.clear();
     Parts::ObjectManager::SetCurrent(current_ ? &current_->GetObjectManager() : nullptr);
@@ -98,22 +132,22 @@ int SceneManager::Draw() {
 
 void SceneManager::Shutdown() {
     // Work on a snapshot: a scene's teardown must not disturb the walk.
-    std::vector<Scene*> scenes;
+    std::vector<std::unique_ptr<Scene>> scenes;
     scenes.swap(scenes_);
     pendingLoad_.clear();
     pendingDelete_.clear();
-    for (Scene* scene : scenes) {
+    for (std::unique_ptr<Scene>& scene : scenes) {
         scene->Leave();
         scene->Unload();
-        if (current_ == scene) current_ = nullptr;
-        delete scene;
+        if (current_ == scene.get()) current_ = nullptr;
+        scene.reset();
     }
     // Scenes made during the teardown are not loaded; they are deleted with the rest.
     while (!scenes_.empty()) {
-        std::vector<Scene*> late;
+        std::vector<std::unique_ptr<Scene>> late;
         late.swap(scenes_);
         pendingLoad_.clear();
-        for (Scene* scene : late) delete scene;
+        for (std::unique_ptr<Scene>& scene : late) scene.reset();
     }
     pendingLoad_.clear();
     pendingDelete_.clear();

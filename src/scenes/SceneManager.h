@@ -3,19 +3,20 @@
 // engine scene manager is the one instance, derived from it.
 #pragma once
 
+#include <memory>
 #include <vector>
 
-namespace Scenes {
+#include "scenes/Scene.h"
 
-class Scene;
+namespace Scenes {
 
 class SceneManager {
 public:
     SceneManager() = default;
     SceneManager(const SceneManager&) = delete;
     SceneManager& operator=(const SceneManager&) = delete;
-    // Frees the lists; deletes no scene (Shutdown does).
-    virtual ~SceneManager() = default;
+    // Deletes the scenes still held without Leave or Unload (Shutdown runs those first).
+    virtual ~SceneManager();
 
     virtual void Initialize() {}
     // Every registered scene, in registration order: Leave, Unload, deletion.
@@ -26,8 +27,15 @@ public:
     // The current scene's Draw and 1; 0 without a current scene.
     virtual int Draw();
 
-    // Called by the Scene constructor. Null is ignored.
-    void RegisterScene(Scene* scene);
+    // Takes the scene into the manager's keeping: it is loaded at the start of the next frame and
+    // deleted by the manager alone (ScheduleDelete, Shutdown). Gives it back as a reference that
+    // stays valid until then. Null is ignored and gives null.
+    template <class T>
+    T* RegisterScene(std::unique_ptr<T> scene) {
+        T* held = scene.get();
+        Adopt(std::unique_ptr<Scene>(std::move(scene)));
+        return held;
+    }
     // The scene is unloaded and deleted at the end of the frame. Null, a scene that is already
     // scheduled, and a scene that is not registered here are ignored, so no scene is deleted
     // twice.
@@ -45,15 +53,24 @@ public:
     // Makes a scene current directly, without Leave or Enter (the first scene).
     void SetCurrentScene(Scene* scene) { current_ = scene; }
 
-    const std::vector<Scene*>& GetScenes() const { return scenes_; }
+    // The live scenes in registration order (the manager keeps them).
+    std::vector<Scene*> GetScenes() const;
     const std::vector<Scene*>& GetPendingLoads() const { return pendingLoad_; }
     const std::vector<Scene*>& GetPendingDeletes() const { return pendingDelete_; }
     bool IsRegistered(const Scene* scene) const;
     bool IsScheduledForDeletion(const Scene* scene) const;
 
+protected:
+    // Deletes every scene still held, with no Leave or Unload, and empties the lists.
+    void DeleteAllScenes();
+
 private:
+    void Adopt(std::unique_ptr<Scene> scene);
+    // Takes the scene out of the list and gives it to the caller to delete; null when absent.
+    std::unique_ptr<Scene> Release(const Scene* scene);
+
     Scene* current_ = nullptr;
-    std::vector<Scene*> scenes_;         // owning, registration order
+    std::vector<std::unique_ptr<Scene>> scenes_;  // registration order
     std::vector<Scene*> pendingLoad_;    // Load still due
     std::vector<Scene*> pendingDelete_;  // deleted at the end of the frame
 };

@@ -5,9 +5,9 @@
 
 namespace Scenes {
 
-Control::Button* MakeSheetButton(const SheetButton& row, const std::string& sheet,
-                                 Control::QuarnControl::IControlListener* listener) {
-    auto* button = new Control::Button();
+std::unique_ptr<Control::Button> MakeSheetButton(const SheetButton& row, const std::string& sheet,
+                                                 Control::QuarnControl::IControlListener* listener) {
+    auto button = std::make_unique<Control::Button>();
     button->commandName = row.name;
     button->SetName(row.name);
     button->x = row.x;
@@ -15,11 +15,11 @@ Control::Button* MakeSheetButton(const SheetButton& row, const std::string& shee
     button->width = row.width;
     button->height = row.height;
     if (row.sound) button->clickSound = Constants::SE_003;
-    Control::Button::SetNormalImage(button, sheet, row.width, row.height, row.normal.x, row.normal.y, false,
+    Control::Button::SetNormalImage(button.get(), sheet, row.width, row.height, row.normal.x, row.normal.y, false,
                                     row.upsideDown);
-    Control::Button::SetHoverImage(button, sheet, row.width, row.height, row.hover.x, row.hover.y, false,
+    Control::Button::SetHoverImage(button.get(), sheet, row.width, row.height, row.hover.x, row.hover.y, false,
                                    row.upsideDown);
-    Control::Button::SetPressedImage(button, sheet, row.width, row.height, row.pressed.x, row.pressed.y, false,
+    Control::Button::SetPressedImage(button.get(), sheet, row.width, row.height, row.pressed.x, row.pressed.y, false,
                                      row.upsideDown);
     button->currentImage = button->normalImage;
     if (listener) button->AddListener(listener);

@@ -3,6 +3,7 @@
 // hover and pressed images, whether they are drawn upside down, whether it clicks).
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "control/QuarnControl.h"
@@ -37,7 +38,7 @@ struct SheetButton {
 
 // A button of the row cut from the sheet at its three cells, named and commanded by the row's
 // name, showing its normal image, reporting to the listener. The caller places it.
-Control::Button* MakeSheetButton(const SheetButton& row, const std::string& sheet,
+std::unique_ptr<Control::Button> MakeSheetButton(const SheetButton& row, const std::string& sheet,
                                  Control::QuarnControl::IControlListener* listener);
 
 }  // namespace Scenes

@@ -27,10 +27,11 @@ void HistoryMonologueTextBox::Update() {
     if (!input::GetMouseState().leftClicked && !input::IsTriggered(input::KeyEnter) &&
         !input::IsTriggered(input::KeyNumpadEnter))
         return;
-    // Closing: the scene runs again from the next frame, and the viewer goes at once.
+    // Closing: the scene runs again from the next frame. The viewer the backlog screen handed to
+    // the overlay slot is still running this update, so it is deleted after it.
     Dialog::ClearModalOverlay(this);
     Unload();
-    delete this;
+    Dialog::Retire(std::unique_ptr<Object>(this));
 }
 
 }  // namespace Parts

@@ -62,7 +62,6 @@ void TextBoxOrnamental::Build(TextBox* box) {
     animate = 1;
 
     icon.SetBoard(BoardOps::Create(kIconWidth, kIconHeight, Resources::TextureFolder() + kIconSheet));
-    for (BoardImages::FrameInfo* frame : icon.frames) delete frame;
     icon.frames.clear();
     for (const auto& cell : kIconCells) icon.AddFrame(cell[0], cell[1], kIconWidth, kIconHeight, kIconFrameMs);
     icon.x = 909;

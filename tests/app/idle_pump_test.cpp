@@ -27,7 +27,7 @@ public:
         if (throwInUpdate) {
             int kind = throwInUpdate;
             throwInUpdate = 0;
-            if (kind == 1) throw new Drawing::TextureException("TextureException: load texture failed.", "a.png");
+            if (kind == 1) throw Drawing::TextureException("TextureException: load texture failed.", "a.png");
             if (kind == 2) throw std::invalid_argument("bad folder kind");
             throw 42;
         }
@@ -51,7 +51,7 @@ TEST(IdlePump, PollsEvery3MsAndRunsAFrameEvery16AfterTheFirstAt17) {
     Scenes::ScopedInputBridge bridge(input);
     std::vector<std::string> log;
     CChildView view;
-    view.AttachSceneManager(new ScriptedManager(&log));
+    view.AttachSceneManager(std::make_unique<ScriptedManager>(&log));
 
     std::vector<Millis> frames;
     for (Millis t = 5000; t <= 5050; ++t) {
@@ -71,8 +71,9 @@ TEST(IdlePump, AnExceptionDropsTheRestOfThatFrameOnly) {
         ScopedManualClock clock(0);
         std::vector<std::string> log;
         CChildView view;
-        auto* manager = new ScriptedManager(&log);
-        view.AttachSceneManager(manager);
+        auto owned = std::make_unique<ScriptedManager>(&log);
+        auto* manager = owned.get();
+        view.AttachSceneManager(std::move(owned));
         manager->throwInUpdate = kind;
         clock.Set(17);
         view.OnIdlePump();
@@ -89,7 +90,7 @@ TEST(IdlePump, ALateFrameIsStillDrawn) {
     ScopedManualClock clock(0);
     std::vector<std::string> log;
     CChildView view;
-    view.AttachSceneManager(new ScriptedManager(&log));
+    view.AttachSceneManager(std::make_unique<ScriptedManager>(&log));
     clock.Set(200);  // far behind: the frame does not finish within its interval
     view.OnIdlePump();
     EXPECT_EQ(log, (std::vector<std::string>{"Update", "Draw"}));
@@ -101,7 +102,7 @@ TEST(IdlePump, SleepsUntilTheNextTicker) {
     ScopedManualClock clock(0);
     std::vector<std::string> log;
     CChildView view;
-    view.AttachSceneManager(new ScriptedManager(&log));
+    view.AttachSceneManager(std::make_unique<ScriptedManager>(&log));
     EXPECT_EQ(view.MillisUntilNextTick(), 4u);  // the input ticker's first poll
     clock.Set(4);
     view.OnIdlePump();
@@ -208,7 +209,7 @@ PumpRun RunPump(const std::vector<Intake>& intake, bool everyPoll) {
     ManagerBridge bridge(input, everyPoll);
     Scenes::ScopedInputBridge scoped(bridge);
     CChildView view;
-    view.AttachSceneManager(new InputRecorder(input, run.frames));
+    view.AttachSceneManager(std::make_unique<InputRecorder>(input, run.frames));
     std::size_t next = 0;
     for (Millis t = kRunStart; t <= kRunEnd && run.passes < 100000;) {
         clock.Set(t);

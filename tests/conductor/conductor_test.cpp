@@ -373,8 +373,9 @@ TEST_F(ConductorStates, TheEffectWaitEndsWhenTheTransitionSettles) {
     // A transition that settles when the test says so.
     struct Settling : Effect::ExchangeEffect {
         void Settle() { state = Settled; }
-    } transition;
-    screen.transition = &transition;
+    };
+    screen.transition = std::make_unique<Settling>();
+    Settling& transition = static_cast<Settling&>(*screen.transition);
     conductor->state = Scenario::StateEffectWait;
     Step();
     EXPECT_EQ(conductor->state, Scenario::StateEffectWait);

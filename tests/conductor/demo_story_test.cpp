@@ -101,7 +101,7 @@ protected:
                     auto* state = static_cast<SelectState*>(conductor->GetState(Scenario::StateSelect));
                     if (state->GetPhase() == SelectState::WaitClick && !clicked) {
                         clicked = true;
-                        const Parts::Text* text = state->GetTexts().at(static_cast<std::size_t>(slot));
+                        const Parts::Text* text = state->GetTexts().at(static_cast<std::size_t>(slot)).get();
                         PointAt(text->x + 20, text->y + 10);
                         Click();
                     }

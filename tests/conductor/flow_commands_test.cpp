@@ -77,10 +77,10 @@ public:
 };
 
 template <ExchangeEffect::Kind K>
-ExchangeEffect* MakeFake(const std::string& colour) {
+std::unique_ptr<ExchangeEffect> MakeFake(const std::string& colour) {
     ++g_log.made;
     g_log.colour = colour;
-    return new FakeTransition<K>();
+    return std::make_unique<FakeTransition<K>>();
 }
 
 class FlowCommands : public ConductorTest {
@@ -98,8 +98,7 @@ protected:
             savedMakers[k] = ExchangeEffect::SetMaker(static_cast<ExchangeEffect::Kind>(k), nullptr);
     }
     void TearDown() override {
-        delete screen.transition;
-        screen.transition = nullptr;
+        screen.transition.reset();
         for (int k = 0; k < ExchangeEffect::KindCount; ++k)
             ExchangeEffect::SetMaker(static_cast<ExchangeEffect::Kind>(k), savedMakers[k]);
         effects.reset();
@@ -383,13 +382,13 @@ TEST_F(FlowCommands, ATransitionStartsOnceAndOnlyItsOwnEndKeywordEndsIt) {
     EXPECT_EQ(g_log.loaded, 1);
     EXPECT_EQ(g_log.firstHalves, 1);
     EXPECT_TRUE(Playing(SoundManager::Se, Constants::SE_019));
-    ExchangeEffect* first = screen.transition;
+    ExchangeEffect* first = screen.transition.get();
 
     // A second start, of the same kind or another, makes nothing and plays nothing.
     soundManager->UnloadSound(SoundManager::Se, Constants::SE_019);
     EXPECT_EQ(Exec("effect", {{"name", "場面転換開始"}}), Scenario::StatePlaying);
     EXPECT_EQ(Exec("effect", {{"name", "ゆっくり暗転"}}), Scenario::StatePlaying);
-    EXPECT_EQ(screen.transition, first);
+    EXPECT_EQ(screen.transition.get(), first);
     EXPECT_EQ(g_log.made, 1);
     EXPECT_FALSE(Loaded(SoundManager::Se, Constants::SE_019));
 
@@ -403,7 +402,7 @@ TEST_F(FlowCommands, ATransitionStartsOnceAndOnlyItsOwnEndKeywordEndsIt) {
     g_log.endWaits = false;
     EXPECT_EQ(Exec("effect", {{"name", "場面転換終了"}}), Scenario::StatePlaying);
     EXPECT_EQ(g_log.ends, 2);
-    EXPECT_EQ(screen.transition, first);  // the screen deletes it once it is finished
+    EXPECT_EQ(screen.transition.get(), first);  // the screen deletes it once it is finished
 
     // Outside the presentation gate nothing happens.
     conductor->mode = Scenario::ModeJump;
@@ -423,7 +422,7 @@ TEST_F(FlowCommands, AColourFadeTakesItsColourAndItsEndLetsTheScriptGoOn) {
     EXPECT_FALSE(Loaded(SoundManager::Se, Constants::SE_019));  // only the mask transition sounds
     Step();
     EXPECT_EQ(conductor->state, Scenario::StateEffectWait);  // until it is dark
-    static_cast<FakeTransition<ExchangeEffect::ColorFadeOut>*>(screen.transition)->Settle();
+    static_cast<FakeTransition<ExchangeEffect::ColorFadeOut>*>(screen.transition.get())->Settle();
     StepWhile(Scenario::StateEffectWait, 5);
     StepWhile(Scenario::StatePlaying, 20);
     EXPECT_EQ(conductor->state, Scenario::StateTextWait);

@@ -108,7 +108,7 @@ TEST_F(SelectStateTest, TheBellRingsInTwentyStepsThenTheChoicesSlideInAndWait) {
     EXPECT_EQ(state.GetPhase(), SelectState::Bell);
     EXPECT_EQ(state.GetBellFrame(), 0);
     ASSERT_EQ(state.GetBellImages().size(), 20u);
-    EXPECT_EQ(ChoiceLayer(), std::vector<Parts::Object*>{state.GetBellImages()[0]});
+    EXPECT_EQ(ChoiceLayer(), std::vector<Parts::Object*>{state.GetBellImages()[0].get()});
     EXPECT_TRUE(SoundPlaying("Ｓ_se_009"));
     // The play-mode buttons are off and the dialogue box comes in as the active box.
     EXPECT_EQ(skip.enabled, 0);
@@ -134,7 +134,7 @@ TEST_F(SelectStateTest, TheBellRingsInTwentyStepsThenTheChoicesSlideInAndWait) {
         }
         if (state.GetPhase() == SelectState::Bell) {
             ASSERT_EQ(ChoiceLayer().size(), 1u);
-            EXPECT_EQ(ChoiceLayer()[0], state.GetBellImages()[static_cast<std::size_t>(shown)]);
+            EXPECT_EQ(ChoiceLayer()[0], state.GetBellImages()[static_cast<std::size_t>(shown)].get());
         }
     }
     // Twenty changes of more than 50 ms: every fourth 16 ms frame after the first, which finds
@@ -143,7 +143,7 @@ TEST_F(SelectStateTest, TheBellRingsInTwentyStepsThenTheChoicesSlideInAndWait) {
     EXPECT_EQ(frame, 81);
     for (std::size_t i = 1; i < changes.size(); ++i) EXPECT_EQ(changes[i] - changes[i - 1], 64u);
     EXPECT_EQ(state.GetBellFrame(), -1);
-    EXPECT_EQ(std::count(ChoiceLayer().begin(), ChoiceLayer().end(), state.GetBellImages().back()), 1);
+    EXPECT_EQ(std::count(ChoiceLayer().begin(), ChoiceLayer().end(), state.GetBellImages().back().get()), 1);
     ASSERT_EQ(state.GetTexts().size(), 2u);
     ASSERT_EQ(state.GetFrames().size(), 4u);
     EXPECT_EQ(state.GetFrames()[0]->x, 357 + 500);
@@ -220,7 +220,7 @@ TEST_F(SelectStateTest, TheHoveredChoiceIsLitAndClicksBesideTheChoicesDoNothing)
         const std::int32_t expected = static_cast<std::int32_t>(slot == 1 ? 0xFFFFFFFFu : 0xFFA0A0A0u);
         EXPECT_EQ(Colour(state.GetFrames()[2 * slot]->GetBoard()), expected);
         EXPECT_EQ(Colour(state.GetFrames()[2 * slot + 1]->GetBoard()), expected);
-        EXPECT_EQ(TextColour(state.GetTexts()[slot]), expected);
+        EXPECT_EQ(TextColour(state.GetTexts()[slot].get()), expected);
     }
 
     // Each choice's edges: the pixel just inside lights it, the pixel just outside (right and
@@ -230,7 +230,7 @@ TEST_F(SelectStateTest, TheHoveredChoiceIsLitAndClicksBesideTheChoicesDoNothing)
     auto lit = [&] {
         int hovered = -1;
         for (int slot = 0; slot < 4; ++slot)
-            if (TextColour(state.GetTexts()[slot]) == static_cast<std::int32_t>(0xFFFFFFFFu)) hovered = slot;
+            if (TextColour(state.GetTexts()[slot].get()) == static_cast<std::int32_t>(0xFFFFFFFFu)) hovered = slot;
         return hovered;
     };
     for (int slot = 0; slot < 4; ++slot) {
@@ -254,7 +254,7 @@ TEST_F(SelectStateTest, TheHoveredChoiceIsLitAndClicksBesideTheChoicesDoNothing)
         EXPECT_EQ(Cursor(), Input::MouseDecorater::Arrow);
         EXPECT_EQ(input->enabled, 1);
         for (int slot = 0; slot < 4; ++slot) {
-            EXPECT_EQ(TextColour(state.GetTexts()[slot]), static_cast<std::int32_t>(0xFFA0A0A0u));
+            EXPECT_EQ(TextColour(state.GetTexts()[slot].get()), static_cast<std::int32_t>(0xFFA0A0A0u));
         }
     }
     EXPECT_FALSE(SoundPlaying("Ｓ_se_010"));
@@ -263,7 +263,7 @@ TEST_F(SelectStateTest, TheHoveredChoiceIsLitAndClicksBesideTheChoicesDoNothing)
     ClickAt(317, 258);
     EXPECT_EQ(state.GetPhase(), SelectState::FadeOut);
     EXPECT_EQ(state.GetChosen(), 2);
-    EXPECT_EQ(TextColour(state.GetTexts()[2]), static_cast<std::int32_t>(0xFFFFFFFFu));
+    EXPECT_EQ(TextColour(state.GetTexts()[2].get()), static_cast<std::int32_t>(0xFFFFFFFFu));
 }
 
 TEST_F(SelectStateTest, AClickFadesTheChoicesUnderSparklesAndResumesAtItsBlock) {

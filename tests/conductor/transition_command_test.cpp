@@ -35,8 +35,7 @@ protected:
     void DeleteTransition() {
         if (!screen.transition) return;
         screen.transition->Unload();
-        delete screen.transition;
-        screen.transition = nullptr;
+        screen.transition.reset();
     }
     // One frame of the scenario screen: the conductor, then its transition.
     void ScreenFrame() {

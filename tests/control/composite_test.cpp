@@ -23,15 +23,15 @@ struct Recorder : QuarnControl::IControlListener {
 
 class CompositeTest : public controltest::ControlTest {
 protected:
-    Button* Member(const std::string& name, int x) {
-        auto* b = new Button();
+    std::unique_ptr<Button> Member(const std::string& name, int x) {
+        auto b = std::make_unique<Button>();
         b->SetPosition({x, 100});
         b->width = 32;
         b->height = 32;
         b->commandName = name;
-        Button::SetNormalImage(b, testSheet, 32, 32, 0, 0);
-        Button::SetHoverImage(b, testSheet, 32, 32, 32, 0);
-        Button::SetPressedImage(b, testSheet, 32, 32, 64, 0);
+        Button::SetNormalImage(b.get(), testSheet, 32, 32, 0, 0);
+        Button::SetHoverImage(b.get(), testSheet, 32, 32, 32, 0);
+        Button::SetPressedImage(b.get(), testSheet, 32, 32, 64, 0);
         return b;
     }
 
@@ -56,12 +56,9 @@ protected:
 
 TEST_F(CompositeTest, MultiSelectSelectsTheClickedMemberThenReportsOnce) {
     Control::MultiSelect group;
-    Button* a = Member("A", 100);
-    Button* b = Member("B", 200);
-    Button* c = Member("B", 300);
-    group.AddButton(a);
-    group.AddButton(b);
-    group.AddButton(c);
+    Button* a = group.AddButton(Member("A", 100));
+    Button* b = group.AddButton(Member("B", 200));
+    Button* c = group.AddButton(Member("B", 300));
     group.Select("B");
     EXPECT_EQ(group.selection, c);  // the last member of that name
     EXPECT_EQ(a->selected + b->selected + c->selected, 2);

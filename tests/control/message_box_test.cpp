@@ -41,7 +41,7 @@ protected:
         ControlTest::TearDown();
     }
     scenetest::RecordingScene* MakeScene(const std::string& label) {
-        auto* s = new scenetest::RecordingScene(engine.get(), label, &log);
+        auto* s = scenetest::MakeScene<scenetest::RecordingScene>(engine.get(), label, &log);
         s->onUpdate = [s] { s->GetObjectManager().UpdateAll(); };
         return s;
     }

@@ -1,11 +1,13 @@
 // Textures shared by name, the board factories and what happens when an image is missing.
 #include <memory>
 
+#include "drawing/BoardHandle.h"
 #include "io/Diagnostics.h"
 #include "io/PackedFileManager.h"
 #include "parts/BoardOps.h"
 #include "scenes/Scene.h"
 #include "scenes/SceneManager.h"
+#include "scenes/SceneFixture.h"
 #include "io/io_test_support.h"
 #include "platform/image.h"
 #include "rpdpack/rpdpack.h"
@@ -95,10 +97,9 @@ TEST_F(BoardManager, AMissingOrBrokenImageGivesNoBoardAndSaysSoOnce) {
     try {
         boards->GetArchiveTexture("Texture\\missing.png");
         ADD_FAILURE() << "no exception";
-    } catch (TextureException* e) {
-        EXPECT_EQ(e->message, "TextureException: load texture failed.");
-        EXPECT_EQ(e->fileName, "Texture\\missing.png");
-        delete e;
+    } catch (const TextureException& e) {
+        EXPECT_EQ(e.message, "TextureException: load texture failed.");
+        EXPECT_EQ(e.fileName, "Texture\\missing.png");
     }
 }
 
@@ -124,7 +125,7 @@ TEST_F(BoardManager, APictureTooLargeToHoldIsLoadedOnceAndTheScreenGoesOnWithout
     IO::Diagnostics::SetSink([&](const std::string& line) { said.push_back(line); });
     IO::PackedFile::SetAllocationLimitForTests(16);  // every picture is more than memory holds
     Scenes::SceneManager manager;
-    auto* scene = new PictureScene(&manager);
+    auto* scene = scenetest::MakeScene<PictureScene>(&manager);
     manager.SetCurrentScene(scene);
     for (int frame = 0; frame < 3; ++frame) manager.Update();
     IO::PackedFile::SetAllocationLimitForTests(0);
@@ -153,10 +154,10 @@ TEST_F(BoardManager, ABoardKeepsTheTextureItHas) {
 
 TEST_F(BoardManager, CreateQuadKeepsAnExistingQuad) {
     TextureBoard* board = boards->CreateColorBoard(10, 20);
-    Drawing::Vertex* vertex = board->vertex;
+    Drawing::Vertex* vertex = board->vertex.get();
     board->vertex->alpha = 3;
     EXPECT_TRUE(board->CreateQuad(30, 40));
-    EXPECT_EQ(board->vertex, vertex);
+    EXPECT_EQ(board->vertex.get(), vertex);
     EXPECT_EQ(board->vertex->width, 10);
     EXPECT_EQ(board->vertex->alpha, 3);
     EXPECT_EQ(static_cast<std::uint32_t>(board->vertex->colour), 0xFFFFFFFFu);
@@ -185,9 +186,8 @@ TEST_F(BoardManager, ABoardTakesOverADeviceTexture) {
     try {
         boards->WrapTexture(nullptr);
         ADD_FAILURE() << "no exception";
-    } catch (TextureException* e) {
-        EXPECT_TRUE(e->fileName.empty());
-        delete e;
+    } catch (const TextureException& e) {
+        EXPECT_TRUE(e.fileName.empty());
     }
     boards->DestroyBoard(board);  // frees the device texture with it (the leak checker watches)
 }
@@ -238,10 +238,45 @@ TEST(BoardManagerNoDevice, FactoriesGiveNothingWithoutADevice) {
     try {
         boards.CreateBackBufferTexture();
         ADD_FAILURE() << "no exception";
-    } catch (TextureException* e) {
-        EXPECT_EQ(e->message, "TextureException: load backbuffer texture failed.");
-        delete e;
+    } catch (const TextureException& e) {
+        EXPECT_EQ(e.message, "TextureException: load backbuffer texture failed.");
     }
+}
+
+TEST(BoardHandle, HandsItsBoardBackOnceWhateverEndsIt) {
+    TextureBoardManager boards;
+    auto listed = [&] { return boards.GetBoards().size(); };
+    {
+        Drawing::BoardHandle held(boards.Adopt(std::make_unique<TextureBoard>()));
+        Drawing::BoardHandle moved(std::move(held));
+        EXPECT_FALSE(held);
+        EXPECT_EQ(listed(), 1u);
+        // A new board in the handle: the old one goes back first.
+        moved.reset(boards.Adopt(std::make_unique<TextureBoard>()));
+        EXPECT_EQ(listed(), 1u);
+        Drawing::BoardHandle other(boards.Adopt(std::make_unique<TextureBoard>()));
+        other = std::move(moved);
+        EXPECT_EQ(listed(), 1u);
+        other.reset(other.get());  // the same board again keeps it
+        EXPECT_EQ(listed(), 1u);
+    }
+    EXPECT_EQ(listed(), 0u);
+
+    // A board released from its handle stays listed until its holder hands it back.
+    Drawing::BoardHandle released(boards.Adopt(std::make_unique<TextureBoard>()));
+    TextureBoard* board = released.release();
+    EXPECT_EQ(listed(), 1u);
+    Parts::BoardOps::Destroy(board);
+    EXPECT_EQ(board, nullptr);
+    EXPECT_EQ(listed(), 0u);
+}
+
+TEST(BoardHandle, OutlivingTheManagerOnlyForgetsTheBoard) {
+    auto boards = std::make_unique<TextureBoardManager>();
+    Drawing::BoardHandle held(boards->Adopt(std::make_unique<TextureBoard>()));
+    boards.reset();  // the board went with the manager
+    held.reset();
+    EXPECT_FALSE(held);
 }
 
 }  // namespace

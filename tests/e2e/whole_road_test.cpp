@@ -217,8 +217,8 @@ protected:
         ASSERT_NE(backlog, nullptr);
         Road().Frames(30);
         Scenes::HistoryWordsParts* target = nullptr;
-        for (Scenes::HistoryWordsParts* row : backlog->GetRows())
-            if (row->GetJumpButton() && (!target || row->GetEntryIndex() < target->GetEntryIndex())) target = row;
+        for (const auto& row : backlog->GetRows())
+            if (row->GetJumpButton() && (!target || row->GetEntryIndex() < target->GetEntryIndex())) target = row.get();
         ASSERT_NE(target, nullptr);
         Road().Click(*target->GetJumpButton());
         ASSERT_TRUE(Road().RunUntil([&] { return Road().Scenario() && Road().ShownPage(); }, 600));

@@ -35,7 +35,7 @@ public:
 };
 
 // The sprites of the effects the scene shows; null for any other effect.
-const std::vector<Effect::EffectSprite*>* SpritesOf(const Effect::QuarnEffect* e) {
+const std::vector<std::unique_ptr<Effect::EffectSprite>>* SpritesOf(const Effect::QuarnEffect* e) {
     if (auto* hit = dynamic_cast<const Effect::HitEffect*>(e)) return &hit->GetSprites();
     if (auto* paper = dynamic_cast<const Effect::PaperEffect*>(e)) return &paper->GetSprites();
     if (auto* rose = dynamic_cast<const Effect::RoseEffect*>(e)) return &rose->GetSprites();
@@ -100,10 +100,10 @@ TEST_F(DemoFxC, EveryEffectOfTheSceneIsMadeWithItsAnimations) {
         for (const Effect::QuarnEffect* e : effects->GetEffects()) {
             const std::string name = ClassOf(e);
             if (!seen.insert(name).second) continue;
-            const std::vector<Effect::EffectSprite*>* sprites = SpritesOf(e);
+            const std::vector<std::unique_ptr<Effect::EffectSprite>>* sprites = SpritesOf(e);
             ASSERT_NE(sprites, nullptr) << name;
             EXPECT_FALSE(sprites->empty()) << name;
-            for (const Effect::EffectSprite* s : *sprites) EXPECT_TRUE(s->CanPlay()) << name;
+            for (const auto& s : *sprites) EXPECT_TRUE(s->CanPlay()) << name;
             // Layer effects stand on the screen's effect layer.
             if (e->GetKind() == Effect::QuarnEffect::LayerKind) {
                 EXPECT_TRUE(objects->StandsOnAnyLayer(e)) << name;

@@ -54,7 +54,7 @@ TEST(EngineEffects, UpdatedAfterTheSceneEveryFrameAndDeletedAfterTheScenes) {
         engine.Initialize();
         Effect::EffectManager* effects = Effect::EffectManager::GetInstance();
         ASSERT_NE(effects, nullptr);
-        engine.SetCurrentScene(new RecordingScene(&engine, "A", &log));
+        engine.SetCurrentScene(scenetest::MakeScene<RecordingScene>(&engine, "A", &log));
         auto* fx = new LoggingEffect(&log);
         effects->AddEffect(fx);
 
@@ -126,7 +126,7 @@ protected:
 TEST_F(EngineEffectsDrawing, EffectsAreDrawnOverTheSceneAndTheModalBox) {
     Effect::EffectManager effects;
     QuarnESceneManager engine;
-    engine.SetCurrentScene(new BoardScene(&engine, Colour(100, 0x00FF00, 0, 0)));
+    engine.SetCurrentScene(scenetest::MakeScene<BoardScene>(&engine, Colour(100, 0x00FF00, 0, 0)));
     BoardObject overlay(Colour(60, 0x0000FF, 20, 20));
     QuarnESceneManager::SetModalOverlay(&overlay);
     effects.AddEffect(new BoardObject(Colour(20, 0xFF0000, 40, 40)));

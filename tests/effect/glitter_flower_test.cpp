@@ -94,14 +94,14 @@ TEST_F(GlitterTest, SparklesAreBornAtTheCentreLessHalfTheSpriteAndMoveFromTheNex
     flower.SetState(GlitterFlower::Emitting);
     UpdateUntilBorn(flower);
     flower.SetState(GlitterFlower::Stopping);
-    for (Glitter* g : flower.GetSparkles()) {
+    for (const auto& g : flower.GetSparkles()) {
         EXPECT_FLOAT_EQ(g->x, 68.0f);
         EXPECT_FLOAT_EQ(g->y, 68.0f);
         EXPECT_EQ(g->sheet, 2);
         EXPECT_EQ(g->image.GetAlpha(), 255);
         EXPECT_EQ(g->image.FrameCount(), 12u);
     }
-    const Glitter* first = flower.GetSparkles().front();
+    const Glitter* first = flower.GetSparkles().front().get();
     const float vx = first->velocityX, vy = first->velocityY;
     flower.Update();
     EXPECT_FLOAT_EQ(first->x, 68.0f + vx);
@@ -124,7 +124,7 @@ TEST_F(GlitterTest, SparkleSpeedsSpreadAroundTheBaseSpeed) {
         for (int i = 0; i < 10; ++i) flower.Update();
         float low = 100.0f, high = 0.0f;
         bool left = false, right = false, up = false, down = false;
-        for (const Glitter* g : flower.GetSparkles()) {
+        for (const auto& g : flower.GetSparkles()) {
             low = std::min(low, Speed(*g));
             high = std::max(high, Speed(*g));
             left |= g->velocityX < -0.5f;
@@ -200,7 +200,7 @@ TEST_F(GlitterTest, TheFramesOfEverySheetAndTheirAnimationPlay) {
     flower.SetState(GlitterFlower::Emitting);
     UpdateUntilBorn(flower);
     flower.SetState(GlitterFlower::Stopping);
-    const Glitter* g = flower.GetSparkles().front();
+    const Glitter* g = flower.GetSparkles().front().get();
     EXPECT_EQ(g->image.frame, 0);
     clock.Advance(199);
     flower.Update();
@@ -225,7 +225,7 @@ TEST_F(GlitterTest, ASparkleIsDrawnAtItsOwnPlace) {
     UpdateUntilBorn(flower);
     flower.SetState(GlitterFlower::Stopping);
     ASSERT_EQ(flower.GetSparkles().size(), 1u);
-    Glitter* g = flower.GetSparkles().front();
+    Glitter* g = flower.GetSparkles().front().get();
     g->velocityX = 1.0f;
     g->velocityY = 0.0f;
     flower.Update();

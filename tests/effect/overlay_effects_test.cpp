@@ -37,6 +37,7 @@ constexpr std::uint32_t kSeed = 20240611;
 std::string Entry(const std::string& file) { return "Texture\\Effect\\" + file; }
 
 std::uint8_t AlphaOf(const EffectImage* image) { return image->board->vertex->alpha; }
+std::uint8_t AlphaOf(const Effect::EffectImagePtr& image) { return AlphaOf(image.get()); }
 
 class OverlayDrawing : public objectstest::ObjectsGlTest {
 protected:
@@ -70,7 +71,7 @@ TEST_F(OverlayDrawing, SpeedLinesShowEachPictureForFourUpdatesAtAlpha192) {
     lines.Load();
     EXPECT_EQ(lines.GetLayer(), 16);
     EXPECT_EQ(lines.GetKind(), QuarnEffect::LayerKind);
-    for (const EffectImage* line : lines.GetLines()) {
+    for (const auto& line : lines.GetLines()) {
         ASSERT_NE(line->board, nullptr);
         // Stretched to half the screen, doubled about its middle: the whole screen.
         EXPECT_EQ(line->board->vertex->width, 512);
@@ -145,7 +146,7 @@ TEST_F(OverlayDrawing, MonitorTilesJitterTogetherAndTheLineRunsDownAndStartsAgai
     EXPECT_EQ(tv.GetLine()->board->y, -30);
     EXPECT_EQ(AlphaOf(tv.GetLine()), 128);
     for (int i = 0; i < 40; ++i) {
-        const EffectImage* tile = tv.GetTiles()[static_cast<std::size_t>(i)];
+        const EffectImage* tile = tv.GetTiles()[static_cast<std::size_t>(i)].get();
         ASSERT_NE(tile->board, nullptr);
         EXPECT_EQ(tile->board->x, (i % 8) * 256) << i;
         EXPECT_EQ(tile->board->y, (i / 8) * 256) << i;
@@ -193,7 +194,7 @@ TEST_F(OverlayDrawing, VirusVeilsFadeInAndBreatheAndParticlesStartBelowTheMiddle
     const int veilX[] = {0, 512, 0, 512};
     const int veilY[] = {-256, -256, 256, 256};
     for (int b = 0; b < 4; ++b) {
-        const EffectImage* veil = virus.GetVeils()[static_cast<std::size_t>(b)];
+        const EffectImage* veil = virus.GetVeils()[static_cast<std::size_t>(b)].get();
         ASSERT_NE(veil->board, nullptr);
         EXPECT_EQ(veil->board->x, veilX[b]);
         EXPECT_EQ(veil->board->y, veilY[b]);
@@ -201,7 +202,7 @@ TEST_F(OverlayDrawing, VirusVeilsFadeInAndBreatheAndParticlesStartBelowTheMiddle
         EXPECT_EQ(AlphaOf(veil), 0);
     }
     ASSERT_EQ(virus.GetParticles().size(), 30u);
-    for (const Effect::EffectSprite* p : virus.GetParticles()) {
+    for (const auto& p : virus.GetParticles()) {
         ASSERT_NE(p->board, nullptr);
         EXPECT_GE(p->vy, -9.0f);
         EXPECT_LE(p->vy, -4.0f);
@@ -304,7 +305,7 @@ TEST_F(OverlayDrawing, FogAndSandWispsDriftRightAndWrapAt1536) {
         EXPECT_FLOAT_EQ(drift->GetWisps()[0]->vx, static_cast<float>(speed));
         EXPECT_EQ(drift->GetWisps()[0]->board->x, x);
         for (int i = 0; i < 10; ++i) {
-            const EffectImage* w = drift->GetWisps()[static_cast<std::size_t>(i)];
+            const EffectImage* w = drift->GetWisps()[static_cast<std::size_t>(i)].get();
             ASSERT_NE(w->board, nullptr);
             EXPECT_EQ(w->board->vertex->width, isFog ? 100 : 256);
             EXPECT_EQ(w->board->vertex->height, isFog ? 60 : 256);
@@ -363,11 +364,11 @@ TEST_F(OverlayDrawing, RunningLinesRaceRightFromTheFirstFrameAndWithoutAPosition
     Utility::Random::Next();
     const int x = Utility::Random::Next() % 1024;
     const int y = Utility::Random::Next() % 512 + 32;
-    EffectImage* first = run.GetLines()[0];
+    EffectImage* first = run.GetLines()[0].get();
     ASSERT_NE(first->board, nullptr);
     EXPECT_EQ(first->board->x, x);
     EXPECT_EQ(first->board->y, y);
-    for (const EffectImage* line : run.GetLines()) {
+    for (const auto& line : run.GetLines()) {
         EXPECT_EQ(line->board->vertex->width, 256);
         EXPECT_EQ(line->board->vertex->height, 32);
         EXPECT_FLOAT_EQ(line->board->scale, 2.0f);
@@ -558,7 +559,7 @@ namespace {
 // Whether every picture of the overlay came from the archives (each of its records has a board).
 bool ShowsItsPictures(const QuarnEffect& e) {
     auto all = [](const auto& records) {
-        return !records.empty() && std::all_of(records.begin(), records.end(), [](const auto* r) { return r->board; });
+        return !records.empty() && std::all_of(records.begin(), records.end(), [](const auto& r) { return r->board != nullptr; });
     };
     if (auto* c = dynamic_cast<const Effect::CenterLineEffect*>(&e)) return all(c->GetLines());
     if (auto* m = dynamic_cast<const Effect::MemoryEffect*>(&e)) return m->GetBase()->board && m->GetFrame()->board;

@@ -40,6 +40,7 @@
 using Effect::EffectManager;
 using Effect::EffectSprite;
 using Effect::EffectImage;
+using Effect::EffectImagePtr;
 using Effect::QuarnEffect;
 using Parts::BoardOps::Alpha;
 
@@ -212,7 +213,7 @@ TEST_F(RisingScreenEffects, ThePaleHeartShrinksThenTheRedHeartComesHoldsGrowsAnd
     const EffectImage& red = *heart->GetRedHeart();
     ASSERT_NE(pale.board, nullptr);
     ASSERT_NE(red.board, nullptr);
-    for (const EffectImage* h : {&pale, &red}) {
+    for (const auto& h : {&pale, &red}) {
         EXPECT_EQ(h->board->x, 384);
         EXPECT_EQ(h->board->y, 160);
         EXPECT_EQ(h->board->vertex->width, 256);
@@ -268,9 +269,9 @@ TEST_F(RisingScreenEffects, ThePaleHeartShrinksThenTheRedHeartComesHoldsGrowsAnd
 TEST_F(RisingScreenEffects, HeartSparklesComeFromTheRingMoveThirtyFramesTowardTheMiddleAndFade) {
     auto* heart = Create<Effect::HeartEffect>("HeartEffect");
     ASSERT_NE(heart, nullptr);
-    const std::vector<EffectSprite*>& sparkles = heart->GetSparkles();
+    const std::vector<std::unique_ptr<EffectSprite>>& sparkles = heart->GetSparkles();
     ASSERT_EQ(sparkles.size(), 20u);
-    for (const EffectSprite* s : sparkles) {
+    for (const auto& s : sparkles) {
         ASSERT_TRUE(s->CanPlay());
         EXPECT_EQ(Alpha(s->board), 0);
         // Some ring point lies 11 to 20 pixels right of and below the start.
@@ -285,8 +286,9 @@ TEST_F(RisingScreenEffects, HeartSparklesComeFromTheRingMoveThirtyFramesTowardTh
         EXPECT_EQ(BoardY(*s), s->refY - 32);
     }
     // The earliest sparkle, followed through its whole course (it ends before the effect).
-    const EffectSprite* first = *std::min_element(sparkles.begin(), sparkles.end(),
-                                                  [](const EffectSprite* a, const EffectSprite* b) { return a->delay < b->delay; });
+    const EffectSprite* first = std::min_element(sparkles.begin(), sparkles.end(), [](const auto& a, const auto& b) {
+                                    return a->delay < b->delay;
+                                })->get();
     const int start = std::max(first->delay, 1);
     const int x0 = first->refX, y0 = first->refY;
     const int vx = static_cast<int>(first->vx), vy = static_cast<int>(first->vy);
@@ -363,11 +365,11 @@ TEST_F(LoveUpRun, IconsOfTheNamedCharacterRiseOverTheLayerOneAfterAnotherAndTheL
     EXPECT_TRUE(SoundPlaying());
     EXPECT_EQ(SoundCount(), 1u);
 
-    const std::vector<EffectSprite*>& sparkles = love->GetSprites();
-    const std::vector<EffectImage*>& icons = love->GetImages();
+    const std::vector<std::unique_ptr<EffectSprite>>& sparkles = love->GetSprites();
+    const std::vector<EffectImagePtr>& icons = love->GetImages();
     ASSERT_EQ(sparkles.size(), 40u);
     ASSERT_EQ(icons.size(), 6u);
-    for (const EffectSprite* s : sparkles) {
+    for (const auto& s : sparkles) {
         EXPECT_TRUE(s->CanPlay());
         EXPECT_GE(s->refX, 224 - 150);
         EXPECT_LT(s->refX, 224 + 150);
@@ -444,11 +446,11 @@ TEST_F(RisingScreenEffects, DeathFeathersStartEveryFourFramesAndTheEffectEndsWhe
     EXPECT_TRUE(run->scenario.StandsOnAnyLayer(death));
     EXPECT_EQ(run->scenario.CountOnLayer(QuarnEffect::DefaultLayer), 1u);
 
-    const std::vector<EffectSprite*>& stars = death->GetSprites();
-    const std::vector<EffectImage*>& feathers = death->GetImages();
+    const std::vector<std::unique_ptr<EffectSprite>>& stars = death->GetSprites();
+    const std::vector<EffectImagePtr>& feathers = death->GetImages();
     ASSERT_EQ(stars.size(), 40u);
     ASSERT_EQ(feathers.size(), 20u);
-    for (const EffectSprite* s : stars) {
+    for (const auto& s : stars) {
         EXPECT_TRUE(s->CanPlay());
         EXPECT_GE(s->vy, -11.0f);
         EXPECT_LE(s->vy, -6.0f);
@@ -488,9 +490,9 @@ TEST_F(RisingScreenEffects, DeathFeathersStartEveryFourFramesAndTheEffectEndsWhe
 TEST_F(RisingScreenEffects, VirusSparklesStartOverLowerDownAfterSixtyFramesAndTheSprayNeverEnds) {
     auto* virus = Create<Effect::VirusFlyEffect>("VirusFlyEffect");
     ASSERT_NE(virus, nullptr);
-    const std::vector<EffectSprite*>& sparkles = virus->GetSprites();
+    const std::vector<std::unique_ptr<EffectSprite>>& sparkles = virus->GetSprites();
     ASSERT_EQ(sparkles.size(), 20u);
-    for (const EffectSprite* s : sparkles) {
+    for (const auto& s : sparkles) {
         EXPECT_TRUE(s->CanPlay());
         EXPECT_GE(s->vx, 2.0f);
         EXPECT_LE(s->vx, 5.0f);
@@ -535,7 +537,7 @@ TEST_F(RisingScreenEffects, VirusSparklesStartOverLowerDownAfterSixtyFramesAndTh
 TEST_F(RisingScreenEffects, TearsAppearInTurnStayAndFadeAndTheThirdEndsTheEffect) {
     auto* tears = Create<Effect::BgTearDropEffect>("BgTearDropEffect");
     ASSERT_NE(tears, nullptr);
-    const std::vector<EffectImage*>& t = tears->GetTears();
+    const std::vector<EffectImagePtr>& t = tears->GetTears();
     ASSERT_EQ(t.size(), 3u);
     const int corners[3][2] = {{545, 26}, {207, 132}, {511, 257}};
     for (int i = 0; i < 3; ++i) {
@@ -623,11 +625,11 @@ TEST_F(NoContent, EffectsWithoutTheirPicturesDrawNothingAndEndOnTime) {
         ASSERT_NE(e, nullptr) << c.className;
         int expected = c.lastUpdate;
         if (auto* rising = dynamic_cast<Effect::RisingSpritesEffect*>(e)) {
-            for (const EffectSprite* s : rising->GetSprites()) {
+            for (const auto& s : rising->GetSprites()) {
                 EXPECT_EQ(s->board, nullptr);
                 EXPECT_EQ(s->state, Effect::RisingSpritesEffect::SpriteDone) << c.className;
             }
-            for (const EffectImage* i : rising->GetImages()) EXPECT_EQ(i->board, nullptr);
+            for (const auto& i : rising->GetImages()) EXPECT_EQ(i->board, nullptr);
             if (expected < 0) { EXPECT_FALSE(rising->GetImages().empty()) << c.className; }
         }
         int gone = 0;
@@ -710,7 +712,7 @@ TEST_F(RisingScreenEffects, TheDemoHoldsEveryPictureAndAnimationAtTheSizesDrawn)
     for (const char* animation : {Effect::LoveUpEffect::SparkleAnimation, Effect::TovanDeadEffect::StarAnimation,
                                   Effect::VirusFlyEffect::Animations[0], Effect::VirusFlyEffect::Animations[2],
                                   Effect::HeartEffect::SparkleAnimation, Effect::OuraEffect::Animation}) {
-        std::vector<EffectSprite*> sprites;
+        std::vector<std::unique_ptr<EffectSprite>> sprites;
         EffectSprite* s = Effect::MakeSprite(sprites, animation);
         ASSERT_TRUE(s->CanPlay()) << animation;
         for (int f = 0; f < s->frameCount; ++f) {

@@ -267,7 +267,7 @@ TEST_F(SpriteEffects, ConfettiEndsWhenTheLastPieceIsBelowItsScaledBottom) {
     ASSERT_NE(fx, nullptr);
     // Each piece moves by trunc(v) a frame; the last to reach 576 / scale sets the end.
     int last = 0;
-    for (const EffectSprite* s : fx->GetSprites()) {
+    for (const auto& s : fx->GetSprites()) {
         const float bottom = 576.0f / s->board->scale;
         int frames = 0;
         for (float y = static_cast<float>(s->refY); y < bottom; y += std::trunc(s->vy)) ++frames;
@@ -320,7 +320,7 @@ TEST_F(SpriteEffects, RosesFallLeftAndComeBackAboveTheScreenFurtherRight) {
     std::vector<int> wraps(20, 0);
     for (int frame = 0; frame < 800; ++frame) {
         std::vector<int> before;
-        for (const EffectSprite* s : fx->GetSprites()) before.push_back(s->refY);
+        for (const auto& s : fx->GetSprites()) before.push_back(s->refY);
         Frame();
         ASSERT_TRUE(Listed(fx));
         for (std::size_t i = 0; i < 20; ++i) {
@@ -353,7 +353,7 @@ TEST_F(SpriteEffects, BlackRosesAndStarsWaitThenFallFromTheirStartPoint) {
     };
     std::vector<Start> starts;
     int stars = 0;
-    for (const EffectSprite* s : sprites) {
+    for (const auto& s : sprites) {
         const bool star = s->cellWidth == 64;
         stars += star;
         const int depth = static_cast<int>(std::lround(1.0f / s->board->scale));
@@ -402,7 +402,7 @@ TEST_F(SpriteEffects, BlackRosesAndStarsWaitThenFallFromTheirStartPoint) {
     // Past 576 / scale a sprite starts again at y -100 somewhere across the screen.
     for (int frame = 0; frame < 800; ++frame) {
         std::vector<int> before;
-        for (const EffectSprite* s : sprites) before.push_back(s->refY);
+        for (const auto& s : sprites) before.push_back(s->refY);
         Frame();
         for (std::size_t i = 0; i < sprites.size(); ++i) {
             const EffectSprite& s = *sprites[i];
@@ -439,7 +439,7 @@ TEST_F(SpriteEffects, ASaveKeepsTheRosesAndStartsThemAfresh) {
     ASSERT_NE(fresh, nullptr);
     EXPECT_TRUE(OnEffectLayer(fresh));
     ASSERT_EQ(fresh->GetSprites().size(), 20u);
-    for (const EffectSprite* s : fresh->GetSprites()) EXPECT_LE(s->refY, -420);
+    for (const auto& s : fresh->GetSprites()) EXPECT_LE(s->refY, -420);
 }
 
 // ---- Crows ----
@@ -459,7 +459,7 @@ TEST_F(SpriteEffects, GatheringCrowsComeFromTheEdgesAndStartOneAfterAnother) {
     // of every crow before it and its own.
     std::vector<int> start;
     int sum = 1;
-    for (const EffectSprite* c : crows) {
+    for (const auto& c : crows) {
         const bool edge = c->refY == -256 || c->refY == 832 || c->refX == -256 || c->refX == 1280;
         EXPECT_TRUE(edge) << c->refX << "," << c->refY;
         EXPECT_EQ(c->flipHorizontally, c->refX > 512 ? 1 : 0);
@@ -567,7 +567,7 @@ TEST_F(SpriteEffects, ScatteringCrowsBurstUpwardAndEndInTheir64thFrame) {
     EXPECT_LE(speed, 17);
     const auto& crows = fx->GetSprites();
     ASSERT_EQ(crows.size(), 25u);
-    for (const EffectSprite* c : crows) {
+    for (const auto& c : crows) {
         EXPECT_EQ(c->refX, 224);
         EXPECT_EQ(c->refY, 360);
         EXPECT_EQ(c->x, 224 - 32);
@@ -580,7 +580,7 @@ TEST_F(SpriteEffects, ScatteringCrowsBurstUpwardAndEndInTheir64thFrame) {
     for (int frame = 1; frame <= 63; ++frame) {
         Frame();
         ASSERT_TRUE(Listed(fx)) << frame;
-        for (const EffectSprite* c : crows) {
+        for (const auto& c : crows) {
             EXPECT_EQ(Parts::BoardOps::Alpha(c->board), 255 - 4 * frame);
             EXPECT_EQ(c->playMode, Animator::Looping);
         }

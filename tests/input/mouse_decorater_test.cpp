@@ -46,19 +46,19 @@ TEST(MouseDecorater, HandRequestSurvivesALaterArrowRequest) {
     Fixture f;
     f.pref->DesignCursor = 1;
     f.cursor->ResetToArrow();
-    EXPECT_EQ(f.cursor->GetCurrentImage(), f.cursor->images[0]);
+    EXPECT_EQ(f.cursor->GetCurrentImage(), f.cursor->images[0].get());
     f.cursor->SetCursorType(MouseDecorater::Hand);
     f.cursor->SetCursorType(MouseDecorater::Arrow);
     EXPECT_EQ(f.cursor->GetRequestedType(), MouseDecorater::Hand);
-    EXPECT_EQ(f.cursor->GetCurrentImage(), f.cursor->images[1]);
+    EXPECT_EQ(f.cursor->GetCurrentImage(), f.cursor->images[1].get());
     f.cursor->SetCursorType(MouseDecorater::IBeam);  // a later non-arrow request replaces it
-    EXPECT_EQ(f.cursor->GetCurrentImage(), f.cursor->images[2]);
+    EXPECT_EQ(f.cursor->GetCurrentImage(), f.cursor->images[2].get());
     f.cursor->SetCursorType(7);  // not a type
     EXPECT_EQ(f.cursor->GetRequestedType(), MouseDecorater::IBeam);
     f.cursor->Update();
     EXPECT_EQ(f.cursor->GetRequestedType(), MouseDecorater::Arrow);
     f.cursor->SetCursorType(MouseDecorater::Arrow);  // the next frame starts from the arrow
-    EXPECT_EQ(f.cursor->GetCurrentImage(), f.cursor->images[0]);
+    EXPECT_EQ(f.cursor->GetCurrentImage(), f.cursor->images[0].get());
 }
 
 TEST(MouseDecorater, SystemCursorWhenTheDesignCursorIsOff) {
@@ -82,12 +82,12 @@ TEST(MouseDecorater, ImagesFollowThePointerAndTheWindowEdge) {
     f.system.y = 200;
     f.system.calls.clear();
     f.cursor->Update();
-    for (auto* image : f.cursor->images) {
+    for (const auto& image : f.cursor->images) {
         EXPECT_EQ(image->x, 300);
         EXPECT_EQ(image->y, 200);
     }
     // Null current image with the design cursor on: the arrow image is taken.
-    EXPECT_EQ(f.cursor->GetCurrentImage(), f.cursor->images[0]);
+    EXPECT_EQ(f.cursor->GetCurrentImage(), f.cursor->images[0].get());
     EXPECT_EQ(f.system.calls, (std::vector<std::string>{"hide", "hide"}));
 
     f.system.inside = false;  // out of the client area: the system arrow shows there
@@ -110,7 +110,7 @@ TEST(MouseDecorater, ImagesFollowThePointerAndTheWindowEdge) {
 TEST(MouseDecorater, MissingImagesAndUnloadLeaveNothingToDraw) {
     Fixture f;
     ASSERT_EQ(f.cursor->images.size(), 3u);
-    for (auto* image : f.cursor->images) {
+    for (const auto& image : f.cursor->images) {
         EXPECT_EQ(image->GetBoard(), nullptr);  // no archives: no boards
         EXPECT_EQ(image->FrameCount(), 1u);
     }

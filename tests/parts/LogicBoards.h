@@ -13,7 +13,7 @@ struct LogicBoards {
 
     Drawing::TextureBoard* Make(int width = 16, int height = 16, std::uint8_t alpha = 255) {
         auto b = std::make_unique<Drawing::TextureBoard>();
-        b->vertex = new Drawing::Vertex;
+        b->vertex = std::make_unique<Drawing::Vertex>();
         b->vertex->width = width;
         b->vertex->height = height;
         b->vertex->alpha = alpha;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -113,10 +114,11 @@ TEST(ObjectManager, WalkSurvivesSelfDeferralRemovalsAndAdditions) {
     m.AddObject(4, d);
     // b ends itself, takes a (already updated, before it) off and c (not yet updated) off, and
     // adds objects to its own layer and to a later one: those run in this pass.
+    std::unique_ptr<Object> takenA, takenC;
     b->onUpdate = [&] {
         m.DeferDelete(b);
-        m.RemoveObject(a, 4);
-        m.RemoveObject(c, 4);
+        takenA = m.TakeObject(a, 4);
+        takenC = m.TakeObject(c, 4);
         m.AddObject(4, same);
         m.AddObject(9, later);
     };
@@ -124,8 +126,9 @@ TEST(ObjectManager, WalkSurvivesSelfDeferralRemovalsAndAdditions) {
     EXPECT_EQ(Only(j, "update "), (Names{"a", "b", "d", "same", "later"}));
     EXPECT_EQ(Only(j, "delete "), (Names{"b"}));
     EXPECT_EQ(m.GetLayer(4), (std::vector<Object*>{d, same}));
-    delete a;  // taken off: the caller owns them again
-    delete c;
+    // Taken off: the caller owns them again.
+    EXPECT_EQ(takenA.get(), a);
+    EXPECT_EQ(takenC.get(), c);
 }
 
 TEST(ObjectManager, ObjectsAddedToEarlierLayersWaitForTheNextPass) {
@@ -170,14 +173,14 @@ TEST(ObjectManager, RemovedObjectLeavesTheQueueOnceOffItsLastLayer) {
     m.AddObject(2, p);
     m.AddObject(3, p);
     m.DeferDelete(p);
-    m.RemoveObject(p, 2);
+    EXPECT_EQ(m.TakeObject(p, 2), nullptr);
     EXPECT_TRUE(m.IsDeferred(p));  // still stands on layer 3
-    m.RemoveObject(p, 3);
+    std::unique_ptr<Object> back = m.TakeObject(p, 3);
+    EXPECT_EQ(back.get(), p);
     EXPECT_FALSE(m.IsDeferred(p));
     m.FlushDeferred();
     EXPECT_TRUE(Only(j, "delete ").empty());
     EXPECT_EQ(p->layer, 3);  // removal leaves the layer field alone
-    delete p;
 }
 
 TEST(ObjectManager, ClearLayerDeletesBoardsButOnlyTakesEffectsOff) {
@@ -320,4 +323,42 @@ TEST(ObjectManager, AReferenceResolvesOnlyWhileItsOwnObjectStandsOnALayer) {
     EXPECT_EQ(m.Resolve(ref), nullptr);
     EXPECT_EQ(m.Resolve(Parts::ObjectRef{}), nullptr);
     EXPECT_NE(Parts::ObjectRef::Of(b).serial, ref.serial);
+}
+
+TEST(ObjectManager, OwnsWhatItIsHandedAndOnlyShowsWhatOthersOwn) {
+    Journal j;
+    Probe shown(j, "shown");
+    {
+        ObjectManager m;
+        Probe* owned = m.AddObject(4, std::make_unique<Probe>(j, "owned"));
+        EXPECT_EQ(m.AddObject(20, std::make_unique<Probe>(j, "outside")), nullptr);  // deleted at once
+        m.Show(4, shown);
+        m.Show(6, shown);
+        m.Show(25, shown);  // nothing
+        EXPECT_TRUE(m.Owns(owned));
+        EXPECT_FALSE(m.Owns(&shown));
+        EXPECT_EQ(m.GetLayer(4), (std::vector<Object*>{owned, &shown}));
+        EXPECT_EQ(shown.layer, 6);
+
+        // Clearing a layer deletes the owned object and only takes the shown one off that layer;
+        // a shown object queued for deletion only leaves its layers at the flush.
+        m.ClearLayer(4);
+        EXPECT_EQ(j.events, (Names{"delete outside", "unload owned", "delete owned"}));
+        EXPECT_TRUE(m.StandsOnAnyLayer(&shown));
+        m.DeferDelete(&shown);
+        m.FlushDeferred();
+        EXPECT_FALSE(m.StandsOnAnyLayer(&shown));
+        EXPECT_EQ(m.TakeObject(&shown, 6), nullptr) << "never owned";
+
+        // An object that closes inside its own update goes after the pass, or with the manager.
+        j.events.clear();
+        m.DeleteAfterUpdate(std::make_unique<Probe>(j, "closed"));
+        EXPECT_TRUE(j.events.empty());
+        m.UpdateAll();
+        EXPECT_EQ(j.events, (Names{"delete closed"}));
+        m.DeleteAfterUpdate(std::make_unique<Probe>(j, "late"));
+        m.Show(2, shown);
+        j.events.clear();
+    }
+    EXPECT_EQ(j.events, (Names{"delete late"}));
 }

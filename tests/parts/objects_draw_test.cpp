@@ -161,12 +161,11 @@ TEST_F(ObjectsDraw, CharacterBuildingNeedsNameSheetAndBody) {
     plain.name = "plain";
     plain.texturePath = "plain.png";
     plain.body = {0, 0, 8, 8};
-    ObjectsLoader::CharacterData* raw = nullptr;
+    std::unique_ptr<ObjectsLoader::CharacterData> plainData;
     {
         auto bytes = objfiles::WriteCobj(plain);
-        raw = ObjectsLoader::CharacterLoader::Parse(bytes.data(), bytes.size());
+        plainData = ObjectsLoader::CharacterLoader::Parse(bytes.data(), bytes.size());
     }
-    std::unique_ptr<ObjectsLoader::CharacterData> plainData(raw);
     std::unique_ptr<Parts::Character> c(maker.Make(plainData.get()));
     ASSERT_TRUE(c);
     EXPECT_EQ(c->anchorX, 0);

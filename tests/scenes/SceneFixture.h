@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,11 +16,21 @@ namespace scenetest {
 
 using Log = std::vector<std::string>;
 
+// A scene made for the manager and handed to it at once, as the screens open one another: the
+// manager keeps it and loads it at the start of the next frame.
+template <class T, class... Args>
+T* MakeScene(Scenes::SceneManager* manager, Args&&... args) {
+    return manager->RegisterScene(std::make_unique<T>(manager, std::forward<Args>(args)...));
+}
+
 class RecordingScene : public Scenes::Scene {
 public:
     RecordingScene(Scenes::SceneManager* manager, std::string label, Log* log)
         : Scene(manager), label_(std::move(label)), log_(log) {}
-    ~RecordingScene() override { Note("delete"); }
+    ~RecordingScene() override {
+        Note("delete");
+        if (onDelete) onDelete();
+    }
 
     void Load() override { Note("Load"); if (onLoad) onLoad(); }
     void Unload() override { Note("Unload"); }
@@ -36,6 +47,7 @@ public:
 
     std::function<void()> onLoad;
     std::function<void()> onUpdate;
+    std::function<void()> onDelete;
     int updateResult = 7;
 
 private:

@@ -169,12 +169,12 @@ TEST(EngineSceneManager, OverlayFreezesTheSceneButNotTheFrame) {
     Scenes::ScopedInputBridge bridge(input);
     Log log;
     QuarnESceneManager engine;
-    auto* a = new RecordingScene(&engine, "A", &log);
+    auto* a = scenetest::MakeScene<RecordingScene>(&engine, "A", &log);
     engine.SetCurrentScene(a);
     engine.Update();
     log.clear();
 
-    new RecordingScene(&engine, "B", &log);  // registered: its Load waits
+    scenetest::MakeScene<RecordingScene>(&engine, "B", &log);  // registered: its Load waits
     a->onUpdate = [&] { engine.ScheduleDelete(a); };
     auto* overlay = new Overlay(&log);
     QuarnESceneManager::SetModalOverlay(overlay);
@@ -220,7 +220,7 @@ TEST(EngineSceneManager, HooksAndSwitchesGoThroughTheInputManager) {
     input.Initialize();
     Log log;
     QuarnESceneManager engine;
-    auto* a = new RecordingScene(&engine, "A", &log);
+    auto* a = scenetest::MakeScene<RecordingScene>(&engine, "A", &log);
     engine.SetCurrentScene(a);
     engine.Update();
     log.clear();
@@ -236,7 +236,7 @@ TEST(EngineSceneManager, HooksAndSwitchesGoThroughTheInputManager) {
     EXPECT_EQ(log, (Log{"A.Update", "A.Update", "A.Control", "A.Update"}));
 
     // A switch clears the manager's enabled flag for the rest of the frame.
-    auto* b = new RecordingScene(&engine, "B", &log);
+    auto* b = scenetest::MakeScene<RecordingScene>(&engine, "B", &log);
     a->onUpdate = [&] {
         engine.SwitchTo(a, b);
         EXPECT_EQ(input.enabled, 0);

@@ -7,6 +7,7 @@
 #include "parts/ObjectManager.h"
 #include "scenes/Scene.h"
 #include "scenes/SceneManager.h"
+#include "scenes/SceneFixture.h"
 
 using Control::Button;
 using Control::QuarnControl;
@@ -67,7 +68,7 @@ protected:
 TEST_F(PrevSceneInputTest, AButtonUpdatedBeforeTheFadeStepTakesNoClickUntilTheFadeEnds) {
     if (IsSkipped()) return;
     Clicks clicks;
-    auto* scene = new ButtonScene(&manager, testSheet, &clicks);
+    auto* scene = scenetest::MakeScene<ButtonScene>(&manager, testSheet, &clicks);
     Scene::CapturePrevScene(scene);
     manager.SetCurrentScene(scene);
     PointAt(420, 310);

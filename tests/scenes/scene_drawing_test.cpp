@@ -80,7 +80,7 @@ TEST_F(SceneDrawing, PrevSceneHoldsTheLastPictureAndFadesOutOverSixteenFrames) {
     EndFrame();
 
     Scenes::SceneManager manager;
-    ColourScene* target = new ColourScene(&manager, nullptr);
+    ColourScene* target = scenetest::MakeScene<ColourScene>(&manager, nullptr);
     Scene::CapturePrevScene(target);
     auto* capture = dynamic_cast<Parts::BoardImages*>(
         target->GetObjectManager().FindObject(Scene::PrevSceneLayer, Scene::PrevSceneName));
@@ -118,7 +118,7 @@ TEST_F(SceneDrawing, CaptureWithScreenFadeOffMakesNothing) {
     Variable::Preference preference;
     preference.ScreenFade = 0;
     Scenes::SceneManager manager;
-    ColourScene* target = new ColourScene(&manager, nullptr);
+    ColourScene* target = scenetest::MakeScene<ColourScene>(&manager, nullptr);
     Scene::CapturePrevScene(target);
     EXPECT_EQ(target->GetObjectManager().CountOnLayer(Scene::PrevSceneLayer), 0u);
     manager.Shutdown();
@@ -126,7 +126,7 @@ TEST_F(SceneDrawing, CaptureWithScreenFadeOffMakesNothing) {
 
 TEST_F(SceneDrawing, FrameDrawsTheSceneThenTheOverlayOnWhite) {
     QuarnESceneManager engine;
-    ColourScene* scene = new ColourScene(&engine, Colour(100, 100, 0x00FF00, 10, 10));
+    ColourScene* scene = scenetest::MakeScene<ColourScene>(&engine, Colour(100, 100, 0x00FF00, 10, 10));
     EXPECT_EQ(engine.Draw(), 0);  // no current scene: nothing at all
     engine.SetCurrentScene(scene);
     auto* overlay = new BoardObject(Colour(20, 20, 0x0000FF, 50, 50));
@@ -146,7 +146,7 @@ TEST_F(SceneDrawing, LetterboxBandsAreWhiteInTheTallFullScreenMode) {
     ASSERT_EQ(graphics->letterboxOffset, 96);
     QuarnESceneManager engine;
     // A red board over the whole picture, and a green one that strays above it.
-    ColourScene* scene = new ColourScene(&engine, Colour(1024, 576, 0xFF0000));
+    ColourScene* scene = scenetest::MakeScene<ColourScene>(&engine, Colour(1024, 576, 0xFF0000));
     engine.SetCurrentScene(scene);
     auto* stray = new BoardObject(Colour(1024, 10, 0x00FF00, 0, -5));
     scene->GetObjectManager().AddObject(0, stray);
@@ -163,7 +163,7 @@ TEST_F(SceneDrawing, LetterboxBandsAreWhiteInTheTallFullScreenMode) {
 
 TEST_F(SceneDrawing, FrameSurvivesALostDeviceAndDrawsAgainAfterTheReset) {
     QuarnESceneManager engine;
-    ColourScene* scene = new ColourScene(&engine, Colour(1024, 576, 0xFF00FF));
+    ColourScene* scene = scenetest::MakeScene<ColourScene>(&engine, Colour(1024, 576, 0xFF00FF));
     engine.SetCurrentScene(scene);
     ASSERT_EQ(engine.Draw(), 1);
     ASSERT_EQ(scene->draws, 1);
@@ -240,7 +240,7 @@ TEST_F(SceneDrawing, TheTitleShowsItsBackgroundAndRevealsItsPanelsFromTheDemoArc
     ASSERT_TRUE(sheet);
 
     QuarnESceneManager engine;
-    auto* title = new Scenes::TitleScene(&engine);
+    auto* title = scenetest::MakeScene<Scenes::TitleScene>(&engine);
     engine.SetCurrentScene(title);
     Parts::ObjectManager::SetCurrent(&title->GetObjectManager());
     auto frame = [&] {

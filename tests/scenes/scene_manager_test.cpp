@@ -27,7 +27,7 @@ protected:
     }
 
     RecordingScene* Make(const std::string& label) {
-        return new RecordingScene(&manager, label, &log);
+        return scenetest::MakeScene<RecordingScene>(&manager, label, &log);
     }
 
     // One frame as the engine runs it: the scene update, then the end-of-frame input snapshot.
@@ -129,13 +129,23 @@ TEST_F(SceneManagerTest, UnloadedSceneIsTakenOutOfPendingLoads) {
 
 TEST_F(SceneManagerTest, ScheduleDeleteIgnoresNullAndForeignScenes) {
     SceneManager other;
-    RecordingScene* foreign = new RecordingScene(&other, "F", &log);
+    RecordingScene* foreign = scenetest::MakeScene<RecordingScene>(&other, "F", &log);
     manager.ScheduleDelete(nullptr);
     manager.ScheduleDelete(foreign);
     EXPECT_TRUE(manager.GetPendingDeletes().empty());
-    manager.RegisterScene(nullptr);
+    EXPECT_EQ(manager.RegisterScene(std::unique_ptr<Scene>()), nullptr);
     EXPECT_TRUE(manager.GetScenes().empty());
     other.Shutdown();
+}
+
+TEST_F(SceneManagerTest, AManagerGoingWithoutShutdownDeletesTheScenesItHolds) {
+    {
+        SceneManager other;
+        RecordingScene* kept = scenetest::MakeScene<RecordingScene>(&other, "K", &log);
+        // A scene deleted with the manager may make another on its way out; that one goes too.
+        kept->onDelete = [&] { scenetest::MakeScene<RecordingScene>(&other, "L", &log); };
+    }
+    EXPECT_EQ(log, (Log{"K.delete", "L.delete"}));  // no Leave, no Unload
 }
 
 TEST_F(SceneManagerTest, DeletingTheCurrentSceneLeavesNoDanglingCurrent) {
@@ -235,7 +245,7 @@ TEST_F(SceneManagerTest, RightClickReturnsToThePreviousScene) {
 
 namespace {
 Log* g_titleLog = nullptr;
-Scene* MakeTitle(SceneManager* manager) { return new RecordingScene(manager, "T", g_titleLog); }
+std::unique_ptr<Scene> MakeTitle(SceneManager* manager) { return std::make_unique<RecordingScene>(manager, "T", g_titleLog); }
 }  // namespace
 
 TEST_F(SceneManagerTest, RightClickWithoutPreviousOpensANewTitleScreen) {

@@ -53,7 +53,7 @@ TEST_F(BannerTest, TilesRollInAndLandSquare) {
         }
     }
     EXPECT_EQ(landed, (std::vector<int>{18, 24, 29, 35}));
-    for (Place::Tile* tile : place.tiles) {
+    for (const auto& tile : place.tiles) {
         EXPECT_EQ(tile->angle, 0);
         EXPECT_EQ(tile->board->rotationZ, 0.0f);
     }

@@ -56,13 +56,9 @@ constexpr SheetButton kButtons[] = {
 }  // namespace
 
 HistoryScene::HistoryScene(SceneManager* manager)
-    : Scene(manager), controller_(new HistoryViewControler(this, 0)) {}
+    : Scene(manager), controller_(std::make_unique<HistoryViewControler>(this, 0)) {}
 
-HistoryScene::~HistoryScene() {
-    HistoryScene::Unload();
-    delete controller_;
-    scrollBar_.Unload();
-}
+HistoryScene::~HistoryScene() { HistoryScene::Unload(); }
 
 std::string HistoryScene::SheetPath() { return Parts::Resources::TextureFolder() + Folder + Sheet; }
 std::string HistoryScene::PlateSheetPath() { return Parts::Resources::TextureFolder() + Folder + PlateSheet; }
@@ -85,14 +81,14 @@ void HistoryScene::CreateEmbossedBackground(Scene* scene) {
         return;
     }
     copy.reset();
-    auto* image = new Parts::BoardImages();
+    auto image = std::make_unique<Parts::BoardImages>();
     image->SetBoard(board);
     image->SetAlpha(255);
     image->x = 0;
     image->y = 0;
     image->AddFrame(0, 0, kScreenSize.width, kScreenSize.height, 0);
     image->SetName(EmbossName);
-    scene->GetObjectManager().AddObject(0, image);
+    scene->GetObjectManager().AddObject(0, std::move(image));
 }
 
 bool HistoryScene::HasScrollBar() const { return GetObjectManager().FindObject(UiLayer, ScrollBarName) != nullptr; }
@@ -110,54 +106,51 @@ void HistoryScene::Load() {
     controller_->Build(rows_);
 
     // A half-transparent white panel over the embossed picture.
-    auto* panel = new Parts::ColorBoard();
+    auto panel = std::make_unique<Parts::ColorBoard>();
     panel->CreateBoard(841);
     panel->SetAlpha(128);
     panel->SetPosition(108, 0);
-    objects.AddObject(0, panel);
+    objects.AddObject(0, std::move(panel));
 
     for (const Picture& p : kPictures) {
-        auto* image = new Parts::BoardImages();
+        auto image = std::make_unique<Parts::BoardImages>();
         image->LoadImage(sheet);
         image->x = p.x;
         image->y = p.y;
         image->AddFrame(p.cellX, p.cellY, p.width, p.height, 0);
-        objects.AddObject(UiLayer, image);
+        objects.AddObject(UiLayer, std::move(image));
     }
 
-    for (const SheetButton& row : kButtons) {
-        Control::Button* button = MakeSheetButton(row, sheet, this);
-        objects.AddObject(UiLayer, button);
-        buttons_.push_back(button);
-    }
+    for (const SheetButton& row : kButtons)
+        buttons_.push_back(objects.AddObject(UiLayer, MakeSheetButton(row, sheet, this)));
 
     const int lines = HistoryViewControler::Lines();
     if (lines > HistoryViewControler::RowCount) {
-        scrollBar_.Load();
-        scrollBar_.track = Parts::BoardOps::CreateCell(sheet, 14, 520, 970, 28);
-        scrollBar_.thumb = Parts::BoardOps::CreateCell(sheet, 11, 20, 456, 80);
-        scrollBar_.thumbWidth = 11;
-        scrollBar_.thumbHeight = 20;
-        scrollBar_.SetPosition({952, 27});
-        scrollBar_.commandName = ScrollBarName;
-        scrollBar_.SetName(ScrollBarName);
-        scrollBar_.steps = lines - HistoryViewControler::RowCount;
-        scrollBar_.top = 28;
-        scrollBar_.bottom = 548;
-        scrollBar_.value = lines - HistoryViewControler::RowCount;
-        scrollBar_.AddListener(this);
-        scrollBar_.PlaceThumb();
-        objects.AddObject(UiLayer, &scrollBar_);
+        auto bar = std::make_unique<Control::ScrollBar>();
+        bar->Load();
+        bar->track = Parts::BoardOps::CreateCell(sheet, 14, 520, 970, 28);
+        bar->thumb = Parts::BoardOps::CreateCell(sheet, 11, 20, 456, 80);
+        bar->thumbWidth = 11;
+        bar->thumbHeight = 20;
+        bar->SetPosition({952, 27});
+        bar->commandName = ScrollBarName;
+        bar->SetName(ScrollBarName);
+        bar->steps = lines - HistoryViewControler::RowCount;
+        bar->top = 28;
+        bar->bottom = 548;
+        bar->value = lines - HistoryViewControler::RowCount;
+        bar->AddListener(this);
+        bar->PlaceThumb();
+        scrollBar_ = objects.AddObject(UiLayer, std::move(bar));
     }
 }
 
 void HistoryScene::Unload() {
     Parts::ObjectManager& objects = GetObjectManager();
-    // Held by value: clearing the layers must not delete it.
-    if (objects.StandsOnAnyLayer(&scrollBar_)) objects.RemoveObject(&scrollBar_, UiLayer);
+    // The scroll bar and the buttons go with the layers.
+    scrollBar_ = nullptr;
     objects.ClearAllLayers();
     buttons_.clear();
-    for (HistoryWordsParts* row : rows_) delete row;
     const bool hadRows = !rows_.empty();
     rows_.clear();
     // A replayed voice does not outlive the screen.
@@ -169,11 +162,11 @@ void HistoryScene::Unload() {
 int HistoryScene::Update() {
     jumpedBack_ = 0;
     GetObjectManager().UpdateAll();
-    for (HistoryWordsParts* row : rows_) row->Update();
+    for (const std::unique_ptr<HistoryWordsParts>& row : rows_) row->Update();
     FadePrevScene(this);
     // A jump back closes the screen below; a right click in the same frame must not close it twice.
     if (!jumpedBack_) GoBackOnRightClick(this);
-    scrollBar_.value = controller_->GetFirst();
+    if (scrollBar_) scrollBar_->value = controller_->GetFirst();
     if (jumpedBack_ == 1) {
         if (Scene* previous = GetPrevScene()) {
             CapturePrevScene(previous);
@@ -188,7 +181,7 @@ int HistoryScene::Update() {
 void HistoryScene::Draw() {
     Parts::ObjectManager& objects = GetObjectManager();
     objects.DrawAll();
-    for (HistoryWordsParts* row : rows_) row->Draw();
+    for (const std::unique_ptr<HistoryWordsParts>& row : rows_) row->Draw();
     // The fading "PrevScene" picture covers the rows too.
     objects.DrawTopLayer();
 }
@@ -215,8 +208,8 @@ void HistoryScene::OnControlEvent(Control::QuarnControl* sender, int event) {
         }
         return;
     }
-    if (sender == &scrollBar_ && label == ScrollBarName && event == Control::QuarnControl::ValueChanged)
-        controller_->ShowFrom(rows_, scrollBar_.value);
+    if (scrollBar_ && sender == scrollBar_ && label == ScrollBarName && event == Control::QuarnControl::ValueChanged)
+        controller_->ShowFrom(rows_, scrollBar_->value);
 }
 
 }  // namespace Scenes

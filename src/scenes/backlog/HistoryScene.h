@@ -6,12 +6,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "control/QuarnControl.h"
 #include "control/ScrollBar.h"
 #include "scenes/Scene.h"
+#include "scenes/backlog/HistoryViewControler.h"
 
 namespace Control {
 class Button;
@@ -60,18 +62,20 @@ public:
     static std::string SheetPath();
     static std::string PlateSheetPath();
 
-    const std::vector<HistoryWordsParts*>& GetRows() const { return rows_; }
-    Control::ScrollBar& GetScrollBar() { return scrollBar_; }
+    HistoryViewControler::Rows& GetRows() { return rows_; }
+    // While HasScrollBar: the layers keep it.
+    Control::ScrollBar& GetScrollBar() { return *scrollBar_; }
     bool HasScrollBar() const;
     HistoryViewControler& GetController() { return *controller_; }
     // A paging or return button by name; null before Load.
     Control::Button* FindButton(const std::string& name) const;
 
 private:
-    std::vector<HistoryWordsParts*> rows_;
-    Control::ScrollBar scrollBar_;
+    HistoryViewControler::Rows rows_;
+    // On layer 18, which owns it, while the log holds more than a page; null otherwise.
+    Control::ScrollBar* scrollBar_ = nullptr;
     std::int32_t jumpedBack_ = 0;
-    HistoryViewControler* controller_;
+    std::unique_ptr<HistoryViewControler> controller_;
     std::vector<Control::Button*> buttons_;  // on layer 18, which owns them
 };
 

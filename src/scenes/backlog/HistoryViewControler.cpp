@@ -13,7 +13,7 @@ int HistoryViewControler::Lines() {
 }
 
 void HistoryViewControler::Build(Rows& rows) {
-    for (int i = 0; i < RowCount; ++i) rows.push_back(new HistoryWordsParts(owner_));
+    for (int i = 0; i < RowCount; ++i) rows.push_back(std::make_unique<HistoryWordsParts>(owner_));
     const int lines = Lines();
     const int n = std::min(lines, RowCount);
     first_ = lines - n;

@@ -2,6 +2,7 @@
 // puts into the four rows. Rows keep their objects; paging refills and reorders them.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 namespace Scenes {
@@ -12,7 +13,7 @@ class HistoryWordsParts;
 class HistoryViewControler {
 public:
     static constexpr int RowCount = 4;
-    using Rows = std::vector<HistoryWordsParts*>;
+    using Rows = std::vector<std::unique_ptr<HistoryWordsParts>>;
 
     explicit HistoryViewControler(HistoryScene* owner, int first = 0) : first_(first), owner_(owner) {}
     virtual ~HistoryViewControler() = default;

@@ -45,28 +45,21 @@ std::string WithoutTrailingLineFeeds(std::string text) {
     return text;
 }
 
-Control::Button* MakeButton(const std::string& name, int width, int height, int x, int y,
-                            platform::Point normal, platform::Point hover,
-                            platform::Point pressed) {
+std::unique_ptr<Control::Button> MakeButton(const std::string& name, int width, int height, int x, int y,
+                                            platform::Point normal, platform::Point hover,
+                                            platform::Point pressed) {
     const std::string sheet = HistoryScene::SheetPath();
-    auto* button = new Control::Button();
+    auto button = std::make_unique<Control::Button>();
     button->commandName = name;
     button->x = x;
     button->y = y;
     button->width = width;
     button->height = height;
-    Control::Button::SetNormalImage(button, sheet, width, height, normal.x, normal.y);
-    Control::Button::SetHoverImage(button, sheet, width, height, hover.x, hover.y);
-    Control::Button::SetPressedImage(button, sheet, width, height, pressed.x, pressed.y);
+    Control::Button::SetNormalImage(button.get(), sheet, width, height, normal.x, normal.y);
+    Control::Button::SetHoverImage(button.get(), sheet, width, height, hover.x, hover.y);
+    Control::Button::SetPressedImage(button.get(), sheet, width, height, pressed.x, pressed.y);
     button->currentImage = button->normalImage;
     return button;
-}
-
-void DeleteButton(Control::Button*& button) {
-    if (!button) return;
-    button->Unload();
-    delete button;
-    button = nullptr;
 }
 
 void TellJumpFailed() {
@@ -109,10 +102,10 @@ void HistoryWordsParts::Clear() {
     message.Clear();
     for (Drawing::TextureBoard*& board : boards) Parts::BoardOps::Destroy(board);
     boards.clear();
-    for (Control::Button*& button : buttons) DeleteButton(button);
+    // A button unloads as it goes.
     buttons.clear();
-    DeleteButton(voiceButton);
-    DeleteButton(jumpButton);
+    voiceButton.reset();
+    jumpButton.reset();
     plate = 0;
 }
 
@@ -185,16 +178,17 @@ void HistoryWordsParts::SetJumpButton(int index) {
 }
 
 void HistoryWordsParts::SetMonologue(const std::string& text) {
-    Control::Button* button =
+    std::unique_ptr<Control::Button> button =
         MakeButton(MonologuePrefix + text, 824, 88, 117, 67, {120, 128}, {120, 216}, {120, 304});
     button->AddListener(this);
-    buttons.push_back(button);
+    buttons.push_back(std::move(button));
 }
 
 void HistoryWordsParts::SetSceneBackMarker() {
-    Control::Button* button = MakeButton(MarkerName, 824, 88, 117, 67, {120, 392}, {120, 392}, {120, 392});
+    std::unique_ptr<Control::Button> button =
+        MakeButton(MarkerName, 824, 88, 117, 67, {120, 392}, {120, 392}, {120, 392});
     button->passive = 1;
-    buttons.push_back(button);
+    buttons.push_back(std::move(button));
 }
 
 void HistoryWordsParts::PlaceAt(int slot) {
@@ -203,7 +197,7 @@ void HistoryWordsParts::PlaceAt(int slot) {
     y = RowPitch * slot;
     // The wide buttons are hit and drawn at the row's offset; Update sets it too, but a row
     // placed after this frame's update is drawn in its new slot at once.
-    for (Control::Button* button : buttons) {
+    for (const std::unique_ptr<Control::Button>& button : buttons) {
         button->offsetX = x;
         button->offsetY = y;
     }
@@ -212,7 +206,7 @@ void HistoryWordsParts::PlaceAt(int slot) {
 }
 
 void HistoryWordsParts::Update() {
-    for (Control::Button* button : buttons) {
+    for (const std::unique_ptr<Control::Button>& button : buttons) {
         button->offsetX = x;
         button->offsetY = y;
         button->Update();
@@ -225,7 +219,7 @@ void HistoryWordsParts::Draw() {
     Drawing::Matrix parent;
     Drawing::MatrixTranslation(&parent, static_cast<float>(x), static_cast<float>(y), 0.0f);
     for (Drawing::TextureBoard* board : boards) Parts::BoardOps::DrawAt(board, x, y, nullptr);
-    for (Control::Button* button : buttons) button->Draw();
+    for (const std::unique_ptr<Control::Button>& button : buttons) button->Draw();
     if (voiceButton) voiceButton->Draw();
     if (jumpButton) jumpButton->Draw();
     message.Draw(&parent);
@@ -263,10 +257,11 @@ void HistoryWordsParts::PlayVoice(const std::string& voice) {
 }
 
 void HistoryWordsParts::ShowMonologue(const std::string& text) {
-    auto* viewer = new Parts::HistoryMonologueTextBox();
+    auto viewer = std::make_unique<Parts::HistoryMonologueTextBox>();
     viewer->Load();
     viewer->message.SetText(WithoutTrailingLineFeeds(text), FontKey, 0xFFFFFF, true);
-    Parts::Dialog::SetModalOverlay(viewer);
+    // The overlay slot keeps the viewer from here on; it deletes itself when it closes.
+    Parts::Dialog::SetModalOverlay(viewer.release());
 }
 
 void HistoryWordsParts::JumpBack(int index) {

@@ -9,9 +9,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "control/Button.h"
 #include "control/QuarnControl.h"
 #include "history/BackLogger.h"
 #include "parts/Text.h"
@@ -80,13 +82,13 @@ public:
 
     // What the row holds, read-only (tests look inside through these).
     const std::vector<Drawing::TextureBoard*>& GetBoards() const { return boards; }
-    const std::vector<Control::Button*>& GetButtons() const { return buttons; }
+    const std::vector<std::unique_ptr<Control::Button>>& GetButtons() const { return buttons; }
     std::int32_t GetEntryIndex() const { return entryIndex; }
-    Control::Button* GetJumpButton() const { return jumpButton; }
+    Control::Button* GetJumpButton() const { return jumpButton.get(); }
     const Parts::Text& GetMessage() const { return message; }
     const Parts::Text& GetSpeakerName() const { return name; }
     std::int32_t GetPlate() const { return plate; }
-    Control::Button* GetVoiceButton() const { return voiceButton; }
+    Control::Button* GetVoiceButton() const { return voiceButton.get(); }
     std::int32_t GetY() const { return y; }
 
 private:
@@ -98,9 +100,9 @@ private:
     Parts::Text name;
     Parts::Text message;
     std::vector<Drawing::TextureBoard*> boards;
-    std::vector<Control::Button*> buttons;
-    Control::Button* voiceButton = nullptr;
-    Control::Button* jumpButton = nullptr;
+    std::vector<std::unique_ptr<Control::Button>> buttons;
+    std::unique_ptr<Control::Button> voiceButton;
+    std::unique_ptr<Control::Button> jumpButton;
 
     void SetNamePlate(int index);
     void SetSpeakerName(const std::string& text);

@@ -55,7 +55,7 @@ void EventGraphicSpecialScene::Load() {
 
     const std::string sheet = Parts::Resources::TextureFolder() + Sheet;
     for (const ViewerButton& row : kButtons) {
-        auto* button = new Control::Button();
+        auto button = std::make_unique<Control::Button>();
         button->commandName = row.name;
         button->SetName(row.name);
         button->x = row.x;
@@ -64,15 +64,15 @@ void EventGraphicSpecialScene::Load() {
         button->height = row.height;
         button->flashOnClick = 1;  // before the pressed image, which then makes the flash copy
         button->clickSound = Constants::SE_003;
-        Control::Button::SetNormalImage(button, sheet, row.width, row.height, row.normal.x, row.normal.y,
+        Control::Button::SetNormalImage(button.get(), sheet, row.width, row.height, row.normal.x, row.normal.y,
                                         row.mirrored);
-        Control::Button::SetHoverImage(button, sheet, row.width, row.height, row.hover.x, row.hover.y, row.mirrored);
-        Control::Button::SetPressedImage(button, sheet, row.width, row.height, row.pressed.x, row.pressed.y,
+        Control::Button::SetHoverImage(button.get(), sheet, row.width, row.height, row.hover.x, row.hover.y,
+                                       row.mirrored);
+        Control::Button::SetPressedImage(button.get(), sheet, row.width, row.height, row.pressed.x, row.pressed.y,
                                          row.mirrored);
         button->currentImage = button->normalImage;
         button->AddListener(this);
-        objects.AddObject(EventGraphicScene::UiLayer, button);
-        buttons_.push_back(button);
+        buttons_.push_back(objects.AddObject(EventGraphicScene::UiLayer, std::move(button)));
     }
 
     // Only a still of the table has variants; a name longer than a row's name never matches it.
@@ -108,8 +108,7 @@ int EventGraphicSpecialScene::Update() {
     if (current_ && old_) {
         // A still whose picture is missing has no alpha to raise: its fade counts as done.
         if (current_->fadeMode != Parts::BoardImages::NoFade && current_->GetBoard()) return 1;
-        GetObjectManager().RemoveObject(old_, EventGraphicScene::StillLayer);
-        delete old_;
+        DeleteFromLayer(GetObjectManager(), old_, EventGraphicScene::StillLayer);
         old_ = nullptr;
         for (Control::Button* button : buttons_) button->enabled = 1;
         return 1;
@@ -187,8 +186,7 @@ void EventGraphicSpecialScene::ShowStill(const std::string& name) {
     // A page change during the last one's fade: the still that was going away goes now, so only
     // the one being covered stays under the new one.
     if (old_) {
-        objects.RemoveObject(old_, EventGraphicScene::StillLayer);
-        delete old_;
+        DeleteFromLayer(objects, old_, EventGraphicScene::StillLayer);
         old_ = nullptr;
     }
     Parts::BoardImages* still = EventGraphicScene::AddStill(objects, row->image);

@@ -73,15 +73,15 @@ void SpecialGraphicScene::Load() {
         const int flag = GraphicFlag(row.graphicId);
         if (flag == 0) continue;
         if (flag == 1) {
-            auto* mark = new Parts::BoardImages();
+            auto mark = std::make_unique<Parts::BoardImages>();
             mark->LoadImage(sheet);
             mark->AddFrame(MarkCell.x, MarkCell.y, MarkSize, MarkSize, 0);
             mark->x = row.markPosition.x;
             mark->y = row.markPosition.y;
             mark->SetName(std::string(MarkPrefix) + row.graphicId);
-            objects.AddObject(MarkLayer, mark);
+            objects.AddObject(MarkLayer, std::move(mark));
         }
-        auto* button = new Control::RegionButton();
+        auto button = std::make_unique<Control::RegionButton>();
         button->flashOnClick = 1;
         button->x = row.position.x;
         button->y = row.position.y;
@@ -90,13 +90,13 @@ void SpecialGraphicScene::Load() {
         button->commandName = row.buttonName;
         button->SetName(row.buttonName);
         button->AddListener(this);
-        Control::Button::SetNormalImage(button, sheet, row.width, row.height, row.normalCell.x, row.normalCell.y);
-        Control::Button::SetHoverImage(button, sheet, row.width, row.height, row.hoverCell.x, row.hoverCell.y);
-        Control::Button::SetPressedImage(button, sheet, row.width, row.height, row.hoverCell.x, row.hoverCell.y);
+        Control::Button::SetNormalImage(button.get(), sheet, row.width, row.height, row.normalCell.x, row.normalCell.y);
+        Control::Button::SetHoverImage(button.get(), sheet, row.width, row.height, row.hoverCell.x, row.hoverCell.y);
+        Control::Button::SetPressedImage(button.get(), sheet, row.width, row.height, row.hoverCell.x, row.hoverCell.y);
         button->currentImage = button->normalImage;
         button->SetRegion(std::vector<platform::Point>(row.polygon, row.polygon + 4));
         button->clickSound = Constants::SE_003;
-        objects.AddObject(ThumbnailLayer, button);
+        objects.AddObject(ThumbnailLayer, std::move(button));
     }
 }
 
@@ -122,17 +122,15 @@ void SpecialGraphicScene::OnControlEvent(Control::QuarnControl* sender, int even
     if (!row || !GetSceneManager()) return;
 
     Parts::ObjectManager& objects = GetObjectManager();
-    if (Parts::Object* mark = objects.FindObject(MarkLayer, std::string(MarkPrefix) + row->graphicId)) {
-        objects.RemoveObject(mark, MarkLayer);
-        delete mark;
-    }
+    DeleteFromLayer(objects, objects.FindObject(MarkLayer, std::string(MarkPrefix) + row->graphicId), MarkLayer);
     if (Variable::SystemVariableManager* flags = Variable::SystemVariableManager::GetInstance())
         flags->Ints.SetInt(row->graphicId, 2);
 
-    auto* viewer = new EventGraphicSpecialScene(GetSceneManager(), row->graphicId);
+    SceneManager* manager = GetSceneManager();
+    auto* viewer = manager->RegisterScene(std::make_unique<EventGraphicSpecialScene>(manager, row->graphicId));
     CapturePrevScene(viewer);
     viewer->SetPrevScene(this);
-    GetSceneManager()->SwitchTo(this, viewer);
+    manager->SwitchTo(this, viewer);
 }
 
 void SpecialGraphicScene::OnMessageBoxResult(const std::string& id, int result) {

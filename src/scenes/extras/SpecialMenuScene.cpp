@@ -67,14 +67,13 @@ void SpecialMenuScene::Bookmarker::Setup(Point cell, Point rest, Point offset, c
                                          int extendedCount, const std::string& sheet) {
     restPosition = rest;
     slideOffset = offset;
-    image = new Parts::BoardImages();
-    image->LoadImage(sheet);
-    image->AddFrame(cell.x, cell.y, TabWidth, TabHeight, 0);
-    image->x = rest.x;
-    image->y = rest.y;
+    auto picture = std::make_unique<Parts::BoardImages>();
+    picture->LoadImage(sheet);
+    picture->AddFrame(cell.x, cell.y, TabWidth, TabHeight, 0);
+    picture->x = rest.x;
+    picture->y = rest.y;
     if (Parts::ObjectManager* objects = Parts::ObjectManager::GetCurrent()) {
-        objects->AddObject(TabLayer, image);
-        objects->AddObject(TabLayer, this);
+        image = objects->AddObject(TabLayer, std::move(picture));
     }
     retractedRegion = platform::Region(std::vector<platform::Point>(retractedPoints, retractedPoints + retractedCount));
     extendedRegion = platform::Region(std::vector<platform::Point>(extendedPoints, extendedPoints + extendedCount));
@@ -118,9 +117,10 @@ void SpecialMenuScene::Load() {
     const std::string sheet = folder + Sheet;
     AddImage(0, folder, &kBackground);
     for (const TabRow& row : kTabs) {
-        auto* tab = new Bookmarker();
+        auto tab = std::make_unique<Bookmarker>();
         tab->Setup(row.cell, row.rest, row.offset, row.retracted, 4, row.extended, row.extendedCount, sheet);
-        tabs_.push_back(tab);
+        // The current object manager is this screen's while it loads.
+        tabs_.push_back(GetObjectManager().AddObject(TabLayer, std::move(tab)));
     }
     for (int i = 0; i < TabCount; ++i) tabs_[static_cast<std::size_t>(i)]->enabled = kTabs[i].enabled ? 1 : 0;
     AddImage(TabLayer, folder, &kOverlay);
@@ -163,12 +163,13 @@ void SpecialMenuScene::OpenSection(int section) {
     if (!IsOpenSection(section) || !GetSceneManager()) return;
     Control::SystemSound::Play(Constants::SE_003);
     Control::SystemSound::Restart(Constants::SE_021);
-    Scene* screen = nullptr;
+    std::unique_ptr<Scene> made;
     switch (section) {
-    case SectionGallery: screen = new SpecialGraphicScene(GetSceneManager()); break;
-    case SectionWords: screen = new WordsScene(GetSceneManager()); break;
-    default: screen = new SpecialInfoScene(GetSceneManager()); break;
+    case SectionGallery: made = std::make_unique<SpecialGraphicScene>(GetSceneManager()); break;
+    case SectionWords: made = std::make_unique<WordsScene>(GetSceneManager()); break;
+    default: made = std::make_unique<SpecialInfoScene>(GetSceneManager()); break;
     }
+    Scene* screen = GetSceneManager()->RegisterScene(std::move(made));
     CapturePrevScene(screen);
     screen->SetPrevScene(this);
     GetSceneManager()->SwitchTo(this, screen);

@@ -57,8 +57,9 @@ public:
         void Draw() override {}
 
         // Stores the rest position and slide offset, puts the tab's picture (the sheet's
-        // TabWidth x TabHeight cell) at rest, then the picture and the tab on the current object
-        // manager's tab layer, and makes the two regions.
+        // TabWidth x TabHeight cell) at rest, then the picture on the current object manager's
+        // tab layer, and makes the two regions. The tab's owner puts the tab on that layer next,
+        // above its picture.
         virtual void Setup(platform::Point cell, platform::Point rest,
                            platform::Point offset, const platform::Point* retractedPoints,
                            int retractedCount, const platform::Point* extendedPoints, int extendedCount,
@@ -107,7 +108,7 @@ public:
     void OpenSection(int section);
 
     // What the screen holds, read-only (tests look inside through these).
-    const std::vector<Bookmarker*>& GetTabs() const { return tabs_; }
+    const std::vector<Bookmarker*>& GetTabs() const { return tabs_; }  // on the tab layer, which owns them
 
 private:
     std::vector<Bookmarker*> tabs_;

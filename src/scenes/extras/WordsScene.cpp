@@ -78,8 +78,8 @@ constexpr int kTrackBottom = 436;
 constexpr Point kDetailWord = {567, 85};
 constexpr Point kDetailDescription = {599, 133};
 
-Parts::BoardImages* MakePiece(const std::string& sheet, const RowPiece& piece) {
-    auto* image = new Parts::BoardImages();
+std::unique_ptr<Parts::BoardImages> MakePiece(const std::string& sheet, const RowPiece& piece) {
+    auto image = std::make_unique<Parts::BoardImages>();
     image->LoadImage(sheet);
     image->AddFrame(piece.cell.x, piece.cell.y, piece.width, piece.height, 0);
     return image;
@@ -91,15 +91,10 @@ void Place(Parts::BoardImages* image, int x, int y, const RowPiece& piece) {
     image->y = y + piece.offset.y;
 }
 
-void DeletePiece(Parts::BoardImages*& image) {
-    delete image;
-    image = nullptr;
-}
-
-Control::Button* MakeFlashButton(const std::string& name, Point position, int size, Point normal, Point hover,
-                                 Point pressed, const std::string& sheet,
-                                 Control::QuarnControl::IControlListener* listener) {
-    auto* button = new Control::Button();
+std::unique_ptr<Control::Button> MakeFlashButton(const std::string& name, Point position, int size, Point normal,
+                                                 Point hover, Point pressed, const std::string& sheet,
+                                                 Control::QuarnControl::IControlListener* listener) {
+    auto button = std::make_unique<Control::Button>();
     button->commandName = name;
     button->SetName(name);
     button->x = position.x;
@@ -108,9 +103,9 @@ Control::Button* MakeFlashButton(const std::string& name, Point position, int si
     button->height = size;
     button->flashOnClick = 1;
     button->clickSound = Constants::SE_003;
-    Control::Button::SetNormalImage(button, sheet, size, size, normal.x, normal.y);
-    Control::Button::SetHoverImage(button, sheet, size, size, hover.x, hover.y);
-    Control::Button::SetPressedImage(button, sheet, size, size, pressed.x, pressed.y);
+    Control::Button::SetNormalImage(button.get(), sheet, size, size, normal.x, normal.y);
+    Control::Button::SetHoverImage(button.get(), sheet, size, size, hover.x, hover.y);
+    Control::Button::SetPressedImage(button.get(), sheet, size, size, pressed.x, pressed.y);
     button->currentImage = button->normalImage;
     button->AddListener(listener);
     return button;
@@ -145,17 +140,17 @@ void WordsScene::ListItem::Load() {
 
 void WordsScene::ListItem::Unload() {
     word.Clear();
-    DeletePiece(unreadMark);
-    DeletePiece(selectionBar);
-    DeletePiece(selectionIcon);
-    DeletePiece(selectionArrow);
+    unreadMark.reset();
+    selectionBar.reset();
+    selectionIcon.reset();
+    selectionArrow.reset();
 }
 
 void WordsScene::ListItem::Update() {
-    Place(selectionBar, x, y, kSelectionBar);
-    Place(selectionIcon, x, y, kSelectionIcon);
-    Place(selectionArrow, x, y, kSelectionArrow);
-    Place(unreadMark, x, y, kUnreadMark);
+    Place(selectionBar.get(), x, y, kSelectionBar);
+    Place(selectionIcon.get(), x, y, kSelectionIcon);
+    Place(selectionArrow.get(), x, y, kSelectionArrow);
+    Place(unreadMark.get(), x, y, kUnreadMark);
     word.x = x + kWordOffset.x;
     word.y = y + kWordOffset.y;
 
@@ -173,7 +168,7 @@ void WordsScene::ListItem::Draw() {
     word.SetColor(hovered || selected ? Yellow : White);
     const int flag = Flag();
     if (selected && flag != 0) {
-        for (Parts::BoardImages* piece : {selectionBar, selectionArrow, selectionIcon}) {
+        for (Parts::BoardImages* piece : {selectionBar.get(), selectionArrow.get(), selectionIcon.get()}) {
             if (piece) piece->Draw();
         }
     }
@@ -202,10 +197,8 @@ void WordsScene::DetailItem::Draw() {
 
 WordsScene::WordsScene(SceneManager* manager) : Scene(manager) {}
 
-WordsScene::~WordsScene() {
-    TakeMembersOffLayers();
-    DeleteRows();
-}
+// The scroll bar and the detail are only shown on the layers, which never delete them.
+WordsScene::~WordsScene() { DeleteRows(); }
 
 std::string WordsScene::SheetPath() { return Parts::Resources::TextureFolder() + Folder + Sheet; }
 
@@ -226,11 +219,10 @@ void WordsScene::Load() {
         char name[32];
         std::snprintf(name, sizeof name, "%s%02d", IndexButtonPrefix, category);
         const int cellX = kIndexCell.x + kIndexButtonSize * category;
-        Control::Button* button = MakeFlashButton(
-            name, {kIndexOrigin.x, kIndexOrigin.y + kIndexPitch * category}, kIndexButtonSize, {cellX, kIndexCell.y},
-            {cellX, kIndexCell.y + kIndexBandPitch}, {cellX, kIndexCell.y + 2 * kIndexBandPitch}, sheet, this);
-        objects.AddObject(UiLayer, button);
-        indexButtons[category] = button;
+        indexButtons[category] = objects.AddObject(
+            UiLayer, MakeFlashButton(name, {kIndexOrigin.x, kIndexOrigin.y + kIndexPitch * category}, kIndexButtonSize,
+                                     {cellX, kIndexCell.y}, {cellX, kIndexCell.y + kIndexBandPitch},
+                                     {cellX, kIndexCell.y + 2 * kIndexBandPitch}, sheet, this));
     }
 
     scrollBar.Load();
@@ -244,7 +236,7 @@ void WordsScene::Load() {
     scrollBar.top = kTrackTop;
     scrollBar.bottom = kTrackBottom;
     scrollBar.AddListener(this);
-    objects.AddObject(UiLayer, &scrollBar);
+    objects.Show(UiLayer, scrollBar);
 
     detail.Load();
 
@@ -255,25 +247,17 @@ void WordsScene::Load() {
 void WordsScene::DeleteRows() {
     Parts::ObjectManager& objects = GetObjectManager();
     for (ListItem* row : rows) {
-        objects.RemoveObject(row, UiLayer);
         row->Unload();
-        delete row;
+        DeleteFromLayer(objects, row, UiLayer);
     }
     rows.clear();
     selectedRow = nullptr;
-}
-
-void WordsScene::TakeMembersOffLayers() {
-    Parts::ObjectManager& objects = GetObjectManager();
-    objects.RemoveObject(&scrollBar, UiLayer);
-    objects.RemoveObject(&detail, UiLayer);
 }
 
 void WordsScene::Unload() {
     indexButtons.clear();
     DeleteRows();
     tips.clear();
-    TakeMembersOffLayers();
     detail.word.Clear();
     detail.description.Clear();
     GetObjectManager().ClearAllLayers();
@@ -295,16 +279,15 @@ void WordsScene::BuildList() {
     DeleteRows();
     Parts::ObjectManager& objects = GetObjectManager();
     for (const Tips::TipsManager::Tip* tip : tips) {
-        auto* row = new ListItem(tip);
+        auto row = std::make_unique<ListItem>(tip);
         row->Load();
-        rows.push_back(row);
-        objects.AddObject(UiLayer, row);
+        rows.push_back(objects.AddObject(UiLayer, std::move(row)));
     }
     if (!rows.empty()) {
         selectedRow = rows.front();
         selectedRow->selected = 1;
         ShowDetail();
-        objects.AddObject(UiLayer, &detail);
+        objects.Show(UiLayer, detail);
     } else {
         selectedRow = nullptr;
         objects.RemoveObject(&detail, UiLayer);

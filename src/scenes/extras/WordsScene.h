@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -89,10 +90,10 @@ public:
         std::int32_t x = 0;
         std::int32_t y = 0;
         Parts::Text word;
-        Parts::BoardImages* unreadMark = nullptr;
-        Parts::BoardImages* selectionBar = nullptr;
-        Parts::BoardImages* selectionIcon = nullptr;
-        Parts::BoardImages* selectionArrow = nullptr;
+        std::unique_ptr<Parts::BoardImages> unreadMark;
+        std::unique_ptr<Parts::BoardImages> selectionBar;
+        std::unique_ptr<Parts::BoardImages> selectionIcon;
+        std::unique_ptr<Parts::BoardImages> selectionArrow;
         std::int32_t selected = 0;
         std::int32_t hovered = 0;
         std::int32_t shown = 0;
@@ -161,15 +162,13 @@ private:
     std::int32_t currentCategory = 0;
     std::int32_t lastScrollValue = 0;
     std::map<int, Control::Button*> indexButtons;  // on the layer, which owns them
-    std::vector<ListItem*> rows;                  // owned
+    std::vector<ListItem*> rows;                  // on the list layer, which owns them
     ListItem* selectedRow = nullptr;
     Control::ScrollBar scrollBar;
     std::vector<const Tips::TipsManager::Tip*> tips;
     DetailItem detail;
 
     void DeleteRows();
-    // The members held by value off every layer.
-    void TakeMembersOffLayers();
 };
 
 }  // namespace Scenes

@@ -110,13 +110,13 @@ void EndingScene::UpdateMovie() {
 }
 
 void EndingScene::MakeStill() {
-    still_ = new Parts::BoardImages();
-    still_->LoadImage(Parts::Resources::TextureFolder() + StillFolder + ending_->still);
-    still_->x = 0;
-    still_->y = 0;
-    still_->AddFrame(0, 0, kScreenSize.width, kScreenSize.height, 0);
-    still_->SetAlpha(0);
-    GetObjectManager().AddObject(StillLayer, still_);
+    auto still = std::make_unique<Parts::BoardImages>();
+    still->LoadImage(Parts::Resources::TextureFolder() + StillFolder + ending_->still);
+    still->x = 0;
+    still->y = 0;
+    still->AddFrame(0, 0, kScreenSize.width, kScreenSize.height, 0);
+    still->SetAlpha(0);
+    still_ = GetObjectManager().AddObject(StillLayer, std::move(still));
 }
 
 void EndingScene::ShowPrompt() {

@@ -12,13 +12,12 @@ namespace Scenes {
 using platform::kScreenSize;
 
 void FictionScene::Load() {
-    auto* image = new Parts::BoardImages();
+    auto image = std::make_unique<Parts::BoardImages>();
     image->LoadImage(Parts::Resources::TextureFolder() + ImageFile);
     image->x = 0;
     image->y = 0;
     image->AddFrame(0, 0, kScreenSize.width, kScreenSize.height, 0);
-    GetObjectManager().AddObject(ImageLayer, image);
-    image_ = image;
+    image_ = GetObjectManager().AddObject(ImageLayer, std::move(image));
     state_ = FadingIn;
     SetAlpha(0);
 }
@@ -68,7 +67,7 @@ void FictionScene::HandOver() {
     SceneManager* manager = GetSceneManager();
     if (manager == nullptr) return;
     // No previous scene: the opening movie ends in a new title screen.
-    auto* movie = new MovieScene(manager, NextMovie);
+    auto* movie = manager->RegisterScene(std::make_unique<MovieScene>(manager, NextMovie));
     CapturePrevScene(movie);
     manager->SwitchTo(this, movie);
     manager->ScheduleDelete(this);

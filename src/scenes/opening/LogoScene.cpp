@@ -17,7 +17,7 @@ int LogoScene::Update() {
     // The notice replaces the logo: it has no scene to go back to.
     SceneManager* manager = GetSceneManager();
     if (manager == nullptr) return 1;
-    auto* notice = new FictionScene(manager);
+    auto* notice = manager->RegisterScene(std::make_unique<FictionScene>(manager));
     CapturePrevScene(notice);
     manager->SwitchTo(this, notice);
     manager->ScheduleDelete(this);

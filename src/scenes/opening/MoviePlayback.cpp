@@ -47,7 +47,7 @@ bool MoviePlayback::Open(const std::string& fileName, int volume) {
         // Nothing to show it on: the movie goes again, with the texture no board took over, so
         // that a screen without a picture never plays sound alone or ends by itself.
         renderer_.CloseMovie();
-        delete texture;
+        std::unique_ptr<platform::gfx::Texture> untaken(texture);
         return false;
     }
     Parts::BoardOps::SetSize(board_, kScreenSize.width, kScreenSize.height);

@@ -69,13 +69,12 @@ constexpr int kFirstMoverFrames = 60;
 constexpr int kSecondMoverFrames = 80;
 
 Parts::BoardImages* PlaceImage(Parts::ObjectManager& objects, int layer, const Scene::LayoutRecord& record) {
-    auto* image = new Parts::BoardImages();
+    auto image = std::make_unique<Parts::BoardImages>();
     image->LoadImage(Parts::Resources::TextureFolder() + record.file);
     image->x = record.x;
     image->y = record.y;
     image->AddFrame(record.sourceX, record.sourceY, record.width, record.height, 0);
-    objects.AddObject(layer, image);
-    return image;
+    return objects.AddObject(layer, std::move(image));
 }
 
 }  // namespace
@@ -85,7 +84,7 @@ NameEntryScene::NameEntryScene(SceneManager* manager) : Scene(manager) {}
 NameEntryScene::~NameEntryScene() = default;
 
 Control::TextEdit* NameEntryScene::AddField(const char* name, int x, int y) {
-    auto* field = new Control::TextEdit();
+    auto field = std::make_unique<Control::TextEdit>();
     field->SetPosition({x, y});
     field->width = kFieldWidth;
     field->height = kFieldHeight;
@@ -94,15 +93,15 @@ Control::TextEdit* NameEntryScene::AddField(const char* name, int x, int y) {
     field->SetName(name);
     field->active = 0;
     field->AddListener(this);
-    GetObjectManager().AddObject(ControlLayer, field);
-    formFader.AddControl(field);
-    return field;
+    Control::TextEdit* placed = GetObjectManager().AddObject(ControlLayer, std::move(field));
+    formFader.AddControl(placed);
+    return placed;
 }
 
 Control::Button* NameEntryScene::AddButton(const char* name, int x, int y, int width, int height,
                                            const int cells[3][2], const std::string& clickSound) {
     const std::string sheet = Parts::Resources::TextureFolder() + kFormSheet;
-    auto* button = new Control::Button();
+    auto button = std::make_unique<Control::Button>();
     button->commandName = name;
     button->SetName(name);
     button->x = x;
@@ -111,12 +110,11 @@ Control::Button* NameEntryScene::AddButton(const char* name, int x, int y, int w
     button->height = height;
     button->flashOnClick = 1;
     button->clickSound = clickSound;
-    Control::Button::SetNormalImage(button, sheet, width, height, cells[0][0], cells[0][1]);
-    Control::Button::SetHoverImage(button, sheet, width, height, cells[1][0], cells[1][1]);
-    Control::Button::SetPressedImage(button, sheet, width, height, cells[2][0], cells[2][1]);
+    Control::Button::SetNormalImage(button.get(), sheet, width, height, cells[0][0], cells[0][1]);
+    Control::Button::SetHoverImage(button.get(), sheet, width, height, cells[1][0], cells[1][1]);
+    Control::Button::SetPressedImage(button.get(), sheet, width, height, cells[2][0], cells[2][1]);
     button->AddListener(this);
-    GetObjectManager().AddObject(ControlLayer, button);
-    return button;
+    return GetObjectManager().AddObject(ControlLayer, std::move(button));
 }
 
 void NameEntryScene::Load() {
@@ -273,7 +271,7 @@ void NameEntryScene::Decide() {
 void NameEntryScene::StartGame() {
     SceneManager* manager = GetSceneManager();
     if (!manager) return;
-    auto* scenario = new ScenarioScene(manager);
+    auto* scenario = manager->RegisterScene(std::make_unique<ScenarioScene>(manager));
     // No previous scene: the story's end leads to a new title screen.
     CapturePrevScene(scenario);
 

@@ -107,11 +107,8 @@ std::string TitleScene::CallId(int list, int speaker) {
 
 TitleScene::TitleScene(SceneManager* manager) : Scene(manager) {}
 
-TitleScene::~TitleScene() {
-    // Unload normally ran; the buttons are members and must never be deleted by the layers.
-    TakeButtonsOffLayer();
-    DeleteMovers();
-}
+// The movers go with their member; the buttons with the layers they stand on.
+TitleScene::~TitleScene() = default;
 
 void TitleScene::Load() {
     std::srand(platform::clock::Now());
@@ -134,9 +131,9 @@ void TitleScene::Load() {
         Parts::BoardImages* image = AddImage(MenuLayer, folder, &slide.image);
         image->x = slide.start.x;
         image->y = slide.start.y;
-        auto* mover = new Mover();
+        auto mover = std::make_unique<Mover>();
         mover->Start(slide.start, {slide.image.x, slide.image.y}, image);
-        movers.push_back(mover);
+        movers.push_back(std::move(mover));
     };
     for (int i = 0; i < 5; ++i) slideIn(kSlides[i]);
     for (int i = 0; i < ItemCount; ++i) {
@@ -171,7 +168,8 @@ void TitleScene::Load() {
 }
 
 void TitleScene::AddMenuButton(int item) {
-    Control::Button& button = buttons[item];
+    Control::Button& button = *GetObjectManager().AddObject(MenuLayer, std::make_unique<Control::Button>());
+    buttons[item] = &button;
     const ButtonPlace& place = kButtons[item];
     const std::string sheet = Parts::Resources::TextureFolder() + Folder + Sheet;
     button.x = place.x;
@@ -187,28 +185,18 @@ void TitleScene::AddMenuButton(int item) {
     button.commandName = ItemNames[item];
     button.AddListener(this);
     button.active = 0;
-    GetObjectManager().AddObject(MenuLayer, &button);
-}
-
-void TitleScene::TakeButtonsOffLayer() {
-    for (Control::Button& button : buttons) GetObjectManager().RemoveObject(&button, MenuLayer);
-}
-
-void TitleScene::DeleteMovers() {
-    for (Mover* mover : movers) delete mover;
-    movers.clear();
 }
 
 void TitleScene::Unload() {
-    DeleteMovers();
+    movers.clear();
     panels.clear();
     tabs.clear();
     for (int i = 0; i < ItemCount; ++i) {
         itemRegions[i] = platform::Region();
         holdRegions[i] = platform::Region();
     }
-    TakeButtonsOffLayer();
-    for (Control::Button& button : buttons) button.Unload();
+    // Clearing the layers unloads and deletes the buttons with the pictures.
+    buttons.fill(nullptr);
     GetObjectManager().ClearAllLayers();
 }
 
@@ -229,19 +217,14 @@ int TitleScene::Update() {
     // Only Load and Enter restart the wait: hovering and clicking do not hold the movie back.
     if (platform::clock::Elapsed(platform::clock::Now(), idleStart) > static_cast<std::int32_t>(AttractDelayMs)) {
         if (Audio::SoundManager* sound = Sound()) sound->FadeOutSound(Audio::SoundManager::Bgm, Music, MusicFadeMs);
-        Replace(new MovieScene(GetSceneManager(), AttractMovie));
+        Replace(std::make_unique<MovieScene>(GetSceneManager(), AttractMovie));
     }
     return 1;
 }
 
 void TitleScene::StepIntro() {
     for (auto it = movers.begin(); it != movers.end();) {
-        if ((*it)->Step()) {
-            ++it;
-        } else {
-            delete *it;
-            it = movers.erase(it);
-        }
+        it = (*it)->Step() ? it + 1 : movers.erase(it);
     }
     if (movers.empty()) introState = Revealing;
 }
@@ -288,14 +271,14 @@ void TitleScene::UpdateMenu() {
             tab->y = tabPositions[i].y - HoverRise;
             if (newlyHovered) Control::SystemSound::Restart(Constants::SE_WJ_246);
             if (cursor) cursor->SetCursorType(Input::MouseDecorater::Hand);
-            buttons[i].active = 1;
-            if (mouse.leftClicked) buttons[i].Click();
+            buttons[i]->active = 1;
+            if (mouse.leftClicked) buttons[i]->Click();
         } else {
             panel->x = panelPositions[i].x;
             panel->y = panelPositions[i].y;
             tab->x = tabPositions[i].x;
             tab->y = tabPositions[i].y;
-            buttons[i].active = 0;
+            buttons[i]->active = 0;
         }
     }
 }
@@ -314,8 +297,9 @@ void TitleScene::PlayRandomSystemVoice(int list) {
     if (held.FindSound(Audio::SoundManager::Voice, id)) sound->PlaySound(Audio::SoundManager::Voice, id);
 }
 
-bool TitleScene::Replace(Scene* next) {
-    if (!next || leftFor_) return false;
+bool TitleScene::Replace(std::unique_ptr<Scene> screen) {
+    if (!screen || leftFor_) return false;
+    Scene* next = GetSceneManager()->RegisterScene(std::move(screen));
     CapturePrevScene(next);
     next->SetPrevScene(nullptr);
     GetSceneManager()->SwitchTo(this, next);
@@ -330,13 +314,13 @@ void TitleScene::OnControlEvent(Control::QuarnControl* sender, int event) {
     if (leftFor_) return;
     const std::string name = sender->GetName();
     if (name == ItemNames[ItemStart]) {
-        if (Replace(new NameEntryScene(GetSceneManager()))) PlayRandomSystemVoice(CallStart);
+        if (Replace(std::make_unique<NameEntryScene>(GetSceneManager()))) PlayRandomSystemVoice(CallStart);
     } else if (name == ItemNames[ItemLoad]) {
-        if (Replace(new LoadScene(GetSceneManager()))) PlayRandomSystemVoice(CallLoad);
+        if (Replace(std::make_unique<LoadScene>(GetSceneManager()))) PlayRandomSystemVoice(CallLoad);
     } else if (name == ItemNames[ItemConfig]) {
-        if (Replace(new ConfigScene(GetSceneManager()))) PlayRandomSystemVoice(CallConfig);
+        if (Replace(std::make_unique<ConfigScene>(GetSceneManager()))) PlayRandomSystemVoice(CallConfig);
     } else if (name == ItemNames[ItemSpecial]) {
-        if (Replace(new SpecialMenuScene(GetSceneManager()))) PlayRandomSystemVoice(CallSpecial);
+        if (Replace(std::make_unique<SpecialMenuScene>(GetSceneManager()))) PlayRandomSystemVoice(CallSpecial);
     } else if (name == ItemNames[ItemGameEnd]) {
         // The main frame asks the quit question.
         if (App::IMessageHub* hub = App::IMessageHub::Current()) hub->PostMessage(App::WM_CLOSE, 0, 0);

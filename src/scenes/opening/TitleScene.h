@@ -14,8 +14,10 @@
 // Once it has switched away it does nothing more in that frame or later.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,7 +71,7 @@ public:
 
     explicit TitleScene(SceneManager* manager);
     // The maker the scene framework uses for every new title screen.
-    static Scene* Make(SceneManager* manager) { return new TitleScene(manager); }
+    static std::unique_ptr<Scene> Make(SceneManager* manager) { return std::make_unique<TitleScene>(manager); }
     ~TitleScene() override;
 
     void Load() override;
@@ -104,7 +106,7 @@ public:
     // Where an item's panel and tab stand while it is not hovered.
     platform::Point GetPanelPosition(int item) const { return panelPositions[item]; }
     platform::Point GetTabPosition(int item) const { return tabPositions[item]; }
-    const Control::Button& GetMenuButton(int item) const { return buttons[item]; }
+    const Control::Button& GetMenuButton(int item) const { return *buttons[item]; }
     // When the 130 s to the attract movie began.
     platform::clock::Millis GetIdleStart() const { return idleStart; }
 
@@ -113,25 +115,25 @@ private:
     std::int32_t revealIndex = ItemCount - 1;
     std::int32_t revealCounter = RevealInterval;
     std::int32_t hoveredItem = -1;
-    std::vector<Parts::BoardImagesMover*> movers;  // owned
+    std::vector<std::unique_ptr<Parts::BoardImagesMover>> movers;
     std::vector<Parts::BoardImages*> panels;       // the object manager's
     std::vector<Parts::BoardImages*> tabs;         // the object manager's
     platform::Region itemRegions[ItemCount];
     platform::Region holdRegions[ItemCount];
     platform::Point panelPositions[ItemCount] = {};
     platform::Point tabPositions[ItemCount] = {};
-    Control::Button buttons[ItemCount];
+    // The object manager's, from Load to Unload; null outside.
+    std::array<Control::Button*, ItemCount> buttons{};
     platform::clock::Millis idleStart = 0;
 
     void AddMenuButton(int item);
     void StepIntro();
     void RevealMenuItems();
     void UpdateMenu();
-    // Switches to a screen that replaces this one: capture, no previous scene, the switch, this
-    // screen's deletion. Only the first switch of the screen's life happens.
-    bool Replace(Scene* next);
-    void TakeButtonsOffLayer();
-    void DeleteMovers();
+    // Switches to a screen that replaces this one: the manager takes it, then capture, no
+    // previous scene, the switch, this screen's deletion. Only the first switch of the screen's
+    // life happens; a screen refused then goes at once.
+    bool Replace(std::unique_ptr<Scene> next);
 
     // The screen that replaced this one; null while it is still the title.
     Scene* leftFor_ = nullptr;

@@ -62,8 +62,7 @@ Drawing::TextureBoard* Thumbnail(const std::string& path) {
     if (!boards || path.empty()) return nullptr;
     try {
         return boards->CreateThumbnailBoard(path);
-    } catch (Drawing::TextureException* e) {
-        delete e;
+    } catch (const Drawing::TextureException&) {
         return nullptr;
     }
 }

@@ -104,7 +104,7 @@ bool QuickLoadScene::LoadGame(Scene* screen, int slot) {
     } else {
         // Opened from the title: a scenario screen of its own, loaded at once so that its windows
         // and conductor exist before the game is restored into them.
-        story = new ScenarioScene(manager);
+        story = manager->RegisterScene(std::make_unique<ScenarioScene>(manager));
         manager->ClearPendingLoads();
         Parts::ObjectManager::SetCurrent(&story->GetObjectManager());
         story->Load();
@@ -137,8 +137,7 @@ void QuickLoadScene::Load() {
     // cross-fade: it leaves layer 19, where it would hold input off every frame.
     Parts::ObjectManager& objects = GetObjectManager();
     if (Parts::Object* still = objects.FindObject(PrevSceneLayer, PrevSceneName)) {
-        objects.RemoveObject(still, PrevSceneLayer);
-        backdrop_ = still;
+        backdrop_ = objects.TakeObject(still, PrevSceneLayer);
     }
 
     panel_ = Parts::BoardOps::CreateColor(480, 576);
@@ -154,13 +153,13 @@ void QuickLoadScene::Load() {
     for (const SheetButton& row : kButtons) buttons_.push_back(MakeSheetButton(row, sheet, this));
 
     for (int i = 0; i < RowCount; ++i) {
-        auto* row = new QuickLoadPlayData();
+        auto row = std::make_unique<QuickLoadPlayData>();
         row->x = 0;
         row->y = kRowPitch * i;
-        rows_.push_back(row);
+        rows_.push_back(std::move(row));
     }
     for (int i = 0; i < RowCount; ++i) {
-        QuickLoadPlayData* row = rows_[static_cast<std::size_t>(i)];
+        QuickLoadPlayData* row = rows_[static_cast<std::size_t>(i)].get();
         row->Load();
         row->commandName = std::string(1, static_cast<char>('0' + i));
         row->AddListener(this);
@@ -194,26 +193,18 @@ void QuickLoadScene::Unload() {
     Parts::BoardOps::Destroy(panel_);
     for (Drawing::TextureBoard*& board : frameBoards_) Parts::BoardOps::Destroy(board);
     frameBoards_.clear();
-    for (Control::Button* button : buttons_) {
-        button->Unload();
-        delete button;
-    }
+    // Buttons and rows unload as they go.
     buttons_.clear();
-    for (QuickLoadPlayData* row : rows_) {
-        row->Unload();
-        delete row;
-    }
     rows_.clear();
     if (backdrop_) {
         backdrop_->Unload();
-        delete backdrop_;
-        backdrop_ = nullptr;
+        backdrop_.reset();
     }
 }
 
 void QuickLoadScene::RefreshRows() {
     for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
-        QuickLoadPlayData* row = rows_[static_cast<std::size_t>(i)];
+        QuickLoadPlayData* row = rows_[static_cast<std::size_t>(i)].get();
         IO::SaveManager::Data header;
         const int slot = IO::SaveManager::FirstQuickSlot + scroll_ + i;
         row->ClearData();
@@ -234,8 +225,8 @@ void QuickLoadScene::RefreshRows() {
 
 int QuickLoadScene::Update() {
     // Listeners may switch away from this screen but never delete it before the frame ends.
-    for (Control::Button* button : buttons_) button->Update();
-    for (QuickLoadPlayData* row : rows_) row->Update();
+    for (const std::unique_ptr<Control::Button>& button : buttons_) button->Update();
+    for (const std::unique_ptr<QuickLoadPlayData>& row : rows_) row->Update();
     scrollBar_.Update();
     GoBackOnRightClick(this);
     return 1;
@@ -249,12 +240,12 @@ void QuickLoadScene::Draw() {
         Parts::BoardOps::SetAlpha(board, fadeAlpha_);
         Parts::BoardOps::DrawPlain(board);
     }
-    for (QuickLoadPlayData* row : rows_) {
-        QuickLoadPlayData::SetRowAlpha(row, fadeAlpha_);
+    for (const std::unique_ptr<QuickLoadPlayData>& row : rows_) {
+        QuickLoadPlayData::SetRowAlpha(row.get(), fadeAlpha_);
         row->Draw();
     }
     scrollBar_.Draw();
-    for (Control::Button* button : buttons_) {
+    for (const std::unique_ptr<Control::Button>& button : buttons_) {
         button->SetAlpha(fadeAlpha_);
         button->Draw();
     }
@@ -262,9 +253,21 @@ void QuickLoadScene::Draw() {
 }
 
 Control::Button* QuickLoadScene::FindButton(const std::string& name) const {
-    for (Control::Button* button : buttons_)
-        if (button->GetName() == name) return button;
+    for (const std::unique_ptr<Control::Button>& button : buttons_)
+        if (button->GetName() == name) return button.get();
     return nullptr;
+}
+
+std::vector<QuickLoadPlayData*> QuickLoadScene::GetRows() const {
+    std::vector<QuickLoadPlayData*> rows;
+    for (const std::unique_ptr<QuickLoadPlayData>& row : rows_) rows.push_back(row.get());
+    return rows;
+}
+
+std::vector<Control::Button*> QuickLoadScene::GetButtons() const {
+    std::vector<Control::Button*> buttons;
+    for (const std::unique_ptr<Control::Button>& button : buttons_) buttons.push_back(button.get());
+    return buttons;
 }
 
 void QuickLoadScene::ScrollTo(int scroll) {

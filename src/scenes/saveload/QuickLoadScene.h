@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -76,12 +77,13 @@ public:
 
     int GetScroll() const { return scroll_; }
     std::uint8_t GetFadeAlpha() const { return fadeAlpha_; }
-    const std::vector<QuickLoadPlayData*>& GetRows() const { return rows_; }
-    const std::vector<Control::Button*>& GetButtons() const { return buttons_; }
+    // The screen's rows and buttons, which it keeps.
+    std::vector<QuickLoadPlayData*> GetRows() const;
+    std::vector<Control::Button*> GetButtons() const;
     Control::Button* FindButton(const std::string& name) const;
     Control::ScrollBar& GetScrollBar() { return scrollBar_; }
     Drawing::TextureBoard* GetPanel() const { return panel_; }
-    Parts::Object* GetBackdrop() const { return backdrop_; }
+    Parts::Object* GetBackdrop() const { return backdrop_.get(); }
     const std::vector<Drawing::TextureBoard*>& GetFrameBoards() const { return frameBoards_; }
 
 private:
@@ -89,13 +91,13 @@ private:
     void GoToTitle();
 
     // The still of the scenario screen the opener captured, drawn under the panel.
-    Parts::Object* backdrop_ = nullptr;
+    std::unique_ptr<Parts::Object> backdrop_;
     std::uint8_t fadeAlpha_ = 0;
     int scroll_ = 0;
     Drawing::TextureBoard* panel_ = nullptr;
     std::vector<Drawing::TextureBoard*> frameBoards_;
-    std::vector<Control::Button*> buttons_;
-    std::vector<QuickLoadPlayData*> rows_;
+    std::vector<std::unique_ptr<Control::Button>> buttons_;
+    std::vector<std::unique_ptr<QuickLoadPlayData>> rows_;
     Control::ScrollBar scrollBar_;
 };
 

@@ -54,12 +54,12 @@ std::string SheetPath() { return Parts::Resources::TextureFolder() + PlayDataPar
 
 void AddPicture(Parts::ObjectManager& objects, const std::string& path, int x, int y, int cellX, int cellY, int width,
                 int height) {
-    auto* image = new Parts::BoardImages();
+    auto image = std::make_unique<Parts::BoardImages>();
     image->LoadImage(path);
     image->x = x;
     image->y = y;
     image->AddFrame(cellX, cellY, width, height, 0);
-    objects.AddObject(kBackLayer, image);
+    objects.AddObject(kBackLayer, std::move(image));
 }
 
 // The slot's place on the page: two rows of five.
@@ -75,9 +75,8 @@ SlotPagesScene::~SlotPagesScene() { DeleteSlots(); }
 Control::Button* SlotPagesScene::CreateSheetButton(Parts::ObjectManager& objects, platform::Point normal, int width,
                                                    int height, Control::QuarnControl::IControlListener* listener,
                                                    const std::string& name, const std::string& sheet, int x, int y,
-                                                   platform::Point hover, platform::Point pressed, bool flipped,
-                                                   bool flash) {
-    auto* button = new Control::Button();
+                                                   platform::Point hover, platform::Point pressed, bool flipped, bool flash) {
+    auto button = std::make_unique<Control::Button>();
     button->commandName = name;
     button->SetName(name);  // found on the layer by it
     button->x = x;
@@ -85,13 +84,12 @@ Control::Button* SlotPagesScene::CreateSheetButton(Parts::ObjectManager& objects
     button->width = width;
     button->height = height;
     button->flashOnClick = flash ? 1 : 0;
-    Control::Button::SetNormalImage(button, sheet, width, height, normal.x, normal.y, false, flipped);
-    Control::Button::SetHoverImage(button, sheet, width, height, hover.x, hover.y, false, flipped);
+    Control::Button::SetNormalImage(button.get(), sheet, width, height, normal.x, normal.y, false, flipped);
+    Control::Button::SetHoverImage(button.get(), sheet, width, height, hover.x, hover.y, false, flipped);
     // The pressed look turns with the others, so "Down" never shows an arrow pointing up.
-    Control::Button::SetPressedImage(button, sheet, width, height, pressed.x, pressed.y, false, flipped);
+    Control::Button::SetPressedImage(button.get(), sheet, width, height, pressed.x, pressed.y, false, flipped);
     button->AddListener(listener);
-    objects.AddObject(kUiLayer, button);
-    return button;
+    return objects.AddObject(kUiLayer, std::move(button));
 }
 
 void SlotPagesScene::Load() {
@@ -125,9 +123,9 @@ void SlotPagesScene::ShowPage(int page) {
 }
 
 void SlotPagesScene::DeleteSlots() {
-    for (PlayDataParts* slot : slots) {
+    for (std::unique_ptr<PlayDataParts>& slot : slots) {
         slot->Unload();
-        delete slot;
+        slot.reset();
     }
     slots.clear();
 }
@@ -135,7 +133,7 @@ void SlotPagesScene::DeleteSlots() {
 void SlotPagesScene::RebuildSlots(int page) {
     DeleteSlots();
     for (int i = 0; i < SlotsPerPage; ++i) {
-        auto* part = new PlayDataParts();
+        auto part = std::make_unique<PlayDataParts>();
         const int slot = page * SlotsPerPage + i;
         IO::SaveManager::Data header;
         // A file that cannot be read shows as an empty slot; a missing thumbnail only leaves the
@@ -150,7 +148,7 @@ void SlotPagesScene::RebuildSlots(int page) {
         part->SetPosition(SlotPlace(i));
         part->SetSlotNumber(slot);
         part->commandName = std::string(1, static_cast<char>('0' + i));
-        slots.push_back(part);
+        slots.push_back(std::move(part));
     }
 }
 
@@ -165,7 +163,7 @@ int SlotPagesScene::Update() {
     GetObjectManager().UpdateAll();
     // A slot's listener may rebuild the page only through a flag read at the next update, so the
     // list stays whole while it is walked.
-    for (PlayDataParts* slot : slots) slot->Update();
+    for (const std::unique_ptr<PlayDataParts>& slot : slots) slot->Update();
     FadePrevScene(this);
     GoBackOnRightClick(this);
     return 1;
@@ -174,7 +172,7 @@ int SlotPagesScene::Update() {
 void SlotPagesScene::Draw() {
     Parts::ObjectManager& objects = GetObjectManager();
     objects.DrawAll();
-    for (PlayDataParts* slot : slots) slot->Draw();
+    for (const std::unique_ptr<PlayDataParts>& slot : slots) slot->Draw();
     objects.DrawTopLayer();
 }
 

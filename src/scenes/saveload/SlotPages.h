@@ -10,6 +10,7 @@
 // shown. A slot whose file cannot be read is shown empty.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -70,10 +71,10 @@ public:
 
     // What the screen holds, read-only (tests look inside through these).
     const std::vector<Control::Button*>& GetPageButtons() const { return pageButtons; }
-    const std::vector<PlayDataParts*>& GetSlots() const { return slots; }
+    const std::vector<std::unique_ptr<PlayDataParts>>& GetSlots() const { return slots; }
 
 private:
-    std::vector<PlayDataParts*> slots;          // the page's, in slot order (owned)
+    std::vector<std::unique_ptr<PlayDataParts>> slots;  // the page's, in slot order
     std::vector<Control::Button*> pageButtons;  // "01".."10" (the display list's)
 
 protected:

@@ -215,19 +215,19 @@ Control::VolumeSlider* ConfigScene::FindSlider(const std::string& name) const {
 // ---- Building the screen -------------------------------------------------------------------
 
 Parts::BoardImages* ConfigScene::AddPiece(int layer, const std::string& sheet, const SheetPiece& piece, bool moves) {
-    auto* image = new Parts::BoardImages();
-    image->LoadImage(sheet);
-    image->x = piece.x;
-    image->y = piece.y;
-    image->AddFrame(piece.cellX, piece.cellY, piece.width, piece.height, 0);
-    GetObjectManager().AddObject(layer, image);
-    if (moves) mover.AddImage(image);
+    auto made = std::make_unique<Parts::BoardImages>();
+    made->LoadImage(sheet);
+    made->x = piece.x;
+    made->y = piece.y;
+    made->AddFrame(piece.cellX, piece.cellY, piece.width, piece.height, 0);
+    Parts::BoardImages* image = GetObjectManager().AddObject(layer, std::move(made));
+    if (moves && image) mover.AddImage(image);
     return image;
 }
 
-Control::Button* ConfigScene::AddButton(const SheetButton& row, const std::string& sound,
-                                        Control::QuarnControl::IControlListener* listener) {
-    Control::Button* button = MakeSheetButton(row, partsSheet_, listener);
+std::unique_ptr<Control::Button> ConfigScene::AddButton(const SheetButton& row, const std::string& sound,
+                                                        Control::QuarnControl::IControlListener* listener) {
+    std::unique_ptr<Control::Button> button = MakeSheetButton(row, partsSheet_, listener);
     button->clickSound = sound;
     return button;
 }
@@ -244,7 +244,7 @@ void ConfigScene::MoveIn(Control::VolumeSlider* slider) {
 
 void ConfigScene::AddHoverFrame(int x, int y, int width, int height, int frameWidth, int frameHeight, int cellY,
                                 int hoverCellX, const char* help) {
-    auto* frame = new Control::Button();
+    auto frame = std::make_unique<Control::Button>();
     frame->commandName = FrameButtonName;
     frame->SetName(FrameButtonName);
     frame->x = x;
@@ -253,13 +253,13 @@ void ConfigScene::AddHoverFrame(int x, int y, int width, int height, int frameWi
     frame->height = height;
     // It only tells the screen where the pointer is: the click goes on to what lies over it.
     frame->passive = 1;
-    Control::Button::SetNormalImage(frame, frameSheet_, frameWidth, frameHeight, 0, cellY);
-    Control::Button::SetHoverImage(frame, frameSheet_, frameWidth, frameHeight, hoverCellX, cellY);
-    Control::Button::SetPressedImage(frame, frameSheet_, frameWidth, frameHeight, hoverCellX, cellY);
+    Control::Button::SetNormalImage(frame.get(), frameSheet_, frameWidth, frameHeight, 0, cellY);
+    Control::Button::SetHoverImage(frame.get(), frameSheet_, frameWidth, frameHeight, hoverCellX, cellY);
+    Control::Button::SetPressedImage(frame.get(), frameSheet_, frameWidth, frameHeight, hoverCellX, cellY);
     frame->AddListener(this);
-    GetObjectManager().AddObject(UiLayer, frame);
-    MoveIn(frame);
-    helpTexts[frame] = help;
+    Control::Button* placed = GetObjectManager().AddObject(UiLayer, std::move(frame));
+    MoveIn(placed);
+    helpTexts[placed] = help;
 }
 
 void ConfigScene::AddOptionFrame(int x, int y, const char* help) {
@@ -268,7 +268,8 @@ void ConfigScene::AddOptionFrame(int x, int y, const char* help) {
 
 void ConfigScene::AddOptionGroups() {
     for (const OptionGroup& group : kOptionGroups) {
-        auto* select = new Control::MultiSelect();
+        auto made = std::make_unique<Control::MultiSelect>();
+        Control::MultiSelect* select = made.get();
         select->SetPosition(group.place);
         select->Load();
         select->commandName = group.name;
@@ -276,14 +277,15 @@ void ConfigScene::AddOptionGroups() {
         for (int i = 0; i < group.buttonCount; ++i) {
             const OptionButton& b = group.buttons[i];
             // The group hears its members; the screen only the groups it listens to.
-            Control::Button* button = AddButton(
+            std::unique_ptr<Control::Button> button = AddButton(
                 {b.name, b.x, b.y, b.width, kOptionHeight, b.normal, b.hover, b.pressed, false, false},
                 Constants::SE_002, nullptr);
-            select->AddButton(button);
-            MoveIn(button);
+            MoveIn(button.get());
+            // The group keeps its members.
+            select->AddButton(std::move(button));
         }
         selects[group.name] = select;
-        GetObjectManager().AddObject(UiLayer, select);
+        GetObjectManager().AddObject(UiLayer, std::move(made));
         if (group.heard) select->AddListener(this);
         for (int i = 0; i < group.separatorCount; ++i) {
             SheetPiece separator = kSeparator;
@@ -295,21 +297,23 @@ void ConfigScene::AddOptionGroups() {
 }
 
 void ConfigScene::AddVoiceSwitch(int n, int x, int y) {
-    auto* select = new Control::MultiSelect();
+    auto made = std::make_unique<Control::MultiSelect>();
+    Control::MultiSelect* select = made.get();
     select->SetPosition({x, y});
     select->Load();
     const std::string name = VoiceGroupName(n);
     select->commandName = name;
     select->SetName(name);
     for (const OptionButton& b : {kVoiceOn, kVoiceOff}) {
-        Control::Button* button =
+        std::unique_ptr<Control::Button> button =
             AddButton({b.name, x + b.x, y + b.y, b.width, kOptionHeight, b.normal, b.hover, b.pressed, false, false},
                       Constants::SE_002, nullptr);
-        select->AddButton(button);
-        MoveIn(button);
+        MoveIn(button.get());
+        // The group keeps its members.
+        select->AddButton(std::move(button));
     }
     selects[name] = select;
-    GetObjectManager().AddObject(UiLayer, select);
+    GetObjectManager().AddObject(UiLayer, std::move(made));
     select->AddListener(this);
     SheetPiece separator = kVoiceSeparator;
     separator.x += x;
@@ -324,14 +328,15 @@ void ConfigScene::AddVolumeRows() {
             mark.y += row.y;
             AddPiece(UiLayer, partsSheet_, mark, true);
         }
-        auto* slider = new Control::VolumeSlider();
+        auto made = std::make_unique<Control::VolumeSlider>();
+        Control::VolumeSlider* slider = made.get();
         slider->SetPosition({kSliderX, row.y});
         slider->Load();
         slider->commandName = row.slider;
         slider->SetName(row.slider);
         slider->AddListener(this);
         sliders[row.slider] = slider;
-        GetObjectManager().AddObject(UiLayer, slider);
+        GetObjectManager().AddObject(UiLayer, std::move(made));
         MoveIn(slider);
     }
 }
@@ -359,10 +364,10 @@ void ConfigScene::Load() {
     AddHoverFrame(499, 98, 504, 224, 504, 224, 0, 504, kVoiceAreaHelp);
 
     for (const SheetButton& row : kPortraits) {
-        Control::Button* portrait = AddButton(row, Constants::SE_002, this);
-        portrait->enabled = 0;
+        std::unique_ptr<Control::Button> made = AddButton(row, Constants::SE_002, this);
+        made->enabled = 0;
+        Control::Button* portrait = GetObjectManager().AddObject(UiLayer, std::move(made));
         portraits[row.name] = portrait;
-        GetObjectManager().AddObject(UiLayer, portrait);
         MoveIn(portrait);
     }
     for (int i = 0; i < VoiceCount; ++i) {
@@ -372,31 +377,30 @@ void ConfigScene::Load() {
         AddPiece(UiLayer, partsSheet_, badge, true);
         const Point normal = {48 * i, 176};
         const Point lit = i == VoiceCount - 1 ? kLastBadgeHover : Point{48 * i + 24, 176};
-        Control::Button* button = AddButton({kPortraits[i].name, badge.x + kBadgeButtonOffset.x,
-                                             badge.y + kBadgeButtonOffset.y, 24, 16, normal, lit, lit, false, false},
-                                            "", this);
-        GetObjectManager().AddObject(UiLayer, button);
-        MoveIn(button);
+        MoveIn(GetObjectManager().AddObject(
+            UiLayer, AddButton({kPortraits[i].name, badge.x + kBadgeButtonOffset.x, badge.y + kBadgeButtonOffset.y,
+                                24, 16, normal, lit, lit, false, false},
+                               "", this)));
     }
 
     for (const SheetButton& row : kScreenButtons) {
-        Control::Button* button = AddButton(row, Constants::SE_003, this);
+        std::unique_ptr<Control::Button> button = AddButton(row, Constants::SE_003, this);
         button->flashOnClick = 1;
         // Cut again now that it flashes, which gives it its flash copy at alpha 0.
-        Control::Button::SetPressedImage(button, partsSheet_, row.width, row.height, row.pressed.x, row.pressed.y);
-        GetObjectManager().AddObject(UiLayer, button);
+        Control::Button::SetPressedImage(button.get(), partsSheet_, row.width, row.height, row.pressed.x,
+                                         row.pressed.y);
+        GetObjectManager().AddObject(UiLayer, std::move(button));
     }
 
     for (const OptionRow& row : kOptionRows) {
-        auto* label = new Parts::BoardImages();
+        auto label = std::make_unique<Parts::BoardImages>();
         label->LoadImage(partsSheet_);
         label->x = row.label.x;
         label->y = row.label.y;
         label->AddFrame(row.label.cellX, row.label.cellY, row.label.width, row.label.height, 0);
         // The label stands over its frame.
         AddOptionFrame(row.label.x, row.label.y, row.help);
-        GetObjectManager().AddObject(UiLayer, label);
-        mover.AddImage(label);
+        mover.AddImage(GetObjectManager().AddObject(UiLayer, std::move(label)));
     }
 
     AddHoverFrame(30, 418, 440, 80, 440, 80, 224, 440, kVolumeAreaHelp);

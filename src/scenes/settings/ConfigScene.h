@@ -161,7 +161,7 @@ private:
 
     Parts::BoardImages* AddPiece(int layer, const std::string& sheet, const SheetPiece& piece, bool moves);
     // A button of the parts sheet with its click sound, reporting to the listener (none: null).
-    Control::Button* AddButton(const SheetButton& row, const std::string& sound,
+    std::unique_ptr<Control::Button> AddButton(const SheetButton& row, const std::string& sound,
                                Control::QuarnControl::IControlListener* listener);
     void AddOptionFrame(int x, int y, const char* help);
     void AddHoverFrame(int x, int y, int width, int height, int frameWidth, int frameHeight, int cellY,

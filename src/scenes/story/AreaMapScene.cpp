@@ -1,6 +1,8 @@
 #include "scenes/story/AreaMapScene.h"
 
 #include <cmath>
+#include <memory>
+#include <utility>
 
 #include "parts/Animator.h"
 #include "parts/BoardImages.h"
@@ -120,13 +122,12 @@ int AreaMapScene::WalkFrames(Point from, Point to) {
 }
 
 Parts::BoardImages* AreaMapScene::AddSheetImage(int layer, int x, int y, const Cell& cell) {
-    auto* image = new Parts::BoardImages();
+    auto image = std::make_unique<Parts::BoardImages>();
     image->LoadImage(SheetPath());
     image->x = x;
     image->y = y;
     image->AddFrame(cell.x, cell.y, cell.width, cell.height, 0);
-    GetObjectManager().AddObject(layer, image);
-    return image;
+    return GetObjectManager().AddObject(layer, std::move(image));
 }
 
 void AreaMapScene::SetStartPlace(std::int32_t place) {
@@ -142,28 +143,28 @@ void AreaMapScene::SetEndPlace(std::int32_t place) {
     end = Places[place];
     markers.push_back(AddSheetImage(kMarkerLayer, end.x, end.y, kMarker));
 
-    pulse = new Parts::BoardImages();
-    pulse->LoadImage(SheetPath());
-    pulse->x = end.x + kPulseOffset.x;
-    pulse->y = end.y + kPulseOffset.y;
-    for (int x : kPulseX) pulse->AddFrame(x, kPulseY, kPulseSize, kPulseSize, kPulseFrameMs);
-    pulse->playing = 1;
-    pulse->loopLimit = -1;
-    pulse->lastChange = platform::clock::Now();
-    GetObjectManager().AddObject(kPulseLayer, pulse);
+    auto made = std::make_unique<Parts::BoardImages>();
+    made->LoadImage(SheetPath());
+    made->x = end.x + kPulseOffset.x;
+    made->y = end.y + kPulseOffset.y;
+    for (int x : kPulseX) made->AddFrame(x, kPulseY, kPulseSize, kPulseSize, kPulseFrameMs);
+    made->playing = 1;
+    made->loopLimit = -1;
+    made->lastChange = platform::clock::Now();
+    pulse = GetObjectManager().AddObject(kPulseLayer, std::move(made));
 }
 
 void AreaMapScene::AddCharacter(const std::string& name, std::int32_t index, std::int32_t count) {
     if (count < 1 || count > kMaxWalkers || index < 0 || index >= count) return;
     const Point offset = WalkerOffset(index, count);
-    Walker walker{name, index, count, new Parts::Animator(), nullptr};
-    walker.animator->LoadAnimation(name + kWalkSuffix);
-    walker.animator->frame = 0;
-    walker.animator->playMode = Parts::Animator::Looping;
-    walker.animator->lastChange = platform::clock::Now();
-    walker.animator->offsetX = offset.x;
-    walker.animator->offsetY = offset.y;
-    GetObjectManager().AddObject(kWalkerLayer, walker.animator);
+    auto animator = std::make_unique<Parts::Animator>();
+    animator->LoadAnimation(name + kWalkSuffix);
+    animator->frame = 0;
+    animator->playMode = Parts::Animator::Looping;
+    animator->lastChange = platform::clock::Now();
+    animator->offsetX = offset.x;
+    animator->offsetY = offset.y;
+    Walker walker{name, index, count, GetObjectManager().AddObject(kWalkerLayer, std::move(animator)), nullptr};
 
     walker.foot = AddSheetImage(kFootLayer, 0, 0, kFoot);
     walker.foot->offsetX = offset.x + kFootOffset.x;
@@ -200,10 +201,10 @@ void AreaMapScene::ShowDestination(std::int32_t place, std::int32_t balloon) {
 }
 
 void AreaMapScene::Load() {
-    auto* map = new Parts::BoardImages();
+    auto map = std::make_unique<Parts::BoardImages>();
     map->LoadImage(Parts::Resources::TextureFolder() + kMapImage);
     map->AddFrame(0, 0, kScreenSize.width, kScreenSize.height, 0);
-    GetObjectManager().AddObject(0, map);
+    GetObjectManager().AddObject(0, std::move(map));
     for (const LegendImage& legend : kLegend) AddSheetImage(0, legend.at.x, legend.at.y, legend.cell);
     counter = 0;
     walkFrames = 0;
@@ -241,12 +242,8 @@ int AreaMapScene::Update() {
                 } else {
                     // Nowhere to stand: the group is not shown.
                     for (Walker& walker : walkers) {
-                        GetObjectManager().RemoveObject(walker.animator, kWalkerLayer);
-                        GetObjectManager().RemoveObject(walker.foot, kFootLayer);
-                        delete walker.animator;
-                        delete walker.foot;
-                        walker.animator = nullptr;
-                        walker.foot = nullptr;
+                        DeleteFromLayer(GetObjectManager(), std::exchange(walker.animator, nullptr), kWalkerLayer);
+                        DeleteFromLayer(GetObjectManager(), std::exchange(walker.foot, nullptr), kFootLayer);
                     }
                 }
             }

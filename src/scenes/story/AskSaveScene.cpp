@@ -71,7 +71,7 @@ void AskSaveScene::OnMessageBoxResult(const std::string& id, int result) {
         // Without the picture every save from the screen would carry the last one's: the
         // prompt stays and asks again in its next update.
         if (!WriteFixedThumbnail()) return;
-        auto* save = new SaveScene(manager);
+        auto* save = manager->RegisterScene(std::make_unique<SaveScene>(manager));
         CapturePrevScene(save);
         Leave();
         save->Enter();

@@ -80,13 +80,12 @@ int IntVariable(const char* name) {
 
 Parts::BoardImages* Place(Parts::ObjectManager& objects, int layer, const std::string& file, int x, int y,
                           int sourceX, int sourceY, int width, int height) {
-    auto* image = new Parts::BoardImages();
+    auto image = std::make_unique<Parts::BoardImages>();
     if (!file.empty()) image->LoadImage(Parts::Resources::TextureFolder() + CalendarScene::Folder + file);
     image->x = x;
     image->y = y;
     image->AddFrame(sourceX, sourceY, width, height, 0);
-    objects.AddObject(layer, image);
-    return image;
+    return objects.AddObject(layer, std::move(image));
 }
 
 Parts::BoardImages* PlaceCell(Parts::ObjectManager& objects, int layer, Point at, platform::Cell cell) {
@@ -213,10 +212,7 @@ int CalendarScene::Update() {
         if (!previous) return 0;
         // The fresh capture of the calendar replaces any picture still fading there.
         Parts::ObjectManager& below = previous->GetObjectManager();
-        if (Parts::Object* old = below.FindObject(PrevSceneLayer, PrevSceneName)) {
-            below.RemoveObject(old, PrevSceneLayer);
-            delete old;
-        }
+        DeleteFromLayer(below, below.FindObject(PrevSceneLayer, PrevSceneName), PrevSceneLayer);
         CapturePrevScene(previous);
         SceneManager* manager = GetSceneManager();
         manager->SwitchTo(this, previous);

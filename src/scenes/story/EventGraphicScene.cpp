@@ -22,15 +22,14 @@ EventGraphicScene::~EventGraphicScene() {
 }
 
 Parts::BoardImages* EventGraphicScene::AddStill(Parts::ObjectManager& objects, const std::string& image) {
-    auto* still = new Parts::BoardImages();
+    auto still = std::make_unique<Parts::BoardImages>();
     still->LoadImage(Parts::Resources::TextureFolder() + StillFolder + image + StillExtension);
     still->x = 0;
     still->y = 0;
     still->AddFrame(0, 0, kScreenSize.width, kScreenSize.height, 0);
     still->fadeMode = Parts::BoardImages::NoFade;
     still->fadeStep = 0;
-    objects.AddObject(StillLayer, still);
-    return still;
+    return objects.AddObject(StillLayer, std::move(still));
 }
 
 void EventGraphicScene::Load() {
@@ -39,7 +38,7 @@ void EventGraphicScene::Load() {
     if (const Constants::StillRow* row = Constants::StillHotspotTable::Row(stillIndex_))
         still_ = AddStill(objects, row->image);
 
-    auto* button = new Control::Button();
+    auto button = std::make_unique<Control::Button>();
     button->commandName = ExitButtonName;
     button->SetName(ExitButtonName);
     button->x = ExitX;
@@ -49,13 +48,12 @@ void EventGraphicScene::Load() {
     button->flashOnClick = 1;  // before the pressed image, which then makes the flash copy
     button->clickSound = Constants::SE_003;
     const std::string sheet = Parts::Resources::TextureFolder() + ExitSheet;
-    Control::Button::SetNormalImage(button, sheet, ExitSize, ExitSize, ExitCellX, ExitCellY);
-    Control::Button::SetHoverImage(button, sheet, ExitSize, ExitSize, ExitCellX + ExitSize, ExitCellY);
-    Control::Button::SetPressedImage(button, sheet, ExitSize, ExitSize, ExitCellX + 2 * ExitSize, ExitCellY);
+    Control::Button::SetNormalImage(button.get(), sheet, ExitSize, ExitSize, ExitCellX, ExitCellY);
+    Control::Button::SetHoverImage(button.get(), sheet, ExitSize, ExitSize, ExitCellX + ExitSize, ExitCellY);
+    Control::Button::SetPressedImage(button.get(), sheet, ExitSize, ExitSize, ExitCellX + 2 * ExitSize, ExitCellY);
     button->currentImage = button->normalImage;
     button->AddListener(this);
-    objects.AddObject(UiLayer, button);
-    exitButton_ = button;
+    exitButton_ = objects.AddObject(UiLayer, std::move(button));
 }
 
 void EventGraphicScene::Unload() {

@@ -1,5 +1,6 @@
 // The scenario screen's menu: what the message windows' buttons do, the skip, auto and jump play
 // modes with the buttons' lights, and the right click that hides and shows the dialogue window.
+#include <memory>
 #include <string>
 
 #include "audio/SoundManager.h"
@@ -46,11 +47,14 @@ void Light(Control::Button* button, bool lit) {
 }
 
 // A screen in front of the scenario screen, which stays alive behind it and is current again
-// when the screen goes back.
-void OpenInFront(Scene& scenario, Scene* screen) {
+// when the screen goes back. The scene manager keeps the screen; it is given back to the caller.
+template <class T>
+T* OpenInFront(Scene& scenario, std::unique_ptr<T> made) {
+    T* screen = scenario.GetSceneManager()->RegisterScene(std::move(made));
     screen->SetPrevScene(&scenario);
     Scene::CapturePrevScene(screen);
     scenario.GetSceneManager()->SwitchTo(&scenario, screen);
+    return screen;
 }
 
 }  // namespace
@@ -68,24 +72,23 @@ void ScenarioScene::OnControlEvent(Control::QuarnControl* sender, int event) {
     if (name == "Save") {
         if (!GetSceneManager()) return;
         IO::SaveManager::CaptureThumbnail();
-        OpenInFront(*this, new SaveScene(GetSceneManager()));
+        OpenInFront(*this, std::make_unique<SaveScene>(GetSceneManager()));
     } else if (name == "Load") {
         if (!GetSceneManager()) return;
-        OpenInFront(*this, new LoadScene(GetSceneManager()));
+        OpenInFront(*this, std::make_unique<LoadScene>(GetSceneManager()));
     } else if (name == "QSave") {
         IO::SaveManager::SaveToSlot(IO::SaveManager::Progress().NextQuickSlot(), this);
     } else if (name == "QLoad") {
         if (!GetSceneManager()) return;
-        OpenInFront(*this, new QuickLoadScene(GetSceneManager()));
+        OpenInFront(*this, std::make_unique<QuickLoadScene>(GetSceneManager()));
     } else if (name == "History") {
         if (!GetSceneManager()) return;
-        auto* history = new HistoryScene(GetSceneManager());
-        OpenInFront(*this, history);
+        auto* history = OpenInFront(*this, std::make_unique<HistoryScene>(GetSceneManager()));
         // Under everything the screen's Load adds: the picture the player just saw, embossed.
         HistoryScene::CreateEmbossedBackground(history);
     } else if (name == "Config") {
         if (!GetSceneManager()) return;
-        OpenInFront(*this, new ConfigScene(GetSceneManager()));
+        OpenInFront(*this, std::make_unique<ConfigScene>(GetSceneManager()));
     } else if (name == "Skip") {
         if (!button->enabled) return;
         ToggleSkip();
@@ -98,7 +101,7 @@ void ScenarioScene::OnControlEvent(Control::QuarnControl* sender, int event) {
         if (Parts::TextBox* box = GetActiveTextBox()) box->SetWindowState(Parts::TextBox::GoingOut);
     } else if (name == "Words") {
         if (!GetSceneManager()) return;
-        OpenInFront(*this, new WordsScene(GetSceneManager()));
+        OpenInFront(*this, std::make_unique<WordsScene>(GetSceneManager()));
     } else if (name == "Jump") {
         const Variable::Preference* settings = Settings();
         if (!button->enabled || !conductor || !settings || settings->JumpMode != 1) return;
@@ -110,7 +113,7 @@ void ScenarioScene::OnControlEvent(Control::QuarnControl* sender, int event) {
         // still clickable while it fades out, and the screen then shows nothing to touch.
         const Variable::VariableManager* variables = Variable::VariableManager::GetInstance();
         const int still = variables ? variables->GetVariable("CWLastEventGraphicID") : -1;
-        OpenInFront(*this, new EventGraphicScene(GetSceneManager(), still));
+        OpenInFront(*this, std::make_unique<EventGraphicScene>(GetSceneManager(), still));
     }
 }
 
@@ -159,13 +162,13 @@ void ScenarioScene::UpdateModeButtons() {
 }
 
 void ScenarioScene::StartJump() {
-    auto* cover = new Parts::ColorBoard();
+    auto cover = std::make_unique<Parts::ColorBoard>();
     cover->CreateBoard(kScreenSize.width);
     cover->SetName(Scenario::ScenarioConductor::kJumpBoardName);
     cover->SetBlack();
     cover->SetAlpha(0);
     cover->SetState(Parts::ColorBoard::FadingIn);
-    CoverLayers(*this).AddObject(CoverLayer, cover);
+    CoverLayers(*this).AddObject(CoverLayer, std::move(cover));
 
     if (Audio::SoundManager* sound = Audio::SoundManager::GetInstance()) {
         sound->ClearChannel(Audio::SoundManager::Bgm);

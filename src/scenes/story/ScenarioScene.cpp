@@ -1,5 +1,8 @@
 #include "scenes/story/ScenarioScene.h"
 
+#include <memory>
+#include <utility>
+
 #include "audio/SoundManager.h"
 #include "conductor/ScenarioConductor.h"
 #include "control/Button.h"
@@ -59,34 +62,38 @@ void ScenarioScene::Load() {
     DeleteSkinshipGlitter();
     ReleaseOwned();
 
-    conductor = new Scenario::ScenarioConductor();
+    ownConductor_ = std::make_unique<Scenario::ScenarioConductor>();
+    conductor = ownConductor_.get();
     conductor->SetScreen(this);
     // The commands that open the story's own screens (save prompt, calendar, map, movie, ending)
     // and the story's end stand above the conductor; without them the script runs past them.
     InstallStoryCommands(conductor->GetExecutor());
 
-    auto* dialogue = new Parts::DialogueTextBox();
+    auto dialogue = std::make_unique<Parts::DialogueTextBox>();
     dialogue->fontKey = DialogueFont;
     dialogue->nameFontKey = SpeakerFont;
     dialogue->Build(this, 0);
     dialogue->tipsBox = &tipsBox;
     dialogue->SetConductor(conductor);
-    dialogueTextBox = dialogue;
+    dialogueTextBox = dialogue.get();
+    ownBoxes_[0] = std::move(dialogue);
     activeTextBoxKind = NoBox;
 
-    auto* monologue = new Parts::MonologueTextBox();
+    auto monologue = std::make_unique<Parts::MonologueTextBox>();
     monologue->fontKey = MonologueFont;
     monologue->Build(this, 0);
     monologue->tipsBox = &tipsBox;
     monologue->SetConductor(conductor);
-    monologueTextBox = monologue;
+    monologueTextBox = monologue.get();
+    ownBoxes_[1] = std::move(monologue);
 
-    auto* phone = new Parts::MobilePhoneTextBox();
+    auto phone = std::make_unique<Parts::MobilePhoneTextBox>();
     phone->fontKey = PhoneFont;
     phone->Build(this, 0);
     phone->tipsBox = &tipsBox;
     phone->SetConductor(conductor);
-    mobilePhoneTextBox = phone;
+    mobilePhoneTextBox = phone.get();
+    ownBoxes_[2] = std::move(phone);
 
     tipsBox.Load();
     if (Control::Button* jump = FindJumpButton()) jump->enabled = JumpSetting();
@@ -111,21 +118,19 @@ void ScenarioScene::Unload() {
 void ScenarioScene::ReleaseOwned() {
     // The conductor first: its worker and its states may still reach the windows, and it
     // detaches the windows from itself as it goes.
-    delete conductor;
+    ownConductor_.reset();
     conductor = nullptr;
-    Parts::TextBox* boxes[] = {dialogueTextBox, monologueTextBox, mobilePhoneTextBox};
     dialogueTextBox = nullptr;
     monologueTextBox = nullptr;
     mobilePhoneTextBox = nullptr;
-    for (Parts::TextBox* box : boxes) {
+    for (std::unique_ptr<Parts::TextBox>& box : ownBoxes_) {
         if (!box) continue;
         box->Unload();
-        delete box;
+        box.reset();
     }
     if (transition) {
         transition->Unload();
-        delete transition;
-        transition = nullptr;
+        transition.reset();
     }
 }
 
@@ -195,8 +200,7 @@ int ScenarioScene::Update() {
         transition->Update();
         if (transition && transition->IsFinished()) {
             transition->Unload();
-            delete transition;
-            transition = nullptr;
+            transition.reset();
         }
     }
 

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "conductor/ScenarioScreen.h"
 #include "control/QuarnControl.h"
@@ -105,6 +106,9 @@ private:
     Control::Button* FindJumpButton() const;
     Control::Button* FindSkinshipButton() const;
     bool loaded_ = false;
+    // What Load makes and the screen's fields of the same name point at, from Load to Unload.
+    std::unique_ptr<Scenario::ScenarioConductor> ownConductor_;
+    std::unique_ptr<Parts::TextBox> ownBoxes_[3];
 };
 
 }  // namespace Scenes

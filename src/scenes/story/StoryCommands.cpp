@@ -48,8 +48,10 @@ bool EndJump(ScenarioScreen* screen) {
     return true;
 }
 
-// The sub-screen in front of the scenario screen; the conductor waits for it.
-int Open(Scenes::Scene* host, Scenes::Scene* screen, bool fadeSounds) {
+// The sub-screen in front of the scenario screen, kept by the scene manager; the conductor waits
+// for it.
+int Open(Scenes::Scene* host, std::unique_ptr<Scenes::Scene> made, bool fadeSounds) {
+    Scenes::Scene* screen = host->GetSceneManager()->RegisterScene(std::move(made));
     screen->SetPrevScene(host);
     Scenes::Scene::CapturePrevScene(screen);
     host->GetSceneManager()->SwitchTo(host, screen);
@@ -107,7 +109,7 @@ int AskSaveStrategy::Execute(ScenarioScreen* screen, Element* element) {
     if (EndJump(screen) && screen->dialogueTextBox) screen->dialogueTextBox->HideNow();
     // A save made from the prompt resumes after this command.
     if (auto* variables = Variable::VariableManager::GetInstance()) variables->CurrentLine = element->line + 1;
-    return Open(host, new Scenes::AskSaveScene(host->GetSceneManager()), true);
+    return Open(host, std::make_unique<Scenes::AskSaveScene>(host->GetSceneManager()), true);
 }
 
 int CalendarStrategy::Execute(ScenarioScreen* screen, Element* element) {
@@ -116,9 +118,9 @@ int CalendarStrategy::Execute(ScenarioScreen* screen, Element* element) {
     EndJump(screen);
     const int day = ReadDecimal(element->GetAttribute("day"));
     if (day < 1 || day > 7) return StatePlaying;
-    auto* calendar = new Scenes::CalendarScene(host->GetSceneManager());
+    auto calendar = std::make_unique<Scenes::CalendarScene>(host->GetSceneManager());
     calendar->SetDay(day);
-    return Open(host, calendar, true);
+    return Open(host, std::move(calendar), true);
 }
 
 const char* const MapStrategy::kPlaces[kPlaceCount + 1] = {
@@ -155,9 +157,10 @@ int MapStrategy::Execute(ScenarioScreen* screen, Element* element) {
     const bool balloon = target != kHome;
     if (balloon && (position < 0 || position >= Scenes::AreaMapScene::kBalloonPositions)) return StatePlaying;
 
-    auto* map = new Scenes::AreaMapScene(host->GetSceneManager());
+    auto made = std::make_unique<Scenes::AreaMapScene>(host->GetSceneManager());
+    Scenes::AreaMapScene* map = made.get();
     // The map keeps the music playing.
-    const int result = Open(host, map, false);
+    const int result = Open(host, std::move(made), false);
     map->SetStartPlace(start);
     map->SetEndPlace(end);
     const int count = static_cast<int>(names.size());
@@ -183,7 +186,7 @@ int MovieStrategy::Execute(ScenarioScreen* screen, Element* element) {
     if (!host) return StatePlaying;
     const std::string file = element->GetAttribute("file");
     if (!IsPlainFileName(file)) return StatePlaying;
-    return Open(host, new Scenes::MovieScene(host->GetSceneManager(), file), true);
+    return Open(host, std::make_unique<Scenes::MovieScene>(host->GetSceneManager(), file), true);
 }
 
 const char* const EndingStrategy::kEndings[kEndingCount] = {
@@ -204,7 +207,7 @@ int EndingStrategy::Execute(ScenarioScreen* screen, Element* element) {
     const int number = EndingIndex(element->GetAttribute("name"));
     if (number < 0) return StatePlaying;
     EndJump(screen);
-    return Open(host, new Scenes::EndingScene(host->GetSceneManager(), number), true);
+    return Open(host, std::make_unique<Scenes::EndingScene>(host->GetSceneManager(), number), true);
 }
 
 }  // namespace Scenario

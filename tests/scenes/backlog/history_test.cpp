@@ -88,7 +88,7 @@ protected:
         IO::test::SetBackSceneCounter(-1);
         engine = std::make_unique<Scenes::QuarnESceneManager>();
         SaveManager::InstallSceneBackHook(engine.get());
-        story = new ScenarioScene(engine.get());
+        story = scenetest::MakeScene<ScenarioScene>(engine.get());
         engine->SetCurrentScene(story);
         Parts::ObjectManager::SetCurrent(&story->GetObjectManager());
         SceneFrame();  // the scenario screen's Load
@@ -146,7 +146,8 @@ protected:
     // The page texts of the four rows, "-" for an empty row.
     static std::string Shown(HistoryScene* history) {
         std::string shown;
-        for (HistoryWordsParts* row : history->GetRows()) {
+        for (const auto& owned : history->GetRows()) {
+            HistoryWordsParts* row = owned.get();
             if (!shown.empty()) shown += ' ';
             shown += row->GetMessage().text.empty() ? "-" : row->GetMessage().text;
         }
@@ -272,15 +273,17 @@ TEST_F(HistoryTest, PagingWithFourFiveAndTenLines) {
             EXPECT_EQ(Shown(history), s.shown);
             // Rows stand in their slots, their buttons with them.
             for (int i = 0; i < 4; ++i) {
-                HistoryWordsParts* row = history->GetRows()[static_cast<std::size_t>(i)];
+                HistoryWordsParts* row = history->GetRows()[static_cast<std::size_t>(i)].get();
                 EXPECT_EQ(row->GetY(), 130 * i);
                 if (row->GetJumpButton()) {
                     EXPECT_EQ(row->GetJumpButton()->GetPosition().y, 130 * i + 37);
                 }
             }
-            // The thumb follows every kind of paging at the next update.
+            // The thumb, where the log has one, follows every kind of paging at the next update.
             SceneFrame();
-            EXPECT_EQ(history->GetScrollBar().value, history->GetController().GetFirst());
+            if (history->HasScrollBar()) {
+                EXPECT_EQ(history->GetScrollBar().value, history->GetController().GetFirst());
+            }
         }
         // A real click on "Prev" pages too.
         if (c.lines == 10) {
@@ -322,9 +325,9 @@ TEST_F(HistoryTest, ARowShowsWhatItsSpeakerCallsFor) {
     for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.speaker);
-        history->GetController().ShowFrom(const_cast<std::vector<HistoryWordsParts*>&>(history->GetRows()), i);
+        history->GetController().ShowFrom(history->GetRows(), i);
         const int first = history->GetController().GetFirst();
-        HistoryWordsParts* row = history->GetRows()[static_cast<std::size_t>(i - first)];
+        HistoryWordsParts* row = history->GetRows()[static_cast<std::size_t>(i - first)].get();
         EXPECT_EQ(row->GetPlate(), c.plate);
         EXPECT_EQ(row->GetSpeakerName().text, c.name);
         EXPECT_EQ(row->GetMessage().text, c.pageButtons ? "text" : "");
@@ -343,7 +346,7 @@ TEST_F(HistoryTest, ARowShowsWhatItsSpeakerCallsFor) {
         }
         ASSERT_EQ(row->GetButtons().size(), static_cast<std::size_t>(c.listButtons));
         if (c.listButtons) {
-            const Control::Button* wide = row->GetButtons()[0];
+            const Control::Button* wide = row->GetButtons()[0].get();
             EXPECT_EQ(wide->width, 824);
             EXPECT_EQ(wide->offsetY, row->GetY());  // drawn in its slot before the next update
             const bool marker = std::string(c.speaker) == "sceneback";
@@ -360,11 +363,11 @@ TEST_F(HistoryTest, AMonologueOpensTheViewerWhateverItsTextHolds) {
     backlog->AddLog(text, "", "monologue", "s", 1);
     HistoryScene* history = OpenHistory();
     ASSERT_NE(history, nullptr);
-    HistoryWordsParts* row = history->GetRows()[0];
+    HistoryWordsParts* row = history->GetRows()[0].get();
     ASSERT_EQ(row->GetButtons().size(), 1u);
     EXPECT_EQ(row->GetVoiceButton(), nullptr);
 
-    ClickOn(row->GetButtons()[0]);
+    ClickOn(row->GetButtons()[0].get());
     auto* viewer = dynamic_cast<Parts::HistoryMonologueTextBox*>(Overlay());
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->message.text, "Voice/SceneBack/3 それと<br>a/b");
@@ -427,12 +430,12 @@ TEST_F(HistoryTest, EachRowsButtonsAnswerWithinTheirEdgesOnly) {
     };
     std::vector<Box> boxes;
     for (int i = 0; i < 3; ++i) {
-        const HistoryWordsParts* row = history->GetRows()[static_cast<std::size_t>(i)];
+        const HistoryWordsParts* row = history->GetRows()[static_cast<std::size_t>(i)].get();
         boxes.push_back({row->GetVoiceButton(), 744, 130 * i + 37, 808, 130 * i + 61});
         boxes.push_back({row->GetJumpButton(), 827, 130 * i + 37, 939, 130 * i + 61});
     }
     ASSERT_EQ(history->GetRows()[3]->GetButtons().size(), 1u);
-    boxes.push_back({history->GetRows()[3]->GetButtons()[0], 117, 130 * 3 + 67, 941, 130 * 3 + 155});
+    boxes.push_back({history->GetRows()[3]->GetButtons()[0].get(), 117, 130 * 3 + 67, 941, 130 * 3 + 155});
     for (const Box& b : boxes) {
         ASSERT_NE(b.button, nullptr);
         SCOPED_TRACE(b.button->GetName());
@@ -469,8 +472,8 @@ TEST_F(HistoryTest, AJumpBackRestoresTheLoggedPageAndLeavesAMarker) {
 
     history = OpenHistory();
     ASSERT_NE(history, nullptr);
-    history->GetController().ShowFrom(const_cast<std::vector<HistoryWordsParts*>&>(history->GetRows()), 0);
-    HistoryWordsParts* marker = history->GetRows()[3];
+    history->GetController().ShowFrom(history->GetRows(), 0);
+    HistoryWordsParts* marker = history->GetRows()[3].get();
     ASSERT_EQ(marker->GetButtons().size(), 1u);
     EXPECT_EQ(marker->GetButtons()[0]->GetName(), "_sceneback_");
     EXPECT_EQ(marker->GetJumpButton(), nullptr);
@@ -524,7 +527,7 @@ TEST_F(HistoryDemo, EveryCellOfTheScreenAndItsRowsIsThere) {
     log.AddLog("p", "", "sceneback", "s", 2);
     for (int i = 0; i < 3; ++i) log.AddLog("p", "", "通行人", "s", 3 + i);
     Scenes::SceneManager manager;
-    auto* history = new HistoryScene(&manager);
+    auto* history = scenetest::MakeScene<HistoryScene>(&manager);
     history->Load();
     for (Parts::Object* object : history->GetObjectManager().GetLayer(18)) {
         if (auto* image = dynamic_cast<Parts::BoardImages*>(object)) {
@@ -539,7 +542,7 @@ TEST_F(HistoryDemo, EveryCellOfTheScreenAndItsRowsIsThere) {
     }
     EXPECT_NE(history->GetScrollBar().track, nullptr);
     EXPECT_NE(history->GetScrollBar().thumb, nullptr);
-    auto& rows = const_cast<std::vector<HistoryWordsParts*>&>(history->GetRows());
+    auto& rows = history->GetRows();
     auto expectWhole = [](const Control::Button* button) {
         ASSERT_NE(button, nullptr);
         EXPECT_NE(button->normalImage, nullptr);
@@ -550,8 +553,8 @@ TEST_F(HistoryDemo, EveryCellOfTheScreenAndItsRowsIsThere) {
     EXPECT_EQ(rows[0]->GetBoards().size(), 13u);  // every piece of plate and name cut
     expectWhole(rows[0]->GetVoiceButton());
     expectWhole(rows[0]->GetJumpButton());
-    expectWhole(rows[1]->GetButtons().at(0));
-    expectWhole(rows[2]->GetButtons().at(0));
+    expectWhole(rows[1]->GetButtons().at(0).get());
+    expectWhole(rows[2]->GetButtons().at(0).get());
     // Every plate of the plate sheet.
     for (const char* speaker : {"ザルファ", "オルグ", "ミルネ", "ルペト", "ドゥラン", "ベルナ", "ケスタ", "ヴォルコ",
                                 "ファリエ", "x__heroine__", "誰か"}) {

@@ -122,7 +122,7 @@ protected:
     // A screen made current as its opener would leave it, loaded by the first frame.
     template <class T>
     T* Open(Scenes::Scene* previous = nullptr) {
-        auto* made = new T(&manager);
+        auto* made = scenetest::MakeScene<T>(&manager);
         made->SetPrevScene(previous);
         manager.SetCurrentScene(made);
         Parts::ObjectManager::SetCurrent(&made->GetObjectManager());
@@ -653,7 +653,7 @@ TEST_F(WordsTest, TheFrameButtonsReturnOnlyToAnOpenerQuitThroughTheMainFrameAndA
     static Log* titles = nullptr;
     titles = &log;
     Scenes::Scene::SetTitleSceneFactory(
-        [](Scenes::SceneManager* m) -> Scenes::Scene* { return new RecordingScene(m, "title", titles); });
+        [](Scenes::SceneManager* m) -> std::unique_ptr<Scenes::Scene> { return std::make_unique<RecordingScene>(m, "title", titles); });
     words = Open<WordsScene>();
     auto press = [&](const char* name) {
         auto* button = dynamic_cast<Control::Button*>(words->GetObjectManager().FindObject(18, name));
@@ -689,7 +689,7 @@ TEST_F(WordsTest, ARightClickGoesBackToTheOpenerAndWithoutOneDoesNothing) {
     EXPECT_EQ(manager.GetCurrentScene(), words);
     EXPECT_FALSE(manager.IsScheduledForDeletion(words));
 
-    auto* opener = new RecordingScene(&manager, "opener", &log);
+    auto* opener = scenetest::MakeScene<RecordingScene>(&manager, "opener", &log);
     manager.ClearPendingLoads();
     words->SetPrevScene(opener);
     RightClick();

@@ -48,8 +48,8 @@ constexpr const char* kTitleMusic = "BGM01_system";
 
 // The title screens the scene framework makes while a test runs.
 scenetest::Log g_titleLog;
-Scenes::Scene* MakeTitle(Scenes::SceneManager* manager) {
-    return new scenetest::RecordingScene(manager, "title", &g_titleLog);
+std::unique_ptr<Scenes::Scene> MakeTitle(Scenes::SceneManager* manager) {
+    return std::make_unique<scenetest::RecordingScene>(manager, "title", &g_titleLog);
 }
 
 // The controls' sheets with the form sheet at its full height and the profile sheet; made once.
@@ -111,7 +111,7 @@ protected:
 
     // A new name entry screen, current, with the title music playing; loaded by the next frame.
     void Open() {
-        scene = new NameEntryScene(&manager);
+        scene = scenetest::MakeScene<NameEntryScene>(&manager);
         manager.SetCurrentScene(scene);
         Parts::ObjectManager::SetCurrent(&scene->GetObjectManager());
         soundManager->LoadSound(Audio::SoundManager::Bgm, kTitleMusic, kTitleMusic);
@@ -390,7 +390,7 @@ class NameEntryDemo : public testsupport::DemoGameTest<gltest::GlFixture> {};
 
 TEST_F(NameEntryDemo, TheDemoHoldsEveryCellAndTheFirstScriptGoesOnIntoTheDemoScripts) {
     Scenes::SceneManager manager;
-    auto* scene = new NameEntryScene(&manager);
+    auto* scene = scenetest::MakeScene<NameEntryScene>(&manager);
     scene->Load();
     for (int layer : {0, NameEntryScene::ProfileLayer}) {
         std::vector<Parts::Object*> objects;
@@ -400,7 +400,7 @@ TEST_F(NameEntryDemo, TheDemoHoldsEveryCellAndTheFirstScriptGoesOnIntoTheDemoScr
             ASSERT_NE(image, nullptr);
             ASSERT_NE(image->GetBoard(), nullptr) << "layer " << layer << " at " << image->x << "," << image->y;
             const Drawing::Texture& sheet = *image->GetBoard()->texture;
-            for (const Parts::BoardImages::FrameInfo* cut : image->frames) {
+            for (const auto& cut : image->frames) {
                 EXPECT_LE(cut->sourceX + cut->width, sheet.width) << image->x << "," << image->y;
                 EXPECT_LE(cut->sourceY + cut->height, sheet.height) << image->x << "," << image->y;
             }

@@ -36,7 +36,7 @@ constexpr int kClick = InputBridge::ButtonLeft;
 constexpr std::uint8_t kNoticeGrey = 0x40;
 
 Log g_titleLog;
-Scene* MakeTitle(Scenes::SceneManager* manager) { return new RecordingScene(manager, "title", &g_titleLog); }
+std::unique_ptr<Scene> MakeTitle(Scenes::SceneManager* manager) { return std::make_unique<RecordingScene>(manager, "title", &g_titleLog); }
 
 class OpeningScreens : public objectstest::ObjectsGlTest {
 protected:
@@ -96,7 +96,7 @@ TEST_F(OpeningScreens, NoticeFadesInHoldsTwoSecondsAndFadesOutIntoTheOpeningMovi
     for (bool withImage : {false, true}) {
         SCOPED_TRACE(withImage ? "with its picture" : "without its picture");
         if (withImage) AddNoticeImage();
-        auto* notice = new FictionScene(&manager);
+        auto* notice = scenetest::MakeScene<FictionScene>(&manager);
         manager.SetCurrentScene(notice);
         notice->Load();
         manager.ClearPendingLoads();
@@ -152,7 +152,7 @@ TEST_F(OpeningScreens, NoticeFadesInHoldsTwoSecondsAndFadesOutIntoTheOpeningMovi
 TEST_F(OpeningScreens, ClickEnterOrNumpadEnterEndTheNoticeHoldAtOnce) {
     for (int code : {kClick, kEnter, kNumpadEnter}) {
         SCOPED_TRACE(code);
-        auto* notice = new FictionScene(&manager);
+        auto* notice = scenetest::MakeScene<FictionScene>(&manager);
         manager.SetCurrentScene(notice);
         for (int i = 0; i < 26; ++i) SceneFrame();
         ASSERT_EQ(notice->GetState(), FictionScene::Holding);
@@ -170,7 +170,7 @@ TEST_F(OpeningScreens, ClickEnterOrNumpadEnterEndTheNoticeHoldAtOnce) {
 TEST_F(OpeningScreens, LogoSkippedWithEnterInItsFirstFrameStillShowsTheNotice) {
     WriteMovie(LogoScene::MovieFile);
     AddNoticeImage();
-    auto* logo = new LogoScene(&manager);
+    auto* logo = scenetest::MakeScene<LogoScene>(&manager);
     manager.SetCurrentScene(logo);  // as the engine makes its first screen: no Enter
     SceneFrame({kEnter});
     EXPECT_FALSE(Alive(logo));
@@ -189,7 +189,7 @@ TEST_F(OpeningScreens, LogoSkippedWithEnterInItsFirstFrameStillShowsTheNotice) {
 
 TEST_F(OpeningScreens, LogoPlaysItsMovieToTheEndThenShowsTheNotice) {
     WriteMovie(LogoScene::MovieFile);
-    auto* logo = new LogoScene(&manager);
+    auto* logo = scenetest::MakeScene<LogoScene>(&manager);
     manager.SetCurrentScene(logo);
     SceneFrame();
     ASSERT_NE(logo->GetPlayback().GetBoard(), nullptr);
@@ -206,7 +206,7 @@ TEST_F(OpeningScreens, LogoPlaysItsMovieToTheEndThenShowsTheNotice) {
 }
 
 TEST_F(OpeningScreens, LogoWithoutItsMovieWaitsForAClick) {
-    auto* logo = new LogoScene(&manager);
+    auto* logo = scenetest::MakeScene<LogoScene>(&manager);
     manager.SetCurrentScene(logo);
     for (int i = 0; i < 5; ++i) {
         SceneFrame({InputBridge::ButtonRight});
@@ -228,8 +228,8 @@ TEST_F(OpeningScreens, MovieEndsOnAClickEnterNumpadEnterOrItsEndAndHandsBack) {
     const Case cases[] = {{kClick, true}, {kEnter, false}, {kNumpadEnter, true}, {0, false}, {0, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "code " << c.code << (c.opened ? ", opened by a scene" : ", no scene"));
-        auto* opener = c.opened ? new RecordingScene(&manager, "opener", &log) : nullptr;
-        auto* movie = new MovieScene(&manager, "clip");
+        auto* opener = c.opened ? scenetest::MakeScene<RecordingScene>(&manager, "opener", &log) : nullptr;
+        auto* movie = scenetest::MakeScene<MovieScene>(&manager, "clip");
         movie->SetPrevScene(opener);
         manager.SetCurrentScene(movie);
         SceneFrame();
@@ -281,8 +281,8 @@ TEST_F(OpeningScreens, MovieScreenWithoutAPlayableFileStaysUntilAClick) {
     for (const Case& c : cases) {
         const char* name = c.name;
         SCOPED_TRACE(name);
-        auto* opener = new RecordingScene(&manager, "opener", &log);
-        auto* movie = new MovieScene(&manager, name);
+        auto* opener = scenetest::MakeScene<RecordingScene>(&manager, "opener", &log);
+        auto* movie = scenetest::MakeScene<MovieScene>(&manager, name);
         movie->SetPrevScene(opener);
         manager.SetCurrentScene(movie);
         testing::internal::CaptureStderr();
@@ -306,8 +306,8 @@ TEST_F(OpeningScreens, MovieScreenWithoutAPlayableFileStaysUntilAClick) {
 // does.
 TEST_F(OpeningScreens, MovieScreenShowsTheFadingCaptureOverTheMovieAndSwallowsClicksMeanwhile) {
     WriteMovie("clip.dat");
-    auto* opener = new RecordingScene(&manager, "opener", &log);
-    auto* movie = new MovieScene(&manager, "clip");
+    auto* opener = scenetest::MakeScene<RecordingScene>(&manager, "opener", &log);
+    auto* movie = scenetest::MakeScene<MovieScene>(&manager, "clip");
     movie->SetPrevScene(opener);
     // The picture on screen: green.
     Drawing::TextureBoard* green = boards->CreateColorBoard(1024, 576);

@@ -36,6 +36,7 @@
 #include "scenes/savedata/SaveManager.h"
 #include "scenes/savedata/save_progress_test_hooks.h"
 #include "scenes/SceneManager.h"
+#include "scenes/SceneFixture.h"
 #include "scenes/extras/SpecialMenuScene.h"
 #include "scenes/opening/TitleScene.h"
 #include "support/EmptyEffect.h"
@@ -99,7 +100,7 @@ protected:
 
     // A title made current directly and loaded by the next frame.
     TitleScene* NewTitle() {
-        auto* made = new TitleScene(&manager);
+        auto* made = scenetest::MakeScene<TitleScene>(&manager);
         manager.SetCurrentScene(made);
         Parts::ObjectManager::SetCurrent(&made->GetObjectManager());
         return made;

@@ -36,6 +36,7 @@
 #include "scenes/savedata/save_progress_test_hooks.h"
 #include "scenes/savedata/SaveRecord.h"
 #include "scenes/SceneManager.h"
+#include "scenes/SceneFixture.h"
 #include "scenes/StoryHostScene.h"
 #include "textbox/SceneBack.h"
 
@@ -124,7 +125,7 @@ protected:
         catalogue = std::make_unique<Effect::ScopedCatalogue>(Catalogue());
         effects = std::make_unique<Effect::EffectManager>();
         backlog = std::make_unique<History::BackLogger>();
-        host = new scenetest::StoryHostScene(&scenes);
+        host = scenetest::MakeScene<scenetest::StoryHostScene>(&scenes);
         scenes.SetCurrentScene(host);
         host->dialogueTextBox = &screen.dialogue;
         host->monologueTextBox = &screen.monologue;
@@ -453,7 +454,7 @@ TEST_F(SaveManagerTest, LoadingASceneBackStateKeepsTheBacklogAndTheOtherStates) 
 
 TEST_F(SaveManagerTest, TheHookStoresTheScenarioScreenUnderAScreenOpenedOverIt) {
     AddPicture(host, 0, "host.png");
-    auto* over = new scenetest::StoryHostScene(&scenes);
+    auto* over = scenetest::MakeScene<scenetest::StoryHostScene>(&scenes);
     // A plain scene over the scenario screen, as the save screen is.
     struct Over : Scenes::Scene {
         using Scene::Scene;
@@ -464,7 +465,7 @@ TEST_F(SaveManagerTest, TheHookStoresTheScenarioScreenUnderAScreenOpenedOverIt) 
         void Leave() override {}
         void Enter() override {}
     };
-    auto* saveScreen = new Over(&scenes);
+    auto* saveScreen = scenetest::MakeScene<Over>(&scenes);
     saveScreen->SetPrevScene(host);
     AddPicture(saveScreen, 0, "save-screen.png");
     scenes.SetCurrentScene(saveScreen);

@@ -84,8 +84,8 @@ protected:
         previousTitleFactory = Scenes::Scene::GetTitleSceneFactory();
         g_log = &log;
         Scenes::Scene::SetTitleSceneFactory(
-            [](Scenes::SceneManager* manager) -> Scenes::Scene* { return new RecordingScene(manager, "title", g_log); });
-        story = new ScenarioScene(engine.get());
+            [](Scenes::SceneManager* manager) -> std::unique_ptr<Scenes::Scene> { return std::make_unique<RecordingScene>(manager, "title", g_log); });
+        story = scenetest::MakeScene<ScenarioScene>(engine.get());
         engine->SetCurrentScene(story);
         Parts::ObjectManager::SetCurrent(&story->GetObjectManager());
     }
@@ -429,7 +429,7 @@ TEST_F(QuickLoadTest, LoadingWithoutAScenarioScreenBehindMakesOneLoadsItAndMakes
     engine->ScheduleDelete(story);
     engine->ProcessDeletions();
     story = nullptr;
-    auto* caller = new RecordingScene(engine.get(), "load", &log);
+    auto* caller = scenetest::MakeScene<RecordingScene>(engine.get(), "load", &log);
     engine->ClearPendingLoads();
     engine->SetCurrentScene(caller);
 
@@ -479,7 +479,7 @@ TEST_F(QuickLoadTest, ASlotThatCannotBeLoadedSwitchesNothingAndSaysSo) {
             if (!c.bytes.empty()) WriteDisk("65.hlc", c.bytes);
             Scenes::Scene* caller = nullptr;
             if (fromTitle) {
-                caller = new RecordingScene(engine.get(), "load", &log);
+                caller = scenetest::MakeScene<RecordingScene>(engine.get(), "load", &log);
                 engine->ClearPendingLoads();
             } else {
                 caller = OpenQuickLoad();
@@ -535,7 +535,7 @@ class QuickLoadDemo : public testsupport::DemoGameTest<gltest::GlFixture> {};
 
 TEST_F(QuickLoadDemo, EveryCellOfTheScreenAndItsRowsIsThere) {
     Scenes::SceneManager manager;
-    auto* quick = new QuickLoadScene(&manager);
+    auto* quick = scenetest::MakeScene<QuickLoadScene>(&manager);
     quick->Load();
     EXPECT_NE(quick->GetPanel(), nullptr);
     EXPECT_EQ(quick->GetFrameBoards().size(), 5u);

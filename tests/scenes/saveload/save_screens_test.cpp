@@ -54,7 +54,7 @@ void SetNow(int year, int month, int day, int hour, int minute) {
 }
 
 Log* g_log = nullptr;
-Scenes::Scene* MakeTitle(Scenes::SceneManager* manager) { return new RecordingScene(manager, "title", g_log); }
+std::unique_ptr<Scenes::Scene> MakeTitle(Scenes::SceneManager* manager) { return std::make_unique<RecordingScene>(manager, "title", g_log); }
 
 // A load screen that notes the slot a yes hands on (outside itself: a load deletes it), then
 // loads as usual.
@@ -95,7 +95,7 @@ protected:
         Scenes::Scene::SetTitleSceneFactory(&MakeTitle);
         variables->Ints.Replace({{"D日数", 12}, {"SMルート選択", 1}});
 
-        scene = new Scenes::ScenarioScene(&manager);
+        scene = scenetest::MakeScene<Scenes::ScenarioScene>(&manager);
         manager.SetCurrentScene(scene);
         Parts::ObjectManager::SetCurrent(&scene->GetObjectManager());
         SceneFrame();  // the scenario screen's Load
@@ -245,7 +245,7 @@ TEST_F(SaveScreensTest, AnEmptySlotIsSavedAtOnceAndAUsedOneOnlyAfterAYes) {
     EXPECT_EQ(IO::SaveManager::Progress().LastSavedSlot(), 3);
     EXPECT_EQ(Header(3).date, 20260309);
     SceneFrame();  // the page is built again
-    PlayDataParts* slot = save->GetSlots()[3];
+    PlayDataParts* slot = save->GetSlots()[3].get();
     EXPECT_EQ(slot->GetDay(), 12);
     EXPECT_EQ(slot->GetDate(), 20260309);
     EXPECT_EQ(slot->GetTime(), 905);
@@ -312,14 +312,14 @@ TEST_F(SaveScreensTest, ThePageOfTheLastSaveOpensFirstAndThePageButtonsTurnPages
     const Case cases[] = {{3, "07", 6}, {0, "Up", 0}, {4, "Up", 3}, {8, "Down", 9}, {9, "Down", 9}, {2, "10", 9}};
     for (const Case& c : cases) {
         save->ShowPage(c.from);
-        const PlayDataParts* first = save->GetSlots()[0];
+        const PlayDataParts* first = save->GetSlots()[0].get();
         save->OnControlEvent(ButtonNamed(save, c.button), 1);
         EXPECT_EQ(save->CurrentPage(), c.to) << c.from << " " << c.button;
         EXPECT_EQ(save->GetPageButtons()[c.to]->selected, 1);
         EXPECT_EQ(save->GetSlots()[0]->GetSlotNumber(), c.to * 10);
         // A page not left keeps its slots.
         if (c.from == c.to) {
-            EXPECT_EQ(save->GetSlots()[0], first);
+            EXPECT_EQ(save->GetSlots()[0].get(), first);
         }
     }
     // Saving on a page keeps it shown.
@@ -376,7 +376,7 @@ TEST_F(SaveScreensTest, DamagedAndPicturelessSlotsShowWithoutStoppingThePageOrLo
 TEST_F(SaveScreensTest, TheLoadScreenAsksForAUsedSlotOnlyAndHandsTheSlotOn) {
     ASSERT_TRUE(SaveManager::SaveToSlot(42, scene));
     std::vector<int> asked;
-    auto* load = new NotingLoadScene(&manager, &asked);
+    auto* load = scenetest::MakeScene<NotingLoadScene>(&manager, &asked);
     load->SetPrevScene(scene);
     manager.SwitchTo(scene, load);
     SceneFrame();
@@ -397,7 +397,7 @@ TEST_F(SaveScreensTest, TheLoadScreenAsksForAUsedSlotOnlyAndHandsTheSlotOn) {
     EXPECT_TRUE(asked.empty());
 
     ClickSlot(2);
-    const PlayDataParts* before = load->GetSlots()[2];
+    const PlayDataParts* before = load->GetSlots()[2].get();
     Answer(1);
     ASSERT_EQ(asked, std::vector<int>{42});
     // The test game's save names no script the archives hold, so the slot could not be restored:
@@ -406,7 +406,7 @@ TEST_F(SaveScreensTest, TheLoadScreenAsksForAUsedSlotOnlyAndHandsTheSlotOn) {
     EXPECT_EQ(Box()->id, Scenes::QuickLoadScene::LoadFailedId);
     Answer(1);
     ASSERT_EQ(manager.GetCurrentScene(), load);
-    EXPECT_NE(load->GetSlots()[2], before);
+    EXPECT_NE(load->GetSlots()[2].get(), before);
     EXPECT_EQ(load->GetSlots()[2]->GetSlotNumber(), 42);
 }
 
@@ -451,7 +451,7 @@ TEST_F(SaveScreensTest, TheTitleQuestionLeavesOnlyOnYesAndDeletesTheScenarioScre
 
         // A new game for the next round.
         Scenes::Scene* title = manager.GetCurrentScene();
-        scene = new Scenes::ScenarioScene(&manager);
+        scene = scenetest::MakeScene<Scenes::ScenarioScene>(&manager);
         manager.SwitchTo(title, scene);
         manager.ScheduleDelete(title);
         SceneFrame();

@@ -44,7 +44,7 @@ using Scenes::ConfigScene;
 using Variable::Preference;
 
 Log* g_log = nullptr;
-Scenes::Scene* MakeTitle(Scenes::SceneManager* manager) { return new RecordingScene(manager, "title", g_log); }
+std::unique_ptr<Scenes::Scene> MakeTitle(Scenes::SceneManager* manager) { return std::make_unique<RecordingScene>(manager, "title", g_log); }
 
 std::vector<std::string>* g_display = nullptr;
 void FullScreen() { g_display->push_back("full"); }
@@ -117,11 +117,11 @@ protected:
     // The settings screen over a host screen, loaded, its slide over (unless told not to wait).
     ConfigScene* Open(bool settle = true) {
         if (!host) {
-            host = new RecordingScene(&manager, "host", &log);
+            host = scenetest::MakeScene<RecordingScene>(&manager, "host", &log);
             manager.SetCurrentScene(host);
             manager.ClearPendingLoads();
         }
-        auto* config = new ConfigScene(&manager);
+        auto* config = scenetest::MakeScene<ConfigScene>(&manager);
         config->SetPrevScene(host);
         Scenes::Scene::CapturePrevScene(config);
         manager.SwitchTo(host, config);
@@ -522,7 +522,7 @@ TEST_F(ConfigSceneTest, TheTitleAsksWhetherToSaveOnlyWhenSomethingDiffers) {
 TEST_F(ConfigSceneTest, TheScenarioMenuOpensItAndTheSettingsReachTheSystemFile) {
     auto effects = std::make_unique<Effect::EffectManager>();
     auto backlog = std::make_unique<History::BackLogger>();
-    auto* scenario = new Scenes::ScenarioScene(&manager);
+    auto* scenario = scenetest::MakeScene<Scenes::ScenarioScene>(&manager);
     manager.SetCurrentScene(scenario);
     Parts::ObjectManager::SetCurrent(&scenario->GetObjectManager());
     SceneFrame();

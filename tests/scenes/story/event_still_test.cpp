@@ -32,6 +32,7 @@
 #include "scenes/story/EventGraphicScene.h"
 #include "scenes/extras/EventGraphicSpecialScene.h"
 #include "scenes/QuarnESceneManager.h"
+#include "scenes/SceneFixture.h"
 #include "scenes/savedata/SaveManager.h"
 #include "scenes/savedata/save_progress_test_hooks.h"
 #include "scenes/story/ScenarioScene.h"
@@ -86,7 +87,7 @@ protected:
         IO::test::SetBackSceneCounter(-1);
         engine = std::make_unique<Scenes::QuarnESceneManager>();
         IO::SaveManager::InstallSceneBackHook(engine.get());
-        story = new Scenes::ScenarioScene(engine.get());
+        story = scenetest::MakeScene<Scenes::ScenarioScene>(engine.get());
         engine->SetCurrentScene(story);
         Parts::ObjectManager::SetCurrent(&story->GetObjectManager());
         SceneFrame();  // the scenario screen's Load
@@ -135,7 +136,7 @@ protected:
     }
     // The viewer opened as the gallery opens it.
     EventGraphicSpecialScene* OpenViewer(const std::string& name) {
-        auto* viewer = new EventGraphicSpecialScene(engine.get(), name);
+        auto* viewer = scenetest::MakeScene<EventGraphicSpecialScene>(engine.get(), name);
         viewer->SetPrevScene(story);
         Scenes::Scene::CapturePrevScene(viewer);
         engine->SwitchTo(story, viewer);

@@ -28,6 +28,7 @@
 #include "scenes/savedata/save_progress_test_hooks.h"
 #include "scenes/story/ScenarioScene.h"
 #include "scenes/SceneManager.h"
+#include "scenes/SceneFixture.h"
 #include "scenes/extras/WordsScene.h"
 
 namespace scenetest {
@@ -81,7 +82,7 @@ protected:
         IO::test::SetBackSceneCounter(-1);
         IO::test::SetNextQuickSlot(IO::SaveManager::FirstQuickSlot);
         IO::SaveManager::InstallSceneBackHook(&manager);
-        scene = new ScenarioScene(&manager);
+        scene = scenetest::MakeScene<ScenarioScene>(&manager);
         manager.SetCurrentScene(scene);
         Parts::ObjectManager::SetCurrent(&scene->GetObjectManager());
     }
@@ -348,7 +349,7 @@ TEST_F(ScenarioSceneTest, ATransitionHoldsTheWindowAndSilencesTheMenu) {
     for (int i = 0; i < 40 && Dialogue().windowState != TextBox::Shown; ++i) SceneFrame();
     bool gone = false;
     auto* transition = new HandTransition(&gone);
-    scene->transition = transition;
+    scene->transition.reset(transition);
     SceneFrame();
     EXPECT_EQ(Dialogue().windowState, TextBox::Suspended);
     EXPECT_EQ(Dialogue().savedWindowState, TextBox::Shown);
@@ -508,16 +509,16 @@ TEST_F(ScenarioSceneTest, LayerNineteenIsDrawnAboveTheWindow) {
 }
 
 TEST_F(ScenarioSceneTest, DeletingTheScreenWithoutUnloadLetsGoOfTheSparkles) {
-    // A screen of a manager that never deletes it, loaded and deleted by hand.
+    // A screen no manager holds, loaded and deleted by hand.
     Scenes::SceneManager other;
-    auto* second = new ScenarioScene(&other);
-    EXPECT_EQ(effects->GetScenarioScene(), static_cast<Effect::IScenarioScene*>(&*second));
+    auto second = std::make_unique<ScenarioScene>(&other);
+    EXPECT_EQ(effects->GetScenarioScene(), static_cast<Effect::IScenarioScene*>(second.get()));
     second->Load();
     second->activeTextBoxKind = Scenario::ScenarioScreen::DialogueBox;
     second->SetSkinshipNotice(ScenarioScene::NoticeFadingIn);
     Effect::GlitterFlower* glitter = second->skinshipGlitter;
     ASSERT_NE(glitter, nullptr);
-    delete second;
+    second.reset();
     EXPECT_FALSE(effects->IsListed(glitter));
     EXPECT_EQ(effects->GetScenarioScene(), nullptr);
 }

@@ -42,7 +42,7 @@ constexpr const char* kEffect = "se_a";
 constexpr const char* kVoice = "ZAL_0001";
 
 Log g_titleLog;
-Scene* MakeTitle(Scenes::SceneManager* manager) { return new RecordingScene(manager, "title", &g_titleLog); }
+std::unique_ptr<Scene> MakeTitle(Scenes::SceneManager* manager) { return std::make_unique<RecordingScene>(manager, "title", &g_titleLog); }
 
 class StoryCommands : public conductortest::ConductorTest {
 protected:
@@ -57,7 +57,7 @@ protected:
         };
         SoundArchive(sounds);
 
-        host = new StoryHostScene(&manager);
+        host = scenetest::MakeScene<StoryHostScene>(&manager);
         host->dialogueTextBox = &screen.dialogue;
         host->monologueTextBox = &screen.monologue;
         host->mobilePhoneTextBox = &screen.phone;
@@ -376,7 +376,7 @@ TEST_F(StoryCommands, MovieIsSkippedInJumpModeAndMapInEverySkipMode) {
 }
 
 TEST_F(StoryCommands, ScenarioEndGoesBackToThePreviousScene) {
-    auto* before = new RecordingScene(&manager, "before", &log);
+    auto* before = scenetest::MakeScene<RecordingScene>(&manager, "before", &log);
     host->SetPrevScene(before);
     Scene::SetTitleSceneFactory(&MakeTitle);
     Scripts({{"s", "<scenarioEnd>\n<calendar day=\"1\">\nnever<pb>\n"}});

@@ -126,8 +126,8 @@ TEST_F(StoryRoad, TheBacklogJumpsBackToALoggedPageAndTheStoryGoesOnFromIt) {
     // The first logged page that a jump goes back to (a monologue's row opens its viewer instead).
     auto* backlog = road.Current<Scenes::HistoryScene>();
     Scenes::HistoryWordsParts* target = nullptr;
-    for (Scenes::HistoryWordsParts* row : backlog->GetRows())
-        if (row->GetJumpButton() && (!target || row->GetEntryIndex() < target->GetEntryIndex())) target = row;
+    for (const auto& row : backlog->GetRows())
+        if (row->GetJumpButton() && (!target || row->GetEntryIndex() < target->GetEntryIndex())) target = row.get();
     ASSERT_NE(target, nullptr);
     const std::unique_ptr<History::BackLogger::LogEntry> entry =
         History::BackLogger::GetInstance()->GetLogEntry(target->GetEntryIndex());

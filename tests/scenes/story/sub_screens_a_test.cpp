@@ -89,7 +89,7 @@ protected:
         IO::test::SetBackSceneCounter(-1);
         IO::test::SetLastSavedSlot(-1);
 
-        host = new StoryHostScene(&manager);
+        host = scenetest::MakeScene<StoryHostScene>(&manager);
         host->dialogueTextBox = &screen.dialogue;
         host->monologueTextBox = &screen.monologue;
         host->mobilePhoneTextBox = &screen.phone;
@@ -398,7 +398,7 @@ TEST_F(SubScreensA, TheDayBeforeCrossFadesIntoTheNewDayIn85FramesThatNoClickCuts
 
 TEST_F(SubScreensA, EnterClosesTooAndACalendarWithNowhereToGoStays) {
     preference->ScreenFade = 0;
-    auto* calendar = new CalendarScene(&manager);
+    auto* calendar = scenetest::MakeScene<CalendarScene>(&manager);
     calendar->SetDay(5);
     manager.SwitchTo(host, calendar);
     Frames(86);

@@ -44,7 +44,7 @@ std::vector<std::uint8_t> SolidPng(int width, int height, std::uint32_t argb) {
 }
 
 Log g_titleLog;
-Scene* MakeTitle(Scenes::SceneManager* manager) { return new RecordingScene(manager, "title", &g_titleLog); }
+std::unique_ptr<Scene> MakeTitle(Scenes::SceneManager* manager) { return std::make_unique<RecordingScene>(manager, "title", &g_titleLog); }
 
 class SubScreensB : public conductortest::ConductorTest {
 protected:
@@ -72,7 +72,7 @@ protected:
 
         Scene::SetTitleSceneFactory(&MakeTitle);
         g_titleLog.clear();
-        host = new RecordingScene(&manager, "host", &log);
+        host = scenetest::MakeScene<RecordingScene>(&manager, "host", &log);
         manager.SetCurrentScene(host);
         manager.ClearPendingLoads();
     }
@@ -136,7 +136,7 @@ protected:
 
 TEST_F(SubScreensB, EndingPlaysAtFullVolumeAndItsSkipDarkensToBlackIn128FramesWhileTheSoundFallsSilent) {
     WriteMovie("HLC_SM_ED_01", 75, 25);
-    auto* ending = Open(new EndingScene(&manager, 0));
+    auto* ending = Open(scenetest::MakeScene<EndingScene>(&manager, 0));
     SceneFrame();  // Load
     ASSERT_NE(ending->GetPlayback().GetBoard(), nullptr);
     PassCrossFade(ending);
@@ -176,7 +176,7 @@ TEST_F(SubScreensB, EndingPlaysAtFullVolumeAndItsSkipDarkensToBlackIn128FramesWh
 TEST_F(SubScreensB, EndingStillFadesInAfter250SecondsAndThePromptComesAfter255) {
     // Ending 1: the second movie and route character 1's spot.
     WriteMovie("HLC_SM_ED_02", 260, 1);
-    auto* ending = Open(new EndingScene(&manager, 1));
+    auto* ending = Open(scenetest::MakeScene<EndingScene>(&manager, 1));
     SceneFrame();  // Load; the movie runs from here
     PassCrossFade(ending);
 
@@ -219,7 +219,7 @@ TEST_F(SubScreensB, EndingPromptAnswersOnlyItsSpotAndTheStillFadesOutIn128Frames
     for (int number : {2, 5}) {
         SCOPED_TRACE(number);
         WriteMovie("HLC_SM_ED_03", 260, 1);
-        auto* ending = Open(new EndingScene(&manager, number));
+        auto* ending = Open(scenetest::MakeScene<EndingScene>(&manager, number));
         SceneFrame();
         PassCrossFade(ending);
         clock.Advance(256000);
@@ -277,7 +277,7 @@ TEST_F(SubScreensB, EndingPromptAnswersOnlyItsSpotAndTheStillFadesOutIn128Frames
 
 TEST_F(SubScreensB, EndingMovieShorterThanTheStillsTimeShowsTheStillAndPromptAtItsEnd) {
     WriteMovie("HLC_SM_ED_01", 25, 25);
-    auto* ending = Open(new EndingScene(&manager, 0));
+    auto* ending = Open(scenetest::MakeScene<EndingScene>(&manager, 0));
     SceneFrame();
     PassCrossFade(ending);
     EXPECT_EQ(ending->GetStill(), nullptr);
@@ -296,7 +296,7 @@ TEST_F(SubScreensB, EndingMovieShorterThanTheStillsTimeShowsTheStillAndPromptAtI
 TEST_F(SubScreensB, EndingNumberOutsideTheTableHandsBackAtOnce) {
     for (int number : {-1, 9, 100}) {
         SCOPED_TRACE(number);
-        auto* ending = Open(new EndingScene(&manager, number));
+        auto* ending = Open(scenetest::MakeScene<EndingScene>(&manager, number));
         EXPECT_EQ(FramesUntilBack(10), 1);
         EXPECT_FALSE(Alive(ending));
     }
@@ -307,7 +307,7 @@ TEST_F(SubScreensB, EndingNumberOutsideTheTableHandsBackAtOnce) {
 platform::Point At(const Parts::Animator* a) { return {a->x, a->y}; }
 
 TEST_F(SubScreensB, MapWalksAKnownPathInItsFramesAndIgnoresInput) {
-    auto* map = Open(new AreaMapScene(&manager));
+    auto* map = Open(scenetest::MakeScene<AreaMapScene>(&manager));
     map->SetStartPlace(0);  // (496, 227)
     map->SetEndPlace(7);    // (464, 474)
     for (int i = 0; i < 3; ++i) map->AddCharacter("w", i, 3);
@@ -361,7 +361,7 @@ TEST_F(SubScreensB, MapWalksAKnownPathInItsFramesAndIgnoresInput) {
 }
 
 TEST_F(SubScreensB, MapIgnoresPlacesBalloonsAndWalkersOutsideItsTables) {
-    auto* map = new AreaMapScene(&manager);
+    auto* map = scenetest::MakeScene<AreaMapScene>(&manager);
     for (int place : {19, -1, 20}) {
         map->SetStartPlace(place);
         map->SetEndPlace(place);
@@ -393,7 +393,7 @@ TEST_F(SubScreensB, MapIgnoresPlacesBalloonsAndWalkersOutsideItsTables) {
 
 TEST_F(SubScreensB, MapWithOneKnownPlaceStandsThereAndWithNoneShowsNoGroup) {
     // A start outside the table: the group stands at the end, and the walk takes no frame.
-    auto* map = Open(new AreaMapScene(&manager));
+    auto* map = Open(scenetest::MakeScene<AreaMapScene>(&manager));
     map->SetStartPlace(19);
     map->SetEndPlace(7);
     for (int i = 0; i < 5; ++i) map->AddCharacter("w", i, 5);
@@ -408,7 +408,7 @@ TEST_F(SubScreensB, MapWithOneKnownPlaceStandsThereAndWithNoneShowsNoGroup) {
     SceneFrame();
 
     // Neither: the group is taken off the map.
-    map = Open(new AreaMapScene(&manager));
+    map = Open(scenetest::MakeScene<AreaMapScene>(&manager));
     map->SetStartPlace(19);
     map->AddCharacter("w", 0, 1);
     ASSERT_EQ(map->GetWalkers().size(), 1u);
@@ -434,7 +434,7 @@ TEST_F(SubScreensB, MapBalloonPiecesByPositionAndPlace) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.place);
-        auto* map = new AreaMapScene(&manager);
+        auto* map = scenetest::MakeScene<AreaMapScene>(&manager);
         map->ShowDestination(c.place, c.position);
         ASSERT_EQ(map->GetDestinationPieces().size(), 7u);
         for (std::size_t i = 0; i < 7; ++i) {
@@ -446,7 +446,7 @@ TEST_F(SubScreensB, MapBalloonPiecesByPositionAndPlace) {
 }
 
 TEST_F(SubScreensB, MapThatNothingOpenedEndsOnANewTitleScreen) {
-    auto* map = new AreaMapScene(&manager);
+    auto* map = scenetest::MakeScene<AreaMapScene>(&manager);
     manager.SwitchTo(host, map);
     map->SetStartPlace(0);
     map->SetEndPlace(0);
