@@ -25,6 +25,7 @@
 #include "platform/files.h"
 #include "parts/Object.h"
 #include "scenes/savedata/SaveManager.h"
+#include "scenes/savedata/save_progress_test_hooks.h"
 #include "scenes/Scene.h"
 #include "scenes/SceneManager.h"
 #include "variable/VariableManager.h"
@@ -105,12 +106,12 @@ struct World {
 // 300 pages.
 void BM_PushBackScene(benchmark::State& state) {
     World world;
-    IO::SaveManager::backSceneCounter = -1;
+    IO::test::SetBackSceneCounter(-1);
     for (auto _ : state) {
-        if (IO::SaveManager::backSceneCounter >= 299) {
+        if (IO::SaveManager::Progress().BackSceneCounter() >= 299) {
             state.PauseTiming();
             IO::SaveManager::ClearBackScenes();
-            IO::SaveManager::backSceneCounter = -1;
+            IO::test::SetBackSceneCounter(-1);
             state.ResumeTiming();
         }
         if (!IO::SaveManager::PushBackScene(world.host)) state.SkipWithError("write failed");
@@ -120,7 +121,7 @@ BENCHMARK(BM_PushBackScene)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadBackScene(benchmark::State& state) {
     World world;
-    IO::SaveManager::backSceneCounter = -1;
+    IO::test::SetBackSceneCounter(-1);
     IO::SaveManager::PushBackScene(world.host);
     IO::SaveManager::Data header;
     for (auto _ : state) {
@@ -135,7 +136,7 @@ void BM_PageTurnRoundTrip(benchmark::State& state) {
     for (auto _ : state) {
         // Loading rebuilds the pictures through the stage loaders, which have no archives here.
         world.AddPictures();
-        IO::SaveManager::backSceneCounter = -1;
+        IO::test::SetBackSceneCounter(-1);
         if (!IO::SaveManager::PushBackScene(world.host)) state.SkipWithError("write failed");
         if (!IO::SaveManager::LoadBackScene(0, header, world.host)) state.SkipWithError("read failed");
     }

@@ -79,6 +79,10 @@ public:
     // Set by the command before it returns 9.
     void SetDeclineAllowed(bool allowed) { declineAllowed = allowed ? 1 : 0; }
     void SetTouchRow(int row) { touchRow = row; }
+    std::int32_t GetTouchRow() const { return touchRow; }
+    // 1: the decline button shows (the default); set before Load.
+    void SetDeclineAllowed(std::int32_t allowed) { declineAllowed = allowed; }
+    std::int32_t GetDeclineAllowed() const { return declineAllowed; }
 
     // For tests.
     const std::vector<Rect>& GetHotspots() const { return hotspots_; }
@@ -89,12 +93,12 @@ public:
     // The row's variable; empty outside the table.
     static std::string RowVariable(int row);
 
+private:
     // 1: the decline button shows (the default).
     std::int32_t declineAllowed = 1;
     // Row of the touch table, 0 to 8; another value has no spots.
     std::int32_t touchRow = 0;
 
-private:
     void BuildDeclineButton();
     void RemoveDeclineButton();
     void ClearHotspots();

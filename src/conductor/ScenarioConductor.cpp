@@ -101,7 +101,7 @@ void ScenarioConductor::UpdateJumpPending() {
     black->SetName(kJumpBoardName);
     black->SetBlack();
     black->SetAlpha(255);
-    black->state = Parts::ColorBoard::Shown;
+    black->SetState(Parts::ColorBoard::Shown);
     objects->AddObject(19, std::move(black));
     mode = ModeJump;
 }

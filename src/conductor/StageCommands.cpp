@@ -190,8 +190,7 @@ void SetStrategy::LoadBackground(int layer, Parts::ObjectManager* manager, int a
         auto m = std::make_unique<Parts::MovieBoard>();
         m->OpenNamed(name);
         m->name = name;
-        if (m->board && m->renderer.mediaControl) {
-            m->renderer.mediaControl->Run();
+        if (m->Run()) {
             added = std::move(m);
         }
     }
@@ -265,20 +264,20 @@ void SetStrategy::LoadEventGraphic(const std::string& name, int layer, ScenarioS
     if (!target) return;
     // The pictures the new one replaces fade out under it: the two cross-fade.
     for (Parts::Object* object : Snapshot(*target, layer))
-        if (auto* old = dynamic_cast<Parts::EventImage*>(object)) old->state = Parts::EventImage::FadingOut;
+        if (auto* old = dynamic_cast<Parts::EventImage*>(object)) old->SetState(Parts::EventImage::FadingOut);
     if (!IsPlainPictureName(name)) return;
     auto e = std::make_unique<Parts::EventImage>();
-    e->board = Parts::BoardOps::Create(0, 0, Parts::Resources::TextureFolder() + "Event\\" + name);
+    e->SetBoard(Parts::BoardOps::Create(0, 0, Parts::Resources::TextureFolder() + "Event\\" + name));
     e->name = name;
-    if (!e->board) return;
-    Parts::BoardOps::SetSize(e->board, kScreenSize.width, kScreenSize.height);
-    Parts::BoardOps::SetSource(e->board, 0, 0);
+    if (!e->GetBoard()) return;
+    Parts::BoardOps::SetSize(e->GetBoard(), kScreenSize.width, kScreenSize.height);
+    Parts::BoardOps::SetSource(e->GetBoard(), 0, 0);
     e->SetAlpha(0);
     if (SkipModes(screen)) {
         e->SetAlpha(255);
-        e->state = Parts::EventImage::Shown;
+        e->SetState(Parts::EventImage::Shown);
     } else {
-        e->state = Parts::EventImage::FadingIn;
+        e->SetState(Parts::EventImage::FadingIn);
     }
     Parts::EventImage::MarkSeen(name);
     target->AddObject(layer, std::move(e));
@@ -324,8 +323,8 @@ int ClearStrategy::Execute(ScenarioScreen* screen, Element* element) {
         } else if (layer == 14 || layer == 15) {
             auto* e = dynamic_cast<Parts::EventImage*>(object);
             if (!e) continue;
-            if (skip && e->board) e->SetAlpha(0);
-            e->state = Parts::EventImage::FadingOut;
+            if (skip && e->GetBoard()) e->SetAlpha(0);
+            e->SetState(Parts::EventImage::FadingOut);
         }
     }
     manager->FlushDeferred();

@@ -20,7 +20,7 @@ void RestoreJumpButton(ScenarioScreen* screen) {
 
 int EffectWaitState::Update(ScenarioScreen* screen) {
     if (!screen) return StateEffectWait;
-    if (!screen->transition || screen->transition->state == 1) return StatePlaying;
+    if (!screen->transition || screen->transition->GetState() == Effect::ExchangeEffect::Settled) return StatePlaying;
     return StateEffectWait;
 }
 

@@ -44,11 +44,11 @@ void BackgroundFadeEffect::Load() {
     target_.Reset();
     Parts::ObjectManager* objects = ScenarioObjects();
     if (!objects) return;
-    Parts::BoardImages* image = FirstImage(*objects, position);
+    Parts::BoardImages* image = FirstImage(*objects, GetPosition());
     // An image without its picture would never reach its end alpha: there is nothing to fade.
     if (!image || !image->GetBoard()) return;
     target_ = Parts::ObjectRef::Of(image);
-    if (argument == "in") {
+    if (GetArgument() == "in") {
         image->SetAlpha(0);
         image->fadeMode = Parts::BoardImages::FadingIn;
     } else {
@@ -79,10 +79,10 @@ bool BackgroundFadeEffect::IsFinished() {
 }
 
 void GaussEffect::Update() {
-    if (position.empty()) return;
+    if (GetPosition().empty()) return;
     Parts::ObjectManager* objects = Parts::ObjectManager::GetCurrent();
     if (!objects) return;
-    Parts::BoardImages* image = FirstImage(*objects, position);
+    Parts::BoardImages* image = FirstImage(*objects, GetPosition());
     if (!image) return;
     Control::Boards::WriteTexels(image->GetBoard(), [](std::uint8_t* bits, int width, int height, int pitch) {
         Blur(bits, std::min(width, kScreenSize.width), std::min(height, kScreenSize.height), pitch);

@@ -31,7 +31,7 @@ bool Stopped(const EffectSprite& s) { return !s.CanPlay() || s.playMode == Parts
 
 // The gathering.
 
-CrowEffect::CrowEffect() { kind = ManagerKind; }
+CrowEffect::CrowEffect() { SetKind(ManagerKind); }
 
 CrowEffect::~CrowEffect() { ReleaseSprites(sprites_); }
 
@@ -112,7 +112,7 @@ bool CrowEffect::IsFinished() {
 
 // The scattering.
 
-CrowFlyEffect::CrowFlyEffect() { kind = LayerKind; }
+CrowFlyEffect::CrowFlyEffect() { SetKind(LayerKind); }
 
 CrowFlyEffect::~CrowFlyEffect() { ReleaseSprites(sprites_); }
 

@@ -25,12 +25,11 @@ QuarnEffect* EffectManager::CreateEffect(const std::string& className, const std
         return nullptr;
     }
     if (made == nullptr) return nullptr;
-    made->position = position;
-    made->argument = argument;
+    made->SetPlacement(position, argument);
     made->Load();
     QuarnEffect* effect = AddEffect(std::move(made));
     // The object manager ignores a layer outside its range: the effect is then listed only.
-    if (effect->kind == QuarnEffect::LayerKind) {
+    if (effect->GetKind() == QuarnEffect::LayerKind) {
         if (Parts::ObjectManager* objects = ScenarioObjects()) objects->Show(effect->GetLayer(), *effect);
     }
     return effect;
@@ -75,7 +74,7 @@ Parts::ObjectManager* EffectManager::ScenarioObjects() const {
 
 void EffectManager::TakeOffLayer(QuarnEffect* effect) {
     Parts::ObjectManager* objects = ScenarioObjects();
-    if (effect->kind != QuarnEffect::LayerKind || objects == nullptr) return;
+    if (effect->GetKind() != QuarnEffect::LayerKind || objects == nullptr) return;
     // Its own layer first, as it was placed; then any other layer it was moved to, so that no
     // layer keeps a pointer to an effect that is about to be deleted or handed back.
     objects->RemoveObject(effect, effect->GetLayer());
@@ -131,7 +130,7 @@ void EffectManager::UpdateEffects() {
     while (walkIndex_ < effects_.size()) {
         QuarnEffect* effect = effects_[walkIndex_];
         walkCurrentGone_ = false;
-        if (effect->kind == QuarnEffect::ManagerKind) effect->Update();
+        if (effect->GetKind() == QuarnEffect::ManagerKind) effect->Update();
         // Unlisted (or cleared) by its own update: the walk index already names the successor.
         if (walkCurrentGone_) continue;
         if (!effect->IsFinished()) {
@@ -149,7 +148,7 @@ void EffectManager::DrawEffects() {
     if (paused_) return;
     for (std::size_t i = 0; i < effects_.size(); ++i) {
         QuarnEffect* effect = effects_[i];
-        if (effect->kind == QuarnEffect::ManagerKind) effect->Draw();
+        if (effect->GetKind() == QuarnEffect::ManagerKind) effect->Draw();
     }
 }
 
@@ -180,7 +179,7 @@ void EffectManager::Serialize(platform::Archive& archive) {
         }
         archive << static_cast<std::int32_t>(kept.size());
         for (const Record& r : kept) {
-            archive << r.name << r.effect->position << r.effect->argument;
+            archive << r.name << r.effect->GetPosition() << r.effect->GetArgument();
         }
         return;
     }

@@ -67,8 +67,10 @@ public:
     void Unload() override;
 
     // 0 running, 1 settled (the half that was started has finished), 2 second half running.
-    std::int32_t state = Running;
     std::int32_t GetState() const { return state; }
+    // The capture of the screen taken at Load (the transition keeps both).
+    Drawing::TextureBoard* GetCapturedBoard() const { return capturedBoard; }
+    TransitionImage* GetCapturedImage() const { return capturedImage.get(); }
     virtual bool IsFinished() { return false; }
 
     // Which transition this is; NoKind for one the script cannot name.
@@ -88,11 +90,13 @@ public:
     // Installs the maker of a kind; null takes it away. Returns the one it replaced.
     static Maker SetMaker(Kind kind, Maker maker);
 
+protected:
+    // Each transition moves its own state through its halves.
+    std::int32_t state = Running;
     // The capture of the screen taken at Load (the captured image's board) and its image.
     Drawing::TextureBoard* capturedBoard = nullptr;
     std::unique_ptr<TransitionImage> capturedImage;
 
-protected:
     // Puts the image on the top layer of the manager taken at Load; null does nothing.
     void Show(Parts::BoardImages* image);
     // Takes the image off that layer; null does nothing.

@@ -30,7 +30,7 @@ void Fall(EffectSprite& s) {
 
 // Confetti.
 
-PaperEffect::PaperEffect() { kind = LayerKind; }
+PaperEffect::PaperEffect() { SetKind(LayerKind); }
 
 PaperEffect::~PaperEffect() { ReleaseSprites(sprites_); }
 
@@ -71,7 +71,7 @@ bool PaperEffect::IsFinished() {
 
 // Roses.
 
-RoseEffect::RoseEffect() { kind = LayerKind; }
+RoseEffect::RoseEffect() { SetKind(LayerKind); }
 
 RoseEffect::~RoseEffect() { ReleaseSprites(sprites_); }
 
@@ -109,7 +109,7 @@ void RoseEffect::Draw() { DrawSprites(sprites_); }
 
 // Black roses and stars.
 
-RoseBlackEffect::RoseBlackEffect() { kind = LayerKind; }
+RoseBlackEffect::RoseBlackEffect() { SetKind(LayerKind); }
 
 RoseBlackEffect::~RoseBlackEffect() { ReleaseSprites(sprites_); }
 

@@ -62,7 +62,7 @@ public:
 class ColorFlashEffect : public PlainFlash {
 public:
     // The colour of the argument's word (0xRRGGBB); white for an empty or unknown word.
-    std::uint32_t Colour() const override { return ColourOf(argument); }
+    std::uint32_t Colour() const override { return ColourOf(GetArgument()); }
     static std::uint32_t ColourOf(const std::string& word);
 };
 
@@ -76,7 +76,7 @@ public:
     static constexpr int PictureWidth = 512;
     static constexpr int PictureHeight = 288;
 
-    RedBlinkEffect() { kind = LayerKind; }
+    RedBlinkEffect() { SetKind(LayerKind); }
     ~RedBlinkEffect() override;
 
     // The texture folder's "Effect\赤く点滅\effect_red.png".

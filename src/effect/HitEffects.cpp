@@ -5,7 +5,7 @@
 
 namespace Effect {
 
-HitEffect::HitEffect(const Look& look) : look_(look) { kind = LayerKind; }
+HitEffect::HitEffect(const Look& look) : look_(look) { SetKind(LayerKind); }
 
 HitEffect::~HitEffect() { ReleaseSprites(sprites_); }
 

@@ -273,7 +273,7 @@ void VirusMemoryEffect::Draw() {
 
 DriftEffect::DriftEffect(const char* file, int width, int height, const int* rows, int rowCount)
     : file_(file), width_(width), height_(height), rows_(rows), rowCount_(rowCount) {
-    kind = LayerKind;
+    SetKind(LayerKind);
 }
 
 void DriftEffect::Load() {
@@ -357,8 +357,8 @@ void GokouEffect::Load() {
     int width = 0;
     int height = 0;
     const bool known = PictureSize(path, width, height);
-    a_ = MakeSized(path, known, width, height, Init(x, y, 1.0f, 255.0f));
-    b_ = MakeSized(path, known, width, height, Init(x, y, 1.0f, 255.0f));
+    a_ = MakeSized(path, known, width, height, Init(GetX(), GetY(), 1.0f, 255.0f));
+    b_ = MakeSized(path, known, width, height, Init(GetX(), GetY(), 1.0f, 255.0f));
     angle_ = 0.0f;
 }
 
@@ -371,8 +371,8 @@ void GokouEffect::Update() {
     angle_ += Step;
     for (EffectImage* image : {a_.get(), b_.get()}) {
         if (!image) continue;
-        image->x = x;
-        image->y = y;
+        image->x = GetX();
+        image->y = GetY();
         ApplyImage(*image);
     }
 }

@@ -33,7 +33,7 @@ public:
     static constexpr int FramesEach = 4;
     static constexpr int ShownAlpha = 192;
 
-    CenterLineEffect() { kind = LayerKind; }
+    CenterLineEffect() { SetKind(LayerKind); }
     ~CenterLineEffect() override { Unload(); }
 
     // Three 512 x 288 boards at (256, 144), scale 2.0 (the whole screen), alpha 0.
@@ -66,7 +66,7 @@ public:
     static constexpr int BrightestAlpha = 255;
     static constexpr int DimmestAlpha = 64;
 
-    MemoryEffect() { kind = LayerKind; }
+    MemoryEffect() { SetKind(LayerKind); }
     ~MemoryEffect() override { Unload(); }
 
     // Base: 512 x 288 at (256, 144), scale 8.0, alpha 128 (0 in the dream). Frame: 512 x 288 at
@@ -114,7 +114,7 @@ public:
     static constexpr int WaitRange = 60;
     static constexpr int ShortestWait = 30;
 
-    TVEffect() { kind = LayerKind; }
+    TVEffect() { SetKind(LayerKind); }
     ~TVEffect() override { Unload(); }
 
     // 40 tiles in rows of 8 from (0, 0), 256 apart, alpha 128, wait 0; the line at (0, -30).
@@ -158,7 +158,7 @@ public:
     static constexpr float VeilBrightest = 128.0f;
     static constexpr float VeilDimmest = 64.0f;
 
-    VirusMemoryEffect() { kind = LayerKind; }
+    VirusMemoryEffect() { SetKind(LayerKind); }
     ~VirusMemoryEffect() override { Unload(); }
 
     // Veil b at ((b mod 2) x 512, (b div 2) x 512 - 256), alpha 0, brightening. Then for each
@@ -260,7 +260,7 @@ public:
     static constexpr int WrapX = -256;
     enum LineState : std::int32_t { Waiting = 0, Running = 1 };
 
-    RunEffect() { kind = LayerKind; }
+    RunEffect() { SetKind(LayerKind); }
     ~RunEffect() override { Unload(); }
 
     // Unless the position is empty, each line: one number drawn and dropped, x = rand() mod
@@ -292,7 +292,7 @@ public:
     static constexpr float Step = 0.5f;
     static constexpr float SmallScale = 0.5f;
 
-    GokouEffect() { kind = ManagerKind; }
+    GokouEffect() { SetKind(ManagerKind); }
     ~GokouEffect() override { Unload(); }
 
     // Boards A and B at the picture's own size, opaque, at the effect's origin; angle 0.

@@ -37,9 +37,23 @@ public:
     virtual int GetLayer() { return DefaultLayer; }
     bool IsEffect() const override { return true; }
 
-    std::string GetArgument() const { return argument; }
-    std::string GetPosition() const { return position; }
+    const std::string& GetArgument() const { return argument; }
+    const std::string& GetPosition() const { return position; }
+    // ManagerKind or LayerKind; each effect class says which in its constructor.
+    std::int32_t GetKind() const { return kind; }
+    std::int32_t GetX() const { return x; }
+    std::int32_t GetY() const { return y; }
 
+    // Where the effect shows and what it is given, as the script wrote them; set before Load.
+    void SetPlacement(const std::string& where, const std::string& given) {
+        position = where;
+        argument = given;
+    }
+
+protected:
+    void SetKind(std::int32_t k) { kind = k; }
+
+private:
     // 1: the effect manager updates and draws the effect; 0: it stands on a layer.
     std::int32_t kind = ManagerKind;
     // Pixel origin for effects that place themselves.

@@ -100,7 +100,7 @@ public:
     // The feather picture, full path under the texture folder.
     static std::string FeatherPath();
 
-    TovanDeadEffect() { kind = LayerKind; }
+    TovanDeadEffect() { SetKind(LayerKind); }
 
     void Load() override;
     void Update() override;

@@ -142,7 +142,7 @@ void BloodEffect::Unload() {
 
 void BloodEffect::Update() {
     for (EffectImage* image : {first_.get(), second_.get()}) {
-        if (image) Parts::BoardOps::SetPosition(image->board, x, y);
+        if (image) Parts::BoardOps::SetPosition(image->board, GetX(), GetY());
     }
     ++frameCount_;
     if (frameCount_ > SplashFrames && first_) Parts::BoardOps::SetAlpha(first_->board, FirstAlphaAt(frameCount_));
@@ -205,10 +205,10 @@ void OuraEffect::Unload() { ReleaseSprites(sprites_); }
 
 void OuraEffect::Update() {
     for (const auto& s : sprites_) {
-        s->refX = x;
-        s->refY = y;
-        s->x = x;
-        s->y = y;
+        s->refX = GetX();
+        s->refY = GetY();
+        s->x = GetX();
+        s->y = GetY();
         s->Update();
     }
 }

@@ -59,14 +59,17 @@ public:
     static std::string CoverPath();
     static std::string MaskPath();
 
-    std::int32_t finished = 0;
-    std::unique_ptr<TransitionImage> coverImage;
-
     // The steps taken since the running half started, as the cover board's alpha offset
     // (+/- AlphaStep a step).
     std::int32_t GetAlphaOffset() const { return alphaOffset_; }
 
+    // What the transition holds, read-only (tests look inside through these).
+    TransitionImage* GetCoverImage() const { return coverImage.get(); }
+
 private:
+    std::int32_t finished = 0;
+    std::unique_ptr<TransitionImage> coverImage;
+
     // Writes the cover's alpha from the mask; nothing without a device, a cover or a mask.
     // The steps taken so far are first written into the texels the mask does not reach.
     void ApplyMask(bool inverted);
@@ -100,13 +103,17 @@ public:
     // picture exists; otherwise nothing.
     void FinishExchange();
 
+    // What the transition holds, read-only (tests look inside through these).
+    TransitionImage* GetBlackImage() const { return blackImage.get(); }
+    std::int32_t GetFadeInRequested() const { return fadeInRequested; }
+
+private:
     std::int32_t step = 5;
     std::int32_t finished = 0;
     std::int32_t fadeInRequested = 0;
     Drawing::TextureBoard* blackBoard = nullptr;
     std::unique_ptr<TransitionImage> blackImage;
 
-private:
     // The alphas the fade steps, kept here so that the timing holds without boards too.
     std::int32_t pictureAlpha_ = 255;
     std::int32_t blackAlpha_ = 255;
@@ -140,13 +147,19 @@ public:
     static std::uint8_t WipeAlpha(int position, int column);
     static std::string DarkPath();
 
+    // What the transition holds, read-only (tests look inside through these).
+    Drawing::TextureBoard* GetDarkBoard() const { return darkBoard; }
+    TransitionImage* GetDarkImage() const { return darkImage.get(); }
+    std::int32_t GetDone() const { return done; }
+    std::int32_t GetWipePosition() const { return position; }
+
+private:
     std::int32_t position = 0;
     std::int32_t finished = 0;
     std::int32_t done = 0;
     Drawing::TextureBoard* darkBoard = nullptr;
     std::unique_ptr<TransitionImage> darkImage;
 
-private:
     // The texture and position the last frame wiped, so a frame that follows it writes only
     // the columns that change.
     const platform::gfx::Texture* wipedTexture_ = nullptr;
@@ -176,6 +189,10 @@ public:
     // starts with in hexadecimal (an optional sign and "0x"), 0 when it starts with none.
     static std::uint32_t ParseColour(const std::string& text);
 
+    // What the transition holds, read-only (tests look inside through these).
+    TransitionImage* GetColourImage() const { return colourImage.get(); }
+
+private:
     std::int32_t step = 10;
     std::int32_t finished = 0;
     std::string colour;

@@ -40,7 +40,7 @@ void ShakeEffect::Load() {
     if (!objects) return;
 
     std::vector<Parts::Object*> snapshot;
-    objects->CopyLayer(Parts::ObjectManager::GetLayerIndex(position), snapshot);
+    objects->CopyLayer(Parts::ObjectManager::GetLayerIndex(GetPosition()), snapshot);
     Parts::Object* found = nullptr;
     for (Parts::Object* o : snapshot) {
         // A character that is fading out is leaving; the one behind it is the one on show.
@@ -55,7 +55,7 @@ void ShakeEffect::Load() {
     }
     if (!found) {
         // The position may be a character's own name rather than a layer.
-        found = AsCharacter(objects->FindObjectInAllLayers(position));
+        found = AsCharacter(objects->FindObjectInAllLayers(GetPosition()));
     }
     if (!found) return;
 
@@ -122,7 +122,7 @@ void AllShakeEffect::Load() {
     for (const char* layerName : Layers) {
         if (objects->CountOnLayer(Parts::ObjectManager::GetLayerIndex(layerName)) == 0) continue;
         auto shake = std::make_unique<ShakeEffect>();
-        shake->position = layerName;
+        shake->SetPlacement(layerName, "");
         shake->Load();
         shakes_.push_back(std::move(shake));
     }

@@ -30,7 +30,22 @@ public:
     void SetBlack();
     std::uint8_t GetAlpha() const;
     void SetAlpha(std::uint8_t alpha);
+    // Where its top-left corner is drawn.
+    void SetPosition(std::int32_t atX, std::int32_t atY) {
+        x = atX;
+        y = atY;
+    }
+    std::int32_t GetX() const { return x; }
+    std::int32_t GetY() const { return y; }
+    // Shown, FadingIn or FadingOut.
+    std::int32_t GetState() const { return state; }
+    void SetState(std::int32_t next) { state = next; }
+    // The board, which the object deletes; SetBoard takes over one made elsewhere (a test's
+    // board without a device) in place of CreateBoard's.
+    Drawing::TextureBoard* GetBoard() const { return board; }
+    void SetBoard(Drawing::TextureBoard* made) { board = made; }
 
+private:
     std::int32_t x = 0;
     std::int32_t y = 0;
     std::int32_t state = Shown;

@@ -39,6 +39,12 @@ public:
     static void Retire(std::unique_ptr<Object> closed);
     static void DeleteRetired();
 
+    // The answer (1 yes, 0 no) and the back board, read-only.
+    std::int32_t GetResult() const { return result; }
+    Drawing::TextureBoard* GetBackBoard() const { return backBoard.get(); }
+
+protected:
+    // Each dialog sets its own answer and back board.
     std::int32_t result = 0;  // 1 yes, 0 no
     Drawing::BoardHandle backBoard;
 };

@@ -25,6 +25,12 @@ public:
 
     std::uint8_t GetAlpha() const;
     void SetAlpha(std::uint8_t alpha);
+    // Shown, FadingIn or FadingOut.
+    std::int32_t GetState() const { return state; }
+    void SetState(std::int32_t next) { state = next; }
+    // The picture's board, which the image deletes; null until one is given.
+    Drawing::TextureBoard* GetBoard() const { return board; }
+    void SetBoard(Drawing::TextureBoard* picture) { board = picture; }
 
     // Sets the gallery flag of the picture's row of the event-graphic table to 1 (registered flags
     // only); a picture not in the table sets nothing.
@@ -32,6 +38,7 @@ public:
     // The gallery flag of a picture; empty when it has none.
     static std::string SeenVariableOf(const std::string& fileName);
 
+private:
     std::int32_t state = Shown;
     Drawing::TextureBoard* board = nullptr;
 };

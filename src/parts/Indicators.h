@@ -28,10 +28,15 @@ public:
     // The still pieces at their own positions, then the animation.
     void Draw() override;
 
+    // The pieces and the animation, read-only (tests look inside through these).
+    const std::vector<Drawing::TextureBoard*>& GetStillBoards() const { return stillBoards; }
+    const BoardImages& GetAnimation() const { return animation; }
+
+protected:
+    // Each indicator cuts its own pieces into these.
     std::vector<Drawing::TextureBoard*> stillBoards;
     BoardImages animation;
 
-protected:
     struct Piece {
         int width, height, x, y, sourceX, sourceY;
     };

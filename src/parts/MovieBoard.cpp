@@ -51,6 +51,12 @@ void MovieBoard::Open(const std::string& pathWithoutExtension) {
     if (renderer.basicAudio) renderer.basicAudio->SetVolume(platform::audio::kVolumeSilent);
 }
 
+bool MovieBoard::Run() {
+    if (!board || !renderer.mediaControl) return false;
+    renderer.mediaControl->Run();
+    return true;
+}
+
 void MovieBoard::OpenNamed(const std::string& fileName) {
     if (!Movie::MovieRenderer::IsPlainName(fileName)) return;
     Open(Resources::MovieFolder() + fileName);

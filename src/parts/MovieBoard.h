@@ -34,7 +34,14 @@ public:
     // Opens a movie of the movie folder by its name; a name that is not a plain file name (a
     // folder separator, "..", ":") opens nothing.
     void OpenNamed(const std::string& name);
+    // Runs the opened movie; false, running nothing, when no movie is open.
+    bool Run();
 
+    // The movie's board and renderer, read-only (tests look inside through these).
+    Drawing::TextureBoard* GetBoard() const { return board; }
+    const Movie::MovieRenderer& GetRenderer() const { return renderer; }
+
+private:
     Drawing::TextureBoard* board = nullptr;
     std::recursive_mutex lock;
     Movie::MovieRenderer renderer;

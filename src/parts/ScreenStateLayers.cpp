@@ -33,7 +33,7 @@ bool IsLeaving(const Object* object) {
     if (const auto* character = dynamic_cast<const Character*>(object)) {
         return character->state == Character::FadingOut;
     }
-    if (const auto* event = dynamic_cast<const EventImage*>(object)) return event->state == EventImage::FadingOut;
+    if (const auto* event = dynamic_cast<const EventImage*>(object)) return event->GetState() == EventImage::FadingOut;
     return false;
 }
 

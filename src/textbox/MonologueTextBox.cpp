@@ -44,7 +44,7 @@ void MonologueTextBox::Draw() {
     Drawing::MatrixTranslation(&slide, static_cast<float>(slideX), static_cast<float>(slideY), 0.0f);
     const std::uint8_t panelAlpha = std::min<std::uint8_t>(windowAlpha, 128);
     for (const std::unique_ptr<ColorBoard>& panel : colorBoards) {
-        BoardOps::SetAlpha(panel->board, panelAlpha);
+        panel->SetAlpha(panelAlpha);
         panel->Draw(&slide);
     }
     for (const std::unique_ptr<BoardImages>& piece : windowPieces) {

@@ -48,8 +48,7 @@ Control::Button* AddButton(TextBox& box, const std::string& sheet, const ButtonL
 
 void AddPanel(TextBox& box) {
     auto panel = std::make_unique<ColorBoard>();
-    panel->x = 92;
-    panel->y = 0;
+    panel->SetPosition(92, 0);
     panel->CreateBoard(840);
     panel->SetAlpha(128);
     box.colorBoards.push_back(std::move(panel));

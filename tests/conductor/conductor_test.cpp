@@ -166,7 +166,7 @@ TEST_F(ConductorStates, AJumpStartsOnceTheCoveringBoardIsOpaque) {
     cover->CreateBoard(1024);
     cover->SetName(ScenarioConductor::kJumpBoardName);
     cover->SetAlpha(100);
-    cover->state = Parts::ColorBoard::FadingIn;
+    cover->SetState(Parts::ColorBoard::FadingIn);
     objects->AddObject(19, cover);
     auto* standing = new Parts::ColorBoard();
     objects->AddObject(3, standing);
@@ -187,7 +187,7 @@ TEST_F(ConductorStates, AJumpStartsOnceTheCoveringBoardIsOpaque) {
     ASSERT_NE(black, nullptr);
     // A new board (the cover is gone with the layers; its address may come back): black and
     // standing still.
-    EXPECT_EQ(black->state, Parts::ColorBoard::Shown);
+    EXPECT_EQ(black->GetState(), Parts::ColorBoard::Shown);
     EXPECT_EQ(black->GetAlpha(), 255);
 }
 
@@ -370,12 +370,16 @@ TEST_F(ConductorStates, TheBoxWaitHoldsWhileTheBoxSlidesButNotWhileSkipping) {
 TEST_F(ConductorStates, TheEffectWaitEndsWhenTheTransitionSettles) {
     Scripts({{"s", "a<pb>\n"}});
     conductor->Start("s");
-    screen.transition = std::make_unique<Effect::ExchangeEffect>();
-    Effect::ExchangeEffect& transition = *screen.transition;
+    // A transition that settles when the test says so.
+    struct Settling : Effect::ExchangeEffect {
+        void Settle() { state = Settled; }
+    };
+    screen.transition = std::make_unique<Settling>();
+    Settling& transition = static_cast<Settling&>(*screen.transition);
     conductor->state = Scenario::StateEffectWait;
     Step();
     EXPECT_EQ(conductor->state, Scenario::StateEffectWait);
-    transition.state = Effect::ExchangeEffect::Settled;
+    transition.Settle();
     Step();
     EXPECT_EQ(conductor->state, Scenario::StatePlaying);
     conductor->state = Scenario::StateEffectWait;

@@ -72,6 +72,8 @@ public:
         ++g_log.ends;
         return g_log.endWaits;
     }
+    // The half that was started has finished.
+    void Settle() { state = Settled; }
 };
 
 template <ExchangeEffect::Kind K>
@@ -237,14 +239,14 @@ TEST_F(FlowCommands, SkinshipSetsUpTheTouchSceneOfItsRow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Touch().touchRow = -1;
-        Touch().declineAllowed = -1;
+        Touch().SetTouchRow(-1);
+        Touch().SetDeclineAllowed(-1);
         soundManager->ClearChannel(SoundManager::Se);
         conductor->mode = c.mode;
         conductor->itemBlock = c.itemBlock;
         EXPECT_EQ(Exec("skinship", c.attributes), c.result);
-        EXPECT_EQ(Touch().touchRow, c.row);
-        EXPECT_EQ(Touch().declineAllowed, c.decline);
+        EXPECT_EQ(Touch().GetTouchRow(), c.row);
+        EXPECT_EQ(Touch().GetDeclineAllowed(), c.decline);
         EXPECT_EQ(Playing(SoundManager::Se, Constants::SE_013), c.result == 9);
     }
 }
@@ -277,7 +279,7 @@ TEST_F(FlowCommands, SkinshipInAScriptEntersTheClickState) {
     conductor->Start("s");
     Step();
     EXPECT_EQ(conductor->state, Scenario::StateClick);
-    EXPECT_EQ(Touch().touchRow, 4);
+    EXPECT_EQ(Touch().GetTouchRow(), 4);
     EXPECT_FALSE(Touch().GetHotspots().empty());
     EXPECT_EQ(objects->FindObject(Scenario::ClickState::kLayer, Scenario::ClickState::kDeclineName), nullptr);
     EXPECT_EQ(screen.dialogue.LetterCount(), 0);
@@ -420,7 +422,7 @@ TEST_F(FlowCommands, AColourFadeTakesItsColourAndItsEndLetsTheScriptGoOn) {
     EXPECT_FALSE(Loaded(SoundManager::Se, Constants::SE_019));  // only the mask transition sounds
     Step();
     EXPECT_EQ(conductor->state, Scenario::StateEffectWait);  // until it is dark
-    screen.transition->state = ExchangeEffect::Settled;
+    static_cast<FakeTransition<ExchangeEffect::ColorFadeOut>*>(screen.transition.get())->Settle();
     StepWhile(Scenario::StateEffectWait, 5);
     StepWhile(Scenario::StatePlaying, 20);
     EXPECT_EQ(conductor->state, Scenario::StateTextWait);

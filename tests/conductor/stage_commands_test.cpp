@@ -326,10 +326,10 @@ TEST_F(StageCommands, SetMovieBackground) {
     auto* m = dynamic_cast<Parts::MovieBoard*>(Layer(0).front());
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->name, "mv");
-    ASSERT_NE(m->board, nullptr);
-    ASSERT_NE(m->renderer.mediaControl, nullptr);
+    ASSERT_NE(m->GetBoard(), nullptr);
+    ASSERT_NE(m->GetRenderer().mediaControl, nullptr);
     clock.Advance(50);
-    EXPECT_TRUE(m->renderer.GetPlayer().WaitForFrames(1, 20000));
+    EXPECT_TRUE(m->GetRenderer().GetPlayer().WaitForFrames(1, 20000));
     for (const char* name : {"missing", "..\\mv", "Movie\\mv"}) {
         Set(kBack, name);
         EXPECT_TRUE(Layer(0).empty()) << name;
@@ -342,25 +342,25 @@ TEST_F(StageCommands, SetEventPictureCrossFades) {
     Set(kEventLow, "ev_a.png");
     EventImage* first = EventAt(14);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->state, EventImage::FadingIn);
+    EXPECT_EQ(first->GetState(), EventImage::FadingIn);
     EXPECT_EQ(first->GetAlpha(), 0);
     int frames = 0;
-    while (first->state == EventImage::FadingIn && frames < 100) {
+    while (first->GetState() == EventImage::FadingIn && frames < 100) {
         Update();
         ++frames;
     }
     EXPECT_EQ(frames, 16);
     Set(kEventLow, "ev_b.png");
     ASSERT_EQ(Layer(14).size(), 2u);
-    EXPECT_EQ(first->state, EventImage::FadingOut);
-    EXPECT_EQ(EventAt(14, 1)->state, EventImage::FadingIn);
+    EXPECT_EQ(first->GetState(), EventImage::FadingOut);
+    EXPECT_EQ(EventAt(14, 1)->GetState(), EventImage::FadingIn);
     Set(kEventLow, "missing.png");
     EXPECT_EQ(Layer(14).size(), 2u);
 
     conductor->mode = Scenario::ModeSkipRead;
     Set("イベント上", "ev_a.png");
     ASSERT_NE(EventAt(15), nullptr);
-    EXPECT_EQ(EventAt(15)->state, EventImage::Shown);
+    EXPECT_EQ(EventAt(15)->GetState(), EventImage::Shown);
     EXPECT_EQ(EventAt(15)->GetAlpha(), 255);
 }
 
@@ -379,7 +379,7 @@ TEST_F(StageCommands, ClearFadesOrRemoves) {
     EXPECT_EQ(a->state, Character::FadingOut);
     EXPECT_EQ(f->state, Character::FadingOut);
     ASSERT_NE(EventAt(14), nullptr);
-    EXPECT_EQ(EventAt(14)->state, EventImage::FadingOut);
+    EXPECT_EQ(EventAt(14)->GetState(), EventImage::FadingOut);
     EXPECT_EQ(EventAt(14)->GetAlpha(), 255);
     for (int i = 0; i < 26; ++i) Update();
     EXPECT_TRUE(Layer(5).empty());
@@ -673,9 +673,9 @@ TEST_F(StageCommands, LoadersActOnTheGivenManager) {
 
     set.RestoreEventGraphic("ev_b.png", 14, &other);
     ASSERT_EQ(other.CountOnLayer(14), 2u);
-    EXPECT_EQ(dynamic_cast<EventImage*>(otherEvent)->state, EventImage::FadingOut);
-    EXPECT_EQ(dynamic_cast<EventImage*>(other.GetLayer(14).back())->state, EventImage::FadingIn);
-    EXPECT_EQ(EventAt(14)->state, EventImage::FadingIn);
+    EXPECT_EQ(dynamic_cast<EventImage*>(otherEvent)->GetState(), EventImage::FadingOut);
+    EXPECT_EQ(dynamic_cast<EventImage*>(other.GetLayer(14).back())->GetState(), EventImage::FadingIn);
+    EXPECT_EQ(EventAt(14)->GetState(), EventImage::FadingIn);
     EXPECT_EQ(Layer(14).size(), 1u);
 
     // keep: the characters of the layer stay; without it they go at once.

@@ -22,7 +22,7 @@ class DemoSheets : public testsupport::DemoGameTest<gltest::GlFixture> {};
 
 TEST_F(DemoSheets, EveryCellOfTheBoxTheSliderAndTheFieldIsThere) {
     Parts::MessageBoxDialog box;
-    EXPECT_NE(box.backBoard.get(), nullptr);
+    EXPECT_NE(box.GetBackBoard(), nullptr);
     EXPECT_NE(box.titleBoard.get(), nullptr);
     for (Control::Button* b : {&box.yesButton, &box.noButton}) {
         EXPECT_NE(b->normalImage, nullptr);

@@ -85,7 +85,7 @@ TEST_F(MessageBoxTest, TheQuestionFreezesTheSceneUntilNoIsClicked) {
     EXPECT_EQ(box->yesButton.x, 413);
     EXPECT_EQ(box->noButton.width, 80);
     ASSERT_NE(box->noButton.normalImage, nullptr);
-    EXPECT_EQ(box->backBoard->x, 289);
+    EXPECT_EQ(box->GetBackBoard()->x, 289);
 
     for (int i = 0; i < 3; ++i) EngineFrame();
     EXPECT_EQ(SceneUpdates(), 0);
@@ -197,7 +197,7 @@ TEST_F(MessageBoxTest, OnlyClicksOfItsOwnButtonsAnswer) {
     box->listener = nullptr;
     box->OnControlEvent(&box->noButton, 1);
     EXPECT_EQ(QuarnESceneManager::GetModalOverlay(), nullptr);
-    EXPECT_EQ(box->result, 0);
+    EXPECT_EQ(box->GetResult(), 0);
 }
 
 TEST_F(MessageBoxTest, WithTheCursorSettingThePointerJumpsToYes) {

@@ -77,7 +77,7 @@ TEST(Playthroughs, ManyInOneRunLeaveNothingBehindAndDoNotGrow) {
         ASSERT_TRUE(road.RunUntil(
             [&] {
                 auto* title = road.Current<Scenes::TitleScene>();
-                return title && title->introState == Scenes::TitleScene::MenuActive;
+                return title && title->GetIntroState() == Scenes::TitleScene::MenuActive;
             },
             600));
         road.Frames(30);

@@ -136,8 +136,8 @@ protected:
         road.Type(kFamilyUtf8);
         road.Key(key::Return);
         road.Type(kGivenUtf8);
-        EXPECT_EQ(names->familyNameField->text.text, kFamily);
-        EXPECT_EQ(names->givenNameField->text.text, kGiven);
+        EXPECT_EQ(names->GetFamilyNameField()->text.text, kFamily);
+        EXPECT_EQ(names->GetGivenNameField()->text.text, kGiven);
         ClickControl(Scenes::NameEntryScene::DecideButtonName);
         ASSERT_TRUE(road.RunUntil([&] { return Scenario() != nullptr; }, 60));
     }
@@ -218,11 +218,11 @@ void Road::LogoToQuitQuestion() {
     auto* save = road.Current<Scenes::SaveScene>();
     road.Frames(30);
     ASSERT_EQ(save->CurrentPage(), 0);
-    road.Click(*save->slots[0]);
+    road.Click(*save->GetSlots()[0]);
     road.Frames(10);
     EXPECT_TRUE(fs::exists(UserFolder() + "/00.hlc"));
     EXPECT_TRUE(fs::exists(UserFolder() + "/00.hlci"));
-    EXPECT_EQ(IO::SaveManager::lastSavedSlot, 0);
+    EXPECT_EQ(IO::SaveManager::Progress().LastSavedSlot(), 0);
     ClickControl(Scenes::SlotPagesScene::ReturnName);
     ASSERT_TRUE(road.RunUntil([&] { return Scenario() != nullptr; }, 60));
     road.Frames(30);
@@ -230,7 +230,7 @@ void Road::LogoToQuitQuestion() {
 
     // A quick save from the window writes the first quick slot.
     ClickBoxButton("QSave");
-    ASSERT_TRUE(road.RunUntil([] { return IO::SaveManager::nextQuickSlot == 101; }, 60));
+    ASSERT_TRUE(road.RunUntil([] { return IO::SaveManager::Progress().NextQuickSlot() == 101; }, 60));
     {
         // The quick save holds the same page; its header is the slot's.
         std::vector<std::uint8_t> quick = ReadInverted(UserFolder() + "/64.hlc");
@@ -254,7 +254,7 @@ void Road::LogoToQuitQuestion() {
     ASSERT_TRUE(road.RunUntil([&] { return road.Current<Scenes::LoadScene>() != nullptr; }, 120));
     auto* load = road.Current<Scenes::LoadScene>();
     road.Frames(30);
-    road.Click(*load->slots[0]);
+    road.Click(*load->GetSlots()[0]);
     AnswerYes("0");
     ASSERT_TRUE(road.RunUntil([&] { return ShownPage().has_value(); }, 600));
     EXPECT_EQ(ShownPage(), saved);

@@ -107,7 +107,7 @@ protected:
     // A tab of the extras menu, clicked where it lies, and the screen it opens.
     void OpenExtrasTab(Scenes::SpecialMenuScene* menu, int section) {
         Scenes::SpecialMenuScene::Bookmarker& tab = *menu->GetTabs()[static_cast<std::size_t>(section)];
-        const std::vector<platform::Point> polygon = tab.retractedRegion.Polygon();
+        const std::vector<platform::Point> polygon = tab.GetRetractedRegion().Polygon();
         long sx = 0, sy = 0;
         for (const platform::Point& p : polygon) sx += p.x, sy += p.y;
         const int n = static_cast<int>(polygon.size());
@@ -120,7 +120,7 @@ protected:
         ASSERT_TRUE(Road().ClickTitleItem(TitleScene::ItemConfig));
         Scenes::ConfigScene* config = Await<Scenes::ConfigScene>();
         ASSERT_NE(config, nullptr);
-        ASSERT_TRUE(Road().RunUntil([&] { return config->mover.done && !Scenes::Scene::IsPrevSceneFading(config); }, 120));
+        ASSERT_TRUE(Road().RunUntil([&] { return config->GetMover().done && !Scenes::Scene::IsPrevSceneFading(config); }, 120));
         Control::VolumeSlider* music = config->FindSlider(Scenes::ConfigScene::SliderBgm);
         ASSERT_NE(music, nullptr);
         Road().Click(music->stepButtons[5]);
@@ -143,7 +143,7 @@ protected:
         ASSERT_TRUE(player.PlayUntil([&] { return Road().WaitingChoice() != nullptr; }, 3000)) << player.Visits();
         const Page beforeChoice = player.pages.back();
         ClickBoxButton("QSave");
-        ASSERT_TRUE(Road().RunUntil([] { return IO::SaveManager::nextQuickSlot == IO::SaveManager::FirstQuickSlot + 1; }, 60));
+        ASSERT_TRUE(Road().RunUntil([] { return IO::SaveManager::Progress().NextQuickSlot() == IO::SaveManager::FirstQuickSlot + 1; }, 60));
         EXPECT_TRUE(fs::exists(StoryPlayer::UserFolder() + "/64.hlc"));
 
         ClickChoice(0);
@@ -159,7 +159,7 @@ protected:
         for (std::size_t i = 0; i < quick->GetRows().size(); ++i)
             if (quick->GetScroll() + static_cast<int>(i) == 0) saved = quick->GetRows()[i];
         ASSERT_NE(saved, nullptr) << "the first quick save is not in view";
-        Road().Click((saved->hitLeft + saved->hitRight) / 2, (saved->hitTop + saved->hitBottom) / 2);
+        Road().Click((saved->GetHitLeft() + saved->GetHitRight()) / 2, (saved->GetHitTop() + saved->GetHitBottom()) / 2);
         AnswerYes(saved->GetName());
         // The game comes back at the page the choice was asked on.
         ASSERT_TRUE(Road().RunUntil([&] { return Road().Scenario() != nullptr; }, 120));
@@ -218,9 +218,9 @@ protected:
         Road().Frames(30);
         Scenes::HistoryWordsParts* target = nullptr;
         for (const auto& row : backlog->GetRows())
-            if (row->jumpButton && (!target || row->entryIndex < target->entryIndex)) target = row.get();
+            if (row->GetJumpButton() && (!target || row->GetEntryIndex() < target->GetEntryIndex())) target = row.get();
         ASSERT_NE(target, nullptr);
-        Road().Click(*target->jumpButton);
+        Road().Click(*target->GetJumpButton());
         ASSERT_TRUE(Road().RunUntil([&] { return Road().Scenario() && Road().ShownPage(); }, 600));
         EXPECT_NE(*Road().ShownPage(), now) << "the jump went back to the page it left";
     }
@@ -320,7 +320,7 @@ TEST_F(WholeRoad, EveryScreenAsAPlayerReachesIt) {
     auto* load = Await<Scenes::LoadScene>();
     ASSERT_NE(load, nullptr);
     Road().Frames(30);
-    Road().Click(*load->slots[0]);
+    Road().Click(*load->GetSlots()[0]);
     AnswerYes("0");
     ASSERT_TRUE(Road().RunUntil([&] { return Road().Scenario() && Road().ShownPage(); }, 600));
     // On to a spoken page: the narration's window has no menu.

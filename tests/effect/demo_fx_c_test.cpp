@@ -105,7 +105,7 @@ TEST_F(DemoFxC, EveryEffectOfTheSceneIsMadeWithItsAnimations) {
             EXPECT_FALSE(sprites->empty()) << name;
             for (const auto& s : *sprites) EXPECT_TRUE(s->CanPlay()) << name;
             // Layer effects stand on the screen's effect layer.
-            if (e->kind == Effect::QuarnEffect::LayerKind) {
+            if (e->GetKind() == Effect::QuarnEffect::LayerKind) {
                 EXPECT_TRUE(objects->StandsOnAnyLayer(e)) << name;
             }
         }

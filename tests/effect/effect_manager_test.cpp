@@ -30,10 +30,10 @@ class Probe : public QuarnEffect {
 public:
     Probe(std::string n, std::int32_t k, int layerNumber = DefaultLayer) : layerNumber_(layerNumber) {
         name = std::move(n);
-        kind = k;
+        SetKind(k);
     }
     ~Probe() override { Note(name + ".delete"); }
-    void Load() override { Note(name + ".Load " + position + "|" + argument); }
+    void Load() override { Note(name + ".Load " + GetPosition() + "|" + GetArgument()); }
     void Unload() override { Note(name + ".Unload"); }
     void Update() override {
         Note(name + ".Update");

@@ -101,7 +101,9 @@ private:
 
 class BoardObject : public testsupport::EmptyEffect {
 public:
-    explicit BoardObject(Drawing::TextureBoard* board) : board_(board) {}
+    explicit BoardObject(Drawing::TextureBoard* board, std::int32_t standsOn = ManagerKind) : board_(board) {
+        SetKind(standsOn);
+    }
     void Draw() override { board_->Draw(); }
 
 private:
@@ -128,8 +130,8 @@ TEST_F(EngineEffectsDrawing, EffectsAreDrawnOverTheSceneAndTheModalBox) {
     BoardObject overlay(Colour(60, 0x0000FF, 20, 20));
     QuarnESceneManager::SetModalOverlay(&overlay);
     effects.AddEffect(new BoardObject(Colour(20, 0xFF0000, 40, 40)));
-    auto* onLayer = new BoardObject(Colour(20, 0xFFFF00, 10, 10));
-    onLayer->kind = Effect::QuarnEffect::LayerKind;  // drawn by its layer, not by the manager
+    // drawn by its layer, not by the manager
+    auto* onLayer = new BoardObject(Colour(20, 0xFFFF00, 10, 10), Effect::QuarnEffect::LayerKind);
     effects.AddEffect(onLayer);
 
     ASSERT_EQ(engine.Draw(), 1);

@@ -48,7 +48,7 @@ TEST_F(GlitterTest, IdleUntilToldAndStartsWithTheGameDefaults) {
     EXPECT_EQ(flower.GetState(), GlitterFlower::Idle);
     EXPECT_EQ(flower.GetMaximumPerFrame(), 5);
     EXPECT_FLOAT_EQ(flower.GetSpeed(), 2.0f);
-    EXPECT_EQ(flower.kind, Effect::QuarnEffect::ManagerKind);
+    EXPECT_EQ(flower.GetKind(), Effect::QuarnEffect::ManagerKind);
     EXPECT_FALSE(flower.IsFinished());
     for (int i = 0; i < 20; ++i) flower.Update();
     EXPECT_TRUE(flower.GetSparkles().empty());

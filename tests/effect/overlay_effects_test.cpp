@@ -70,7 +70,7 @@ TEST_F(OverlayDrawing, SpeedLinesShowEachPictureForFourUpdatesAtAlpha192) {
     Effect::CenterLineEffect lines;
     lines.Load();
     EXPECT_EQ(lines.GetLayer(), 16);
-    EXPECT_EQ(lines.kind, QuarnEffect::LayerKind);
+    EXPECT_EQ(lines.GetKind(), QuarnEffect::LayerKind);
     for (const auto& line : lines.GetLines()) {
         ASSERT_NE(line->board, nullptr);
         // Stretched to half the screen, doubled about its middle: the whole screen.
@@ -106,7 +106,7 @@ TEST_F(OverlayDrawing, TheRecollectionFrameBrightensThenBreathesAndTheDreamHides
     for (const Case& c : {Case{"", false, 128}, Case{"夢", true, 0}, Case{"夢見", false, 128}}) {
         SCOPED_TRACE(c.argument);
         Effect::MemoryEffect memory;
-        memory.argument = c.argument;
+        memory.SetPlacement(memory.GetPosition(), c.argument);
         memory.Load();
         ASSERT_NE(memory.GetBase()->board, nullptr);
         ASSERT_NE(memory.GetFrame()->board, nullptr);
@@ -296,7 +296,7 @@ TEST_F(OverlayDrawing, FogAndSandWispsDriftRightAndWrapAt1536) {
         Utility::Random::Seed(kSeed);
         drift->Load();
         EXPECT_EQ(drift->GetLayer(), 2);
-        EXPECT_EQ(drift->kind, QuarnEffect::LayerKind);
+        EXPECT_EQ(drift->GetKind(), QuarnEffect::LayerKind);
         ASSERT_EQ(drift->GetWisps().size(), 10u);
         // The first wisp's numbers: speed, then x.
         Utility::Random::Seed(kSeed);
@@ -355,7 +355,7 @@ TEST_F(OverlayDrawing, RunningLinesRaceRightFromTheFirstFrameAndWithoutAPosition
     }
 
     Effect::RunEffect run;
-    run.position = "エフェクト１";
+    run.SetPlacement("エフェクト１", run.GetArgument());
     run.Load();
     EXPECT_EQ(run.GetLayer(), 2);
     ASSERT_EQ(run.GetLines().size(), 30u);
@@ -399,7 +399,7 @@ TEST_F(OverlayDrawing, TheHaloDrawsATurnedBTurnedBackAndBAgainAtHalfSize) {
     Picture(Effect::GokouEffect::File, 128, 128, 0x80FF0000);
     Effect::GokouEffect halo;
     halo.Load();
-    EXPECT_EQ(halo.kind, QuarnEffect::ManagerKind);
+    EXPECT_EQ(halo.GetKind(), QuarnEffect::ManagerKind);
     ASSERT_NE(halo.GetA()->board, nullptr);
     ASSERT_NE(halo.GetB()->board, nullptr);
     EXPECT_EQ(halo.GetA()->board->vertex->width, 128);
@@ -622,10 +622,10 @@ TEST_F(DemoOverlayScene, ShowsEachOverlayAloneWithItsPictures) {
                 if (auto* memory = dynamic_cast<Effect::MemoryEffect*>(e); memory && memory->IsDream()) name += " dream";
                 seen.push_back(name);
                 // Layer effects stand on their layer; the halo is drawn by the manager.
-                EXPECT_EQ(objects->StandsOnAnyLayer(e), e->kind == QuarnEffect::LayerKind) << name;
+                EXPECT_EQ(objects->StandsOnAnyLayer(e), e->GetKind() == QuarnEffect::LayerKind) << name;
                 // The drifting wisps and the running lines under the standing pictures (layer 2),
                 // the rest on layer 16.
-                if (e->kind == QuarnEffect::LayerKind) {
+                if (e->GetKind() == QuarnEffect::LayerKind) {
                     const bool under = name == "FogEffect" || name == "SandFogEffect" || name == "RunEffect";
                     EXPECT_EQ(e->layer, under ? 2 : 16) << name;
                 }

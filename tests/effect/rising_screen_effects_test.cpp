@@ -442,7 +442,7 @@ TEST_F(LoveUpRun, WithoutAPositionNothingIsShownOrPlayedAndItGoesAtOnce) {
 TEST_F(RisingScreenEffects, DeathFeathersStartEveryFourFramesAndTheEffectEndsWhenTheLastPassesTheTop) {
     auto* death = Create<Effect::TovanDeadEffect>("TovanDeadEffect", "立ち絵右");
     ASSERT_NE(death, nullptr);
-    EXPECT_EQ(death->kind, QuarnEffect::LayerKind);
+    EXPECT_EQ(death->GetKind(), QuarnEffect::LayerKind);
     EXPECT_TRUE(run->scenario.StandsOnAnyLayer(death));
     EXPECT_EQ(run->scenario.CountOnLayer(QuarnEffect::DefaultLayer), 1u);
 

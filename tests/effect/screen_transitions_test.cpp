@@ -36,7 +36,7 @@ constexpr int kTop = ExchangeEffect::TopLayer;
 int UpdatesToSettle(ExchangeEffect& t, int limit = 400) {
     for (int i = 1; i <= limit; ++i) {
         t.Update();
-        if (t.state == ExchangeEffect::Settled) return i;
+        if (t.GetState() == ExchangeEffect::Settled) return i;
     }
     return -1;
 }
@@ -122,37 +122,37 @@ TEST_F(Transitions, TheMaskCoversAlongItsGreenValuesThenUncoversInvertedAndFinis
     auto t = std::make_unique<ScreenExchangeEffect>();
     t->Load();
     t->StartFirstHalf();
-    ASSERT_NE(t->coverImage, nullptr);
-    ASSERT_NE(t->coverImage->GetBoard(), nullptr);
-    EXPECT_EQ(objects.GetLayer(kTop), (std::vector<Parts::Object*>{t->capturedImage.get(), t->coverImage.get()}));
-    EXPECT_EQ(t->state, ExchangeEffect::Running);
-    EXPECT_EQ(TexelAlpha(t->coverImage->GetBoard(), 100, 100), 200);
-    EXPECT_EQ(TexelAlpha(t->coverImage->GetBoard(), 900, 100), 0);
+    ASSERT_NE(t->GetCoverImage(), nullptr);
+    ASSERT_NE(t->GetCoverImage()->GetBoard(), nullptr);
+    EXPECT_EQ(objects.GetLayer(kTop), (std::vector<Parts::Object*>{t->GetCapturedImage(), t->GetCoverImage()}));
+    EXPECT_EQ(t->GetState(), ExchangeEffect::Running);
+    EXPECT_EQ(TexelAlpha(t->GetCoverImage()->GetBoard(), 100, 100), 200);
+    EXPECT_EQ(TexelAlpha(t->GetCoverImage()->GetBoard(), 900, 100), 0);
     DrawOver(0x00FF00);
     EXPECT_TRUE(PixelIs(900, 300, 0xFF0000, 2));  // the old picture, still uncovered
     EXPECT_TRUE(PixelIs(100, 300, 0x3700C8, 2));
 
     // 0 -> 255 takes 26 updates; the 27th changes nothing and settles.
     EXPECT_EQ(UpdatesToSettle(*t), 27);
-    EXPECT_FALSE(OnTop(t->capturedImage.get()));  // the cover hides the old picture by itself
-    EXPECT_TRUE(OnTop(t->coverImage.get()));
+    EXPECT_FALSE(OnTop(t->GetCapturedImage()));  // the cover hides the old picture by itself
+    EXPECT_TRUE(OnTop(t->GetCoverImage()));
     DrawOver(0x00FF00);
     EXPECT_TRUE(PixelIs(900, 300, 0x0000FF));
     EXPECT_TRUE(PixelIs(100, 300, 0x0000FF));
     t->Update();  // settled: nothing
-    EXPECT_EQ(t->state, ExchangeEffect::Settled);
+    EXPECT_EQ(t->GetState(), ExchangeEffect::Settled);
 
     EXPECT_TRUE(t->RequestEnd());  // the script waits for the uncovering
-    EXPECT_EQ(t->state, ExchangeEffect::SecondHalf);
-    EXPECT_EQ(TexelAlpha(t->coverImage->GetBoard(), 100, 100), 55);
-    EXPECT_EQ(TexelAlpha(t->coverImage->GetBoard(), 900, 100), 255);
+    EXPECT_EQ(t->GetState(), ExchangeEffect::SecondHalf);
+    EXPECT_EQ(TexelAlpha(t->GetCoverImage()->GetBoard(), 100, 100), 55);
+    EXPECT_EQ(TexelAlpha(t->GetCoverImage()->GetBoard(), 900, 100), 255);
     t->Update();
     DrawOver(0x00FF00);  // the new picture shows through the left first
     EXPECT_TRUE(PixelIs(100, 300, 0x00D22D, 2));
     EXPECT_FALSE(t->IsFinished());
     // 245 -> 0 in 25 more; the next pass changes nothing and finishes.
     EXPECT_EQ(UpdatesToFinish(*t), 26);
-    EXPECT_EQ(t->state, ExchangeEffect::Settled);
+    EXPECT_EQ(t->GetState(), ExchangeEffect::Settled);
     DrawOver(0x00FF00);
     EXPECT_TRUE(PixelIs(900, 300, 0x00FF00));
 
@@ -180,7 +180,7 @@ TEST_F(Transitions, EveryStepOfTheMaskShowsTheSteppedAlphasWithoutNewTexels) {
         }
     };
     int step = 0;
-    while (t.state == ExchangeEffect::Running) {
+    while (t.GetState() == ExchangeEffect::Running) {
         t.Update();
         DrawOver(0x00FF00);
         ++step;
@@ -210,7 +210,7 @@ TEST_F(Transitions, AMaskGreenEverywhereCoversAtOnce) {
     t.StartExchange();
     // The first update changes nothing, takes the old picture off and holds.
     EXPECT_EQ(UpdatesToSettle(t), 1);
-    EXPECT_FALSE(OnTop(t.capturedImage.get()));
+    EXPECT_FALSE(OnTop(t.GetCapturedImage()));
     DrawOver(0x00FF00);
     EXPECT_TRUE(PixelIs(512, 288, 0x0000FF));
 }
@@ -229,7 +229,7 @@ TEST_F(Transitions, MasksAndPicturesOfAnotherSizeAreReadAndWrittenOnlyWhereTheyR
         auto t = std::make_unique<ScreenExchangeEffect>();
         t->Load();
         t->StartExchange();
-        const Drawing::TextureBoard* cover = t->coverImage->GetBoard();
+        const Drawing::TextureBoard* cover = t->GetCoverImage()->GetBoard();
         ASSERT_NE(cover, nullptr);
         const int reachW = std::min({c.maskW, c.coverW, 1024});
         const int reachH = std::min({c.maskH, c.coverH, 576});
@@ -253,7 +253,7 @@ TEST_F(Transitions, MasksAndPicturesOfAnotherSizeAreReadAndWrittenOnlyWhereTheyR
     Screen(0xFF0000);
     LeftFadeOutExchangeEffect wipe;
     wipe.Load();
-    ASSERT_NE(wipe.darkBoard, nullptr);
+    ASSERT_NE(wipe.GetDarkBoard(), nullptr);
     EXPECT_EQ(UpdatesToSettle(wipe), 13);
     wipe.FinishExchange();
     EXPECT_EQ(UpdatesToFinish(wipe), 8);  // column 599 is clear at position 700
@@ -263,34 +263,34 @@ TEST_F(Transitions, TheFadeOutDarkensInFiftyOneFramesAndFadesTheBlackAwayOnlyWhe
     Screen(0xFF0000);
     auto t = std::make_unique<FadeOutExchangeEffect>();
     t->Load();
-    ASSERT_NE(t->blackImage, nullptr);
-    EXPECT_EQ(t->blackImage->name, "FadeOutBlackBoard");
-    EXPECT_EQ(t->capturedImage->name, "BackBufferBoard");
-    EXPECT_EQ(objects.GetLayer(kTop), (std::vector<Parts::Object*>{t->blackImage.get(), t->capturedImage.get()}));
+    ASSERT_NE(t->GetBlackImage(), nullptr);
+    EXPECT_EQ(t->GetBlackImage()->name, "FadeOutBlackBoard");
+    EXPECT_EQ(t->GetCapturedImage()->name, "BackBufferBoard");
+    EXPECT_EQ(objects.GetLayer(kTop), (std::vector<Parts::Object*>{t->GetBlackImage(), t->GetCapturedImage()}));
     DrawOver(0x00FF00);
     EXPECT_TRUE(PixelIs(512, 288, 0xFF0000));  // the frozen old picture
 
     for (int i = 0; i < 10; ++i) t->Update();
-    EXPECT_EQ(t->capturedImage->GetAlpha(), 205);
+    EXPECT_EQ(t->GetCapturedImage()->GetAlpha(), 205);
     t->FinishExchange();  // still darkening: ignored
-    EXPECT_EQ(t->fadeInRequested, 0);
+    EXPECT_EQ(t->GetFadeInRequested(), 0);
     for (int i = 0; i < 41; ++i) t->Update();
-    EXPECT_EQ(t->capturedImage->GetAlpha(), 0);  // black after 51 frames
-    EXPECT_EQ(t->state, ExchangeEffect::Running);
+    EXPECT_EQ(t->GetCapturedImage()->GetAlpha(), 0);  // black after 51 frames
+    EXPECT_EQ(t->GetState(), ExchangeEffect::Running);
     t->Update();
-    EXPECT_EQ(t->state, ExchangeEffect::Settled);  // settled in the 52nd
+    EXPECT_EQ(t->GetState(), ExchangeEffect::Settled);  // settled in the 52nd
     DrawOver(0x00FF00);
     EXPECT_TRUE(PixelIs(512, 288, 0x000000));
     for (int i = 0; i < 5; ++i) t->Update();  // the black stays until asked
-    EXPECT_EQ(t->blackImage->GetAlpha(), 255);
+    EXPECT_EQ(t->GetBlackImage()->GetAlpha(), 255);
 
     EXPECT_TRUE(t->RequestEnd());
-    EXPECT_EQ(t->state, ExchangeEffect::Settled);  // the second half starts at the next update
+    EXPECT_EQ(t->GetState(), ExchangeEffect::Settled);  // the second half starts at the next update
     t->Update();
-    EXPECT_EQ(t->state, ExchangeEffect::SecondHalf);
-    EXPECT_EQ(t->blackImage->GetAlpha(), 250);
+    EXPECT_EQ(t->GetState(), ExchangeEffect::SecondHalf);
+    EXPECT_EQ(t->GetBlackImage()->GetAlpha(), 250);
     EXPECT_EQ(UpdatesToFinish(*t), 51);
-    EXPECT_EQ(t->state, ExchangeEffect::Settled);
+    EXPECT_EQ(t->GetState(), ExchangeEffect::Settled);
     DrawOver(0x00FF00);
     EXPECT_TRUE(PixelIs(512, 288, 0x00FF00));  // the live picture again
 }
@@ -300,7 +300,7 @@ TEST_F(Transitions, EveryFrameOfTheLeftWipeLeavesEachColumnAsItsPositionSays) {
     Screen(0xFF0000);
     LeftFadeOutExchangeEffect wipe;
     wipe.Load();
-    ASSERT_NE(wipe.darkBoard, nullptr);
+    ASSERT_NE(wipe.GetDarkBoard(), nullptr);
     // Columns behind the wipe at `position` carry its alpha, the others their own (255).
     auto check = [&](const Drawing::TextureBoard* board, int position, const char* half) {
         const platform::gfx::Texture& texture = *board->texture->texture;
@@ -315,15 +315,15 @@ TEST_F(Transitions, EveryFrameOfTheLeftWipeLeavesEachColumnAsItsPositionSays) {
     // Four frames over the capture, then the end asked early: the dark picture is wiped from
     // where the wipe stands, and then frame by frame.
     for (int frame = 0; frame < 4; ++frame) {
-        const int position = wipe.position;
+        const int position = wipe.GetWipePosition();
         wipe.Update();
-        check(wipe.capturedBoard, position, "capture");
+        check(wipe.GetCapturedBoard(), position, "capture");
     }
     wipe.FinishExchange();
     while (!wipe.IsFinished()) {
-        const int position = wipe.position;
+        const int position = wipe.GetWipePosition();
         wipe.Update();
-        check(wipe.darkBoard, position, "dark");
+        check(wipe.GetDarkBoard(), position, "dark");
     }
 }
 
@@ -332,29 +332,29 @@ TEST_F(Transitions, TheLeftWipeTakesThirteenFramesAPhaseBehindASoftEdge) {
     Screen(0xFF0000);
     LeftFadeOutExchangeEffect t;
     t.Load();
-    ASSERT_NE(t.darkImage.get(), nullptr);
-    EXPECT_EQ(t.darkImage->name, "LeftFadeOutBlackBoard");
-    EXPECT_EQ(objects.GetLayer(kTop), (std::vector<Parts::Object*>{t.darkImage.get(), t.capturedImage.get()}));
+    ASSERT_NE(t.GetDarkImage(), nullptr);
+    EXPECT_EQ(t.GetDarkImage()->name, "LeftFadeOutBlackBoard");
+    EXPECT_EQ(objects.GetLayer(kTop), (std::vector<Parts::Object*>{t.GetDarkImage(), t.GetCapturedImage()}));
     // Positions 0, 100, 200, 300: the pass at 300 leaves column 250 at 255 - trunc(50 / 100 x 255).
     for (int i = 0; i < 4; ++i) t.Update();
-    EXPECT_EQ(t.position, 400);
-    EXPECT_EQ(TexelAlpha(t.capturedBoard, 250, 10), 128);
-    EXPECT_EQ(TexelAlpha(t.capturedBoard, 200, 575), 0);
-    EXPECT_EQ(TexelAlpha(t.capturedBoard, 299, 0), 253);
-    EXPECT_EQ(TexelAlpha(t.capturedBoard, 300, 0), 255);
+    EXPECT_EQ(t.GetWipePosition(), 400);
+    EXPECT_EQ(TexelAlpha(t.GetCapturedBoard(), 250, 10), 128);
+    EXPECT_EQ(TexelAlpha(t.GetCapturedBoard(), 200, 575), 0);
+    EXPECT_EQ(TexelAlpha(t.GetCapturedBoard(), 299, 0), 253);
+    EXPECT_EQ(TexelAlpha(t.GetCapturedBoard(), 300, 0), 255);
     DrawOver(0x00FF00);
     EXPECT_TRUE(PixelIs(100, 288, 0x101018));
     EXPECT_TRUE(PixelIs(600, 288, 0xFF0000));
     EXPECT_EQ(UpdatesToSettle(t), 9);  // 13 in all
-    EXPECT_EQ(t.position, 0);
+    EXPECT_EQ(t.GetWipePosition(), 0);
     t.Update();
-    EXPECT_EQ(t.state, ExchangeEffect::Settled);
+    EXPECT_EQ(t.GetState(), ExchangeEffect::Settled);
 
     EXPECT_TRUE(t.RequestEnd());
-    EXPECT_EQ(t.state, ExchangeEffect::SecondHalf);
+    EXPECT_EQ(t.GetState(), ExchangeEffect::SecondHalf);
     EXPECT_EQ(UpdatesToFinish(t), 13);
-    EXPECT_EQ(t.state, ExchangeEffect::Settled);
-    EXPECT_EQ(t.done, 1);
+    EXPECT_EQ(t.GetState(), ExchangeEffect::Settled);
+    EXPECT_EQ(t.GetDone(), 1);
     DrawOver(0x00FF00);
     EXPECT_TRUE(PixelIs(1023, 575, 0x00FF00));
     EXPECT_TRUE(PixelIs(0, 0, 0x00FF00));
@@ -375,13 +375,13 @@ TEST_F(Transitions, TheColourFadesRunTenAFrameAndTheirEndFinishesThemAtOnce) {
         ColorFadeOutExchangeEffect out;
         out.SetColor("0000ff");
         out.Load();
-        ASSERT_NE(out.colourImage.get(), nullptr);
-        EXPECT_EQ(objects.GetLayer(kTop), (std::vector<Parts::Object*>{out.capturedImage.get(), out.colourImage.get()}));
-        EXPECT_EQ(out.colourImage->GetAlpha(), 0);
+        ASSERT_NE(out.GetColourImage(), nullptr);
+        EXPECT_EQ(objects.GetLayer(kTop), (std::vector<Parts::Object*>{out.GetCapturedImage(), out.GetColourImage()}));
+        EXPECT_EQ(out.GetColourImage()->GetAlpha(), 0);
         DrawOver(0x00FF00);
         EXPECT_TRUE(PixelIs(512, 288, 0xFF0000));  // the frozen old picture
         EXPECT_EQ(UpdatesToSettle(out), 26);
-        EXPECT_EQ(out.colourImage->GetAlpha(), 255);
+        EXPECT_EQ(out.GetColourImage()->GetAlpha(), 255);
         DrawOver(0x00FF00);
         EXPECT_TRUE(PixelIs(512, 288, 0x0000FF));
         EXPECT_FALSE(out.IsFinished());
@@ -394,14 +394,14 @@ TEST_F(Transitions, TheColourFadesRunTenAFrameAndTheirEndFinishesThemAtOnce) {
         ColorFadeInExchangeEffect in;
         in.SetColor("FFFFFF");
         in.Load();
-        EXPECT_EQ(objects.GetLayer(kTop), (std::vector<Parts::Object*>{in.colourImage.get()}));
+        EXPECT_EQ(objects.GetLayer(kTop), (std::vector<Parts::Object*>{in.GetColourImage()}));
         DrawOver(0x00FF00);
         EXPECT_TRUE(PixelIs(512, 288, 0xFFFFFF));
         in.Update();
-        EXPECT_EQ(in.colourImage->GetAlpha(), 245);
+        EXPECT_EQ(in.GetColourImage()->GetAlpha(), 245);
         EXPECT_EQ(UpdatesToSettle(in), 25);
         for (int i = 0; i < 5; ++i) in.Update();
-        EXPECT_EQ(in.colourImage->GetAlpha(), 0);
+        EXPECT_EQ(in.GetColourImage()->GetAlpha(), 0);
         DrawOver(0x00FF00);
         EXPECT_TRUE(PixelIs(512, 288, 0x00FF00));
         EXPECT_FALSE(in.IsFinished());
@@ -441,8 +441,8 @@ TEST_F(Transitions, UnloadRunsTwiceAndClearedLayersLeaveThePicturesToTheTransiti
             t->Unload();
             t->ExchangeEffect::Unload();
             t->ExchangeEffect::Unload();
-            EXPECT_EQ(t->capturedImage, nullptr);
-            EXPECT_EQ(t->capturedBoard, nullptr);
+            EXPECT_EQ(t->GetCapturedImage(), nullptr);
+            EXPECT_EQ(t->GetCapturedBoard(), nullptr);
             EXPECT_EQ(objects.CountOnLayer(kTop), 0u);
         }  // the destructor's Unloads find nothing left
         {
@@ -450,7 +450,7 @@ TEST_F(Transitions, UnloadRunsTwiceAndClearedLayersLeaveThePicturesToTheTransiti
             std::unique_ptr<ExchangeEffect> t(ExchangeEffect::Make(kind, "ff0000"));
             t->Load();
             objects.ClearAllLayers();
-            EXPECT_NE(t->capturedImage, nullptr);
+            EXPECT_NE(t->GetCapturedImage(), nullptr);
             t->Update();
         }
         EXPECT_EQ(objects.CountOnLayer(kTop), 0u);

@@ -114,7 +114,7 @@ TEST_F(ShakeFlashFade, AShakeSkipsTheCharacterFadingOutAndEndsExactlyAtRest) {
     ASSERT_NE(effects.CreateEffect("ShakeEffect", kLeft, ""), nullptr);
     auto* shake = Only<Effect::ShakeEffect>();
     ASSERT_NE(shake, nullptr);
-    EXPECT_EQ(shake->kind, QuarnEffect::ManagerKind);
+    EXPECT_EQ(shake->GetKind(), QuarnEffect::ManagerKind);
 
     std::vector<int> offsets;
     for (int frame = 0; frame < Effect::ShakeEffect::Frames; ++frame) {
@@ -250,7 +250,7 @@ TEST_F(ShakeFlashFade, TheFlashesRiseAndFallInEightFramesInTheirColour) {
         ASSERT_NE(effects.CreateEffect(c.cls, "", c.argument), nullptr);
         auto* flash = Only<Effect::PlainFlash>();
         ASSERT_NE(flash, nullptr);
-        EXPECT_EQ(flash->kind, QuarnEffect::ManagerKind);
+        EXPECT_EQ(flash->GetKind(), QuarnEffect::ManagerKind);
         Drawing::TextureBoard* board = flash->GetBoard();
         ASSERT_NE(board, nullptr);
         EXPECT_EQ(board->vertex->colour & 0xFFFFFF, static_cast<std::int32_t>(c.rgb));
@@ -283,7 +283,7 @@ TEST_F(ShakeFlashFade, TheRedBlinkPulsesEverySeventyFourFramesOverTheWholeScreen
     ASSERT_NE(effects.CreateEffect("RedBlinkEffect", kEffectLayer, ""), nullptr);
     auto* blink = Only<Effect::RedBlinkEffect>();
     ASSERT_NE(blink, nullptr);
-    EXPECT_EQ(blink->kind, QuarnEffect::LayerKind);
+    EXPECT_EQ(blink->GetKind(), QuarnEffect::LayerKind);
     ASSERT_EQ(screen.GetLayer(QuarnEffect::DefaultLayer), (std::vector<Parts::Object*>{blink}));
     Drawing::TextureBoard* board = blink->GetBoard();
     ASSERT_NE(board, nullptr);

@@ -126,7 +126,7 @@ TEST_F(SpriteEffects, HitAnimationsStandOverTheirStandingPicture) {
         SCOPED_TRACE(std::string(c.cls) + " " + c.position);
         auto* fx = dynamic_cast<Effect::HitEffect*>(manager->CreateEffect(c.cls, c.position, "ignored"));
         ASSERT_NE(fx, nullptr);
-        EXPECT_EQ(fx->kind, Effect::QuarnEffect::LayerKind);
+        EXPECT_EQ(fx->GetKind(), Effect::QuarnEffect::LayerKind);
         EXPECT_TRUE(OnEffectLayer(fx));
         ASSERT_EQ(fx->GetSprites().size(), 1u);
         const EffectSprite& s = *fx->GetSprites().front();
@@ -230,7 +230,7 @@ TEST_F(SpriteEffects, ConfettiPiecesStartAboveTheScreenAtTheirDepth) {
     AddAnimation("kami02", 32, 32, 4);
     auto* fx = dynamic_cast<Effect::PaperEffect*>(manager->CreateEffect("PaperEffect", "", ""));
     ASSERT_NE(fx, nullptr);
-    EXPECT_EQ(fx->kind, Effect::QuarnEffect::LayerKind);
+    EXPECT_EQ(fx->GetKind(), Effect::QuarnEffect::LayerKind);
     ASSERT_EQ(fx->GetSprites().size(), 150u);
     const std::set<std::uint32_t> colours(std::begin(Effect::PaperEffect::kColours),
                                           std::end(Effect::PaperEffect::kColours));
@@ -448,7 +448,7 @@ TEST_F(SpriteEffects, GatheringCrowsComeFromTheEdgesAndStartOneAfterAnother) {
     for (const char* name : Effect::kCrowAnimations) AddAnimation(name, 128, 128, 4);
     auto* fx = dynamic_cast<Effect::CrowEffect*>(manager->CreateEffect("CrowEffect", "", ""));
     ASSERT_NE(fx, nullptr);
-    EXPECT_EQ(fx->kind, Effect::QuarnEffect::ManagerKind);
+    EXPECT_EQ(fx->GetKind(), Effect::QuarnEffect::ManagerKind);
     EXPECT_EQ(fx->GetTargetX(), 512);
     EXPECT_EQ(fx->GetTargetY(), 288);
     const platform::Rect& r = fx->GetStopRect();
@@ -560,7 +560,7 @@ TEST_F(SpriteEffects, ScatteringCrowsBurstUpwardAndEndInTheir64thFrame) {
     for (const char* name : Effect::kCrowAnimations) AddAnimation(name, 64, 64, 4);
     auto* fx = dynamic_cast<Effect::CrowFlyEffect*>(manager->CreateEffect("CrowFlyEffect", "立ち絵左", ""));
     ASSERT_NE(fx, nullptr);
-    EXPECT_EQ(fx->kind, Effect::QuarnEffect::LayerKind);
+    EXPECT_EQ(fx->GetKind(), Effect::QuarnEffect::LayerKind);
     EXPECT_TRUE(OnEffectLayer(fx));
     const int speed = fx->GetSpeed();
     EXPECT_GE(speed, 14);

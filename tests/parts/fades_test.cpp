@@ -68,13 +68,13 @@ TEST(ColorBoardFade, InByThirtyTwoAndOutUntilDeleted) {
     LogicBoards boards;
     CurrentManager cm;
     auto* c = new ColorBoard;
-    c->board = boards.Make(1024, 576, 0);
-    c->state = ColorBoard::FadingIn;
+    c->SetBoard(boards.Make(1024, 576, 0));
+    c->SetState(ColorBoard::FadingIn);
     cm.manager.AddObject(19, c);
     EXPECT_EQ(AlphaSteps(*c, 8), (std::vector<int>{32, 64, 96, 128, 160, 192, 224, 255}));
-    EXPECT_EQ(c->state, ColorBoard::Shown);
+    EXPECT_EQ(c->GetState(), ColorBoard::Shown);
 
-    c->state = ColorBoard::FadingOut;
+    c->SetState(ColorBoard::FadingOut);
     std::vector<int> seen;
     for (int i = 0; i < 8; ++i) {
         ASSERT_EQ(cm.manager.CountOnLayer(19), 1u) << i;
@@ -90,27 +90,27 @@ TEST(ColorBoardFade, BlackAndBoardless) {
     LogicBoards boards;
     ColorBoard c;
     c.Update();  // no board: nothing
-    c.board = boards.Make();
+    c.SetBoard(boards.Make());
     c.SetBlack();
-    EXPECT_EQ(c.board->vertex->colour & 0xFFFFFF, 0);
+    EXPECT_EQ(c.GetBoard()->vertex->colour & 0xFFFFFF, 0);
     c.Unload();
-    EXPECT_EQ(c.board, nullptr);
+    EXPECT_EQ(c.GetBoard(), nullptr);
 }
 
 TEST(EventImageFade, SixteenAFrameAndDeletedAtZero) {
     LogicBoards boards;
     CurrentManager cm;
     auto* e = new EventImage;
-    e->board = boards.Make(1024, 576, 0);
-    e->state = EventImage::FadingIn;
+    e->SetBoard(boards.Make(1024, 576, 0));
+    e->SetState(EventImage::FadingIn);
     cm.manager.AddObject(14, e);
     auto in = AlphaSteps(*e, 16);
     EXPECT_EQ(in[0], 16);
     EXPECT_EQ(in[14], 240);
     EXPECT_EQ(in[15], 255);
-    EXPECT_EQ(e->state, EventImage::Shown);
+    EXPECT_EQ(e->GetState(), EventImage::Shown);
 
-    e->state = EventImage::FadingOut;
+    e->SetState(EventImage::FadingOut);
     int frames = 0;
     while (cm.manager.CountOnLayer(14) == 1 && frames < 100) {
         cm.manager.UpdateAll();
@@ -127,9 +127,9 @@ TEST(EventImageFade, EndsOnItsOwnManagerWhileAnotherIsCurrent) {
     CurrentManager front;
     ObjectManager behind;
     auto* e = new EventImage;
-    e->board = boards.Make(64, 64, 0);
+    e->SetBoard(boards.Make(64, 64, 0));
     e->SetAlpha(16);
-    e->state = EventImage::FadingOut;
+    e->SetState(EventImage::FadingOut);
     behind.AddObject(14, e);
     behind.UpdateAll();
     EXPECT_EQ(behind.CountOnLayer(14), 0);
@@ -171,28 +171,28 @@ TEST(Indicators, CycleTheirFramesEveryHundredMilliseconds) {
     Parts::SkipIcon skipIcon;
     autoIcon.Load();
     skipIcon.Load();
-    ASSERT_EQ(autoIcon.animation.FrameCount(), 6u);
-    ASSERT_EQ(skipIcon.animation.FrameCount(), 4u);
-    EXPECT_EQ(autoIcon.animation.x, 965);
-    EXPECT_EQ(autoIcon.animation.y, 1);
+    ASSERT_EQ(autoIcon.GetAnimation().FrameCount(), 6u);
+    ASSERT_EQ(skipIcon.GetAnimation().FrameCount(), 4u);
+    EXPECT_EQ(autoIcon.GetAnimation().x, 965);
+    EXPECT_EQ(autoIcon.GetAnimation().y, 1);
     std::vector<int> a, s;
     for (int i = 0; i < 7; ++i) {
         clock.Advance(100);
         autoIcon.Update();
         skipIcon.Update();
-        a.push_back(autoIcon.animation.frame);
-        s.push_back(skipIcon.animation.frame);
+        a.push_back(autoIcon.GetAnimation().frame);
+        s.push_back(skipIcon.GetAnimation().frame);
     }
     EXPECT_EQ(a, (std::vector<int>{1, 2, 3, 4, 5, 0, 1}));
     EXPECT_EQ(s, (std::vector<int>{1, 2, 3, 0, 1, 2, 3}));
     // Not updated for a while: one frame at the first update at least 100 ms after the last.
     clock.Advance(1000);
     skipIcon.Update();
-    EXPECT_EQ(skipIcon.animation.frame, 0);
+    EXPECT_EQ(skipIcon.GetAnimation().frame, 0);
     skipIcon.Update();
-    EXPECT_EQ(skipIcon.animation.frame, 0);
+    EXPECT_EQ(skipIcon.GetAnimation().frame, 0);
     // No sheet: nothing to draw, no fault.
-    EXPECT_TRUE(autoIcon.stillBoards.empty());
+    EXPECT_TRUE(autoIcon.GetStillBoards().empty());
     autoIcon.Draw();
     autoIcon.Unload();
 }

@@ -30,14 +30,14 @@ protected:
 TEST_F(MovieBoardTest, ShowsTheMovieSilentlyAndLoops) {
     Parts::MovieBoard m;
     m.OpenNamed("bg");
-    ASSERT_NE(m.board, nullptr);
-    ASSERT_NE(m.renderer.basicAudio, nullptr);
-    EXPECT_EQ(m.renderer.basicAudio->GetVolume(), platform::audio::kVolumeSilent);
-    m.renderer.mediaControl->Run();
+    ASSERT_NE(m.GetBoard(), nullptr);
+    ASSERT_NE(m.GetRenderer().basicAudio, nullptr);
+    EXPECT_EQ(m.GetRenderer().basicAudio->GetVolume(), platform::audio::kVolumeSilent);
+    m.GetRenderer().mediaControl->Run();
     clock.Advance(50);
     // The decode thread hands over the first frame (the bound is for failures only).
-    ASSERT_TRUE(m.renderer.GetPlayer().WaitForFrames(1, 20000));
-    ASSERT_GT(m.renderer.writerFilter->framesWritten, 0u);
+    ASSERT_TRUE(m.GetRenderer().GetPlayer().WaitForFrames(1, 20000));
+    ASSERT_GT(m.GetRenderer().writerFilter->framesWritten, 0u);
     BeginFrame(0xFFFFFF);
     m.Draw();
     EndFrame();
@@ -46,13 +46,13 @@ TEST_F(MovieBoardTest, ShowsTheMovieSilentlyAndLoops) {
     EXPECT_GT(Pixel(512, 500) & 0xFF, 200u);
 
     clock.Advance(5000);
-    ASSERT_TRUE(m.renderer.GetPlayer().WaitForEnd(20000));
-    ASSERT_TRUE(m.renderer.writerFilter->IsEndOfStreamDelivered());
+    ASSERT_TRUE(m.GetRenderer().GetPlayer().WaitForEnd(20000));
+    ASSERT_TRUE(m.GetRenderer().writerFilter->IsEndOfStreamDelivered());
     m.Update();  // at its stop time: back to the start
-    EXPECT_LT(m.renderer.mediaPosition->GetCurrentPosition(), m.renderer.mediaPosition->GetStopTime());
+    EXPECT_LT(m.GetRenderer().mediaPosition->GetCurrentPosition(), m.GetRenderer().mediaPosition->GetStopTime());
     m.Unload();
-    EXPECT_EQ(m.board, nullptr);
-    EXPECT_EQ(m.renderer.mediaControl, nullptr);
+    EXPECT_EQ(m.GetBoard(), nullptr);
+    EXPECT_EQ(m.GetRenderer().mediaControl, nullptr);
 }
 
 // A background loops for ever, also in Matroska, the container of the demo's movies, whose
@@ -64,14 +64,14 @@ TEST_F(MovieBoardTest, FramesKeepComingOverSeveralLoops) {
     ASSERT_TRUE(testsupport::EncodeMovie(dir.Disk() + "/Resource/Movie/night.dat", params));
     Parts::MovieBoard m;
     m.OpenNamed("night");
-    ASSERT_NE(m.board, nullptr);
-    m.renderer.mediaControl->Run();
-    const platform::movie::Player& player = m.renderer.GetPlayer();
+    ASSERT_NE(m.GetBoard(), nullptr);
+    m.GetRenderer().mediaControl->Run();
+    const platform::movie::Player& player = m.GetRenderer().GetPlayer();
     for (int loop = 1; loop <= 4; ++loop) {
         SCOPED_TRACE(loop);
         clock.Advance(1000);  // the whole movie and more
         ASSERT_TRUE(player.WaitForEnd(20000));
-        EXPECT_EQ(m.renderer.writerFilter->framesWritten, 6u * loop);
+        EXPECT_EQ(m.GetRenderer().writerFilter->framesWritten, 6u * loop);
         m.Update();  // at its end: back to the start
         EXPECT_FALSE(player.EndOfStream());
     }
@@ -81,12 +81,12 @@ TEST_F(MovieBoardTest, MissingOrUnsafeNamesGiveNoBoard) {
     for (const char* name : {"missing", "..\\bg", "sub\\bg", "c:bg", ""}) {
         Parts::MovieBoard m;
         m.OpenNamed(name);
-        EXPECT_EQ(m.board, nullptr) << name;
-        EXPECT_EQ(m.renderer.mediaControl, nullptr) << name;
+        EXPECT_EQ(m.GetBoard(), nullptr) << name;
+        EXPECT_EQ(m.GetRenderer().mediaControl, nullptr) << name;
         m.Update();
         m.Draw();
     }
     Parts::MovieBoard empty;
     empty.Open("");
-    EXPECT_EQ(empty.board, nullptr);
+    EXPECT_EQ(empty.GetBoard(), nullptr);
 }

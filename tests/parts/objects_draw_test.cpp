@@ -258,9 +258,9 @@ TEST_F(ObjectsDraw, BoardImageDrawsItsFrameRectangleAtItsPosition) {
 TEST_F(ObjectsDraw, ColorBoardCoversTheScreenHeight) {
     Parts::ColorBoard c;
     c.CreateBoard(100);
-    ASSERT_NE(c.board, nullptr);
+    ASSERT_NE(c.GetBoard(), nullptr);
     c.SetBlack();
-    c.x = 20;
+    c.SetPosition(20, 0);
     DrawOne(c);
     EXPECT_TRUE(PixelIs(20, 0, 0x000000));
     EXPECT_TRUE(PixelIs(119, 575, 0x000000));

@@ -75,8 +75,8 @@ BoardImages* MakeBackground(LogicBoards& boards, const std::string& name, std::u
 EventImage* MakeEvent(LogicBoards& boards, const std::string& name, int state) {
     auto* e = new EventImage;
     e->name = name;
-    e->board = boards.Make(1024, 576, 0);
-    e->state = state;
+    e->SetBoard(boards.Make(1024, 576, 0));
+    e->SetState(state);
     return e;
 }
 

@@ -26,6 +26,7 @@
 #include "scenes/opening/LogoScene.h"
 #include "scenes/QuarnESceneManager.h"
 #include "scenes/savedata/SaveManager.h"
+#include "scenes/savedata/save_progress_test_hooks.h"
 #include "scenes/SceneFixture.h"
 #include "scenes/opening/TitleScene.h"
 #include "textbox/SceneBack.h"
@@ -127,8 +128,8 @@ TEST(EngineSceneManager, ShutdownEndsTheQuickSavesAndWritesTheSystemFileTheNextS
         Variable::Preference::GetInstance()->MessageSpeed = 0;
         Variable::SystemVariableManager::GetInstance()->Ints.Add("既読フラグ", 9);
         Scenario::AlreadyReadTextManager::GetInstance()->Apply({{"s01", {{4, 1}}}});
-        IO::SaveManager::lastSavedSlot = 5;
-        IO::SaveManager::nextQuickSlot = 150;
+        IO::test::SetLastSavedSlot(5);
+        IO::test::SetNextQuickSlot(150);
         engine.Shutdown();
     }
     EXPECT_TRUE(std::filesystem::exists(user + "/system.hlc"));
@@ -136,8 +137,8 @@ TEST(EngineSceneManager, ShutdownEndsTheQuickSavesAndWritesTheSystemFileTheNextS
     EXPECT_FALSE(std::filesystem::exists(user + "/c7.hlc"));
     for (const char* name : {"64.hlci", "05.hlc", "05.hlci"}) EXPECT_TRUE(std::filesystem::exists(user + "/" + name));
 
-    IO::SaveManager::lastSavedSlot = -1;
-    IO::SaveManager::nextQuickSlot = 150;
+    IO::test::SetLastSavedSlot(-1);
+    IO::test::SetNextQuickSlot(150);
     {
         QuarnESceneManager engine;
         engine.Initialize();
@@ -146,11 +147,11 @@ TEST(EngineSceneManager, ShutdownEndsTheQuickSavesAndWritesTheSystemFileTheNextS
         Variable::SystemVariableManager::GetInstance()->Ints.GetInt("既読フラグ", flag);
         EXPECT_EQ(flag, 9);
         EXPECT_TRUE(Scenario::AlreadyReadTextManager::GetInstance()->IsRead("s01", 4));
-        EXPECT_EQ(IO::SaveManager::lastSavedSlot, 5);
-        EXPECT_EQ(IO::SaveManager::nextQuickSlot, 100);  // the ring ended with the last session
+        EXPECT_EQ(IO::SaveManager::Progress().LastSavedSlot(), 5);
+        EXPECT_EQ(IO::SaveManager::Progress().NextQuickSlot(), 100);  // the ring ended with the last session
         engine.Shutdown();
     }
-    IO::SaveManager::lastSavedSlot = -1;
+    IO::test::SetLastSavedSlot(-1);
     Scenes::Scene::SetTitleSceneFactory(nullptr);
 }
 

@@ -251,7 +251,7 @@ TEST_F(SceneDrawing, TheTitleShowsItsBackgroundAndRevealsItsPanelsFromTheDemoArc
     frame();
     EXPECT_TRUE(PixelIs(300, 200, Rgb(*background, 300, 200), 2));
     EXPECT_TRUE(PixelIs(610, 400, Rgb(*background, 610, 400), 2)) << "a panel shows before it is revealed";
-    for (int i = 0; i < 100 && title->introState != Scenes::TitleScene::MenuActive; ++i) frame();
+    for (int i = 0; i < 100 && title->GetIntroState() != Scenes::TitleScene::MenuActive; ++i) frame();
     frame();
     EXPECT_TRUE(PixelIs(610, 400, Rgb(*sheet, 610 - 589, 400 - 250 + 40), 2));
     EXPECT_TRUE(PixelIs(300, 200, Rgb(*background, 300, 200), 2));

@@ -289,7 +289,7 @@ public:
                       }))
             return false;
         Scenes::TitleScene* title = Current<Scenes::TitleScene>();
-        if (!RunUntil([&] { return title->introState == Scenes::TitleScene::MenuActive; }, 300)) return false;
+        if (!RunUntil([&] { return title->GetIntroState() == Scenes::TitleScene::MenuActive; }, 300)) return false;
         return Frames(30);
     }
     // A click on the title's menu item, on the point of its region nearest the region's middle
@@ -297,7 +297,7 @@ public:
     bool ClickTitleItem(int item) {
         Scenes::TitleScene* title = Current<Scenes::TitleScene>();
         if (!title) return false;
-        if (!RunUntil([&] { return title->introState == Scenes::TitleScene::MenuActive; }, 300)) return false;
+        if (!RunUntil([&] { return title->GetIntroState() == Scenes::TitleScene::MenuActive; }, 300)) return false;
         std::vector<std::pair<int, int>> inside;
         long sx = 0, sy = 0;
         for (int y = 0; y < Height; y += 4)

@@ -114,7 +114,7 @@ private:
             if (Parts::MessageBoxDialog* question = DemoRoad::OpenQuestion()) {
                 road_.Click(question->yesButton);
             } else if (onScreen_ == 30) {
-                road_.Click(*save->slots[0]);
+                road_.Click(*save->GetSlots()[0]);
             } else if (onScreen_ == 40) {
                 savedSlot = std::filesystem::exists(UserFolder() + "/00.hlc");
                 Control::QuarnControl* back = DemoRoad::FindControl(Scenes::SlotPagesScene::ReturnName);
@@ -126,7 +126,7 @@ private:
         } else if (kind == "calendar") {
             // A click counts only once the new day has faded in.
             auto* calendar = road_.Current<Scenes::CalendarScene>();
-            if (calendar->phase == Scenes::CalendarScene::WaitingForPlayer && onScreen_ % 20 == 0)
+            if (calendar->GetPhase() == Scenes::CalendarScene::WaitingForPlayer && onScreen_ % 20 == 0)
                 road_.Click(512, 288);
             else
                 road_.Frames(1);

@@ -109,8 +109,7 @@ void HistoryScene::Load() {
     auto panel = std::make_unique<Parts::ColorBoard>();
     panel->CreateBoard(841);
     panel->SetAlpha(128);
-    panel->x = 108;
-    panel->y = 0;
+    panel->SetPosition(108, 0);
     objects.AddObject(0, std::move(panel));
 
     for (const Picture& p : kPictures) {

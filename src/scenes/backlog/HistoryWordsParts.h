@@ -80,6 +80,18 @@ public:
     // The 392 x 120 cell of a plate in the plate sheet.
     static void PlateCell(int plate, int& x, int& y);
 
+    // What the row holds, read-only (tests look inside through these).
+    const std::vector<Drawing::TextureBoard*>& GetBoards() const { return boards; }
+    const std::vector<std::unique_ptr<Control::Button>>& GetButtons() const { return buttons; }
+    std::int32_t GetEntryIndex() const { return entryIndex; }
+    Control::Button* GetJumpButton() const { return jumpButton.get(); }
+    const Parts::Text& GetMessage() const { return message; }
+    const Parts::Text& GetSpeakerName() const { return name; }
+    std::int32_t GetPlate() const { return plate; }
+    Control::Button* GetVoiceButton() const { return voiceButton.get(); }
+    std::int32_t GetY() const { return y; }
+
+private:
     std::int32_t x = 0;
     std::int32_t y = 0;
     std::int32_t entryIndex = -1;
@@ -92,7 +104,6 @@ public:
     std::unique_ptr<Control::Button> voiceButton;
     std::unique_ptr<Control::Button> jumpButton;
 
-private:
     void SetNamePlate(int index);
     void SetSpeakerName(const std::string& text);
     void SetMessage(const std::string& text);

@@ -47,6 +47,13 @@ public:
     // The hotspot whose region holds the point, the last of those that do; -1 for none.
     int HitHotspot(int x, int y) const;
 
+    // What the screen holds, read-only (tests look inside through these).
+    Parts::BoardImages* GetHighlight(int i) const { return highlights[i]; }
+    const platform::Region& GetRegion(int i) const { return regions[i]; }
+    // Test hook: a hotspot's region replaced, so a test can make two overlap.
+    void SetRegionForTest(int i, const platform::Region& region) { regions[i] = region; }
+
+private:
     // The lit pictures, the object manager's; null before Load and after Unload.
     Parts::BoardImages* highlights[HotspotCount] = {};
     platform::Region regions[HotspotCount];

@@ -65,6 +65,18 @@ public:
                            int retractedCount, const platform::Point* extendedPoints, int extendedCount,
                            const std::string& sheet);
 
+        // What it holds, read-only (tests look inside through these).
+        const platform::Region& GetExtendedRegion() const { return extendedRegion; }
+        std::int32_t GetHover() const { return hover; }
+        Parts::BoardImages* GetImage() const { return image; }
+        const Control::QuarnControl::Point& GetRestPosition() const { return restPosition; }
+        std::int32_t GetRetracted() const { return retracted; }
+        const platform::Region& GetRetractedRegion() const { return retractedRegion; }
+        const Control::QuarnControl::Point& GetSlideOffset() const { return slideOffset; }
+
+    private:
+        // The menu enables the tabs and reads which one is out or hovered.
+        friend class SpecialMenuScene;
         std::int32_t retracted = 1;
         platform::Point slideOffset;
         platform::Point restPosition;
@@ -95,6 +107,7 @@ public:
     // section without a screen opens nothing.
     void OpenSection(int section);
 
+    // What the screen holds, read-only (tests look inside through these).
     const std::vector<Bookmarker*>& GetTabs() const { return tabs_; }  // on the tab layer, which owns them
 
 private:

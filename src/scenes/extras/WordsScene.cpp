@@ -369,8 +369,7 @@ void WordsScene::OnControlEvent(Control::QuarnControl* sender, int event) {
     if (name.size() >= prefix.size() + 2 && name.compare(0, prefix.size(), prefix) == 0) {
         int category = 0;
         if (std::sscanf(name.c_str() + name.size() - 2, "%02d", &category) != 1) return;
-        currentCategory = category;
-        ShowCategory();
+        ChooseCategory(category);
     } else if (name == TitleButtonName) {
         Parts::MessageBoxDialog::ShowMessageBox(TitleQuestionText, TitleQuestionId, this);
     } else if (name == ReturnButtonName) {
@@ -378,6 +377,11 @@ void WordsScene::OnControlEvent(Control::QuarnControl* sender, int event) {
     } else if (name == EndButtonName) {
         if (App::IMessageHub* hub = App::IMessageHub::Current()) hub->PostMessage(App::WM_CLOSE, 0, 0);
     }
+}
+
+void WordsScene::ChooseCategory(int category) {
+    currentCategory = category;
+    ShowCategory();
 }
 
 void WordsScene::OnMessageBoxResult(const std::string& id, int result) { Scene::OnMessageBoxResult(id, result); }

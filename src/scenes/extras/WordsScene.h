@@ -74,6 +74,18 @@ public:
             return platform::Rect{x, y, x + RowWidth, y + RowHeight}.Contains(px, py);
         }
 
+        // What it holds, read-only (tests look inside through these).
+        std::int32_t GetHovered() const { return hovered; }
+        std::int32_t GetSelected() const { return selected; }
+        std::int32_t GetShown() const { return shown; }
+        const Tips::TipsManager::Tip* GetTip() const { return tip; }
+        const Parts::Text& GetWord() const { return word; }
+        std::int32_t GetX() const { return x; }
+        std::int32_t GetY() const { return y; }
+
+    private:
+        // The screen lays its rows out and selects them.
+        friend class WordsScene;
         const Tips::TipsManager::Tip* tip;
         std::int32_t x = 0;
         std::int32_t y = 0;
@@ -97,6 +109,13 @@ public:
         void Load() override;
         void Draw() override;
 
+        // What it holds, read-only (tests look inside through these).
+        const Parts::Text& GetDescription() const { return description; }
+        const Parts::Text& GetWord() const { return word; }
+
+    private:
+        // The screen writes the chosen word into it.
+        friend class WordsScene;
         Parts::Text word;
         Parts::Text description;
     };
@@ -119,6 +138,8 @@ public:
     // The current category's list, with its index button lit; a category without a button
     // changes nothing.
     void ShowCategory();
+    // The category chosen, as its index button chooses it, and shown.
+    void ChooseCategory(int category);
     // New rows for the category's words, the first selected, and the scroll bar for them.
     void BuildList();
     // Shows the ten rows from the scroll bar's value on.
@@ -129,6 +150,15 @@ public:
 
     static std::string SheetPath();
 
+    // What the screen holds, read-only (tests look inside through these).
+    std::int32_t GetCurrentCategory() const { return currentCategory; }
+    const DetailItem& GetDetail() const { return detail; }
+    const std::map<int, Control::Button*>& GetIndexButtons() const { return indexButtons; }
+    const std::vector<ListItem*>& GetRows() const { return rows; }
+    const Control::ScrollBar& GetScrollBar() const { return scrollBar; }
+    ListItem* GetSelectedRow() const { return selectedRow; }
+
+private:
     std::int32_t currentCategory = 0;
     std::int32_t lastScrollValue = 0;
     std::map<int, Control::Button*> indexButtons;  // on the layer, which owns them
@@ -138,7 +168,6 @@ public:
     std::vector<const Tips::TipsManager::Tip*> tips;
     DetailItem detail;
 
-private:
     void DeleteRows();
 };
 

@@ -66,6 +66,14 @@ public:
     using Scene::OnControlEvent;
     void OnControlEvent(Control::QuarnControl* sender, int event) override;
 
+    // What the screen holds, read-only (tests look inside through these).
+    Control::TextEdit* GetFamilyNameField() const { return familyNameField; }
+    const Drawing::TextureBoardMover& GetFirstMover() const { return firstMover; }
+    const Drawing::ImageFader& GetFormFader() const { return formFader; }
+    Control::TextEdit* GetGivenNameField() const { return givenNameField; }
+    const Drawing::TextureBoardMover& GetSecondMover() const { return secondMover; }
+
+private:
     // Owned by the layers; null until Load and after Unload.
     Control::TextEdit* familyNameField = nullptr;
     Control::TextEdit* givenNameField = nullptr;
@@ -74,7 +82,6 @@ public:
     Drawing::TextureBoardMover firstMover;
     Drawing::TextureBoardMover secondMover;
 
-private:
     Control::TextEdit* AddField(const char* name, int x, int y);
     Control::Button* AddButton(const char* name, int x, int y, int width, int height, const int cells[3][2],
                                const std::string& clickSound);

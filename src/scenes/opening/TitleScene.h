@@ -15,6 +15,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -95,6 +96,21 @@ public:
     // hold region; -1 for none.
     int HitItem(int hovered, int x, int y) const;
 
+    // What the screen shows, for the tests and the drivers that wait on it.
+    std::int32_t GetIntroState() const { return introState; }
+    std::int32_t GetRevealIndex() const { return revealIndex; }
+    std::int32_t GetHoveredItem() const { return hoveredItem; }
+    std::size_t GetMoverCount() const { return movers.size(); }
+    const Parts::BoardImages* GetPanel(int item) const { return panels.at(item); }
+    const Parts::BoardImages* GetTab(int item) const { return tabs.at(item); }
+    // Where an item's panel and tab stand while it is not hovered.
+    platform::Point GetPanelPosition(int item) const { return panelPositions[item]; }
+    platform::Point GetTabPosition(int item) const { return tabPositions[item]; }
+    const Control::Button& GetMenuButton(int item) const { return *buttons[item]; }
+    // When the 130 s to the attract movie began.
+    platform::clock::Millis GetIdleStart() const { return idleStart; }
+
+private:
     std::int32_t introState = SlidingIn;
     std::int32_t revealIndex = ItemCount - 1;
     std::int32_t revealCounter = RevealInterval;
@@ -110,7 +126,6 @@ public:
     std::array<Control::Button*, ItemCount> buttons{};
     platform::clock::Millis idleStart = 0;
 
-private:
     void AddMenuButton(int item);
     void StepIntro();
     void RevealMenuItems();

@@ -28,9 +28,17 @@
 
 namespace IO {
 
-std::int32_t SaveManager::lastSavedSlot = -1;
-std::int32_t SaveManager::nextQuickSlot = SaveManager::FirstQuickSlot;
-std::int32_t SaveManager::backSceneCounter = -1;
+SaveProgress SaveManager::progress;
+
+const SaveProgress& SaveManager::Progress() { return progress; }
+
+void SaveProgress::SlotSaved(int slot) {
+    if (slot < SaveManager::SlotCount) {
+        lastSavedSlot = slot;
+    } else {
+        nextQuickSlot = slot + 1 >= SaveManager::QuickSlotEnd ? SaveManager::FirstQuickSlot : slot + 1;
+    }
+}
 
 namespace {
 
@@ -306,11 +314,7 @@ bool SaveManager::SaveToSlot(int slot, Scenes::Scene* scene) {
                                      platform::files::Access::OwnerOnly)) {
         return false;
     }
-    if (slot < SlotCount) {
-        lastSavedSlot = slot;
-    } else {
-        nextQuickSlot = slot + 1 >= QuickSlotEnd ? FirstQuickSlot : slot + 1;
-    }
+    progress.SlotSaved(slot);
     return true;
 }
 
@@ -334,6 +338,12 @@ bool SaveManager::ReadSlotHeader(int slot, Data& header) {
     }
 }
 
+std::int32_t SaveManager::VerifiedLastSavedSlot() {
+    Data header;
+    if (progress.LastSavedSlot() >= 0 && !ReadSlotHeader(progress.LastSavedSlot(), header)) progress.ForgetLastSaved();
+    return progress.LastSavedSlot();
+}
+
 bool SaveManager::LoadSlot(int slot, Data& header, Scenes::Scene* scene) {
     return RestoreState(header, SlotFileName(slot), FileManager::GetUserFolder(), scene, true);
 }
@@ -346,7 +356,7 @@ bool SaveManager::CanLoadBackScene(int index) {
 
 bool SaveManager::PushBackScene(Scenes::Scene* scene) {
     // The number is taken first: backlog entry i and state i stay together whatever happens.
-    const std::int32_t number = ++backSceneCounter;
+    const std::int32_t number = progress.TakeBackSceneNumber();
     const std::string folder = SceneBackPath();
     if (!platform::files::CreateDirectory(folder, 0700)) return false;
     return WriteSaveFile(folder, SlotFileName(number), scene, false);
@@ -363,7 +373,7 @@ void SaveManager::ClearBackScenes() {
             platform::files::DeleteFile(folder + name);
         }
     }
-    backSceneCounter = -1;
+    progress.RestartBackScenes();
 }
 
 void SaveManager::InstallSceneBackHook(Scenes::SceneManager* manager) {

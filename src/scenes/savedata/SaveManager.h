@@ -16,7 +16,8 @@
 // checks every record of a file before it applies any; a truncated or damaged file changes
 // nothing in the running game and reports failure.
 //
-// No instance: static operations and fields, main thread only.
+// No instance: static operations, main thread only; what they keep between calls is one
+// SaveProgress.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +33,9 @@ class SceneManager;
 }
 
 namespace IO {
+
+class SaveProgress;
+struct SaveProgressTestAccess;
 
 class SaveManager {
 public:
@@ -77,12 +81,12 @@ public:
         std::int32_t icon = 0;  // picture of the slot: 1, 3, 5, 7 or 11
     };
 
-    // The slot 0..99 saved last, -1 for none; kept in the system file.
-    static std::int32_t lastSavedSlot;
-    // The quick slot the next quick save writes, 100..199; kept in the system file.
-    static std::int32_t nextQuickSlot;
-    // The number of the last scene-back state written, -1 for none.
-    static std::int32_t backSceneCounter;
+    // Where saving stands (the last saved slot, the quick ring, the scene-back numbering); only
+    // the save manager's operations move it.
+    static const SaveProgress& Progress();
+    // The last saved slot once its header has been read: a slot whose header cannot be read is
+    // forgotten (-1), so no page marks a save that is not there.
+    static std::int32_t VerifiedLastSavedSlot();
 
     // "%02x" of the slot + ".hlc", and the thumbnail's full path ("%02x" + ".hlci").
     static std::string SlotFileName(int slot);
@@ -161,6 +165,53 @@ public:
     static bool LastSystemWriteFailed();
     // Back to a fresh session's state: no file refused, nothing to say, no failure said (tests).
     static void ResetSystemFileState();
+
+private:
+    friend struct SaveProgressTestAccess;
+    static SaveProgress progress;
+};
+
+// The save manager's progress between its operations. The system file keeps the two slots (the
+// last saved slot, then the next quick slot, each a 32-bit value); the scene-back counter lives
+// only as long as the states it numbers.
+class SaveProgress {
+public:
+    // The two slots as the system file holds them.
+    struct Slots {
+        std::int32_t lastSavedSlot = -1;
+        std::int32_t nextQuickSlot = SaveManager::FirstQuickSlot;
+    };
+
+    SaveProgress() = default;
+    SaveProgress(std::int32_t lastSaved, std::int32_t nextQuick, std::int32_t backScenes)
+        : lastSavedSlot(lastSaved), nextQuickSlot(nextQuick), backSceneCounter(backScenes) {}
+
+    // The slot 0..99 saved last, -1 for none.
+    std::int32_t LastSavedSlot() const { return lastSavedSlot; }
+    // The quick slot the next quick save writes, 100..199.
+    std::int32_t NextQuickSlot() const { return nextQuickSlot; }
+    // The number of the last scene-back state written, -1 for none.
+    std::int32_t BackSceneCounter() const { return backSceneCounter; }
+
+    // A save was written to slot: a numbered slot becomes the last saved one, a quick slot moves
+    // the ring on past it (from 199 back to 100).
+    void SlotSaved(int slot);
+    void ForgetLastSaved() { lastSavedSlot = -1; }
+    void RestartQuickRing() { nextQuickSlot = SaveManager::FirstQuickSlot; }
+    // The number of the next scene-back state, taken whether or not the state is then written.
+    std::int32_t TakeBackSceneNumber() { return ++backSceneCounter; }
+    void RestartBackScenes() { backSceneCounter = -1; }
+
+    // The system file's record: both slots, in that order.
+    void Store(platform::Archive& archive) const;
+    // Reads the record; a slot no file can be named for (a damaged file) reads as its start value.
+    static Slots Read(platform::Archive& archive);
+    void Apply(const Slots& slots);
+
+private:
+    std::int32_t lastSavedSlot = -1;
+    std::int32_t nextQuickSlot = SaveManager::FirstQuickSlot;
+    std::int32_t backSceneCounter = -1;
 };
 
 }  // namespace IO

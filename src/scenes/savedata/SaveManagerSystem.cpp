@@ -32,17 +32,6 @@ std::string Printable(const std::string& enginePath) {
     return disk ? *disk : enginePath;
 }
 
-// A file name is built from each slot number, so a number read from the file that no slot has
-// goes back to the start value.
-std::int32_t CheckedLastSlot(std::int32_t slot) {
-    return slot >= -1 && slot < SaveManager::SlotCount ? slot : -1;
-}
-
-std::int32_t CheckedQuickSlot(std::int32_t slot) {
-    return slot >= SaveManager::FirstQuickSlot && slot < SaveManager::QuickSlotEnd ? slot
-                                                                                    : SaveManager::FirstQuickSlot;
-}
-
 // Opaque black is the transparent colour of every picture the game loads: the thumbnail keeps
 // that rule, so black parts of a scene show the save screen's frame behind them.
 void ApplyBlackKey(std::vector<std::uint8_t>& texels) {
@@ -53,8 +42,29 @@ void ApplyBlackKey(std::vector<std::uint8_t>& texels) {
 
 }  // namespace
 
+void SaveProgress::Store(platform::Archive& archive) const { archive << lastSavedSlot << nextQuickSlot; }
+
+SaveProgress::Slots SaveProgress::Read(platform::Archive& archive) {
+    std::int32_t lastSaved = -1;
+    std::int32_t nextQuick = SaveManager::FirstQuickSlot;
+    archive >> lastSaved >> nextQuick;
+    // A file name is built from each slot number, so a number that no slot has goes back to the
+    // start value.
+    Slots slots;
+    if (lastSaved >= -1 && lastSaved < SaveManager::SlotCount) slots.lastSavedSlot = lastSaved;
+    if (nextQuick >= SaveManager::FirstQuickSlot && nextQuick < SaveManager::QuickSlotEnd) {
+        slots.nextQuickSlot = nextQuick;
+    }
+    return slots;
+}
+
+void SaveProgress::Apply(const Slots& slots) {
+    lastSavedSlot = slots.lastSavedSlot;
+    nextQuickSlot = slots.nextQuickSlot;
+}
+
 void SaveManager::DeleteQuickSaves() {
-    nextQuickSlot = FirstQuickSlot;
+    progress.RestartQuickRing();
     const std::string folder = FileManager::GetUserFolder();
     if (!platform::files::IsDirectory(folder)) return;
     // Only the save files: the quick slots' thumbnails stay where they are.
@@ -118,7 +128,7 @@ bool SaveManager::SaveSystem(std::string* error) {
     platform::Archive archive;
     preference->Serialize(archive);
     systemVariables->Serialize(archive);
-    archive << lastSavedSlot << nextQuickSlot;
+    progress.Store(archive);
     alreadyRead->Serialize(archive);
     std::vector<std::uint8_t> bytes = archive.TakeBytes();
     InvertBytes(bytes.data(), bytes.size());
@@ -179,13 +189,12 @@ bool SaveManager::LoadSystem() {
     // Every record is read before any is applied: a damaged file changes nothing.
     Variable::Preference::Stored settings;
     Variable::SystemVariableManager::Stored systemVariables;
-    std::int32_t lastSlot = -1;
-    std::int32_t quickSlot = FirstQuickSlot;
+    SaveProgress::Slots slots;
     Scenario::AlreadyReadTextManager::Record alreadyRead;
     try {
         settings = Variable::Preference::Read(archive);
         systemVariables = Variable::SystemVariableManager::Read(archive);
-        archive >> lastSlot >> quickSlot;
+        slots = SaveProgress::Read(archive);
         alreadyRead = Scenario::AlreadyReadTextManager::Read(archive);
     } catch (const std::exception& e) {
         return refuse(e.what());
@@ -198,8 +207,7 @@ bool SaveManager::LoadSystem() {
     if (Variable::SystemVariableManager* store = Variable::SystemVariableManager::GetInstance()) {
         store->Apply(std::move(systemVariables));
     }
-    lastSavedSlot = CheckedLastSlot(lastSlot);
-    nextQuickSlot = CheckedQuickSlot(quickSlot);
+    progress.Apply(slots);
     if (Scenario::AlreadyReadTextManager* record = Scenario::AlreadyReadTextManager::GetInstance()) {
         record->Apply(std::move(alreadyRead));
     }

@@ -120,7 +120,7 @@ void PlayDataParts::Load() {
 }
 
 void PlayDataParts::Update() {
-    lastSaved = IO::SaveManager::lastSavedSlot == slotNumber ? 1 : 0;
+    lastSaved = IO::SaveManager::Progress().LastSavedSlot() == slotNumber ? 1 : 0;
     UpdateHover();
     const int previous = hoverState;
     const Control::ControlInput::MouseState mouse = Control::ControlInput::GetMouseState();

@@ -7,8 +7,8 @@
 // (66, 99); Draw moves the whole slot to its own position.
 //
 // The control never reads the disk after Load: the last-saved mark follows
-// IO::SaveManager::lastSavedSlot, which only a save (or the page's own check when it is built)
-// changes.
+// the save manager's last saved slot, which only a save (or the page's own check when it is
+// built) changes.
 #pragma once
 
 #include <array>
@@ -74,6 +74,22 @@ public:
                    std::int32_t headerIcon);
     void SetThumbnailPath(const std::string& path) { thumbnailPath = path; }
     std::string GetThumbnailPath() const { return thumbnailPath; }
+    // The save manager's number of the slot shown.
+    void SetSlotNumber(std::int32_t slot) { slotNumber = slot; }
+    std::int32_t GetSlotNumber() const { return slotNumber; }
+    // What the slot shows, for the tests.
+    std::int32_t GetDate() const { return date; }
+    std::int32_t GetDay() const { return day; }
+    const std::vector<Drawing::TextureBoard*>& GetFixedBoards() const { return fixedBoards; }
+    const std::array<Drawing::TextureBoard*, GlyphCount>& GetGlyphBoards() const { return glyphBoards; }
+    std::int32_t GetHoverState() const { return hoverState; }
+    std::int32_t GetIcon() const { return icon; }
+    Drawing::TextureBoard* GetIconBoard() const { return iconBoard; }
+    std::int32_t GetLastSaved() const { return lastSaved; }
+    Drawing::TextureBoard* GetMarkBoard() const { return markBoard; }
+    const std::array<Drawing::TextureBoard*, 3>& GetNumberBoards() const { return numberBoards; }
+    Drawing::TextureBoard* GetThumbnailBoard() const { return thumbnailBoard; }
+    std::int32_t GetTime() const { return time; }
 
     // Creates the boards; a cell or thumbnail that cannot be made is left out.
     void Load() override;
@@ -91,6 +107,7 @@ public:
     // The icon-table entry drawn.
     int IconEntry() const { return icon >= 0 && icon < IconCount ? icon : EmptyIcon; }
 
+private:
     std::int32_t hoverState = Outside;
     std::int32_t slotNumber = 0;
     std::int32_t day = -1;
@@ -107,7 +124,6 @@ public:
     Drawing::TextureBoard* iconBoard = nullptr;
     Drawing::TextureBoard* markBoard = nullptr;
 
-private:
     void DestroyBoards();
 };
 

@@ -59,6 +59,16 @@ public:
     // Every frame and data board of the row at the alpha.
     static void SetRowAlpha(QuickLoadPlayData* row, std::uint8_t alpha);
 
+    // What the row holds, read-only (tests look inside through these).
+    const std::vector<Drawing::TextureBoard*>& GetDataBoards() const { return dataBoards; }
+    const std::vector<Drawing::TextureBoard*>& GetFrameBoards() const { return frameBoards; }
+    int GetHitBottom() const { return hitBottom; }
+    int GetHitLeft() const { return hitLeft; }
+    int GetHitRight() const { return hitRight; }
+    int GetHitTop() const { return hitTop; }
+    int GetHoverState() const { return hoverState; }
+
+private:
     int hoverState = Outside;
     int hitLeft = 0;
     int hitTop = 0;
@@ -67,7 +77,6 @@ public:
     std::vector<Drawing::TextureBoard*> frameBoards;
     std::vector<Drawing::TextureBoard*> dataBoards;
 
-private:
     void AddData(int cellWidth, int cellHeight, int cellX, int cellY, int x, int y);
     void SmallDigit(int digit, int x, int y);
     void DateBoards(int year, int month, int day);

@@ -168,7 +168,7 @@ void QuickLoadScene::Load() {
     }
 
     // The newest eight quick saves are in view once the ring has gone past its eighth slot.
-    scroll_ = std::clamp(IO::SaveManager::nextQuickSlot - (IO::SaveManager::FirstQuickSlot + RowCount), 0, MaxScroll);
+    scroll_ = std::clamp(IO::SaveManager::Progress().NextQuickSlot() - (IO::SaveManager::FirstQuickSlot + RowCount), 0, MaxScroll);
 
     scrollBar_.Load();
     scrollBar_.track = Parts::BoardOps::CreateCell(sheet, 18, 576, 0, 231);

@@ -25,6 +25,7 @@ public:
     // Writes the game into the slot and asks for the page to be built again.
     void SaveToSlot(int slot);
 
+private:
     int rebuild = 0;
 
 protected:

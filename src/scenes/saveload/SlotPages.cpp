@@ -110,10 +110,7 @@ void SlotPagesScene::Load() {
         if (i >= kFirstPageButton && i < kFirstPageButton + PageCount) pageButtons.push_back(button);
     }
 
-    IO::SaveManager::Data header;
-    if (IO::SaveManager::lastSavedSlot >= 0 && !IO::SaveManager::ReadSlotHeader(IO::SaveManager::lastSavedSlot, header))
-        IO::SaveManager::lastSavedSlot = -1;
-    const int last = IO::SaveManager::lastSavedSlot;
+    const int last = IO::SaveManager::VerifiedLastSavedSlot();
     ShowPage(last >= 0 && last < IO::SaveManager::SlotCount ? last / SlotsPerPage : 0);
 }
 
@@ -149,7 +146,7 @@ void SlotPagesScene::RebuildSlots(int page) {
         if (used || emptySlotsReport_) part->AddListener(this);
         part->Load();
         part->SetPosition(SlotPlace(i));
-        part->slotNumber = slot;
+        part->SetSlotNumber(slot);
         part->commandName = std::string(1, static_cast<char>('0' + i));
         slots.push_back(std::move(part));
     }

@@ -69,6 +69,11 @@ public:
     void RebuildSlots(int page);
     int CurrentPage() const { return currentPage; }
 
+    // What the screen holds, read-only (tests look inside through these).
+    const std::vector<Control::Button*>& GetPageButtons() const { return pageButtons; }
+    const std::vector<std::unique_ptr<PlayDataParts>>& GetSlots() const { return slots; }
+
+private:
     std::vector<std::unique_ptr<PlayDataParts>> slots;  // the page's, in slot order
     std::vector<Control::Button*> pageButtons;  // "01".."10" (the display list's)
 

@@ -36,17 +36,15 @@ const Choice kChoices[] = {
 struct Switch {
     const char* group;
     std::int32_t Variable::Preference::*field;
-    // Compared against the copy Load kept, since it acts at once.
-    int ConfigScene::*saved;
 };
 const Switch kSwitches[] = {
-    {"SelectJumpMode", &Variable::Preference::JumpMode, nullptr},
-    {"SelectSelectStop", &Variable::Preference::SelectStop, nullptr},
-    {"SelectFullScreen", &Variable::Preference::FullScreen, &ConfigScene::savedFullScreen},
-    {"SelectHeroineFace", &Variable::Preference::HeroineFace, nullptr},
-    {"SelectCursorAutoMode", &Variable::Preference::CursorAutoMode, &ConfigScene::savedCursorAutoMode},
-    {"SelectDesignCursor", &Variable::Preference::DesignCursor, &ConfigScene::savedDesignCursor},
-    {"SelectScreenFade", &Variable::Preference::ScreenFade, nullptr},
+    {"SelectJumpMode", &Variable::Preference::JumpMode},
+    {"SelectSelectStop", &Variable::Preference::SelectStop},
+    {"SelectFullScreen", &Variable::Preference::FullScreen},
+    {"SelectHeroineFace", &Variable::Preference::HeroineFace},
+    {"SelectCursorAutoMode", &Variable::Preference::CursorAutoMode},
+    {"SelectDesignCursor", &Variable::Preference::DesignCursor},
+    {"SelectScreenFade", &Variable::Preference::ScreenFade},
 };
 std::int32_t Variable::Preference::*const kVoiceFields[ConfigScene::VoiceCount] = {
     &Variable::Preference::Voice1, &Variable::Preference::Voice2, &Variable::Preference::Voice3,
@@ -175,10 +173,21 @@ int ConfigScene::IsChanged() const {
         const int index = select ? FindStringIndex(choice.names, choice.count, select->GetSelectedName()) : -1;
         if (index != settings->*choice.field) return 1;
     }
+    // The switches that act at once are compared against the copy Load kept.
+    struct Kept {
+        std::int32_t Variable::Preference::*field;
+        int held;
+    };
+    const Kept kept[] = {{&Variable::Preference::FullScreen, savedFullScreen},
+                         {&Variable::Preference::CursorAutoMode, savedCursorAutoMode},
+                         {&Variable::Preference::DesignCursor, savedDesignCursor}};
     for (const Switch& s : kSwitches) {
         const Control::MultiSelect* select = FindSelect(s.group);
         const int shown = select && select->GetSelectedName() == kOnName ? 1 : 0;
-        const int held = s.saved ? this->*s.saved : settings->*s.field;
+        int held = settings->*s.field;
+        for (const Kept& k : kept) {
+            if (k.field == s.field) held = k.held;
+        }
         if (shown != held) return 1;
     }
     if (SliderVolume(SliderBgm) != savedBgmVolume) return 1;

@@ -136,6 +136,12 @@ public:
     // step, then its step's volume.
     double SliderVolume(const std::string& name) const;
 
+    // What the screen holds, read-only (tests look inside through these).
+    const Parts::Text& GetHelpText() const { return helpText; }
+    const std::map<Control::QuarnControl*, std::string>& GetHelpTexts() const { return helpTexts; }
+    const Drawing::TextureBoardMover& GetMover() const { return mover; }
+
+private:
     int savedFullScreen = 0;
     int savedCursorAutoMode = 0;
     int savedDesignCursor = 0;
@@ -153,7 +159,6 @@ public:
     // filled from.
     std::map<std::string, double> untouchedVolumes;
 
-private:
     Parts::BoardImages* AddPiece(int layer, const std::string& sheet, const SheetPiece& piece, bool moves);
     // A button of the parts sheet with its click sound, reporting to the listener (none: null).
     std::unique_ptr<Control::Button> AddButton(const SheetButton& row, const std::string& sound,

@@ -92,6 +92,19 @@ public:
     // Frames of the walk between two points: half the distance, truncated.
     static int WalkFrames(platform::Point from, platform::Point to);
 
+    // What the screen holds, read-only (tests look inside through these).
+    std::int32_t GetBalloonPosition() const { return balloonPosition; }
+    const std::vector<Parts::BoardImages*>& GetDestinationPieces() const { return destinationPieces; }
+    std::int32_t GetDestinationPlace() const { return destinationPlace; }
+    std::int32_t GetEndPlace() const { return endPlace; }
+    const std::vector<Parts::BoardImages*>& GetMarkers() const { return markers; }
+    std::int32_t GetPhase() const { return phase; }
+    Parts::BoardImages* GetPulse() const { return pulse; }
+    std::int32_t GetStartPlace() const { return startPlace; }
+    std::int32_t GetWalkFrames() const { return walkFrames; }
+    const std::vector<Walker>& GetWalkers() const { return walkers; }
+
+private:
     // -1 while not set (or refused).
     std::int32_t startPlace = -1;
     std::int32_t endPlace = -1;
@@ -110,7 +123,6 @@ public:
     Parts::BoardImages* pulse = nullptr;
     std::vector<Parts::BoardImages*> destinationPieces;
 
-private:
     // The start and end from the places given: one known place serves as both. False with none.
     bool ResolvePath();
     void PlaceGroup(platform::Point at);

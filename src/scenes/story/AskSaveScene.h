@@ -51,6 +51,10 @@ public:
     // empty when the archives lack it. False when the file could not be written.
     static bool WriteFixedThumbnail();
 
+    // What the screen holds, read-only (tests look inside through these).
+    std::int32_t GetCounter() const { return counter; }
+
+private:
     std::int32_t counter = 0;
     Drawing::TextureBoard* blackBoard = nullptr;
 };

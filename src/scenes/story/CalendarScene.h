@@ -58,13 +58,18 @@ public:
     // Whether the picture is one of a true route (its name ends in "2.png").
     static bool IsTrueRoutePicture(const char* picture);
 
+    // What the screen holds, read-only (tests look inside through these).
+    const std::vector<Parts::BoardImages*>& GetFadingIn() const { return fadingIn; }
+    const std::vector<Parts::BoardImages*>& GetFadingOut() const { return fadingOut; }
+    std::int32_t GetPhase() const { return phase; }
+
+private:
     std::int32_t fadeCounter = 0;
     std::int32_t phase = WaitingForFade;
     // The display list's, not owned.
     std::vector<Parts::BoardImages*> fadingOut;
     std::vector<Parts::BoardImages*> fadingIn;
 
-private:
     std::int32_t day_ = FirstDay;
 };
 

@@ -77,7 +77,7 @@ void ScenarioScene::OnControlEvent(Control::QuarnControl* sender, int event) {
         if (!GetSceneManager()) return;
         OpenInFront(*this, std::make_unique<LoadScene>(GetSceneManager()));
     } else if (name == "QSave") {
-        IO::SaveManager::SaveToSlot(IO::SaveManager::nextQuickSlot, this);
+        IO::SaveManager::SaveToSlot(IO::SaveManager::Progress().NextQuickSlot(), this);
     } else if (name == "QLoad") {
         if (!GetSceneManager()) return;
         OpenInFront(*this, std::make_unique<QuickLoadScene>(GetSceneManager()));
@@ -167,7 +167,7 @@ void ScenarioScene::StartJump() {
     cover->SetName(Scenario::ScenarioConductor::kJumpBoardName);
     cover->SetBlack();
     cover->SetAlpha(0);
-    cover->state = Parts::ColorBoard::FadingIn;
+    cover->SetState(Parts::ColorBoard::FadingIn);
     CoverLayers(*this).AddObject(CoverLayer, std::move(cover));
 
     if (Audio::SoundManager* sound = Audio::SoundManager::GetInstance()) {
@@ -184,7 +184,7 @@ void ScenarioScene::StartJump() {
 void ScenarioScene::EndJump() {
     if (auto* cover = dynamic_cast<Parts::ColorBoard*>(
             CoverLayers(*this).FindObject(CoverLayer, Scenario::ScenarioConductor::kJumpBoardName)))
-        cover->state = Parts::ColorBoard::FadingOut;
+        cover->SetState(Parts::ColorBoard::FadingOut);
     if (Audio::SoundManager* sound = Audio::SoundManager::GetInstance()) sound->PlayChannel(Audio::SoundManager::Bgm);
     if (Effect::EffectManager* effects = Effect::EffectManager::GetInstance()) effects->SetPaused(false);
     if (activeTextBoxKind == DialogueBox && dialogueTextBox) dialogueTextBox->SetWindowState(Parts::TextBox::ComingIn);

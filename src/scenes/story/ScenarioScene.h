@@ -91,9 +91,12 @@ public:
     // The effect manager's kind-0 effects stand on this screen's layers.
     Parts::ObjectManager* GetEffectObjects() override { return &GetObjectManager(); }
 
-    Parts::TipsBox tipsBox;
+    // What the screen holds, read-only (tests look inside through these).
+    const Parts::TipsBox& GetTipsBox() const { return tipsBox; }
 
 private:
+    Parts::TipsBox tipsBox;
+
     // The Skip and Auto buttons of a window unlit.
     static void UnlightModeButtons(Parts::TextBox* box);
     void StepSkinshipNotice();

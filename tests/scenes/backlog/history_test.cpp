@@ -30,6 +30,7 @@
 #include "scenes/backlog/HistoryWordsParts.h"
 #include "scenes/QuarnESceneManager.h"
 #include "scenes/savedata/SaveManager.h"
+#include "scenes/savedata/save_progress_test_hooks.h"
 #include "scenes/story/ScenarioScene.h"
 #include "scenes/SceneFixture.h"
 #include "support/demo_game.h"
@@ -84,7 +85,7 @@ protected:
 
         effects = std::make_unique<Effect::EffectManager>();
         backlog = std::make_unique<History::BackLogger>();
-        SaveManager::backSceneCounter = -1;
+        IO::test::SetBackSceneCounter(-1);
         engine = std::make_unique<Scenes::QuarnESceneManager>();
         SaveManager::InstallSceneBackHook(engine.get());
         story = scenetest::MakeScene<ScenarioScene>(engine.get());
@@ -148,7 +149,7 @@ protected:
         for (const auto& owned : history->GetRows()) {
             HistoryWordsParts* row = owned.get();
             if (!shown.empty()) shown += ' ';
-            shown += row->message.text.empty() ? "-" : row->message.text;
+            shown += row->GetMessage().text.empty() ? "-" : row->GetMessage().text;
         }
         return shown;
     }
@@ -190,7 +191,7 @@ TEST_F(HistoryTest, OpensOverTheScenarioScreenOnItsEmbossedPicture) {
     auto* panel = dynamic_cast<Parts::ColorBoard*>(background[1]);
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->GetAlpha(), 128);
-    EXPECT_EQ(panel->x, 108);
+    EXPECT_EQ(panel->GetX(), 108);
 
     // A captured picture is opaque: every written texel is grey at half alpha.
     const std::vector<std::uint8_t> texels = relief->GetBoard()->texture->texture->ReadTexels();
@@ -273,9 +274,9 @@ TEST_F(HistoryTest, PagingWithFourFiveAndTenLines) {
             // Rows stand in their slots, their buttons with them.
             for (int i = 0; i < 4; ++i) {
                 HistoryWordsParts* row = history->GetRows()[static_cast<std::size_t>(i)].get();
-                EXPECT_EQ(row->y, 130 * i);
-                if (row->jumpButton) {
-                    EXPECT_EQ(row->jumpButton->GetPosition().y, 130 * i + 37);
+                EXPECT_EQ(row->GetY(), 130 * i);
+                if (row->GetJumpButton()) {
+                    EXPECT_EQ(row->GetJumpButton()->GetPosition().y, 130 * i + 37);
                 }
             }
             // The thumb, where the log has one, follows every kind of paging at the next update.
@@ -327,27 +328,27 @@ TEST_F(HistoryTest, ARowShowsWhatItsSpeakerCallsFor) {
         history->GetController().ShowFrom(history->GetRows(), i);
         const int first = history->GetController().GetFirst();
         HistoryWordsParts* row = history->GetRows()[static_cast<std::size_t>(i - first)].get();
-        EXPECT_EQ(row->plate, c.plate);
-        EXPECT_EQ(row->name.text, c.name);
-        EXPECT_EQ(row->message.text, c.pageButtons ? "text" : "");
+        EXPECT_EQ(row->GetPlate(), c.plate);
+        EXPECT_EQ(row->GetSpeakerName().text, c.name);
+        EXPECT_EQ(row->GetMessage().text, c.pageButtons ? "text" : "");
         // A plate with its two ornaments, and ten pieces around a name.
         const std::size_t pieces = (c.plate ? 3u : 0u) + (*c.name ? 10u : 0u);
-        EXPECT_EQ(row->boards.size(), pieces);
-        EXPECT_EQ(row->voiceButton != nullptr, c.pageButtons && *c.voice);
-        EXPECT_EQ(row->jumpButton != nullptr, c.pageButtons);
-        if (row->jumpButton) {
-            EXPECT_EQ(row->jumpButton->GetName(), "SceneBack/" + std::to_string(i));
-            EXPECT_EQ(row->jumpButton->clickSound, Constants::SE_003);
-            EXPECT_EQ(row->entryIndex, i);
+        EXPECT_EQ(row->GetBoards().size(), pieces);
+        EXPECT_EQ(row->GetVoiceButton() != nullptr, c.pageButtons && *c.voice);
+        EXPECT_EQ(row->GetJumpButton() != nullptr, c.pageButtons);
+        if (row->GetJumpButton()) {
+            EXPECT_EQ(row->GetJumpButton()->GetName(), "SceneBack/" + std::to_string(i));
+            EXPECT_EQ(row->GetJumpButton()->clickSound, Constants::SE_003);
+            EXPECT_EQ(row->GetEntryIndex(), i);
         }
-        if (row->voiceButton) {
-            EXPECT_EQ(row->voiceButton->GetName(), std::string("Voice/") + c.voice);
+        if (row->GetVoiceButton()) {
+            EXPECT_EQ(row->GetVoiceButton()->GetName(), std::string("Voice/") + c.voice);
         }
-        ASSERT_EQ(row->buttons.size(), static_cast<std::size_t>(c.listButtons));
+        ASSERT_EQ(row->GetButtons().size(), static_cast<std::size_t>(c.listButtons));
         if (c.listButtons) {
-            const Control::Button* wide = row->buttons[0].get();
+            const Control::Button* wide = row->GetButtons()[0].get();
             EXPECT_EQ(wide->width, 824);
-            EXPECT_EQ(wide->offsetY, row->y);  // drawn in its slot before the next update
+            EXPECT_EQ(wide->offsetY, row->GetY());  // drawn in its slot before the next update
             const bool marker = std::string(c.speaker) == "sceneback";
             EXPECT_EQ(wide->passive, marker ? 1 : 0);
             EXPECT_EQ(wide->GetListeners().empty(), marker);
@@ -363,10 +364,10 @@ TEST_F(HistoryTest, AMonologueOpensTheViewerWhateverItsTextHolds) {
     HistoryScene* history = OpenHistory();
     ASSERT_NE(history, nullptr);
     HistoryWordsParts* row = history->GetRows()[0].get();
-    ASSERT_EQ(row->buttons.size(), 1u);
-    EXPECT_EQ(row->voiceButton, nullptr);
+    ASSERT_EQ(row->GetButtons().size(), 1u);
+    EXPECT_EQ(row->GetVoiceButton(), nullptr);
 
-    ClickOn(row->buttons[0].get());
+    ClickOn(row->GetButtons()[0].get());
     auto* viewer = dynamic_cast<Parts::HistoryMonologueTextBox*>(Overlay());
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->message.text, "Voice/SceneBack/3 それと<br>a/b");
@@ -395,7 +396,7 @@ TEST_F(HistoryTest, AVoiceReplaysOnTheVoiceChannelAndFadesWhenTheScreenGoes) {
     // A voice already there stops and goes first.
     ASSERT_EQ(soundManager->LoadSound(Audio::SoundManager::Voice, kOtherVoice, kOtherVoice), 1);
     soundManager->PlaySound(Audio::SoundManager::Voice, kOtherVoice);
-    ClickOn(history->GetRows()[0]->voiceButton.get());
+    ClickOn(history->GetRows()[0]->GetVoiceButton());
     EXPECT_FALSE(Loaded(Audio::SoundManager::Voice, kOtherVoice));
     EXPECT_TRUE(Playing(Audio::SoundManager::Voice, kVoice));
     {
@@ -430,11 +431,11 @@ TEST_F(HistoryTest, EachRowsButtonsAnswerWithinTheirEdgesOnly) {
     std::vector<Box> boxes;
     for (int i = 0; i < 3; ++i) {
         const HistoryWordsParts* row = history->GetRows()[static_cast<std::size_t>(i)].get();
-        boxes.push_back({row->voiceButton.get(), 744, 130 * i + 37, 808, 130 * i + 61});
-        boxes.push_back({row->jumpButton.get(), 827, 130 * i + 37, 939, 130 * i + 61});
+        boxes.push_back({row->GetVoiceButton(), 744, 130 * i + 37, 808, 130 * i + 61});
+        boxes.push_back({row->GetJumpButton(), 827, 130 * i + 37, 939, 130 * i + 61});
     }
-    ASSERT_EQ(history->GetRows()[3]->buttons.size(), 1u);
-    boxes.push_back({history->GetRows()[3]->buttons[0].get(), 117, 130 * 3 + 67, 941, 130 * 3 + 155});
+    ASSERT_EQ(history->GetRows()[3]->GetButtons().size(), 1u);
+    boxes.push_back({history->GetRows()[3]->GetButtons()[0].get(), 117, 130 * 3 + 67, 941, 130 * 3 + 155});
     for (const Box& b : boxes) {
         ASSERT_NE(b.button, nullptr);
         SCOPED_TRACE(b.button->GetName());
@@ -448,14 +449,14 @@ TEST_F(HistoryTest, AJumpBackRestoresTheLoggedPageAndLeavesAMarker) {
     NextPage();
     NextPage();  // the third page waits; three pages logged, each with its state
     ASSERT_EQ(backlog->GetCount(), 3);
-    ASSERT_EQ(SaveManager::backSceneCounter, 2);
+    ASSERT_EQ(IO::SaveManager::Progress().BackSceneCounter(), 2);
     ASSERT_NE(story->dialogueTextBox->message.text.find("三ページ"), std::string::npos);
 
     HistoryScene* history = OpenHistory();
     ASSERT_NE(history, nullptr);
     // Each page but the first begins with the line break after its name line.
     EXPECT_EQ(Shown(history), "一ページ <br>二ページ <br>三ページ -");
-    ClickOn(history->GetRows()[0]->jumpButton.get());
+    ClickOn(history->GetRows()[0]->GetJumpButton());
     // Closed in the frame of the jump: the scenario screen is current and the backlog is gone.
     EXPECT_EQ(engine->GetCurrentScene(), story);
     EXPECT_FALSE(Registered(history));
@@ -466,25 +467,25 @@ TEST_F(HistoryTest, AJumpBackRestoresTheLoggedPageAndLeavesAMarker) {
     // The old lines stay, then the marker with a state of its own.
     ASSERT_GE(backlog->GetCount(), 4);
     EXPECT_EQ(backlog->GetLogEntry(3)->speaker, "sceneback");
-    EXPECT_GE(SaveManager::backSceneCounter, 3);
+    EXPECT_GE(IO::SaveManager::Progress().BackSceneCounter(), 3);
     EXPECT_TRUE(fs::exists(userDisk / "SceneBack" / "03.hlc"));
 
     history = OpenHistory();
     ASSERT_NE(history, nullptr);
     history->GetController().ShowFrom(history->GetRows(), 0);
     HistoryWordsParts* marker = history->GetRows()[3].get();
-    ASSERT_EQ(marker->buttons.size(), 1u);
-    EXPECT_EQ(marker->buttons[0]->GetName(), "_sceneback_");
-    EXPECT_EQ(marker->jumpButton, nullptr);
-    EXPECT_EQ(history->GetRows()[0]->message.text, "一ページ");
-    EXPECT_EQ(history->GetRows()[2]->message.text, "<br>三ページ");
+    ASSERT_EQ(marker->GetButtons().size(), 1u);
+    EXPECT_EQ(marker->GetButtons()[0]->GetName(), "_sceneback_");
+    EXPECT_EQ(marker->GetJumpButton(), nullptr);
+    EXPECT_EQ(history->GetRows()[0]->GetMessage().text, "一ページ");
+    EXPECT_EQ(history->GetRows()[2]->GetMessage().text, "<br>三ページ");
 }
 
 TEST_F(HistoryTest, AJumpBackWhoseStateCannotBeReadChangesNothingAndSaysSo) {
     StartScript();
     NextPage();  // the second page waits
     ASSERT_EQ(backlog->GetCount(), 2);
-    const int states = SaveManager::backSceneCounter;
+    const int states = IO::SaveManager::Progress().BackSceneCounter();
     struct Case {
         const char* what;
         std::vector<std::uint8_t> bytes;  // empty: no file
@@ -499,14 +500,14 @@ TEST_F(HistoryTest, AJumpBackWhoseStateCannotBeReadChangesNothingAndSaysSo) {
                 .write(reinterpret_cast<const char*>(c.bytes.data()), static_cast<std::streamsize>(c.bytes.size()));
         HistoryScene* history = OpenHistory();
         ASSERT_NE(history, nullptr);
-        ClickOn(history->GetRows()[0]->jumpButton.get());
+        ClickOn(history->GetRows()[0]->GetJumpButton());
         auto* box = dynamic_cast<Parts::MessageBoxDialog*>(Overlay());
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->id, HistoryScene::JumpFailedId);
         // Still on the backlog, with nothing logged or written.
         EXPECT_EQ(engine->GetCurrentScene(), history);
         EXPECT_EQ(backlog->GetCount(), 2);
-        EXPECT_EQ(SaveManager::backSceneCounter, states);
+        EXPECT_EQ(IO::SaveManager::Progress().BackSceneCounter(), states);
         EXPECT_NE(story->dialogueTextBox->message.text.find("二ページ"), std::string::npos);
         Scenes::QuarnESceneManager::ClearModalOverlay(box);
         delete box;
@@ -549,11 +550,11 @@ TEST_F(HistoryDemo, EveryCellOfTheScreenAndItsRowsIsThere) {
         EXPECT_NE(button->pressedImage, nullptr);
     };
     history->GetController().ShowFrom(rows, 0);
-    EXPECT_EQ(rows[0]->boards.size(), 13u);  // every piece of plate and name cut
-    expectWhole(rows[0]->voiceButton.get());
-    expectWhole(rows[0]->jumpButton.get());
-    expectWhole(rows[1]->buttons.at(0).get());
-    expectWhole(rows[2]->buttons.at(0).get());
+    EXPECT_EQ(rows[0]->GetBoards().size(), 13u);  // every piece of plate and name cut
+    expectWhole(rows[0]->GetVoiceButton());
+    expectWhole(rows[0]->GetJumpButton());
+    expectWhole(rows[1]->GetButtons().at(0).get());
+    expectWhole(rows[2]->GetButtons().at(0).get());
     // Every plate of the plate sheet.
     for (const char* speaker : {"ザルファ", "オルグ", "ミルネ", "ルペト", "ドゥラン", "ベルナ", "ケスタ", "ヴォルコ",
                                 "ファリエ", "x__heroine__", "誰か"}) {
@@ -561,8 +562,8 @@ TEST_F(HistoryDemo, EveryCellOfTheScreenAndItsRowsIsThere) {
         entry.speaker = speaker;
         entry.message = "p";
         rows[3]->SetEntry(&entry, 0);
-        ASSERT_GE(rows[3]->boards.size(), 3u) << speaker;
-        EXPECT_NE(rows[3]->boards[0], nullptr) << speaker;
+        ASSERT_GE(rows[3]->GetBoards().size(), 3u) << speaker;
+        EXPECT_NE(rows[3]->GetBoards()[0], nullptr) << speaker;
     }
     manager.Shutdown();
 }

@@ -164,8 +164,8 @@ protected:
         ASSERT_EQ(menu->GetTabs().size(), static_cast<std::size_t>(SpecialMenuScene::TabCount));
     }
     SpecialMenuScene::Bookmarker& Tab(int i) { return *menu->GetTabs()[static_cast<std::size_t>(i)]; }
-    platform::Point OnTab(int i) { return Middle(Tab(i).retractedRegion.Polygon()); }
-    bool AtRest(int i) { return Tab(i).image->x == Tab(i).restPosition.x && Tab(i).image->y == Tab(i).restPosition.y; }
+    platform::Point OnTab(int i) { return Middle(Tab(i).GetRetractedRegion().Polygon()); }
+    bool AtRest(int i) { return Tab(i).GetImage()->x == Tab(i).GetRestPosition().x && Tab(i).GetImage()->y == Tab(i).GetRestPosition().y; }
 
     SpecialMenuScene* menu = nullptr;
 };
@@ -177,8 +177,8 @@ TEST_F(ExtrasMenuTest, ALockedTabShowsTheHandButNeverSlidesAndAClickOnlyRefuses)
         PointAt(OnTab(locked));
         SceneFrame();
         EXPECT_EQ(Cursor(), Input::MouseDecorater::Hand);
-        EXPECT_EQ(Tab(locked).hover, 1);
-        EXPECT_EQ(Tab(locked).retracted, 1);
+        EXPECT_EQ(Tab(locked).GetHover(), 1);
+        EXPECT_EQ(Tab(locked).GetRetracted(), 1);
         EXPECT_TRUE(AtRest(locked));
         EXPECT_FALSE(Loaded(SoundManager::Se, Constants::SE_WJ_246));
 
@@ -214,9 +214,9 @@ TEST_F(ExtrasMenuTest, AnEnabledTabSlidesOutOpensItsSectionInFrontAndTheMenuCome
         soundManager->ClearAll();
         PointAt(OnTab(c.tab));
         SceneFrame();
-        EXPECT_EQ(Tab(c.tab).retracted, 0);
-        EXPECT_EQ(Tab(c.tab).image->x, Tab(c.tab).restPosition.x + Tab(c.tab).slideOffset.x);
-        EXPECT_EQ(Tab(c.tab).image->y, Tab(c.tab).restPosition.y + Tab(c.tab).slideOffset.y);
+        EXPECT_EQ(Tab(c.tab).GetRetracted(), 0);
+        EXPECT_EQ(Tab(c.tab).GetImage()->x, Tab(c.tab).GetRestPosition().x + Tab(c.tab).GetSlideOffset().x);
+        EXPECT_EQ(Tab(c.tab).GetImage()->y, Tab(c.tab).GetRestPosition().y + Tab(c.tab).GetSlideOffset().y);
         EXPECT_TRUE(SePlaying(Constants::SE_WJ_246));
         EXPECT_EQ(Cursor(), Input::MouseDecorater::Hand);
 
@@ -236,10 +236,10 @@ TEST_F(ExtrasMenuTest, AnEnabledTabSlidesOutOpensItsSectionInFrontAndTheMenuCome
         EXPECT_EQ(manager.GetCurrentScene(), menu);
         EXPECT_FALSE(manager.IsRegistered(section));
         // Until the menu's next update the tab is as it was left.
-        EXPECT_EQ(Tab(c.tab).retracted, 0);
+        EXPECT_EQ(Tab(c.tab).GetRetracted(), 0);
         PointAt(100, 500);
         SceneFrame();
-        EXPECT_EQ(Tab(c.tab).retracted, 1);
+        EXPECT_EQ(Tab(c.tab).GetRetracted(), 1);
         EXPECT_TRUE(AtRest(c.tab));
     }
 }
@@ -266,26 +266,26 @@ TEST_F(ExtrasMenuTest, EachTabAnswersInItsLaidOutRegions) {
     };
     for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(Corners(Tab(i).retractedRegion.Polygon()), regions[i].first);
-        EXPECT_EQ(Corners(Tab(i).extendedRegion.Polygon()), regions[i].second);
+        EXPECT_EQ(Corners(Tab(i).GetRetractedRegion().Polygon()), regions[i].first);
+        EXPECT_EQ(Corners(Tab(i).GetExtendedRegion().Polygon()), regions[i].second);
     }
     // Through the screen: the retracted tab 3 holds the pixels just right of its left edge (x 511
     // at y 250); slid out, its far end beyond the retracted region holds it too; left of the
     // left edge neither does.
     PointAt(513, 250);
     SceneFrame();
-    EXPECT_EQ(Tab(3).hover, 1);
-    EXPECT_EQ(Tab(3).retracted, 0);
+    EXPECT_EQ(Tab(3).GetHover(), 1);
+    EXPECT_EQ(Tab(3).GetRetracted(), 0);
     PointAt(880, 230);
     SceneFrame();
-    EXPECT_EQ(Tab(3).hover, 1);
+    EXPECT_EQ(Tab(3).GetHover(), 1);
     PointAt(510, 250);
     SceneFrame();
-    EXPECT_EQ(Tab(3).hover, 0);
-    EXPECT_EQ(Tab(3).retracted, 1);
+    EXPECT_EQ(Tab(3).GetHover(), 0);
+    EXPECT_EQ(Tab(3).GetRetracted(), 1);
     PointAt(880, 230);
     SceneFrame();
-    EXPECT_EQ(Tab(3).hover, 0);  // retracted, the far end is no longer part of it
+    EXPECT_EQ(Tab(3).GetHover(), 0);  // retracted, the far end is no longer part of it
 }
 
 TEST_F(ExtrasMenuTest, TheFrameButtonsHitFromTheirLeftAndTopEdgesToTheirRightAndBottomOnes) {
@@ -313,7 +313,7 @@ TEST_F(ExtrasMenuTest, TheFrameButtonsHitFromTheirLeftAndTopEdgesToTheirRightAnd
 TEST_F(ExtrasMenuTest, MovingDownFromTabToTabSlidesEachOutOnceAndTheLastBackIn) {
     PointAt(OnTab(0));
     SceneFrame();
-    ASSERT_EQ(Tab(0).retracted, 0);
+    ASSERT_EQ(Tab(0).GetRetracted(), 0);
     // Staying on the tab does not slide it again: the sound is not started over.
     soundManager->ClearAll();
     SceneFrame();
@@ -321,9 +321,9 @@ TEST_F(ExtrasMenuTest, MovingDownFromTabToTabSlidesEachOutOnceAndTheLastBackIn) 
 
     PointAt(OnTab(3));
     SceneFrame();
-    EXPECT_EQ(Tab(0).retracted, 1);
+    EXPECT_EQ(Tab(0).GetRetracted(), 1);
     EXPECT_TRUE(AtRest(0));
-    EXPECT_EQ(Tab(3).retracted, 0);
+    EXPECT_EQ(Tab(3).GetRetracted(), 0);
     EXPECT_TRUE(SePlaying(Constants::SE_WJ_246));
 }
 
@@ -420,7 +420,7 @@ TEST_F(ExtrasTest, EachHotspotLightsUnderThePointerAndOpensItsAddressLeavingTheP
                                 {{407, 134}, {655, 143}, {644, 492}, {395, 484}},
                                 {{721, 67}, {967, 90}, {939, 438}, {691, 416}}};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(Corners(info->regions[i].Polygon()), corners[i]) << i;
+        EXPECT_EQ(Corners(info->GetRegion(i).Polygon()), corners[i]) << i;
         double cx = 0, cy = 0;
         for (auto [x, y] : corners[i]) cx += x / 4.0, cy += y / 4.0;
         for (int edge = 0; edge < 4; ++edge) {
@@ -437,16 +437,16 @@ TEST_F(ExtrasTest, EachHotspotLightsUnderThePointerAndOpensItsAddressLeavingTheP
                 SCOPED_TRACE(testing::Message() << "hotspot " << i << " edge " << edge << " at " << px << "," << py);
                 PointAt(px, py);
                 SceneFrame();
-                for (int j = 0; j < 3; ++j) EXPECT_EQ(info->highlights[j]->GetAlpha(), side > 0 && i == j ? 255 : 0) << j;
+                for (int j = 0; j < 3; ++j) EXPECT_EQ(info->GetHighlight(j)->GetAlpha(), side > 0 && i == j ? 255 : 0) << j;
             }
         }
     }
     for (int i = 0; i < SpecialInfoScene::HotspotCount; ++i) {
         SCOPED_TRACE(i);
-        PointAt(Middle(info->regions[i].Polygon()));
+        PointAt(Middle(info->GetRegion(i).Polygon()));
         SceneFrame();
         for (int j = 0; j < SpecialInfoScene::HotspotCount; ++j)
-            EXPECT_EQ(info->highlights[j]->GetAlpha(), i == j ? 255 : 0) << j;
+            EXPECT_EQ(info->GetHighlight(j)->GetAlpha(), i == j ? 255 : 0) << j;
         EXPECT_EQ(Cursor(), Input::MouseDecorater::Hand);
         EXPECT_TRUE(opened.empty());
 
@@ -465,17 +465,17 @@ TEST_F(ExtrasTest, EachHotspotLightsUnderThePointerAndOpensItsAddressLeavingTheP
     PointAt(10, 300);
     Click();
     SceneFrame();
-    for (Parts::BoardImages* highlight : info->highlights) EXPECT_EQ(highlight->GetAlpha(), 0);
+    for (int i = 0; i < SpecialInfoScene::HotspotCount; ++i) EXPECT_EQ(info->GetHighlight(i)->GetAlpha(), 0);
     EXPECT_EQ(Cursor(), Input::MouseDecorater::Arrow);
     EXPECT_TRUE(opened.empty());
 
     // Where two hotspots overlap, the later one lights and opens.
-    info->regions[1] = info->regions[0];
-    PointAt(Middle(info->regions[0].Polygon()));
+    info->SetRegionForTest(1, info->GetRegion(0));
+    PointAt(Middle(info->GetRegion(0).Polygon()));
     Click();
     SceneFrame();
-    EXPECT_EQ(info->highlights[0]->GetAlpha(), 0);
-    EXPECT_EQ(info->highlights[1]->GetAlpha(), 255);
+    EXPECT_EQ(info->GetHighlight(0)->GetAlpha(), 0);
+    EXPECT_EQ(info->GetHighlight(1)->GetAlpha(), 255);
     EXPECT_EQ(opened, (std::vector<std::string>{SpecialInfoScene::Addresses[1]}));
 }
 
@@ -489,13 +489,12 @@ protected:
         return list;
     }
     void Choose(int category) {
-        words->currentCategory = category;
-        words->ShowCategory();
+        words->ChooseCategory(category);
         SceneFrame();
     }
     int ShownCount() {
         int shown = 0;
-        for (WordsScene::ListItem* row : words->rows) shown += row->shown;
+        for (WordsScene::ListItem* row : words->GetRows()) shown += row->GetShown();
         return shown;
     }
     WordsScene* words = nullptr;
@@ -506,13 +505,13 @@ protected:
 
 TEST_F(WordsTest, EachCategoryListsItsWordsTenAtATimeWithItsFirstSelected) {
     words = Open<WordsScene>();
-    EXPECT_EQ(words->currentCategory, 0);
+    EXPECT_EQ(words->GetCurrentCategory(), 0);
 
     // The index button by a real click: its flash, then the list.
     PointAt(55, 78 + 40 * 2 + 16);
     SceneFrame();
     Click();
-    ASSERT_TRUE(FramesUntil([&] { return words->currentCategory == 2; }));
+    ASSERT_TRUE(FramesUntil([&] { return words->GetCurrentCategory() == 2; }));
 
     struct Case {
         int category;
@@ -524,21 +523,21 @@ TEST_F(WordsTest, EachCategoryListsItsWordsTenAtATimeWithItsFirstSelected) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.category);
         if (c.category != 2) Choose(c.category);
-        ASSERT_EQ(words->rows.size(), c.count);
-        EXPECT_EQ(words->scrollBar.active, c.scrolls ? 1 : 0);
-        EXPECT_EQ(words->scrollBar.steps, c.steps);
-        EXPECT_EQ(words->scrollBar.value, 0);
+        ASSERT_EQ(words->GetRows().size(), c.count);
+        EXPECT_EQ(words->GetScrollBar().active, c.scrolls ? 1 : 0);
+        EXPECT_EQ(words->GetScrollBar().steps, c.steps);
+        EXPECT_EQ(words->GetScrollBar().value, 0);
         EXPECT_EQ(ShownCount(), static_cast<int>(std::min<std::size_t>(c.count, 10)));
-        EXPECT_EQ(words->selectedRow, words->rows.front());
+        EXPECT_EQ(words->GetSelectedRow(), words->GetRows().front());
         const auto list = Category(c.category);
-        for (std::size_t i = 0; i < list.size(); ++i) EXPECT_EQ(words->rows[i]->tip, list[i]);
-        for (const auto& [category, button] : words->indexButtons)
+        for (std::size_t i = 0; i < list.size(); ++i) EXPECT_EQ(words->GetRows()[i]->GetTip(), list[i]);
+        for (const auto& [category, button] : words->GetIndexButtons())
             EXPECT_EQ(button->selected, category == c.category ? 1 : 0) << category;
     }
 
     // The four rows of the last category lie at x 25, y 163 + 28 i, each [x, x + 438) x [y, y + 28):
     // the pixel just inside each edge hovers the row, the one just outside its neighbour or none.
-    ASSERT_EQ(words->rows.size(), 4u);
+    ASSERT_EQ(words->GetRows().size(), 4u);
     for (int i = 0; i < 4; ++i) {
         const int y = 163 + 28 * i;
         const struct {
@@ -551,31 +550,31 @@ TEST_F(WordsTest, EachCategoryListsItsWordsTenAtATimeWithItsFirstSelected) {
             SCOPED_TRACE(testing::Message() << "row " << i << " at " << p.x << "," << p.y);
             PointAt(p.x, p.y);
             SceneFrame();
-            for (int row = 0; row < 4; ++row) EXPECT_EQ(words->rows[row]->hovered, row == p.hovered ? 1 : 0) << row;
+            for (int row = 0; row < 4; ++row) EXPECT_EQ(words->GetRows()[row]->GetHovered(), row == p.hovered ? 1 : 0) << row;
         }
     }
 
     // The category already shown starts over from its first row.
-    PointAt(words->rows[1]->x + 100, words->rows[1]->y + 10);
+    PointAt(words->GetRows()[1]->GetX() + 100, words->GetRows()[1]->GetY() + 10);
     Click();
     SceneFrame();
-    ASSERT_EQ(words->selectedRow, words->rows[1]);
+    ASSERT_EQ(words->GetSelectedRow(), words->GetRows()[1]);
     Choose(10);
-    EXPECT_EQ(words->selectedRow, words->rows.front());
-    EXPECT_EQ(words->rows.front()->selected, 1);
+    EXPECT_EQ(words->GetSelectedRow(), words->GetRows().front());
+    EXPECT_EQ(words->GetRows().front()->GetSelected(), 1);
 }
 
 TEST_F(WordsTest, WithoutWordsTheListThePaneAndTheScrollBarStayEmpty) {
     tips.reset();
     words = Open<WordsScene>();
-    EXPECT_TRUE(words->rows.empty());
-    EXPECT_EQ(words->selectedRow, nullptr);
-    EXPECT_FALSE(words->GetObjectManager().StandsOnAnyLayer(&words->detail));
-    EXPECT_EQ(words->scrollBar.active, 0);
+    EXPECT_TRUE(words->GetRows().empty());
+    EXPECT_EQ(words->GetSelectedRow(), nullptr);
+    EXPECT_FALSE(words->GetObjectManager().StandsOnAnyLayer(&words->GetDetail()));
+    EXPECT_EQ(words->GetScrollBar().active, 0);
     PointAt(100, 200);
     Click();
     SceneFrame();
-    EXPECT_EQ(words->selectedRow, nullptr);
+    EXPECT_EQ(words->GetSelectedRow(), nullptr);
 }
 
 TEST_F(WordsTest, TheScrollBarShowsTheTenRowsFromItsValue) {
@@ -593,15 +592,15 @@ TEST_F(WordsTest, TheScrollBarShowsTheTenRowsFromItsValue) {
         SceneFrame();
         Release();
         SceneFrame();
-        ASSERT_EQ(words->scrollBar.value, c.top);
+        ASSERT_EQ(words->GetScrollBar().value, c.top);
         EXPECT_EQ(ShownCount(), 10);
-        for (int i = 0; i < static_cast<int>(words->rows.size()); ++i) {
-            const WordsScene::ListItem& row = *words->rows[static_cast<std::size_t>(i)];
+        for (int i = 0; i < static_cast<int>(words->GetRows().size()); ++i) {
+            const WordsScene::ListItem& row = *words->GetRows()[static_cast<std::size_t>(i)];
             const bool inView = i >= c.top && i < c.top + 10;
-            EXPECT_EQ(row.shown, inView ? 1 : 0) << i;
+            EXPECT_EQ(row.GetShown(), inView ? 1 : 0) << i;
             if (inView) {
-                EXPECT_EQ(row.x, 25);
-                EXPECT_EQ(row.y, 163 + 28 * (i - c.top)) << i;
+                EXPECT_EQ(row.GetX(), 25);
+                EXPECT_EQ(row.GetY(), 163 + 28 * (i - c.top)) << i;
             }
         }
     }
@@ -617,35 +616,35 @@ TEST_F(WordsTest, AWordNotMetIsQuestionMarksAndAMetOneIsReadBySelectingIt) {
     Choose(1);
 
     // The first row is selected at once: not met, so nothing is shown and nothing written.
-    EXPECT_EQ(words->rows[0]->word.text, WordsScene::UnmetWord);
-    EXPECT_EQ(words->rows[1]->word.text, list[1]->word);
-    EXPECT_TRUE(words->detail.word.text.empty());
-    EXPECT_TRUE(words->detail.description.text.empty());
+    EXPECT_EQ(words->GetRows()[0]->GetWord().text, WordsScene::UnmetWord);
+    EXPECT_EQ(words->GetRows()[1]->GetWord().text, list[1]->word);
+    EXPECT_TRUE(words->GetDetail().GetWord().text.empty());
+    EXPECT_TRUE(words->GetDetail().GetDescription().text.empty());
     EXPECT_EQ(Flag(list[0]->id), 0);
-    EXPECT_EQ(words->rows[1]->Flag(), 1);  // its unread mark
+    EXPECT_EQ(words->GetRows()[1]->Flag(), 1);  // its unread mark
 
-    PointAt(words->rows[1]->x + 200, words->rows[1]->y + 14);
+    PointAt(words->GetRows()[1]->GetX() + 200, words->GetRows()[1]->GetY() + 14);
     SceneFrame();
-    EXPECT_EQ(words->rows[1]->hovered, 1);
+    EXPECT_EQ(words->GetRows()[1]->GetHovered(), 1);
     Click();
     SceneFrame();
-    EXPECT_EQ(words->selectedRow, words->rows[1]);
-    EXPECT_EQ(words->rows[0]->selected, 0);
+    EXPECT_EQ(words->GetSelectedRow(), words->GetRows()[1]);
+    EXPECT_EQ(words->GetRows()[0]->GetSelected(), 0);
     EXPECT_EQ(Flag(list[1]->id), 2);
-    EXPECT_EQ(words->detail.word.text, list[1]->word);
-    EXPECT_EQ(words->detail.description.text, list[1]->description);
+    EXPECT_EQ(words->GetDetail().GetWord().text, list[1]->word);
+    EXPECT_EQ(words->GetDetail().GetDescription().text, list[1]->description);
 
     // A word read before stays read; going back to the unmet one empties the pane again.
-    PointAt(words->rows[2]->x + 200, words->rows[2]->y + 14);
+    PointAt(words->GetRows()[2]->GetX() + 200, words->GetRows()[2]->GetY() + 14);
     Click();
     SceneFrame();
     EXPECT_EQ(Flag(list[2]->id), 2);
-    EXPECT_EQ(words->detail.word.text, list[2]->word);
-    PointAt(words->rows[0]->x + 200, words->rows[0]->y + 14);
+    EXPECT_EQ(words->GetDetail().GetWord().text, list[2]->word);
+    PointAt(words->GetRows()[0]->GetX() + 200, words->GetRows()[0]->GetY() + 14);
     Click();
     SceneFrame();
-    EXPECT_EQ(words->selectedRow, words->rows[0]);
-    EXPECT_TRUE(words->detail.word.text.empty());
+    EXPECT_EQ(words->GetSelectedRow(), words->GetRows()[0]);
+    EXPECT_TRUE(words->GetDetail().GetWord().text.empty());
     EXPECT_EQ(Flag(list[0]->id), 0);
 }
 
@@ -756,9 +755,9 @@ TEST_F(ExtrasRoad, FromTheTitleIntoEachSectionAndBack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tab);
         SpecialMenuScene::Bookmarker& tab = *menu->GetTabs()[static_cast<std::size_t>(c.tab)];
-        const platform::Point on = Middle(tab.retractedRegion.Polygon());
+        const platform::Point on = Middle(tab.GetRetractedRegion().Polygon());
         road.MoveTo(on.x, on.y);
-        EXPECT_EQ(tab.retracted, 0);
+        EXPECT_EQ(tab.GetRetracted(), 0);
         if (c.tab == SpecialMenuScene::SectionWords) Shoot("extras_menu.png");
         road.Click(on.x, on.y);
         ASSERT_TRUE(road.RunUntil(c.opened, 30));

@@ -149,8 +149,8 @@ protected:
     void Press(const char* name, int event) { scene->OnControlEvent(ControlNamed(name), event); }
     // Which fields have the focus: "family", "given", "both" or "none".
     std::string Focus() const {
-        const bool family = scene->familyNameField->active != 0;
-        const bool given = scene->givenNameField->active != 0;
+        const bool family = scene->GetFamilyNameField()->active != 0;
+        const bool given = scene->GetGivenNameField()->active != 0;
         return family && given ? "both" : family ? "family" : given ? "given" : "none";
     }
     bool Registered(const Scenes::Scene* s) const { return manager.IsRegistered(s); }
@@ -173,14 +173,14 @@ protected:
 TEST_F(NameEntryTest, TheFormFadesInToTwoHundredAndTheProfilesSlideIn) {
     scene->Load();
     manager.ClearPendingLoads();
-    ASSERT_NE(scene->familyNameField, nullptr);
+    ASSERT_NE(scene->GetFamilyNameField(), nullptr);
     EXPECT_EQ(Focus(), "family");
     // The group: the panel's images, both fields and the five form buttons; the return button and
     // the images around the form stay as they are.
-    ASSERT_EQ(scene->formFader.images.size(), 10u);
-    ASSERT_EQ(scene->formFader.controls.size(), 7u);
+    ASSERT_EQ(scene->GetFormFader().images.size(), 10u);
+    ASSERT_EQ(scene->GetFormFader().controls.size(), 7u);
     Control::QuarnControl* decide = ControlNamed(NameEntryScene::DecideButtonName);
-    Parts::BoardImages* panel = scene->formFader.images.front();
+    Parts::BoardImages* panel = scene->GetFormFader().images.front();
     EXPECT_EQ(panel->GetAlpha(), 0);
     EXPECT_EQ(ControlNamed(Scenes::Scene::ReturnButtonName)->GetAlpha(), 255);
 
@@ -197,8 +197,8 @@ TEST_F(NameEntryTest, TheFormFadesInToTwoHundredAndTheProfilesSlideIn) {
     EXPECT_EQ(back->x, 499);
     EXPECT_EQ(front->GetAlpha(), 0);
     EXPECT_EQ(back->GetAlpha(), 0);
-    EXPECT_EQ(scene->firstMover.images.count(front), 1u);
-    EXPECT_EQ(scene->secondMover.images.count(back), 1u);
+    EXPECT_EQ(scene->GetFirstMover().images.count(front), 1u);
+    EXPECT_EQ(scene->GetSecondMover().images.count(back), 1u);
 
     // 200 / 60 steps: 3 a frame, held at 200 once reached.
     std::vector<int> alphas;
@@ -206,7 +206,7 @@ TEST_F(NameEntryTest, TheFormFadesInToTwoHundredAndTheProfilesSlideIn) {
         SceneFrame();
         alphas.push_back(panel->GetAlpha());
         EXPECT_EQ(decide->GetAlpha(), panel->GetAlpha());
-        EXPECT_EQ(scene->givenNameField->GetAlpha(), panel->GetAlpha());
+        EXPECT_EQ(scene->GetGivenNameField()->GetAlpha(), panel->GetAlpha());
     }
     EXPECT_EQ(alphas[0], 3);
     EXPECT_EQ(alphas[1], 6);
@@ -215,11 +215,11 @@ TEST_F(NameEntryTest, TheFormFadesInToTwoHundredAndTheProfilesSlideIn) {
     EXPECT_EQ(alphas[69], 200);
 
     // Both profiles come in at full alpha; the front one, in 60 frames, first.
-    EXPECT_EQ(scene->firstMover.done, 1);
-    EXPECT_EQ(scene->secondMover.done, 0);
+    EXPECT_EQ(scene->GetFirstMover().done, 1);
+    EXPECT_EQ(scene->GetSecondMover().done, 0);
     EXPECT_EQ(front->GetAlpha(), 255);
     for (int i = 0; i < 30; ++i) SceneFrame();
-    EXPECT_EQ(scene->secondMover.done, 1);
+    EXPECT_EQ(scene->GetSecondMover().done, 1);
     EXPECT_EQ(back->GetAlpha(), 255);
 }
 
@@ -255,29 +255,29 @@ TEST_F(NameEntryTest, EnterTheButtonsAndTheFieldsMoveTheFocus) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        scene->familyNameField->text.Clear();
-        scene->givenNameField->text.Clear();
-        scene->familyNameField->active = 0;
-        scene->givenNameField->active = 1;
+        scene->GetFamilyNameField()->text.Clear();
+        scene->GetGivenNameField()->text.Clear();
+        scene->GetFamilyNameField()->active = 0;
+        scene->GetGivenNameField()->active = 1;
         Type(c.givenText);
-        scene->familyNameField->active = std::string(c.focusBefore) == "family";
-        scene->givenNameField->active = std::string(c.focusBefore) == "given";
+        scene->GetFamilyNameField()->active = std::string(c.focusBefore) == "family";
+        scene->GetGivenNameField()->active = std::string(c.focusBefore) == "given";
         Type("苗");  // lands in the focused field, if any
         c.act();
         EXPECT_EQ(Focus(), c.focusAfter);
     }
     // A clear button empties its own field only.
-    scene->familyNameField->active = 1;
-    scene->givenNameField->active = 0;
+    scene->GetFamilyNameField()->active = 1;
+    scene->GetGivenNameField()->active = 0;
     Type("山");
-    scene->givenNameField->active = 1;
-    scene->familyNameField->active = 0;
+    scene->GetGivenNameField()->active = 1;
+    scene->GetFamilyNameField()->active = 0;
     Type("花");
     Press(NameEntryScene::GivenClearButtonName, 5);
-    EXPECT_EQ(scene->givenNameField->text.text, "");
-    EXPECT_EQ(scene->familyNameField->text.text, "山");
+    EXPECT_EQ(scene->GetGivenNameField()->text.text, "");
+    EXPECT_EQ(scene->GetFamilyNameField()->text.text, "山");
     Press(NameEntryScene::FamilyClearButtonName, 5);
-    EXPECT_EQ(scene->familyNameField->text.text, "");
+    EXPECT_EQ(scene->GetFamilyNameField()->text.text, "");
 }
 
 TEST_F(NameEntryTest, DecideWithANameMissingIsRefusedAndFocusesTheFirstEmptyField) {
@@ -310,12 +310,12 @@ TEST_F(NameEntryTest, DecideStoresTheCleanedNamesAndStartsTheFirstScriptInThatFr
     SceneFrame();
     // Typed and composed text past five characters is cut, the script's marks become "・".
     Type("ab<c>d/ef");
-    EXPECT_EQ(scene->familyNameField->text.text, "ab・c・");
+    EXPECT_EQ(scene->GetFamilyNameField()->text.text, "ab・c・");
     Key(platform::input::key::Return);
     SceneFrame();
     ASSERT_EQ(Focus(), "given");
     Compose("＠はなこさんです");
-    EXPECT_EQ(scene->givenNameField->text.text, "・はなこさ");
+    EXPECT_EQ(scene->GetGivenNameField()->text.text, "・はなこさ");
 
     // A real click on Decide: its flash first, then the game starts.
     PointAt(509, 362);

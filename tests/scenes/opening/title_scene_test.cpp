@@ -34,6 +34,7 @@
 #include "scenes/opening/MovieScene.h"
 #include "scenes/opening/NameEntryScene.h"
 #include "scenes/savedata/SaveManager.h"
+#include "scenes/savedata/save_progress_test_hooks.h"
 #include "scenes/SceneManager.h"
 #include "scenes/SceneFixture.h"
 #include "scenes/extras/SpecialMenuScene.h"
@@ -82,14 +83,14 @@ protected:
 
         effects = std::make_unique<Effect::EffectManager>();
         backlog = std::make_unique<History::BackLogger>();
-        IO::SaveManager::backSceneCounter = -1;
+        IO::test::SetBackSceneCounter(-1);
         Scenes::Scene::SetTitleSceneFactory(&TitleScene::Make);
         title = NewTitle();
     }
     void TearDown() override {
         manager.Shutdown();
         Scenes::Scene::SetTitleSceneFactory(nullptr);
-        IO::SaveManager::backSceneCounter = -1;
+        IO::test::SetBackSceneCounter(-1);
         if (soundManager) soundManager->ClearAll();
         effects.reset();
         backlog.reset();
@@ -109,8 +110,8 @@ protected:
     }
     // From the Load to the first frame of the menu.
     void OpenMenu() {
-        for (int i = 0; i < 60 && title->introState != TitleScene::MenuActive; ++i) SceneFrame();
-        ASSERT_EQ(title->introState, TitleScene::MenuActive);
+        for (int i = 0; i < 60 && title->GetIntroState() != TitleScene::MenuActive; ++i) SceneFrame();
+        ASSERT_EQ(title->GetIntroState(), TitleScene::MenuActive);
     }
     using ConductorTest::PointAt;
     void PointAt(platform::Point at) { PointAt(at.x, at.y); }
@@ -122,9 +123,14 @@ protected:
         }
         return "";
     }
+    // The item's button as the sender of an event: the screen tells its buttons apart by their
+    // names and only reads the sender.
+    Control::QuarnControl* Sender(int item) const {
+        return const_cast<Control::Button*>(&title->GetMenuButton(item));
+    }
     bool Raised(int item) const {
-        return title->panels[item]->y == title->panelPositions[item].y - TitleScene::HoverRise &&
-               title->tabs[item]->y == title->tabPositions[item].y - TitleScene::HoverRise;
+        return title->GetPanel(item)->y == title->GetPanelPosition(item).y - TitleScene::HoverRise &&
+               title->GetTab(item)->y == title->GetTabPosition(item).y - TitleScene::HoverRise;
     }
     std::string SystemFile() const {
         return *platform::files::ToDiskPath(IO::FileManager::GetUserFolder() + "system.hlc");
@@ -133,7 +139,7 @@ protected:
     void Dirty() {
         variables->SetVariable("D日数", 5);
         backlog->AddLog("あいう", "", "ミカ", "s", 1);
-        IO::SaveManager::backSceneCounter = 3;
+        IO::test::SetBackSceneCounter(3);
         soundManager->LoadSound(SoundManager::Voice, "ZAL_0001", "ZAL_0001");
         effects->AddEffect(new testsupport::EmptyEffect());
         std::filesystem::remove(SystemFile());
@@ -142,7 +148,7 @@ protected:
         EXPECT_TRUE(std::filesystem::exists(SystemFile()));
         EXPECT_EQ(variables->GetVariable("D日数"), 0);
         EXPECT_EQ(backlog->GetCount(), 0);
-        EXPECT_EQ(IO::SaveManager::backSceneCounter, -1);
+        EXPECT_EQ(IO::SaveManager::Progress().BackSceneCounter(), -1);
         EXPECT_TRUE(effects->GetEffects().empty());
         // Only what the title itself plays is loaded: its music and one call.
         EXPECT_FALSE(Loaded(SoundManager::Voice, "ZAL_0001"));
@@ -167,7 +173,7 @@ TEST_F(TitleSceneTest, EveryNewTitleWritesTheSystemFileAndStartsFromAResetGame) 
     // Start, then name entry going back: a new title, which resets again.
     SceneFrame();
     Dirty();
-    title->OnControlEvent(title->buttons[TitleScene::ItemStart], Control::QuarnControl::Clicked);
+    title->OnControlEvent(Sender(TitleScene::ItemStart), Control::QuarnControl::Clicked);
     auto* names = dynamic_cast<Scenes::NameEntryScene*>(manager.GetCurrentScene());
     ASSERT_NE(names, nullptr);
     // Name entry loads; a right click, once its cross-fade lets input through, takes it back.
@@ -226,28 +232,28 @@ TEST_F(TitleSceneTest, PicturesSlideInFor30FramesThenItemsAppearFromTheLastEvery
         if (frame < 48) Click();
         SceneFrame();
         if (frame == 30) {
-            EXPECT_EQ(title->movers.size(), 6u);  // all six slide together
+            EXPECT_EQ(title->GetMoverCount(), 6u);  // all six slide together
         }
-        if (!revealStartedAt && title->introState == TitleScene::Revealing) revealStartedAt = frame;
+        if (!revealStartedAt && title->GetIntroState() == TitleScene::Revealing) revealStartedAt = frame;
         for (int i = 0; i < TitleScene::ItemCount; ++i) {
-            if (!revealedAt[i] && title->panels[i]->GetAlpha() == 255) {
-                EXPECT_EQ(title->tabs[i]->GetAlpha(), 255);
+            if (!revealedAt[i] && title->GetPanel(i)->GetAlpha() == 255) {
+                EXPECT_EQ(title->GetTab(i)->GetAlpha(), 255);
                 revealedAt[i] = frame;
             }
         }
-        if (!menuAt && title->introState == TitleScene::MenuActive) menuAt = frame;
+        if (!menuAt && title->GetIntroState() == TitleScene::MenuActive) menuAt = frame;
         if (frame < 48) {
-            for (const Control::Button* button : title->buttons) EXPECT_EQ(button->active, 0) << frame;
+            for (int item = 0; item < TitleScene::ItemCount; ++item) EXPECT_EQ(title->GetMenuButton(item).active, 0) << frame;
             EXPECT_FALSE(Raised(TitleScene::ItemStart)) << frame;
             EXPECT_FALSE(Loaded(SoundManager::Se, Constants::SE_WJ_246)) << frame;
         }
     }
     EXPECT_EQ(revealStartedAt, 31);
-    EXPECT_TRUE(title->movers.empty());
+    EXPECT_TRUE(title->GetMoverCount() == 0);
     // Frames 1, 5, 9, 13 and 17 of the reveal, items 4 down to 0; the last one opens the menu.
     EXPECT_EQ(revealedAt, (std::vector<int>{48, 44, 40, 36, 32}));
     EXPECT_EQ(menuAt, 48);
-    EXPECT_EQ(title->revealIndex, -1);
+    EXPECT_EQ(title->GetRevealIndex(), -1);
     EXPECT_EQ(manager.GetCurrentScene(), title);
 
     // Every picture has arrived exactly at its place: the first slide-in at (0, 292), the fifth at
@@ -326,9 +332,9 @@ TEST_F(TitleSceneTest, HoveringRaisesTheItemAndPlaysItsSoundOncePerNewlyHoveredI
 
     PointAt(kOnItem[TitleScene::ItemStart]);
     SceneFrame();
-    EXPECT_EQ(title->hoveredItem, TitleScene::ItemStart);
+    EXPECT_EQ(title->GetHoveredItem(), TitleScene::ItemStart);
     EXPECT_TRUE(Raised(TitleScene::ItemStart));
-    EXPECT_EQ(title->buttons[TitleScene::ItemStart]->active, 1);
+    EXPECT_EQ(title->GetMenuButton(TitleScene::ItemStart).active, 1);
     EXPECT_EQ(Cursor(), Input::MouseDecorater::Hand);
     EXPECT_TRUE(soundPlays());
     silence();
@@ -338,9 +344,9 @@ TEST_F(TitleSceneTest, HoveringRaisesTheItemAndPlaysItsSoundOncePerNewlyHoveredI
     // Straight to the neighbour.
     PointAt(kOnItem[TitleScene::ItemLoad]);
     SceneFrame();
-    EXPECT_EQ(title->hoveredItem, TitleScene::ItemLoad);
+    EXPECT_EQ(title->GetHoveredItem(), TitleScene::ItemLoad);
     EXPECT_FALSE(Raised(TitleScene::ItemStart));
-    EXPECT_EQ(title->buttons[TitleScene::ItemStart]->active, 0);
+    EXPECT_EQ(title->GetMenuButton(TitleScene::ItemStart).active, 0);
     EXPECT_TRUE(Raised(TitleScene::ItemLoad));
     EXPECT_TRUE(soundPlays());
     silence();
@@ -348,15 +354,15 @@ TEST_F(TitleSceneTest, HoveringRaisesTheItemAndPlaysItsSoundOncePerNewlyHoveredI
     // Up into the raised panel: still the same item, and no sound.
     PointAt(700, 200);
     SceneFrame();
-    EXPECT_EQ(title->hoveredItem, TitleScene::ItemLoad);
+    EXPECT_EQ(title->GetHoveredItem(), TitleScene::ItemLoad);
     EXPECT_FALSE(soundPlays());
 
     PointAt(kNowhere);
     SceneFrame();
-    EXPECT_EQ(title->hoveredItem, -1);
+    EXPECT_EQ(title->GetHoveredItem(), -1);
     for (int i = 0; i < TitleScene::ItemCount; ++i) {
         EXPECT_FALSE(Raised(i)) << i;
-        EXPECT_EQ(title->buttons[i]->active, 0) << i;
+        EXPECT_EQ(title->GetMenuButton(i).active, 0) << i;
     }
     EXPECT_EQ(Cursor(), Input::MouseDecorater::Arrow);
 }
@@ -367,7 +373,7 @@ TEST_F(TitleSceneTest, LeavingTheItemDuringTheFlashMakesNoChoiceUntilItIsHovered
     SceneFrame();
     Click();
     SceneFrame();
-    Control::Button& start = *title->buttons[TitleScene::ItemStart];
+    const Control::Button& start = title->GetMenuButton(TitleScene::ItemStart);
     ASSERT_EQ(start.state, Control::Button::Flashing);
     for (int i = 0; i < 5; ++i) SceneFrame();
 
@@ -393,19 +399,19 @@ TEST_F(TitleSceneTest, LeavingTheItemDuringTheFlashMakesNoChoiceUntilItIsHovered
 TEST_F(TitleSceneTest, TheAttractMovieStartsAfter130SecondsEvenWhileTheMenuIsHovered) {
     OpenMenu();
     PointAt(kOnItem[TitleScene::ItemSpecial]);
-    const platform::clock::Millis loaded = title->idleStart;
+    const platform::clock::Millis loaded = title->GetIdleStart();
     // Entering again starts the wait again; hovering and clicking do not.
     clock.Set(loaded + 60000);
     title->Enter();
     const platform::clock::Millis entered = clock.Now();
-    EXPECT_EQ(title->idleStart, entered);
+    EXPECT_EQ(title->GetIdleStart(), entered);
 
     // Due only once more than 130 s have passed: not at 130000 ms, at 130001 ms.
     clock.Set(entered + 130000);
     SceneFrame();
     const std::size_t fades = soundManager->FadeCount();
     ASSERT_EQ(manager.GetCurrentScene(), title);
-    EXPECT_EQ(title->hoveredItem, TitleScene::ItemSpecial);
+    EXPECT_EQ(title->GetHoveredItem(), TitleScene::ItemSpecial);
     clock.Set(entered + 130001);
     SceneFrame();
     auto* movie = dynamic_cast<Scenes::MovieScene*>(manager.GetCurrentScene());
@@ -431,11 +437,11 @@ TEST_F(TitleSceneTest, AChoiceEndingInTheFrameTheMovieIsDueSwitchesOnlyOnce) {
     SceneFrame();
     Click();
     SceneFrame();
-    Control::Button& start = *title->buttons[TitleScene::ItemStart];
+    const Control::Button& start = title->GetMenuButton(TitleScene::ItemStart);
     ASSERT_EQ(start.state, Control::Button::Flashing);
     // The flash ends in the next update, which is also the first past the 130 s.
     while (Parts::BoardOps::Alpha(start.flashImage) > Control::Button::FLASH_ALPHA_STEP) SceneFrame();
-    clock.Set(title->idleStart + 130001);
+    clock.Set(title->GetIdleStart() + 130001);
     SceneFrame();
     auto* names = dynamic_cast<Scenes::NameEntryScene*>(manager.GetCurrentScene());
     ASSERT_NE(names, nullptr);
@@ -457,10 +463,9 @@ TEST_F(TitleSceneTest, TheMenuOpensItsScreensAndPlaysTheirCalls) {
     for (const Case& c : cases) {
         SCOPED_TRACE(TitleScene::ItemNames[c.item]);
         SceneFrame();  // loaded
-        Control::Button& button = *title->buttons[c.item];
-        title->OnControlEvent(&button, Control::QuarnControl::FlashStarted);
+        title->OnControlEvent(Sender(c.item), Control::QuarnControl::FlashStarted);
         EXPECT_EQ(LoadedCall(c.list), "");
-        title->OnControlEvent(&button, Control::QuarnControl::Clicked);
+        title->OnControlEvent(Sender(c.item), Control::QuarnControl::Clicked);
         EXPECT_NE(LoadedCall(c.list), "");
         Scenes::Scene* current = manager.GetCurrentScene();
         if (!c.replaced) {

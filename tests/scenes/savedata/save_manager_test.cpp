@@ -33,6 +33,7 @@
 #include "platform/mbcs.h"
 #include "rpdpack/rpdpack.h"
 #include "scenes/savedata/SaveManager.h"
+#include "scenes/savedata/save_progress_test_hooks.h"
 #include "scenes/savedata/SaveRecord.h"
 #include "scenes/SceneManager.h"
 #include "scenes/SceneFixture.h"
@@ -133,9 +134,9 @@ protected:
         conductor->SetScreen(host);
 
         SaveManager::SetLocalTimeSource(&FixedTime);
-        SaveManager::lastSavedSlot = -1;
-        SaveManager::nextQuickSlot = SaveManager::FirstQuickSlot;
-        SaveManager::backSceneCounter = -1;
+        IO::test::SetLastSavedSlot(-1);
+        IO::test::SetNextQuickSlot(SaveManager::FirstQuickSlot);
+        IO::test::SetBackSceneCounter(-1);
         // The picture a numbered slot needs, as the menu's Save leaves it.
         WriteDisk(SaveManager::PendingThumbnailName, {'P', 'N', 'G'});
     }
@@ -144,7 +145,7 @@ protected:
         IO::Diagnostics::SetSink(nullptr);
         SaveManager::InstallSceneBackHook(nullptr);
         SaveManager::SetLocalTimeSource(nullptr);
-        SaveManager::backSceneCounter = -1;
+        IO::test::SetBackSceneCounter(-1);
         if (conductor) {
             conductor->Stop();
             conductor->SetScreen(&screen);
@@ -216,7 +217,7 @@ protected:
                 soundManager->Lock().SoundCount(Audio::SoundManager::Bgm),
                 effects->GetEffects().size(),
                 backlog->GetCount(),
-                SaveManager::backSceneCounter,
+                IO::SaveManager::Progress().BackSceneCounter(),
                 conductor->state,
                 conductor->GetScenarioName(),
                 host->GetObjectManager().CountOnLayer(0),
@@ -277,8 +278,8 @@ TEST_F(SaveManagerTest, SaveFileHasTheExactLayoutAndMovesTheLastSavedSlot) {
 
     EXPECT_EQ(Disk("03.hlc"), Inverted(RichLayout().bytes));
     EXPECT_EQ(Disk("03.hlci"), (std::vector<std::uint8_t>{'P', 'N', 'G'}));
-    EXPECT_EQ(SaveManager::lastSavedSlot, 3);
-    EXPECT_EQ(SaveManager::nextQuickSlot, 100);
+    EXPECT_EQ(IO::SaveManager::Progress().LastSavedSlot(), 3);
+    EXPECT_EQ(IO::SaveManager::Progress().NextQuickSlot(), 100);
 
     SaveManager::Data header;
     ASSERT_TRUE(SaveManager::LoadSlotHeader(3, header));
@@ -340,7 +341,7 @@ TEST_F(SaveManagerTest, LoadingRestoresTheGameAndSavingAgainGivesTheSameBytes) {
     EXPECT_EQ(host->skinshipGlitter, nullptr);
     // A slot empties the backlog and the scene-back states; the phone's page stays.
     EXPECT_EQ(backlog->GetCount(), 0);
-    EXPECT_EQ(SaveManager::backSceneCounter, -1);
+    EXPECT_EQ(IO::SaveManager::Progress().BackSceneCounter(), -1);
     EXPECT_TRUE(fs::is_empty(userDisk / "SceneBack"));
     EXPECT_EQ(screen.dialogue.voiceName, "");
     EXPECT_EQ(screen.monologue.voiceName, "");
@@ -352,14 +353,14 @@ TEST_F(SaveManagerTest, LoadingRestoresTheGameAndSavingAgainGivesTheSameBytes) {
 
 TEST_F(SaveManagerTest, QuickSavesRingAndFailedSavesChangeNothing) {
     ASSERT_TRUE(SaveManager::SaveToSlot(150, host));
-    EXPECT_EQ(SaveManager::nextQuickSlot, 151);
+    EXPECT_EQ(IO::SaveManager::Progress().NextQuickSlot(), 151);
     ASSERT_TRUE(SaveManager::SaveToSlot(199, host));
-    EXPECT_EQ(SaveManager::nextQuickSlot, 100);
+    EXPECT_EQ(IO::SaveManager::Progress().NextQuickSlot(), 100);
     EXPECT_TRUE(fs::exists(userDisk / "c7.hlc"));
-    EXPECT_EQ(SaveManager::lastSavedSlot, -1);
+    EXPECT_EQ(IO::SaveManager::Progress().LastSavedSlot(), -1);
     ASSERT_TRUE(SaveManager::SaveToSlot(7, host));
-    EXPECT_EQ(SaveManager::lastSavedSlot, 7);
-    EXPECT_EQ(SaveManager::nextQuickSlot, 100);
+    EXPECT_EQ(IO::SaveManager::Progress().LastSavedSlot(), 7);
+    EXPECT_EQ(IO::SaveManager::Progress().NextQuickSlot(), 100);
 
     // A save that cannot be written (its name is taken by a folder) moves nothing and copies no
     // thumbnail.
@@ -368,8 +369,8 @@ TEST_F(SaveManagerTest, QuickSavesRingAndFailedSavesChangeNothing) {
     fs::create_directory(userDisk / "65.hlc");
     EXPECT_FALSE(SaveManager::SaveToSlot(8, host));
     EXPECT_FALSE(SaveManager::SaveToSlot(101, host));
-    EXPECT_EQ(SaveManager::lastSavedSlot, 7);
-    EXPECT_EQ(SaveManager::nextQuickSlot, 100);
+    EXPECT_EQ(IO::SaveManager::Progress().LastSavedSlot(), 7);
+    EXPECT_EQ(IO::SaveManager::Progress().NextQuickSlot(), 100);
     EXPECT_FALSE(fs::exists(userDisk / "08.hlci"));
     EXPECT_FALSE(fs::exists(userDisk / "65.hlci"));
     // Nothing is saved without a scenario screen or a scene it was opened over.
@@ -384,7 +385,7 @@ TEST_F(SaveManagerTest, QuickSavesRingAndFailedSavesChangeNothing) {
     EXPECT_FALSE(SaveManager::SaveToSlot(12, host));
     EXPECT_EQ(Disk("07.hlc"), held);
     EXPECT_FALSE(fs::exists(userDisk / "12.hlc"));
-    EXPECT_EQ(SaveManager::lastSavedSlot, 7);
+    EXPECT_EQ(IO::SaveManager::Progress().LastSavedSlot(), 7);
     SaveManager::Data header;
     EXPECT_TRUE(SaveManager::LoadSlotHeader(7, header));
     EXPECT_TRUE(SaveManager::SaveToSlot(100, host));
@@ -413,23 +414,23 @@ TEST_F(SaveManagerTest, SceneBackStatesAreNumberedAndPrivate) {
     ASSERT_EQ(::stat((userDisk / "SceneBack").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 
-    SaveManager::backSceneCounter = 9;
+    IO::test::SetBackSceneCounter(9);
     ASSERT_TRUE(SaveManager::PushBackScene(host));
     EXPECT_TRUE(fs::exists(userDisk / "SceneBack" / "0a.hlc"));
-    SaveManager::backSceneCounter = 255;
+    IO::test::SetBackSceneCounter(255);
     ASSERT_TRUE(SaveManager::PushBackScene(host));
     EXPECT_TRUE(fs::exists(userDisk / "SceneBack" / "100.hlc"));
-    EXPECT_EQ(SaveManager::backSceneCounter, 256);
+    EXPECT_EQ(IO::SaveManager::Progress().BackSceneCounter(), 256);
 
     // A failed write still takes its number, so the backlog entries keep their states.
     fs::create_directory(userDisk / "SceneBack" / "101.hlc");
     EXPECT_FALSE(SaveManager::PushBackScene(host));
-    EXPECT_EQ(SaveManager::backSceneCounter, 257);
+    EXPECT_EQ(IO::SaveManager::Progress().BackSceneCounter(), 257);
     ASSERT_TRUE(SaveManager::PushBackScene(host));
     EXPECT_TRUE(fs::exists(userDisk / "SceneBack" / "102.hlc"));
 
     SaveManager::ClearBackScenes();
-    EXPECT_EQ(SaveManager::backSceneCounter, -1);
+    EXPECT_EQ(IO::SaveManager::Progress().BackSceneCounter(), -1);
     for (const char* gone : {"00.hlc", "0a.hlc", "100.hlc", "102.hlc"})
         EXPECT_FALSE(fs::exists(userDisk / "SceneBack" / gone)) << gone;
 }
@@ -446,7 +447,7 @@ TEST_F(SaveManagerTest, LoadingASceneBackStateKeepsTheBacklogAndTheOtherStates) 
     ASSERT_TRUE(SaveManager::LoadBackScene(0, header, host));
     EXPECT_EQ(variables->GetVariable("D日数"), 4);
     EXPECT_EQ(backlog->GetCount(), 2);
-    EXPECT_EQ(SaveManager::backSceneCounter, 1);
+    EXPECT_EQ(IO::SaveManager::Progress().BackSceneCounter(), 1);
     EXPECT_TRUE(fs::exists(userDisk / "SceneBack" / "01.hlc"));
     EXPECT_FALSE(SaveManager::LoadBackScene(2, header, host));
 }
@@ -523,7 +524,7 @@ TEST_F(SaveManagerTest, TruncatedOrDamagedSavesLoadAsFalseAndChangeNothing) {
     soundManager->ClearChannel(Audio::SoundManager::AllChannels);
     effects->ClearEffects();
     backlog->AddLog("page", "", "", "s", 1);
-    SaveManager::backSceneCounter = 4;
+    IO::test::SetBackSceneCounter(4);
     conductor->Start("s");
     screen.dialogue.voiceName = "v01";
     const Snapshot before = Take();
@@ -654,8 +655,8 @@ TEST_F(SaveManagerTest, ASaveThatFailsToWriteLeavesTheSlotAsItWas) {
         EXPECT_FALSE(fs::exists(userDisk / "02.hlc"));
         EXPECT_FALSE(fs::exists(userDisk / "02.hlci"));
         EXPECT_FALSE(fs::exists(userDisk / "65.hlc"));
-        EXPECT_EQ(SaveManager::lastSavedSlot, 1);
-        EXPECT_EQ(SaveManager::nextQuickSlot, 100);
+        EXPECT_EQ(IO::SaveManager::Progress().LastSavedSlot(), 1);
+        EXPECT_EQ(IO::SaveManager::Progress().NextQuickSlot(), 100);
     }
     platform::files::test::FailWrites(nullptr);
     std::set<std::string> names;

@@ -22,6 +22,7 @@
 #include "platform/files_test_hooks.h"
 #include "scenario/AlreadyReadTextManager.h"
 #include "scenes/savedata/SaveManager.h"
+#include "scenes/savedata/save_progress_test_hooks.h"
 #include "variable/Preference.h"
 #include "variable/StateFixture.h"
 
@@ -71,8 +72,8 @@ protected:
         StoresTest::SetUp();
         pref = std::make_unique<Variable::Preference>();
         read = std::make_unique<Scenario::AlreadyReadTextManager>();
-        SaveManager::lastSavedSlot = -1;
-        SaveManager::nextQuickSlot = SaveManager::FirstQuickSlot;
+        IO::test::SetLastSavedSlot(-1);
+        IO::test::SetNextQuickSlot(SaveManager::FirstQuickSlot);
         SaveManager::ResetSystemFileState();
         SaveManager::SetLocalTimeSource(&Stamp);
         systemFile = UserDisk() + "/system.hlc";
@@ -80,8 +81,8 @@ protected:
     void TearDown() override {
         SaveManager::SetLocalTimeSource(nullptr);
         SaveManager::ResetSystemFileState();
-        SaveManager::lastSavedSlot = -1;
-        SaveManager::nextQuickSlot = SaveManager::FirstQuickSlot;
+        IO::test::SetLastSavedSlot(-1);
+        IO::test::SetNextQuickSlot(SaveManager::FirstQuickSlot);
         read.reset();
         pref.reset();
         StoresTest::TearDown();
@@ -99,8 +100,8 @@ protected:
         sys->Ints.Replace({{"a", 1}, {"フラグ", -2}});
         sys->Strings.Replace({{"s", "x"}});
         read->Apply({{"b", {{0, 1}, {5, 0}}}, {"a", {{3, 1}}}});
-        SaveManager::lastSavedSlot = 7;
-        SaveManager::nextQuickSlot = 123;
+        IO::test::SetLastSavedSlot(7);
+        IO::test::SetNextQuickSlot(123);
     }
 
     // FillState's file as its bytes read back, built by hand; counts receives the offsets of the
@@ -131,8 +132,8 @@ protected:
         bool operator==(const Snapshot&) const = default;
     };
     Snapshot Take() {
-        return {state_test::Store(*pref), state_test::Store(*sys), state_test::Store(*read), SaveManager::lastSavedSlot,
-                SaveManager::nextQuickSlot};
+        return {state_test::Store(*pref), state_test::Store(*sys), state_test::Store(*read), IO::SaveManager::Progress().LastSavedSlot(),
+                IO::SaveManager::Progress().NextQuickSlot()};
     }
 
     std::unique_ptr<Variable::Preference> pref;
@@ -165,8 +166,8 @@ TEST_F(SaveSystemTest, WhatIsWrittenComesBack) {
     pref->FamilyName.clear();
     sys->ResetSystemVariables();
     read->Clear();
-    SaveManager::lastSavedSlot = -1;
-    SaveManager::nextQuickSlot = 100;
+    IO::test::SetLastSavedSlot(-1);
+    IO::test::SetNextQuickSlot(100);
     ASSERT_NE(Take(), saved);
 
     EXPECT_TRUE(SaveManager::LoadSystem());
@@ -239,16 +240,16 @@ TEST_F(SaveSystemTest, SlotNumbersThatNameNoFileAreTakenAsTheStart) {
         {-2, 200, -1, 100}, {0x7FFFFFFF, -1, -1, 100}, {5, INT32_MIN, 5, 100},
     };
     for (const Case& c : cases) {
-        SaveManager::lastSavedSlot = c.last;
-        SaveManager::nextQuickSlot = c.quick;
+        IO::test::SetLastSavedSlot(c.last);
+        IO::test::SetNextQuickSlot(c.quick);
         pref->MessageSpeed = 0;
         ASSERT_TRUE(SaveManager::SaveSystem());
-        SaveManager::lastSavedSlot = 42;
-        SaveManager::nextQuickSlot = 142;
+        IO::test::SetLastSavedSlot(42);
+        IO::test::SetNextQuickSlot(142);
         pref->MessageSpeed = 3;
         EXPECT_TRUE(SaveManager::LoadSystem());
-        EXPECT_EQ(SaveManager::lastSavedSlot, c.wantLast) << c.last;
-        EXPECT_EQ(SaveManager::nextQuickSlot, c.wantQuick) << c.quick;
+        EXPECT_EQ(IO::SaveManager::Progress().LastSavedSlot(), c.wantLast) << c.last;
+        EXPECT_EQ(IO::SaveManager::Progress().NextQuickSlot(), c.wantQuick) << c.quick;
         EXPECT_EQ(pref->MessageSpeed, 0);  // the rest of the file is used
     }
 }
@@ -389,10 +390,10 @@ TEST_F(SaveSystemTest, DeletingTheQuickSavesLeavesTheirThumbnailsAndTheSlots) {
     const std::vector<std::string> gone = {"64.hlc", "65.hlc", "9f.hlc", "c7.hlc"};
     for (const auto& name : kept) WriteDisk(user + "/" + name, {1});
     for (const auto& name : gone) WriteDisk(user + "/" + name, {1});
-    SaveManager::nextQuickSlot = 160;
+    IO::test::SetNextQuickSlot(160);
 
     SaveManager::DeleteQuickSaves();
-    EXPECT_EQ(SaveManager::nextQuickSlot, 100);
+    EXPECT_EQ(IO::SaveManager::Progress().NextQuickSlot(), 100);
     for (const auto& name : kept) EXPECT_TRUE(std::filesystem::exists(user + "/" + name)) << name;
     for (const auto& name : gone) EXPECT_FALSE(std::filesystem::exists(user + "/" + name)) << name;
 }

@@ -32,13 +32,13 @@ void ExpectWhole(const char* which) {
         EXPECT_NE(button->hoverImage, nullptr) << which << " " << button->GetName();
         EXPECT_NE(button->pressedImage, nullptr) << which << " " << button->GetName();
     }
-    ASSERT_EQ(screen.slots.size(), 10u);
-    const Scenes::PlayDataParts& slot = *screen.slots[0];
-    EXPECT_EQ(slot.fixedBoards.size(), 4u);  // frame and three label pieces; an empty slot has no picture
-    for (auto* board : slot.numberBoards) EXPECT_NE(board, nullptr);
-    for (auto* board : slot.glyphBoards) EXPECT_NE(board, nullptr);
-    EXPECT_NE(slot.iconBoard, nullptr);
-    EXPECT_NE(slot.markBoard, nullptr);
+    ASSERT_EQ(screen.GetSlots().size(), 10u);
+    const Scenes::PlayDataParts& slot = *screen.GetSlots()[0];
+    EXPECT_EQ(slot.GetFixedBoards().size(), 4u);  // frame and three label pieces; an empty slot has no picture
+    for (auto* board : slot.GetNumberBoards()) EXPECT_NE(board, nullptr);
+    for (auto* board : slot.GetGlyphBoards()) EXPECT_NE(board, nullptr);
+    EXPECT_NE(slot.GetIconBoard(), nullptr);
+    EXPECT_NE(slot.GetMarkBoard(), nullptr);
     screen.Unload();
     Parts::ObjectManager::SetCurrent(nullptr);
 }

@@ -29,6 +29,7 @@
 #include "scenes/saveload/QuickLoadPlayData.h"
 #include "scenes/saveload/QuickLoadScene.h"
 #include "scenes/savedata/SaveManager.h"
+#include "scenes/savedata/save_progress_test_hooks.h"
 #include "scenes/story/ScenarioScene.h"
 #include "scenes/SceneFixture.h"
 #include "support/demo_game.h"
@@ -75,9 +76,9 @@ protected:
 
         effects = std::make_unique<Effect::EffectManager>();
         backlog = std::make_unique<History::BackLogger>();
-        SaveManager::backSceneCounter = -1;
-        SaveManager::lastSavedSlot = -1;
-        SaveManager::nextQuickSlot = SaveManager::FirstQuickSlot;
+        IO::test::SetBackSceneCounter(-1);
+        IO::test::SetLastSavedSlot(-1);
+        IO::test::SetNextQuickSlot(SaveManager::FirstQuickSlot);
         engine = std::make_unique<Scenes::QuarnESceneManager>();
         SaveManager::InstallSceneBackHook(engine.get());
         previousTitleFactory = Scenes::Scene::GetTitleSceneFactory();
@@ -94,9 +95,9 @@ protected:
         Scenes::Scene::SetTitleSceneFactory(previousTitleFactory);
         g_log = nullptr;
         SaveManager::InstallSceneBackHook(nullptr);
-        SaveManager::backSceneCounter = -1;
-        SaveManager::nextQuickSlot = SaveManager::FirstQuickSlot;
-        SaveManager::lastSavedSlot = -1;
+        IO::test::SetBackSceneCounter(-1);
+        IO::test::SetNextQuickSlot(SaveManager::FirstQuickSlot);
+        IO::test::SetLastSavedSlot(-1);
         if (soundManager) soundManager->ClearAll();
         effects.reset();
         backlog.reset();
@@ -239,7 +240,7 @@ TEST_F(QuickLoadTest, RowsAreNumberedFromTheRingPositionWithTheNewestInView) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nextQuickSlot);
-        SaveManager::nextQuickSlot = c.nextQuickSlot;
+        IO::test::SetNextQuickSlot(c.nextQuickSlot);
         QuickLoadScene* quick = OpenQuickLoad();
         ASSERT_NE(quick, nullptr);
         EXPECT_EQ(quick->GetPrevScene(), story);
@@ -256,7 +257,7 @@ TEST_F(QuickLoadTest, RowsAreNumberedFromTheRingPositionWithTheNewestInView) {
 
 TEST_F(QuickLoadTest, RowsShowTheHeaderAndAnythingUnreadableOrOutOfRangeAsEmpty) {
     StartScript();
-    SaveManager::nextQuickSlot = 106;
+    IO::test::SetNextQuickSlot(106);
     WriteHeader(100, 12, 20260309, 905);        // March; 9:05
     WriteHeader(101, 3, 19991231, 59);          // 0:59
     WriteHeader(102, -3, 20261340, 2575);       // no such day, month or hour
@@ -318,11 +319,11 @@ TEST_F(QuickLoadTest, TheRingIsReadWhenTheRowsChangeNotEveryFrame) {
     QuickLoadScene* quick = OpenQuickLoad();
     ASSERT_NE(quick, nullptr);
     std::vector<std::vector<Drawing::TextureBoard*>> before;
-    for (QuickLoadPlayData* row : quick->GetRows()) before.push_back(row->dataBoards);
+    for (QuickLoadPlayData* row : quick->GetRows()) before.push_back(row->GetDataBoards());
     // A save appearing meanwhile shows only when the rows are filled again.
     WriteHeader(100, 5, 20260101, 1200);
     for (int i = 0; i < 5; ++i) SceneFrame();
-    for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(quick->GetRows()[i]->dataBoards, before[i]);
+    for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(quick->GetRows()[i]->GetDataBoards(), before[i]);
     EXPECT_EQ(RowText(quick->GetRows()[0]), "001 0 0000/00/00 00:00");
     quick->OnControlEvent(quick->FindButton("Prev"), 1);
     EXPECT_EQ(RowText(quick->GetRows()[0]), "001 5 2026/01/01 12:00");
@@ -331,8 +332,8 @@ TEST_F(QuickLoadTest, TheRingIsReadWhenTheRowsChangeNotEveryFrame) {
 TEST_F(QuickLoadTest, AQuickSaveLoadsBackIntoTheSameScenarioScreenOnTheSavedPage) {
     StartScript();
     NextPage();  // the second page waits
-    ASSERT_TRUE(SaveManager::SaveToSlot(SaveManager::nextQuickSlot, story));
-    EXPECT_EQ(SaveManager::nextQuickSlot, 101);
+    ASSERT_TRUE(SaveManager::SaveToSlot(IO::SaveManager::Progress().NextQuickSlot(), story));
+    EXPECT_EQ(IO::SaveManager::Progress().NextQuickSlot(), 101);
     NextPage();  // the third
     story->conductor->mode = Scenario::ModeAuto;
     story->UpdateModeButtons();
@@ -366,7 +367,7 @@ TEST_F(QuickLoadTest, AQuickSaveLoadsBackIntoTheSameScenarioScreenOnTheSavedPage
     PointAt(480, 90);
     Frame([&] { quick->Update(); });
     EXPECT_NE(Cursor(), Control::ControlInput::CursorHand);
-    EXPECT_EQ(quick->GetRows()[0]->hoverState, QuickLoadPlayData::Outside);
+    EXPECT_EQ(quick->GetRows()[0]->GetHoverState(), QuickLoadPlayData::Outside);
     // Row i reacts in [486, 958) x [43 i + 70, 43 i + 110): the pixel just inside each edge, and
     // none of the rows at the pixel just outside.
     for (int i = 0; i < 8; ++i) {
@@ -383,7 +384,7 @@ TEST_F(QuickLoadTest, AQuickSaveLoadsBackIntoTheSameScenarioScreenOnTheSavedPage
             PointAt(p.x, p.y);
             Frame([&] { quick->Update(); });
             for (int row = 0; row < 8; ++row)
-                EXPECT_EQ(quick->GetRows()[row]->hoverState != QuickLoadPlayData::Outside, p.inside && row == i) << row;
+                EXPECT_EQ(quick->GetRows()[row]->GetHoverState() != QuickLoadPlayData::Outside, p.inside && row == i) << row;
         }
     }
 
@@ -549,9 +550,9 @@ TEST_F(QuickLoadDemo, EveryCellOfTheScreenAndItsRowsIsThere) {
     EXPECT_NE(quick->GetScrollBar().thumb, nullptr);
     ASSERT_EQ(quick->GetRows().size(), 8u);
     for (QuickLoadPlayData* row : quick->GetRows()) {
-        EXPECT_EQ(row->frameBoards.size(), 5u);
+        EXPECT_EQ(row->GetFrameBoards().size(), 5u);
         // Day 1, labels 3 and digits 3, date 10, time 5.
-        EXPECT_EQ(row->dataBoards.size(), 22u);
+        EXPECT_EQ(row->GetDataBoards().size(), 22u);
     }
     manager.Shutdown();
 }

@@ -26,6 +26,7 @@
 #include "scenes/saveload/PlayDataParts.h"
 #include "scenes/saveload/QuickLoadScene.h"
 #include "scenes/savedata/SaveManager.h"
+#include "scenes/savedata/save_progress_test_hooks.h"
 #include "scenes/saveload/SaveScene.h"
 #include "scenes/story/ScenarioScene.h"
 #include "scenes/SceneFixture.h"
@@ -88,7 +89,7 @@ protected:
         backlog = std::make_unique<History::BackLogger>();
         SaveManager::SetLocalTimeSource(&Now);
         SetNow(2026, 3, 9, 9, 5);
-        SaveManager::lastSavedSlot = -1;
+        IO::test::SetLastSavedSlot(-1);
         g_log = &log;
         previousTitleFactory = Scenes::Scene::GetTitleSceneFactory();
         Scenes::Scene::SetTitleSceneFactory(&MakeTitle);
@@ -107,7 +108,7 @@ protected:
         Scenes::Scene::SetTitleSceneFactory(previousTitleFactory);
         g_log = nullptr;
         SaveManager::SetLocalTimeSource(nullptr);
-        SaveManager::lastSavedSlot = -1;
+        IO::test::SetLastSavedSlot(-1);
         if (soundManager) soundManager->ClearAll();
         effects.reset();
         backlog.reset();
@@ -197,7 +198,7 @@ TEST_F(SaveScreensTest, AnEmptySlotIsSavedAtOnceAndAUsedOneOnlyAfterAYes) {
     EXPECT_EQ(save->GetPrevScene(), scene);
     EXPECT_TRUE(fs::exists(userDisk / SaveManager::PendingThumbnailName));
     EXPECT_EQ(save->CurrentPage(), 0);
-    ASSERT_EQ(save->slots.size(), 10u);
+    ASSERT_EQ(save->GetSlots().size(), 10u);
 
     // Slot i reacts in [x, x + 176) x [y, y + 160), x = 66 + 189 (i % 5), y = 99 or 276: the pixel
     // just inside each edge, and no slot at the pixel just outside.
@@ -215,7 +216,7 @@ TEST_F(SaveScreensTest, AnEmptySlotIsSavedAtOnceAndAUsedOneOnlyAfterAYes) {
             PointAt(p.x, p.y);
             SceneFrame();
             for (int other = 0; other < 10; ++other)
-                EXPECT_EQ(save->slots[other]->hoverState != PlayDataParts::Outside, p.inside && other == i) << other;
+                EXPECT_EQ(save->GetSlots()[other]->GetHoverState() != PlayDataParts::Outside, p.inside && other == i) << other;
         }
     }
 
@@ -241,19 +242,19 @@ TEST_F(SaveScreensTest, AnEmptySlotIsSavedAtOnceAndAUsedOneOnlyAfterAYes) {
     ClickSlot(3);
     EXPECT_EQ(Box(), nullptr);  // no question for an empty slot
     EXPECT_TRUE(SoundPlaying(Constants::SE_017));
-    EXPECT_EQ(SaveManager::lastSavedSlot, 3);
+    EXPECT_EQ(IO::SaveManager::Progress().LastSavedSlot(), 3);
     EXPECT_EQ(Header(3).date, 20260309);
     SceneFrame();  // the page is built again
-    PlayDataParts* slot = save->slots[3].get();
-    EXPECT_EQ(slot->day, 12);
-    EXPECT_EQ(slot->date, 20260309);
-    EXPECT_EQ(slot->time, 905);
-    EXPECT_EQ(slot->icon, 5);
-    EXPECT_NE(slot->thumbnailBoard, nullptr);
-    EXPECT_EQ(slot->lastSaved, 1);
+    PlayDataParts* slot = save->GetSlots()[3].get();
+    EXPECT_EQ(slot->GetDay(), 12);
+    EXPECT_EQ(slot->GetDate(), 20260309);
+    EXPECT_EQ(slot->GetTime(), 905);
+    EXPECT_EQ(slot->GetIcon(), 5);
+    EXPECT_NE(slot->GetThumbnailBoard(), nullptr);
+    EXPECT_EQ(slot->GetLastSaved(), 1);
 
     ClickSlot(5);
-    EXPECT_EQ(SaveManager::lastSavedSlot, 5);
+    EXPECT_EQ(IO::SaveManager::Progress().LastSavedSlot(), 5);
 
     // A used slot asks; no leaves it and the mark alone.
     SetNow(2027, 1, 2, 23, 59);
@@ -263,34 +264,34 @@ TEST_F(SaveScreensTest, AnEmptySlotIsSavedAtOnceAndAUsedOneOnlyAfterAYes) {
     Answer(0);
     SceneFrame();
     EXPECT_EQ(Header(3).date, 20260309);
-    EXPECT_EQ(SaveManager::lastSavedSlot, 5);
+    EXPECT_EQ(IO::SaveManager::Progress().LastSavedSlot(), 5);
 
     ClickSlot(3);
     Answer(1);
     EXPECT_EQ(Header(3).date, 20270102);
     EXPECT_EQ(Header(3).time, 2359);
-    EXPECT_EQ(SaveManager::lastSavedSlot, 3);
+    EXPECT_EQ(IO::SaveManager::Progress().LastSavedSlot(), 3);
     SceneFrame();
-    EXPECT_EQ(save->slots[3]->lastSaved, 1);
-    EXPECT_EQ(save->slots[5]->lastSaved, 0);
+    EXPECT_EQ(save->GetSlots()[3]->GetLastSaved(), 1);
+    EXPECT_EQ(save->GetSlots()[5]->GetLastSaved(), 0);
 }
 
 TEST_F(SaveScreensTest, ASaveThatCannotBeWrittenIsSaidAndMovesNoMark) {
     auto* save = Open<Scenes::SaveScene>("Save");
     ASSERT_NE(save, nullptr);
     ClickSlot(1);
-    ASSERT_EQ(SaveManager::lastSavedSlot, 1);
+    ASSERT_EQ(IO::SaveManager::Progress().LastSavedSlot(), 1);
     // A folder where slot 4's file would go: the write cannot replace it.
     fs::create_directories(SlotFile(4) / "x");
     ClickSlot(4);
     ASSERT_NE(Box(), nullptr);
     EXPECT_EQ(Box()->id, Scenes::SaveScene::SaveFailedId);
-    EXPECT_EQ(SaveManager::lastSavedSlot, 1);
+    EXPECT_EQ(IO::SaveManager::Progress().LastSavedSlot(), 1);
     Answer(1);  // either answer only closes it
     SceneFrame();
     EXPECT_EQ(manager.GetCurrentScene(), save);
-    EXPECT_EQ(save->slots[1]->lastSaved, 1);
-    EXPECT_EQ(save->slots[4]->lastSaved, 0);
+    EXPECT_EQ(save->GetSlots()[1]->GetLastSaved(), 1);
+    EXPECT_EQ(save->GetSlots()[4]->GetLastSaved(), 0);
 }
 
 TEST_F(SaveScreensTest, ThePageOfTheLastSaveOpensFirstAndThePageButtonsTurnPages) {
@@ -298,10 +299,10 @@ TEST_F(SaveScreensTest, ThePageOfTheLastSaveOpensFirstAndThePageButtonsTurnPages
     auto* save = Open<Scenes::SaveScene>("Save");
     ASSERT_NE(save, nullptr);
     EXPECT_EQ(save->CurrentPage(), 3);
-    for (int page = 0; page < 10; ++page) EXPECT_EQ(save->pageButtons[page]->selected, page == 3 ? 1 : 0);
+    for (int page = 0; page < 10; ++page) EXPECT_EQ(save->GetPageButtons()[page]->selected, page == 3 ? 1 : 0);
     SceneFrame();
-    EXPECT_EQ(save->slots[7]->slotNumber, 37);
-    EXPECT_EQ(save->slots[7]->lastSaved, 1);
+    EXPECT_EQ(save->GetSlots()[7]->GetSlotNumber(), 37);
+    EXPECT_EQ(save->GetSlots()[7]->GetLastSaved(), 1);
 
     struct Case {
         int from;
@@ -311,14 +312,14 @@ TEST_F(SaveScreensTest, ThePageOfTheLastSaveOpensFirstAndThePageButtonsTurnPages
     const Case cases[] = {{3, "07", 6}, {0, "Up", 0}, {4, "Up", 3}, {8, "Down", 9}, {9, "Down", 9}, {2, "10", 9}};
     for (const Case& c : cases) {
         save->ShowPage(c.from);
-        const PlayDataParts* first = save->slots[0].get();
+        const PlayDataParts* first = save->GetSlots()[0].get();
         save->OnControlEvent(ButtonNamed(save, c.button), 1);
         EXPECT_EQ(save->CurrentPage(), c.to) << c.from << " " << c.button;
-        EXPECT_EQ(save->pageButtons[c.to]->selected, 1);
-        EXPECT_EQ(save->slots[0]->slotNumber, c.to * 10);
+        EXPECT_EQ(save->GetPageButtons()[c.to]->selected, 1);
+        EXPECT_EQ(save->GetSlots()[0]->GetSlotNumber(), c.to * 10);
         // A page not left keeps its slots.
         if (c.from == c.to) {
-            EXPECT_EQ(save->slots[0].get(), first);
+            EXPECT_EQ(save->GetSlots()[0].get(), first);
         }
     }
     // Saving on a page keeps it shown.
@@ -326,16 +327,16 @@ TEST_F(SaveScreensTest, ThePageOfTheLastSaveOpensFirstAndThePageButtonsTurnPages
     ClickSlot(2);
     SceneFrame();
     EXPECT_EQ(save->CurrentPage(), 6);
-    EXPECT_EQ(save->slots[2]->lastSaved, 1);
+    EXPECT_EQ(save->GetSlots()[2]->GetLastSaved(), 1);
 }
 
 TEST_F(SaveScreensTest, ALastSaveWhoseFileHasGoneIsForgottenAndPageOneShows) {
-    SaveManager::lastSavedSlot = 58;
+    IO::test::SetLastSavedSlot(58);
     auto* load = Open<Scenes::LoadScene>("Load");
     ASSERT_NE(load, nullptr);
-    EXPECT_EQ(SaveManager::lastSavedSlot, -1);
+    EXPECT_EQ(IO::SaveManager::Progress().LastSavedSlot(), -1);
     EXPECT_EQ(load->CurrentPage(), 0);
-    EXPECT_EQ(load->pageButtons[0]->selected, 1);
+    EXPECT_EQ(load->GetPageButtons()[0]->selected, 1);
 }
 
 TEST_F(SaveScreensTest, DamagedAndPicturelessSlotsShowWithoutStoppingThePageOrLosingASave) {
@@ -349,19 +350,19 @@ TEST_F(SaveScreensTest, DamagedAndPicturelessSlotsShowWithoutStoppingThePageOrLo
 
     auto* load = Open<Scenes::LoadScene>("Load");
     ASSERT_NE(load, nullptr);
-    ASSERT_EQ(load->slots.size(), 10u);
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(load->slots[i]->slotNumber, i);
-    const PlayDataParts& damaged = *load->slots[0];
-    EXPECT_EQ(damaged.day, -1);
+    ASSERT_EQ(load->GetSlots().size(), 10u);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(load->GetSlots()[i]->GetSlotNumber(), i);
+    const PlayDataParts& damaged = *load->GetSlots()[0];
+    EXPECT_EQ(damaged.GetDay(), -1);
     EXPECT_TRUE(damaged.GetListeners().empty());  // cannot be clicked
-    const PlayDataParts& odd = *load->slots[1];
-    EXPECT_EQ(odd.day, -1);
-    EXPECT_EQ(odd.date, -1);
-    EXPECT_EQ(odd.time, -1);
+    const PlayDataParts& odd = *load->GetSlots()[1];
+    EXPECT_EQ(odd.GetDay(), -1);
+    EXPECT_EQ(odd.GetDate(), -1);
+    EXPECT_EQ(odd.GetTime(), -1);
     EXPECT_EQ(odd.IconEntry(), PlayDataParts::EmptyIcon);
-    const PlayDataParts& bare = *load->slots[2];
-    EXPECT_EQ(bare.day, 12);
-    EXPECT_EQ(bare.thumbnailBoard, nullptr);
+    const PlayDataParts& bare = *load->GetSlots()[2];
+    EXPECT_EQ(bare.GetDay(), 12);
+    EXPECT_EQ(bare.GetThumbnailBoard(), nullptr);
     EXPECT_FALSE(bare.GetListeners().empty());
 
     for (int i = 0; i < 3; ++i) SceneFrame();
@@ -396,7 +397,7 @@ TEST_F(SaveScreensTest, TheLoadScreenAsksForAUsedSlotOnlyAndHandsTheSlotOn) {
     EXPECT_TRUE(asked.empty());
 
     ClickSlot(2);
-    const PlayDataParts* before = load->slots[2].get();
+    const PlayDataParts* before = load->GetSlots()[2].get();
     Answer(1);
     ASSERT_EQ(asked, std::vector<int>{42});
     // The test game's save names no script the archives hold, so the slot could not be restored:
@@ -405,8 +406,8 @@ TEST_F(SaveScreensTest, TheLoadScreenAsksForAUsedSlotOnlyAndHandsTheSlotOn) {
     EXPECT_EQ(Box()->id, Scenes::QuickLoadScene::LoadFailedId);
     Answer(1);
     ASSERT_EQ(manager.GetCurrentScene(), load);
-    EXPECT_NE(load->slots[2].get(), before);
-    EXPECT_EQ(load->slots[2]->slotNumber, 42);
+    EXPECT_NE(load->GetSlots()[2].get(), before);
+    EXPECT_EQ(load->GetSlots()[2]->GetSlotNumber(), 42);
 }
 
 TEST_F(SaveScreensTest, ReturnAndARightClickGoBackToTheScenarioScreen) {
@@ -510,10 +511,10 @@ protected:
 };
 
 TEST_F(SlotDrawingTest, AUsedSlotShowsItsNumberDayDateTimeAndIconFromTheTables) {
-    SaveManager::lastSavedSlot = -1;
+    IO::test::SetLastSavedSlot(-1);
     PlayDataParts slot;
     slot.SetHeader(12, 20260309, 905, 3);
-    slot.slotNumber = 99;
+    slot.SetSlotNumber(99);
     DrawSlot(slot);
     const int sep = PlayDataParts::GlyphSeparator, colon = PlayDataParts::GlyphColon;
     ExpectDrawn({Digit(0, 101), Digit(9, 113), Digit(9, 125),
@@ -526,9 +527,9 @@ TEST_F(SlotDrawingTest, AUsedSlotShowsItsNumberDayDateTimeAndIconFromTheTables) 
 }
 
 TEST_F(SlotDrawingTest, AnEmptySlotShowsDashesTheEmptyIconAndTheMarkWhenLastSaved) {
-    SaveManager::lastSavedSlot = 0;
+    IO::test::SetLastSavedSlot(0);
     PlayDataParts slot;
-    slot.slotNumber = 0;
+    slot.SetSlotNumber(0);
     DrawSlot(slot);
     const int dash = PlayDataParts::GlyphDash, sep = PlayDataParts::GlyphSeparator;
     std::vector<Placed> placed = {Digit(0, 101), Digit(0, 113), Digit(0, 125), Glyph(dash, 167, 127)};
@@ -542,7 +543,7 @@ TEST_F(SlotDrawingTest, AnEmptySlotShowsDashesTheEmptyIconAndTheMarkWhenLastSave
     placed.push_back(Icon(PlayDataParts::EmptyIcon));
     placed.push_back({{464, 0, 48, 40}, 57, 223});  // the last-saved mark
     ExpectDrawn(placed, 189, 177);
-    SaveManager::lastSavedSlot = -1;
+    IO::test::SetLastSavedSlot(-1);
 }
 
 TEST_F(SlotDrawingTest, AClickLeavesAtOnceAndConfirmsAndReentersAFrameLater) {

@@ -127,7 +127,7 @@ protected:
         manager.SwitchTo(host, config);
         Parts::ObjectManager::SetCurrent(&config->GetObjectManager());
         SceneFrame();
-        for (int i = 0; settle && i < 60 && !config->mover.done; ++i) SceneFrame();
+        for (int i = 0; settle && i < 60 && !config->GetMover().done; ++i) SceneFrame();
         return config;
     }
     void SceneFrame() {
@@ -202,7 +202,7 @@ TEST_F(ConfigSceneTest, EverythingButTheStillPicturesSlidesInFromTheLeftOver30Fr
         EXPECT_GE(portrait->x, last) << frame;  // only rightwards
         last = portrait->x;
         EXPECT_EQ(reset->x, 901);
-        EXPECT_EQ(config->helpText.x, 501);
+        EXPECT_EQ(config->GetHelpText().x, 501);
     }
     // In place after the 30 steps that follow the first frame; the fade ends two frames later.
     EXPECT_EQ(portrait->x, 514);
@@ -212,7 +212,7 @@ TEST_F(ConfigSceneTest, EverythingButTheStillPicturesSlidesInFromTheLeftOver30Fr
     EXPECT_LT(portrait->GetAlpha(), 255);
     SceneFrame();
     SceneFrame();
-    EXPECT_EQ(config->mover.done, 1);
+    EXPECT_EQ(config->GetMover().done, 1);
     EXPECT_EQ(portrait->GetAlpha(), 255);
     EXPECT_EQ(label->GetAlpha(), 255);
     EXPECT_EQ(portrait->x, 514);
@@ -477,25 +477,25 @@ TEST_F(ConfigSceneTest, TheHelpLineWaitsForTheOpeningFade) {
     preference->ScreenFade = 1;
     ConfigScene* config = Open(false);
     Control::Button* frame = nullptr;  // the message-speed row's
-    for (auto& [control, help] : config->helpTexts)
+    for (auto& [control, help] : config->GetHelpTexts())
         if (control->y == 103) frame = dynamic_cast<Control::Button*>(control);
     ASSERT_NE(frame, nullptr);
     ASSERT_TRUE(Scenes::Scene::IsPrevSceneFading(config));
     PointAt(150, 113);
     SceneFrame();
     config->ShowHelpText(frame);
-    EXPECT_TRUE(config->helpText.text.empty());
+    EXPECT_TRUE(config->GetHelpText().text.empty());
 
     for (int i = 0; i < 40 && Scenes::Scene::IsPrevSceneFading(config); ++i) SceneFrame();
     PointAt(150, 300);  // the heroine-face row, then straight up to the first row
     SceneFrame();
-    EXPECT_EQ(config->helpText.text, "ヒロインフェイスの表示を設定します。");
+    EXPECT_EQ(config->GetHelpText().text, "ヒロインフェイスの表示を設定します。");
     PointAt(150, 113);
     SceneFrame();
-    EXPECT_EQ(config->helpText.text, "メッセージ表示速度を設定します。");
+    EXPECT_EQ(config->GetHelpText().text, "メッセージ表示速度を設定します。");
     PointAt(700, 380);  // off every frame
     SceneFrame();
-    EXPECT_TRUE(config->helpText.text.empty());
+    EXPECT_TRUE(config->GetHelpText().text.empty());
 }
 
 TEST_F(ConfigSceneTest, TheTitleAsksWhetherToSaveOnlyWhenSomethingDiffers) {
@@ -533,7 +533,7 @@ TEST_F(ConfigSceneTest, TheScenarioMenuOpensItAndTheSettingsReachTheSystemFile) 
     ASSERT_NE(config, nullptr);
     EXPECT_EQ(config->GetPrevScene(), scenario);
     SceneFrame();  // its Load
-    for (int i = 0; i < 60 && !config->mover.done; ++i) SceneFrame();
+    for (int i = 0; i < 60 && !config->GetMover().done; ++i) SceneFrame();
 
     ClickAt({405 + 28, 112});  // message speed "Slow"
     ClickAt(VoiceOff(7));

@@ -34,6 +34,7 @@
 #include "scenes/QuarnESceneManager.h"
 #include "scenes/SceneFixture.h"
 #include "scenes/savedata/SaveManager.h"
+#include "scenes/savedata/save_progress_test_hooks.h"
 #include "scenes/story/ScenarioScene.h"
 
 namespace scenetest {
@@ -83,7 +84,7 @@ protected:
 
         effects = std::make_unique<Effect::EffectManager>();
         backlog = std::make_unique<History::BackLogger>();
-        IO::SaveManager::backSceneCounter = -1;
+        IO::test::SetBackSceneCounter(-1);
         engine = std::make_unique<Scenes::QuarnESceneManager>();
         IO::SaveManager::InstallSceneBackHook(engine.get());
         story = scenetest::MakeScene<Scenes::ScenarioScene>(engine.get());

@@ -25,6 +25,7 @@
 #include "platform/mbcs.h"
 #include "rpdpack/rpdpack.h"
 #include "scenes/savedata/SaveManager.h"
+#include "scenes/savedata/save_progress_test_hooks.h"
 #include "scenes/story/ScenarioScene.h"
 #include "scenes/SceneManager.h"
 #include "scenes/SceneFixture.h"
@@ -78,8 +79,8 @@ protected:
 
         effects = std::make_unique<Effect::EffectManager>();
         backlog = std::make_unique<History::BackLogger>();
-        IO::SaveManager::backSceneCounter = -1;
-        IO::SaveManager::nextQuickSlot = IO::SaveManager::FirstQuickSlot;
+        IO::test::SetBackSceneCounter(-1);
+        IO::test::SetNextQuickSlot(IO::SaveManager::FirstQuickSlot);
         IO::SaveManager::InstallSceneBackHook(&manager);
         scene = scenetest::MakeScene<ScenarioScene>(&manager);
         manager.SetCurrentScene(scene);
@@ -88,7 +89,7 @@ protected:
     void TearDown() override {
         manager.Shutdown();
         IO::SaveManager::InstallSceneBackHook(nullptr);
-        IO::SaveManager::backSceneCounter = -1;
+        IO::test::SetBackSceneCounter(-1);
         if (soundManager) soundManager->ClearAll();
         effects.reset();
         backlog.reset();
@@ -146,7 +147,7 @@ TEST_F(ScenarioSceneTest, APageIsRevealedClickedAwayAndLoggedWithItsSceneBackSta
     EXPECT_EQ(scene->activeTextBoxKind, Scenario::ScenarioScreen::DialogueBox);
     EXPECT_EQ(Dialogue().LetterCount(), 3);
     EXPECT_EQ(Dialogue().conductor, scene->conductor);
-    EXPECT_EQ(Dialogue().tipsBox, &scene->tipsBox);
+    EXPECT_EQ(Dialogue().tipsBox, &scene->GetTipsBox());
     // The window slides in.
     for (int i = 0; i < 40 && Dialogue().windowState != TextBox::Shown; ++i) SceneFrame();
     EXPECT_EQ(Dialogue().windowState, TextBox::Shown);
@@ -157,7 +158,7 @@ TEST_F(ScenarioSceneTest, APageIsRevealedClickedAwayAndLoggedWithItsSceneBackSta
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->message.rfind("あいう", 0), 0u);
     EXPECT_EQ(entry->speaker, "ミカ");
-    EXPECT_EQ(IO::SaveManager::backSceneCounter, 0);
+    EXPECT_EQ(IO::SaveManager::Progress().BackSceneCounter(), 0);
 
     for (int i = 0; i < 200 && !Dialogue().IsRevealComplete(); ++i) SceneFrame();
     ASSERT_TRUE(Dialogue().IsRevealComplete());
@@ -167,7 +168,7 @@ TEST_F(ScenarioSceneTest, APageIsRevealedClickedAwayAndLoggedWithItsSceneBackSta
     WaitForPage();
     EXPECT_EQ(Dialogue().LetterCount(), 2);
     EXPECT_EQ(backlog->GetCount(), 2);
-    EXPECT_EQ(IO::SaveManager::backSceneCounter, 1);
+    EXPECT_EQ(IO::SaveManager::Progress().BackSceneCounter(), 1);
 }
 
 TEST_F(ScenarioSceneTest, EnterAndSkipBeforeAnyWindowTouchNothingMissing) {
@@ -270,7 +271,7 @@ TEST_F(ScenarioSceneTest, JumpCoversTheScreenRunsToTheChoiceBlockAndUncovers) {
     Parts::ColorBoard* cover = Cover();
     ASSERT_NE(cover, nullptr);
     EXPECT_EQ(cover->GetAlpha(), 0);
-    EXPECT_EQ(cover->state, Parts::ColorBoard::FadingIn);
+    EXPECT_EQ(cover->GetState(), Parts::ColorBoard::FadingIn);
     EXPECT_EQ(Dialogue().windowState, TextBox::GoingOut);
     // No button acts while the jump is pending.
     Press(Dialogue().autoButton);
@@ -471,7 +472,7 @@ TEST_F(ScenarioSceneTest, QuickSaveWritesTheNextQuickSlot) {
     StartScript(kTwoPages);
     for (const auto& button : Dialogue().buttons)
         if (button->GetName() == "QSave") Press(button.get());
-    EXPECT_EQ(IO::SaveManager::nextQuickSlot, IO::SaveManager::FirstQuickSlot + 1);
+    EXPECT_EQ(IO::SaveManager::Progress().NextQuickSlot(), IO::SaveManager::FirstQuickSlot + 1);
     EXPECT_TRUE(IO::SaveManager::SlotExists(IO::SaveManager::FirstQuickSlot));
 }
 

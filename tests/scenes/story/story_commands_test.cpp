@@ -311,17 +311,17 @@ TEST_F(StoryCommands, TheMapIsSetUpWithItsPlacesWalkersAndBalloon) {
     auto* map = dynamic_cast<Scenes::AreaMapScene*>(manager.GetCurrentScene());
     ASSERT_NE(map, nullptr);
     // The command lets the last place through; the map has no point for it.
-    EXPECT_EQ(map->startPlace, -1);
-    EXPECT_EQ(map->endPlace, 0);
-    ASSERT_EQ(map->walkers.size(), 3u);
+    EXPECT_EQ(map->GetStartPlace(), -1);
+    EXPECT_EQ(map->GetEndPlace(), 0);
+    ASSERT_EQ(map->GetWalkers().size(), 3u);
     const char* names[] = {"ルペト", "オルグ", "ベルナ"};
     for (int k = 0; k < 3; ++k) {
-        EXPECT_EQ(map->walkers[static_cast<std::size_t>(k)].name, names[k]);
-        EXPECT_EQ(map->walkers[static_cast<std::size_t>(k)].index, k);
-        EXPECT_EQ(map->walkers[static_cast<std::size_t>(k)].count, 3);
+        EXPECT_EQ(map->GetWalkers()[static_cast<std::size_t>(k)].name, names[k]);
+        EXPECT_EQ(map->GetWalkers()[static_cast<std::size_t>(k)].index, k);
+        EXPECT_EQ(map->GetWalkers()[static_cast<std::size_t>(k)].count, 3);
     }
-    EXPECT_EQ(map->destinationPlace, 7);  // 渋谷駅前
-    EXPECT_EQ(map->balloonPosition, 5);
+    EXPECT_EQ(map->GetDestinationPlace(), 7);  // 渋谷駅前
+    EXPECT_EQ(map->GetBalloonPosition(), 5);
     SceneFrame();
 
     // Home: no balloon, whatever the position says.
@@ -332,9 +332,9 @@ TEST_F(StoryCommands, TheMapIsSetUpWithItsPlacesWalkersAndBalloon) {
     ASSERT_EQ(Exec("map", a), Scenario::StateSceneWait);
     map = dynamic_cast<Scenes::AreaMapScene*>(manager.GetCurrentScene());
     ASSERT_NE(map, nullptr);
-    EXPECT_EQ(map->walkers.size(), 5u);
-    EXPECT_EQ(map->destinationPlace, -1);
-    EXPECT_EQ(map->balloonPosition, -1);
+    EXPECT_EQ(map->GetWalkers().size(), 5u);
+    EXPECT_EQ(map->GetDestinationPlace(), -1);
+    EXPECT_EQ(map->GetBalloonPosition(), -1);
 }
 
 TEST_F(StoryCommands, ThePlaceTable) {

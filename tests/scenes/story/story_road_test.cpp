@@ -86,7 +86,7 @@ TEST_F(StoryRoad, EveryScreenTheStoryOpensHandsBackAndTheEndBringsTheTitle) {
                                         "title"};
     EXPECT_EQ(visits, want);
     EXPECT_TRUE(player.savedSlot) << "the save prompt's save wrote no slot";
-    EXPECT_EQ(IO::SaveManager::lastSavedSlot, 0);
+    EXPECT_EQ(IO::SaveManager::Progress().LastSavedSlot(), 0);
 
     // The script went on after each screen: the last scene's pages come after the map and after
     // the movie, and the whole road went through the three scripts.
@@ -127,16 +127,16 @@ TEST_F(StoryRoad, TheBacklogJumpsBackToALoggedPageAndTheStoryGoesOnFromIt) {
     auto* backlog = road.Current<Scenes::HistoryScene>();
     Scenes::HistoryWordsParts* target = nullptr;
     for (const auto& row : backlog->GetRows())
-        if (row->jumpButton && (!target || row->entryIndex < target->entryIndex)) target = row.get();
+        if (row->GetJumpButton() && (!target || row->GetEntryIndex() < target->GetEntryIndex())) target = row.get();
     ASSERT_NE(target, nullptr);
     const std::unique_ptr<History::BackLogger::LogEntry> entry =
-        History::BackLogger::GetInstance()->GetLogEntry(target->entryIndex);
+        History::BackLogger::GetInstance()->GetLogEntry(target->GetEntryIndex());
     ASSERT_NE(entry, nullptr);
     const auto logged = std::find_if(pages.begin(), pages.end(),
                                      [&](const Page& p) { return p.scenario == entry->scenario && p.line == entry->line; });
     ASSERT_NE(logged, pages.end()) << entry->scenario << ":" << entry->line;
     ASSERT_NE(logged, pages.end() - 1) << "the jump must go back before the page shown";
-    road.Click(*target->jumpButton);
+    road.Click(*target->GetJumpButton());
 
     // The scenario screen shows that page again, and the click on it brings the one after.
     ASSERT_TRUE(road.RunUntil([&] { return road.Scenario() && road.ShownPage().has_value(); }, 600));

@@ -31,6 +31,7 @@
 #include "scenes/story/CalendarScene.h"
 #include "scenes/saveload/PlayDataParts.h"
 #include "scenes/savedata/SaveManager.h"
+#include "scenes/savedata/save_progress_test_hooks.h"
 #include "scenes/saveload/SaveScene.h"
 #include "scenes/SceneFixture.h"
 #include "scenes/story/StoryCommands.h"
@@ -85,8 +86,8 @@ protected:
         fixedPicture = Png(SaveManager::ThumbnailWidth, SaveManager::ThumbnailHeight, 0xC0);
         TextureArchive(true);
         backlog = std::make_unique<History::BackLogger>();
-        SaveManager::backSceneCounter = -1;
-        SaveManager::lastSavedSlot = -1;
+        IO::test::SetBackSceneCounter(-1);
+        IO::test::SetLastSavedSlot(-1);
 
         host = scenetest::MakeScene<StoryHostScene>(&manager);
         host->dialogueTextBox = &screen.dialogue;
@@ -104,7 +105,7 @@ protected:
         manager.Shutdown();
         Parts::ObjectManager::SetCurrent(objects.get());
         if (soundManager) soundManager->ClearAll();
-        SaveManager::lastSavedSlot = -1;
+        IO::test::SetLastSavedSlot(-1);
         backlog.reset();
         env.reset();
         ConductorTest::TearDown();
@@ -222,7 +223,7 @@ TEST_F(SubScreensA, ThePromptAsksInIts32ndUpdateWithOrWithoutTheFade) {
         Parts::MessageBoxDialog* box = Box();
         Frames(3);
         EXPECT_EQ(Box(), box);
-        EXPECT_EQ(prompt->counter, 32);
+        EXPECT_EQ(prompt->GetCounter(), 32);
         Answer(0);
         ASSERT_EQ(manager.GetCurrentScene(), host);
     }
@@ -262,8 +263,8 @@ TEST_F(SubScreensA, YesOpensTheSaveScreenWhoseSavesCarryTheFixedPicture) {
     save->SaveToSlot(4);
     SceneFrame();  // the page is built again
     EXPECT_EQ(ReadBytes(userDisk / (SaveManager::SlotFileName(4) + "i")), fixedPicture);
-    ASSERT_EQ(save->slots.size(), 10u);
-    EXPECT_NE(save->slots[4]->thumbnailBoard, nullptr);
+    ASSERT_EQ(save->GetSlots().size(), 10u);
+    EXPECT_NE(save->GetSlots()[4]->GetThumbnailBoard(), nullptr);
 
     // Leaving the save screen without another save goes on with the script just the same.
     Press(Scenes::InputBridge::ButtonRight);
@@ -355,26 +356,26 @@ TEST_F(SubScreensA, TheDayBeforeCrossFadesIntoTheNewDayIn85FramesThatNoClickCuts
 
         int frames = 0;
         int fadeFrames = 0;
-        while (calendar->phase != CalendarScene::WaitingForPlayer && frames < 200) {
+        while (calendar->GetPhase() != CalendarScene::WaitingForPlayer && frames < 200) {
             Press(Scenes::InputBridge::ButtonLeft);
             Press(Control::ControlInput::KeyEnter);
-            const int before = calendar->phase;
+            const int before = calendar->GetPhase();
             SceneFrame();
             ++frames;
             if (before == CalendarScene::CrossFading) ++fadeFrames;
             if (frames == c.waitFrames) {
-                EXPECT_EQ(calendar->phase, CalendarScene::CrossFading);
+                EXPECT_EQ(calendar->GetPhase(), CalendarScene::CrossFading);
             }
             if (fadeFrames == 10) {
-                EXPECT_EQ(calendar->fadingIn.front()->GetAlpha(), 30);
-                EXPECT_EQ(calendar->fadingOut.front()->GetAlpha(), 225);
+                EXPECT_EQ(calendar->GetFadingIn().front()->GetAlpha(), 30);
+                EXPECT_EQ(calendar->GetFadingOut().front()->GetAlpha(), 225);
             }
             ASSERT_EQ(manager.GetCurrentScene(), calendar) << frames;
         }
         EXPECT_EQ(frames, c.waitFrames + 85);
         EXPECT_EQ(fadeFrames, 85);
-        for (Parts::BoardImages* image : calendar->fadingIn) EXPECT_EQ(image->GetAlpha(), 255);
-        for (Parts::BoardImages* image : calendar->fadingOut) EXPECT_EQ(image->GetAlpha(), 0);
+        for (Parts::BoardImages* image : calendar->GetFadingIn()) EXPECT_EQ(image->GetAlpha(), 255);
+        for (Parts::BoardImages* image : calendar->GetFadingOut()) EXPECT_EQ(image->GetAlpha(), 0);
         EXPECT_EQ(variables->GetVariable(CalendarScene::DayVariable), 0);
 
         // Waiting, the calendar stays; then a click goes back, storing the day. A picture still
@@ -401,7 +402,7 @@ TEST_F(SubScreensA, EnterClosesTooAndACalendarWithNowhereToGoStays) {
     calendar->SetDay(5);
     manager.SwitchTo(host, calendar);
     Frames(86);
-    ASSERT_EQ(calendar->phase, CalendarScene::WaitingForPlayer);
+    ASSERT_EQ(calendar->GetPhase(), CalendarScene::WaitingForPlayer);
     Press(Control::ControlInput::KeyEnter);
     SceneFrame();
     EXPECT_EQ(manager.GetCurrentScene(), calendar);
@@ -428,7 +429,7 @@ TEST_F(SubScreensA, TheCalendarEmptiesTheBacklogAndTheSceneBackStatesAndTheScrip
     EXPECT_EQ(backlog->GetCount(), 0);
     EXPECT_EQ(backlog->GetLength(), 0);
     EXPECT_TRUE(fs::is_empty(sceneBack));
-    EXPECT_EQ(SaveManager::backSceneCounter, -1);
+    EXPECT_EQ(IO::SaveManager::Progress().BackSceneCounter(), -1);
 
     Frames(85);
     Press(Scenes::InputBridge::ButtonLeft);
@@ -516,10 +517,10 @@ TEST_F(SubScreensA, EachDayShowsItsPicturesPagesAndWeekStrip) {
                   1u + expectedCircles.size() + (d - 1) + (d > 1 ? 1 : 0) + 5 + 7);
 
         // The day before stands, the day comes from nothing.
-        EXPECT_EQ(calendar.fadingOut.size(), d > 1 ? 4u : 0u);
-        EXPECT_EQ(calendar.fadingIn.size(), 4u);
-        for (auto* image : calendar.fadingOut) EXPECT_EQ(image->GetAlpha(), 255);
-        for (auto* image : calendar.fadingIn) EXPECT_EQ(image->GetAlpha(), 0);
+        EXPECT_EQ(calendar.GetFadingOut().size(), d > 1 ? 4u : 0u);
+        EXPECT_EQ(calendar.GetFadingIn().size(), 4u);
+        for (auto* image : calendar.GetFadingOut()) EXPECT_EQ(image->GetAlpha(), 255);
+        for (auto* image : calendar.GetFadingIn()) EXPECT_EQ(image->GetAlpha(), 0);
         calendar.Unload();
     }
 }
@@ -567,7 +568,7 @@ TEST_F(SubScreensA, ADayOutsideTheWeekIsRefused) {
     }
     // The tables are read by the day kept.
     calendar.Load();
-    EXPECT_EQ(calendar.fadingIn.size(), 4u);
+    EXPECT_EQ(calendar.GetFadingIn().size(), 4u);
     EXPECT_EQ(CutsFrom(calendar, 18, 124, 344).size(), 5u);
     calendar.Unload();
 }

@@ -311,17 +311,17 @@ TEST_F(SubScreensB, MapWalksAKnownPathInItsFramesAndIgnoresInput) {
     map->SetStartPlace(0);  // (496, 227)
     map->SetEndPlace(7);    // (464, 474)
     for (int i = 0; i < 3; ++i) map->AddCharacter("w", i, 3);
-    ASSERT_EQ(map->walkers.size(), 3u);
-    ASSERT_NE(map->pulse, nullptr);
-    EXPECT_EQ(map->pulse->x, 462);
-    EXPECT_EQ(map->pulse->y, 442);
-    EXPECT_EQ(map->pulse->FrameCount(), 14u);
+    ASSERT_EQ(map->GetWalkers().size(), 3u);
+    ASSERT_NE(map->GetPulse(), nullptr);
+    EXPECT_EQ(map->GetPulse()->x, 462);
+    EXPECT_EQ(map->GetPulse()->y, 442);
+    EXPECT_EQ(map->GetPulse()->FrameCount(), 14u);
 
     SceneFrame();  // Load and the first step
     const platform::Point walkerOffsets[] = {{0, -100}, {60, -100}, {120, -100}};
     const platform::Point footOffsets[] = {{27, -10}, {87, -10}, {147, -10}};
     for (std::size_t i = 0; i < 3; ++i) {
-        const AreaMapScene::Walker& w = map->walkers[i];
+        const AreaMapScene::Walker& w = map->GetWalkers()[i];
         EXPECT_TRUE(At(w.animator) == (platform::Point{496, 227}));
         EXPECT_EQ(w.animator->offsetX, walkerOffsets[i].x);
         EXPECT_EQ(w.animator->offsetY, walkerOffsets[i].y);
@@ -341,10 +341,10 @@ TEST_F(SubScreensB, MapWalksAKnownPathInItsFramesAndIgnoresInput) {
         SceneFrame();
         ++frames;
         if (manager.GetCurrentScene() != map) break;
-        if (map->phase == AreaMapScene::WaitingAtStart) ++waitFrames;
-        if (map->phase == AreaMapScene::Walking) {
-            walk.push_back(At(map->walkers[0].animator));
-            walkFrames = map->walkFrames;
+        if (map->GetPhase() == AreaMapScene::WaitingAtStart) ++waitFrames;
+        if (map->GetPhase() == AreaMapScene::Walking) {
+            walk.push_back(At(map->GetWalkers()[0].animator));
+            walkFrames = map->GetWalkFrames();
         }
     }
     // The 181st step at the start begins the walk without a move.
@@ -366,29 +366,29 @@ TEST_F(SubScreensB, MapIgnoresPlacesBalloonsAndWalkersOutsideItsTables) {
         map->SetStartPlace(place);
         map->SetEndPlace(place);
     }
-    EXPECT_EQ(map->startPlace, -1);
-    EXPECT_EQ(map->endPlace, -1);
-    EXPECT_TRUE(map->markers.empty());
-    EXPECT_EQ(map->pulse, nullptr);
+    EXPECT_EQ(map->GetStartPlace(), -1);
+    EXPECT_EQ(map->GetEndPlace(), -1);
+    EXPECT_TRUE(map->GetMarkers().empty());
+    EXPECT_EQ(map->GetPulse(), nullptr);
 
     struct Walker {
         int index, count;
     };
     for (Walker w : {Walker{0, 6}, {0, 0}, {2, 2}, {-1, 3}, {5, 5}}) map->AddCharacter("w", w.index, w.count);
-    EXPECT_TRUE(map->walkers.empty());
+    EXPECT_TRUE(map->GetWalkers().empty());
 
     struct Balloon {
         int place, position;
     };
     for (Balloon b : {Balloon{15, 0}, {20, 0}, {-1, 0}, {3, 6}, {3, -1}}) map->ShowDestination(b.place, b.position);
-    EXPECT_TRUE(map->destinationPieces.empty());
-    EXPECT_EQ(map->destinationPlace, -1);
-    EXPECT_EQ(map->balloonPosition, -1);
+    EXPECT_TRUE(map->GetDestinationPieces().empty());
+    EXPECT_EQ(map->GetDestinationPlace(), -1);
+    EXPECT_EQ(map->GetBalloonPosition(), -1);
 
     // The last place of the command's table has a balloon, though no point.
     map->ShowDestination(19, 5);
-    EXPECT_EQ(map->destinationPieces.size(), 7u);
-    EXPECT_EQ(map->destinationPlace, 19);
+    EXPECT_EQ(map->GetDestinationPieces().size(), 7u);
+    EXPECT_EQ(map->GetDestinationPlace(), 19);
 }
 
 TEST_F(SubScreensB, MapWithOneKnownPlaceStandsThereAndWithNoneShowsNoGroup) {
@@ -400,9 +400,9 @@ TEST_F(SubScreensB, MapWithOneKnownPlaceStandsThereAndWithNoneShowsNoGroup) {
     SceneFrame();
     const platform::Point offsets[] = {{0, -8}, {60, -8}, {120, -8}, {30, -100}, {90, -100}};
     for (std::size_t i = 0; i < 5; ++i) {
-        EXPECT_TRUE(At(map->walkers[i].animator) == (platform::Point{464, 474})) << i;
-        EXPECT_EQ(map->walkers[i].animator->offsetX, offsets[i].x) << i;
-        EXPECT_EQ(map->walkers[i].animator->offsetY, offsets[i].y) << i;
+        EXPECT_TRUE(At(map->GetWalkers()[i].animator) == (platform::Point{464, 474})) << i;
+        EXPECT_EQ(map->GetWalkers()[i].animator->offsetX, offsets[i].x) << i;
+        EXPECT_EQ(map->GetWalkers()[i].animator->offsetY, offsets[i].y) << i;
     }
     EXPECT_EQ(1 + FramesUntilBack(1000), 181 + 1 + 181);
     SceneFrame();
@@ -411,10 +411,10 @@ TEST_F(SubScreensB, MapWithOneKnownPlaceStandsThereAndWithNoneShowsNoGroup) {
     map = Open(scenetest::MakeScene<AreaMapScene>(&manager));
     map->SetStartPlace(19);
     map->AddCharacter("w", 0, 1);
-    ASSERT_EQ(map->walkers.size(), 1u);
+    ASSERT_EQ(map->GetWalkers().size(), 1u);
     SceneFrame();
-    EXPECT_EQ(map->walkers[0].animator, nullptr);
-    EXPECT_EQ(map->walkers[0].foot, nullptr);
+    EXPECT_EQ(map->GetWalkers()[0].animator, nullptr);
+    EXPECT_EQ(map->GetWalkers()[0].foot, nullptr);
     for (int layer : {2, 3}) {
         std::vector<Parts::Object*> standing;
         map->GetObjectManager().CopyLayer(layer, standing);
@@ -436,12 +436,12 @@ TEST_F(SubScreensB, MapBalloonPiecesByPositionAndPlace) {
         SCOPED_TRACE(c.place);
         auto* map = scenetest::MakeScene<AreaMapScene>(&manager);
         map->ShowDestination(c.place, c.position);
-        ASSERT_EQ(map->destinationPieces.size(), 7u);
+        ASSERT_EQ(map->GetDestinationPieces().size(), 7u);
         for (std::size_t i = 0; i < 7; ++i) {
-            EXPECT_EQ(map->destinationPieces[i]->x, c.at[i].x) << i;
-            EXPECT_EQ(map->destinationPieces[i]->y, c.at[i].y) << i;
+            EXPECT_EQ(map->GetDestinationPieces()[i]->x, c.at[i].x) << i;
+            EXPECT_EQ(map->GetDestinationPieces()[i]->y, c.at[i].y) << i;
         }
-        EXPECT_EQ(map->destinationPieces[6]->frames[0]->sourceX, c.captionSourceX);
+        EXPECT_EQ(map->GetDestinationPieces()[6]->frames[0]->sourceX, c.captionSourceX);
     }
 }
 
