@@ -32,8 +32,8 @@ int SelectStrategy::Execute(ScenarioScreen* screen, Element*) {
     if (!jumping && preference && preference->SelectStop == 0) return StatePlaying;
     conductor.mode = ModeNormal;
     if (Parts::TextBox* box = screen->GetActiveTextBox()) {
-        if (box->autoButton) box->autoButton->selected = 0;
-        if (box->skipButton) box->skipButton->selected = 0;
+        if (box->autoButton) box->autoButton->SetSelected(0);
+        if (box->skipButton) box->skipButton->SetSelected(0);
     }
     return StatePlaying;
 }
@@ -70,7 +70,7 @@ int SelectItemEndStrategy::Execute(ScenarioScreen* screen, Element*) {
         conductor.mode = ModeNormal;
     }
     if (auto* variables = Variable::VariableManager::GetInstance()) variables->SetVariable(kJumpDisableVariable, 1);
-    if (screen->dialogueTextBox && screen->dialogueTextBox->jumpButton) screen->dialogueTextBox->jumpButton->enabled = 0;
+    if (screen->dialogueTextBox && screen->dialogueTextBox->jumpButton) screen->dialogueTextBox->jumpButton->SetEnabled(0);
     conductor.itemBlock = 0;
     return StatePlaying;
 }

@@ -186,8 +186,8 @@ void ClickState::BuildDeclineButton() {
     button->y = kDeclineY;
     button->width = kDeclineWidth;
     button->height = kDeclineHeight;
-    button->flashOnClick = 1;
-    button->clickSound = kDeclineSound;
+    button->SetFlashOnClick(1);
+    button->SetClickSound(kDeclineSound);
     const std::string sheet = Parts::Resources::TextureFolder() + kSheet;
     Control::Button::SetNormalImage(button.get(), sheet, kDeclineWidth, kDeclineHeight, kDeclineNormalX, kDeclineSourceY);
     Control::Button::SetHoverImage(button.get(), sheet, kDeclineWidth, kDeclineHeight, kDeclineHoverX, kDeclineSourceY);

@@ -121,9 +121,9 @@ void SelectState::Enter(ScenarioScreen* screen) {
     // The play-mode buttons would leave the choice behind; they come back when it is made.
     Parts::DialogueTextBox* box = screen->dialogueTextBox;
     if (box && box->skipButton) {
-        box->skipButton->enabled = 0;
-        if (box->autoButton) box->autoButton->enabled = 0;
-        if (box->jumpButton) box->jumpButton->enabled = 0;
+        box->skipButton->SetEnabled(0);
+        if (box->autoButton) box->autoButton->SetEnabled(0);
+        if (box->jumpButton) box->jumpButton->SetEnabled(0);
         if (auto* variables = Variable::VariableManager::GetInstance()) variables->SetVariable(kJumpDisableVariable, 1);
     }
     screen->activeTextBoxKind = ScenarioScreen::DialogueBox;
@@ -137,8 +137,8 @@ void SelectState::Leave(ScenarioScreen* screen) {
     RetireSparkles();
     if (screen && screen->dialogueTextBox && screen->dialogueTextBox->skinshipButton) {
         Parts::DialogueTextBox* box = screen->dialogueTextBox;
-        if (box->skipButton) box->skipButton->enabled = 1;
-        if (box->autoButton) box->autoButton->enabled = 1;
+        if (box->skipButton) box->skipButton->SetEnabled(1);
+        if (box->autoButton) box->autoButton->SetEnabled(1);
     }
     RestoreJumpButton(screen);
 }

@@ -486,7 +486,7 @@ int EventGraphicStrategy::Execute(ScenarioScreen* screen, Element* element) {
     if (!button) return StatePlaying;
     screen->StartSkinshipGlitter(button->x + button->width / 2, button->y + button->height / 2);
     // The screen fades the button in from here and stops the sparkles once it is opaque.
-    button->active = 1;
+    button->SetActive(1);
     button->SetAlpha(0);
     return StatePlaying;
 }

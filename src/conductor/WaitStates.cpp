@@ -13,7 +13,7 @@ namespace Scenario {
 void RestoreJumpButton(ScenarioScreen* screen) {
     if (screen && screen->dialogueTextBox && screen->dialogueTextBox->jumpButton) {
         const auto* preference = Variable::Preference::GetInstance();
-        screen->dialogueTextBox->jumpButton->enabled = preference && preference->JumpMode == 1 ? 1 : 0;
+        screen->dialogueTextBox->jumpButton->SetEnabled(preference && preference->JumpMode == 1 ? 1 : 0);
     }
     if (auto* variables = Variable::VariableManager::GetInstance()) variables->SetVariable("CWJumpButtonDisable", 0);
 }
@@ -30,8 +30,8 @@ int SceneWaitState::Update(ScenarioScreen* screen) {
     if (!preference || preference->SelectStop == 0) return StatePlaying;
     screen->conductor->mode = ModeNormal;
     if (Parts::TextBox* box = screen->GetActiveTextBox()) {
-        if (box->autoButton) box->autoButton->selected = 0;
-        if (box->skipButton) box->skipButton->selected = 0;
+        if (box->autoButton) box->autoButton->SetSelected(0);
+        if (box->skipButton) box->skipButton->SetSelected(0);
     }
     return StatePlaying;
 }

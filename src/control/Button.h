@@ -4,9 +4,9 @@
 // pressed image over itself (event 5 at once, event 1 fifteen updates later). It swallows the
 // click it takes and plays its click sound on the effect channel.
 //
-// Owners configure a button by setting its fields after construction: position and size, command
-// name, flags (flashOnClick before SetPressedImage, which then makes the flash image), images,
-// click sound, listeners.
+// Owners configure a button through its setters after construction: position and size, command
+// name, flags (SetFlashOnClick before SetPressedImage, which then makes the flash image), images,
+// click sound, listeners. The images are the button's own; others read them through const queries.
 #pragma once
 
 #include <string>
@@ -72,6 +72,40 @@ public:
     // A 64 x 24 board of the cell.
     static void SetDisabledImage(Button* button, const std::string& sheet, int cellX, int cellY);
 
+    std::int32_t GetState() const { return state; }
+    std::int32_t GetSelected() const { return selected; }
+    // A selected button shows its pressed image.
+    void SetSelected(std::int32_t value) { selected = value; }
+    std::int32_t GetEnabled() const { return enabled; }
+    // A disabled button shows its disabled image (or its normal one), takes no click and plays no sound.
+    void SetEnabled(std::int32_t value) { enabled = value; }
+    std::int32_t GetFlashOnClick() const { return flashOnClick; }
+    void SetFlashOnClick(std::int32_t value) { flashOnClick = value; }
+    const std::string& GetClickSound() const { return clickSound; }
+    void SetClickSound(const std::string& sound) { clickSound = sound; }
+    std::int32_t GetPassive() const { return passive; }
+    // A passive button still reports, but asks for no hand pointer and leaves the click to others.
+    void SetPassive(std::int32_t value) { passive = value; }
+    // Shift of the images and the hit rectangle from the position.
+    std::int32_t GetOffsetX() const { return offsetX; }
+    std::int32_t GetOffsetY() const { return offsetY; }
+    void SetOffsetX(std::int32_t value) { offsetX = value; }
+    void SetOffsetY(std::int32_t value) { offsetY = value; }
+    std::int32_t GetActive() const { return active; }
+    // An inactive button neither updates nor draws.
+    void SetActive(std::int32_t value) { active = value; }
+
+    const Drawing::TextureBoard* GetNormalImage() const { return normalImage; }
+    const Drawing::TextureBoard* GetHoverImage() const { return hoverImage; }
+    const Drawing::TextureBoard* GetPressedImage() const { return pressedImage; }
+    const Drawing::TextureBoard* GetDisabledImage() const { return disabledImage; }
+    // The image the button draws; null before it has a normal image and after Unload.
+    const Drawing::TextureBoard* GetCurrentImage() const { return currentImage; }
+    const Drawing::TextureBoard* GetFlashImage() const { return flashImage; }
+    // Shows the normal image (the last image set may have become the current one).
+    void ShowNormalImage() { currentImage = normalImage; }
+
+private:
     std::int32_t state = Initial;
     std::int32_t selected = 0;
     std::int32_t enabled = 1;
@@ -88,7 +122,6 @@ public:
     Drawing::TextureBoard* currentImage = nullptr;
     Drawing::TextureBoard* flashImage = nullptr;
 
-private:
     // Event 5 and the flash, or event 1 (a button without a flash image confirms at once), then
     // the click sound.
     void Confirm();

@@ -27,7 +27,7 @@ void BuildButton(Control::Button& button, const std::string& sheet, int x, int y
     Control::Button::SetPressedImage(&button, sheet, width, 40, cellX, 32);
     Control::Button::SetHoverImage(&button, sheet, width, 40, cellX, 72);
     Control::Button::SetNormalImage(&button, sheet, width, 40, cellX, 112);
-    button.clickSound = sound;
+    button.SetClickSound(sound);
     button.commandName = name;
     button.AddListener(listener);
 }

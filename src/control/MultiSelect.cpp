@@ -29,10 +29,10 @@ Button* MultiSelect::AddButton(std::unique_ptr<Button> button) {
 void MultiSelect::Select(const std::string& wanted) {
     for (Button* member : members) {
         if (member->commandName == wanted) {
-            member->selected = 1;
+            member->SetSelected(1);
             selection = member;
         } else {
-            member->selected = 0;
+            member->SetSelected(0);
         }
     }
 }
@@ -43,10 +43,10 @@ void MultiSelect::OnControlEvent(QuarnControl* sender, int event) {
     if (event != Clicked) return;
     for (Button* member : members) {
         if (member == sender) {
-            member->selected = 1;
+            member->SetSelected(1);
             selection = member;
         } else {
-            member->selected = 0;
+            member->SetSelected(0);
         }
     }
     NotifyListeners(Clicked);

@@ -58,7 +58,7 @@ void VolumeSlider::SetAlpha(std::uint8_t alpha) {
 }
 
 void VolumeSlider::RefreshButtons() {
-    for (int i = 0; i < STEP_COUNT; ++i) stepButtons[i].selected = level >= i ? 1 : 0;
+    for (int i = 0; i < STEP_COUNT; ++i) stepButtons[i].SetSelected(level >= i ? 1 : 0);
 }
 
 void VolumeSlider::OnControlEvent(QuarnControl* sender, int event) {

@@ -197,8 +197,8 @@ void Scene::AddExtrasFrame(const std::string& sheet, int baseX,
         button->y = places[i].y;
         button->width = size;
         button->height = size;
-        button->flashOnClick = 1;
-        button->clickSound = Constants::SE_003;
+        button->SetFlashOnClick(1);
+        button->SetClickSound(Constants::SE_003);
         const platform::Point& c = cells[i];
         Control::Button::SetNormalImage(button.get(), sheet, size, size, c.x, c.y);
         Control::Button::SetHoverImage(button.get(), sheet, size, size, c.x + size, c.y);

@@ -14,14 +14,14 @@ std::unique_ptr<Control::Button> MakeSheetButton(const SheetButton& row, const s
     button->y = row.y;
     button->width = row.width;
     button->height = row.height;
-    if (row.sound) button->clickSound = Constants::SE_003;
+    if (row.sound) button->SetClickSound(Constants::SE_003);
     Control::Button::SetNormalImage(button.get(), sheet, row.width, row.height, row.normal.x, row.normal.y, false,
                                     row.upsideDown);
     Control::Button::SetHoverImage(button.get(), sheet, row.width, row.height, row.hover.x, row.hover.y, false,
                                    row.upsideDown);
     Control::Button::SetPressedImage(button.get(), sheet, row.width, row.height, row.pressed.x, row.pressed.y, false,
                                      row.upsideDown);
-    button->currentImage = button->normalImage;
+    button->ShowNormalImage();
     if (listener) button->AddListener(listener);
     return button;
 }

@@ -94,7 +94,7 @@ void DialogueTextBox::Build(Control::QuarnControl::IControlListener* listener, i
         jumpButton = add(JUMP);
         add(CLOSE);
         skinshipButton = add(SKINSHIP);
-        skinshipButton->active = 0;
+        skinshipButton->SetActive(0);
     } else {
         add(CLOSE);
         add(SPECIAL_EXIT);

@@ -114,8 +114,8 @@ void TextBox::Update() {
         for (auto& button : buttons) button->Update();
     }
     for (auto& button : buttons) {
-        button->offsetX = slideX;
-        button->offsetY = slideY;
+        button->SetOffsetX(slideX);
+        button->SetOffsetY(slideY);
     }
     message.FadeStep();
     message.RevealStep();

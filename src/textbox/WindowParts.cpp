@@ -28,11 +28,11 @@ void AddPiece(TextBox& box, const std::string& sheet, int x, int y, int sourceX,
 Control::Button* AddButton(TextBox& box, const std::string& sheet, const ButtonLayout& layout, bool flashOnClick,
                            Control::QuarnControl::IControlListener* listener) {
     auto button = std::make_unique<Control::Button>();
-    button->flashOnClick = flashOnClick ? 1 : 0;
+    button->SetFlashOnClick(flashOnClick ? 1 : 0);
     button->SetPosition({layout.x, layout.y});
     button->width = layout.width;
     button->height = layout.height;
-    if (layout.clickSound) button->clickSound = layout.clickSound;
+    if (layout.clickSound) button->SetClickSound(layout.clickSound);
     Control::Button::SetNormalImage(button.get(), sheet, layout.width, layout.height, layout.normalX, layout.normalY);
     Control::Button::SetHoverImage(button.get(), sheet, layout.width, layout.height, layout.hoverX, layout.hoverY);
     Control::Button::SetPressedImage(button.get(), sheet, layout.width, layout.height, layout.pressedX, layout.pressedY);
@@ -64,8 +64,8 @@ void AddSkipAndAuto(TextBox& box, Control::QuarnControl::IControlListener* liste
 
 void FollowSlide(TextBox& box) {
     for (const std::unique_ptr<Control::Button>& button : box.buttons) {
-        button->offsetX = box.slideX;
-        button->offsetY = box.slideY;
+        button->SetOffsetX(box.slideX);
+        button->SetOffsetY(box.slideY);
     }
 }
 

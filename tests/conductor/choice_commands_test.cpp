@@ -28,7 +28,7 @@ protected:
         screen.dialogue.skipButton = &skip;
         screen.dialogue.autoButton = &autoButton;
         screen.dialogue.jumpButton = &jump;
-        jump.enabled = 1;
+        jump.SetEnabled(1);
     }
     void TearDown() override {
         conductor.reset();
@@ -93,22 +93,23 @@ TEST_F(ChoiceCommands, SelectStopsAutoAndSkipUnlessSetNotTo) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " SelectStop " << c.selectStop);
         preference->SelectStop = c.selectStop;
         conductor->mode = c.mode;
-        autoButton.selected = skip.selected = 1;
+        autoButton.SetSelected(1);
+        skip.SetSelected(1);
         screen.endJumps = 0;
         EXPECT_EQ(Exec("select"), Scenario::StatePlaying);
         EXPECT_EQ(conductor->mode, c.modeAfter);
-        EXPECT_EQ(autoButton.selected, c.lit);
-        EXPECT_EQ(skip.selected, c.lit);
+        EXPECT_EQ(autoButton.GetSelected(), c.lit);
+        EXPECT_EQ(skip.GetSelected(), c.lit);
         EXPECT_EQ(screen.endJumps, c.mode == Scenario::ModeJump ? 1 : 0);
     }
     // Without an active box no button changes, and the mode still stops.
     screen.activeTextBoxKind = ScenarioScreen::NoBox;
     preference->SelectStop = 1;
     conductor->mode = Scenario::ModeAuto;
-    autoButton.selected = 1;
+    autoButton.SetSelected(1);
     Exec("select");
     EXPECT_EQ(conductor->mode, Scenario::ModeNormal);
-    EXPECT_EQ(autoButton.selected, 1);
+    EXPECT_EQ(autoButton.GetSelected(), 1);
 }
 
 TEST_F(ChoiceCommands, ItemBlockOutsideAJump) {
@@ -120,7 +121,7 @@ TEST_F(ChoiceCommands, ItemBlockOutsideAJump) {
     EXPECT_EQ(conductor->mode, Scenario::ModeAuto);  // only a jump ends here
     EXPECT_EQ(screen.endJumps, 0);
     // The Jump button stays disabled until the choice is taken.
-    EXPECT_EQ(jump.enabled, 0);
+    EXPECT_EQ(jump.GetEnabled(), 0);
     EXPECT_EQ(variables->GetVariable("CWJumpButtonDisable"), 1);
 }
 
@@ -132,7 +133,7 @@ TEST_F(ChoiceCommands, JumpEndsAtSelectItemEnd) {
     EXPECT_EQ(conductor->mode, Scenario::ModeNormal);
     EXPECT_EQ(screen.endJumps, 1);
     EXPECT_EQ(conductor->itemBlock, 0);
-    EXPECT_EQ(jump.enabled, 0);
+    EXPECT_EQ(jump.GetEnabled(), 0);
     EXPECT_EQ(variables->GetVariable("CWJumpButtonDisable"), 1);
 }
 

@@ -55,7 +55,7 @@ protected:
 
 TEST_F(ClickStateTest, ATouchOfTheSpotRecordsItAndTheSparklesRunOutBeforeTheScriptGoesOn) {
     preference->JumpMode = 1;
-    jump.enabled = 0;
+    jump.SetEnabled(0);
     variables->SetVariable("CWJumpButtonDisable", 1);
     StartTouch(3);
     ClickState& state = State();
@@ -75,9 +75,9 @@ TEST_F(ClickStateTest, ATouchOfTheSpotRecordsItAndTheSparklesRunOutBeforeTheScri
     EXPECT_EQ(decline->y, 50);
     EXPECT_EQ(decline->width, 104);
     EXPECT_EQ(decline->height, 68);
-    EXPECT_NE(decline->normalImage, nullptr);
-    EXPECT_NE(decline->hoverImage, nullptr);
-    EXPECT_NE(decline->pressedImage, nullptr);
+    EXPECT_NE(decline->GetNormalImage(), nullptr);
+    EXPECT_NE(decline->GetHoverImage(), nullptr);
+    EXPECT_NE(decline->GetPressedImage(), nullptr);
     EXPECT_EQ(decline->GetListeners(), std::vector<Control::QuarnControl::IControlListener*>{&state});
 
     for (int i = 0; i < 30; ++i) ScreenFrame();
@@ -124,13 +124,13 @@ TEST_F(ClickStateTest, ATouchOfTheSpotRecordsItAndTheSparklesRunOutBeforeTheScri
     EXPECT_TRUE(state.GetMarkers().empty());
     EXPECT_EQ(Decline(), nullptr);
     EXPECT_EQ(screen.dialogue.requests.back(), Parts::TextBox::ComingIn);
-    EXPECT_EQ(jump.enabled, 1);
+    EXPECT_EQ(jump.GetEnabled(), 1);
     EXPECT_EQ(variables->GetVariable("CWJumpButtonDisable"), 0);
 }
 
 TEST_F(ClickStateTest, DecliningRecordsNoughtAndGoesOnOnceTheButtonsFlashHasEnded) {
     preference->JumpMode = 0;
-    jump.enabled = 1;
+    jump.SetEnabled(1);
     variables->SetVariable("Dスキンシップ02", 7);
     StartTouch(1);
     PointAt(950, 80);
@@ -150,7 +150,7 @@ TEST_F(ClickStateTest, DecliningRecordsNoughtAndGoesOnOnceTheButtonsFlashHasEnde
     EXPECT_TRUE(State().GetSparkles().GetSparkles().empty());
     EXPECT_FALSE(SoundPlaying("Ｓ_se_014"));
     EXPECT_EQ(Decline(), nullptr);
-    EXPECT_EQ(jump.enabled, 0);
+    EXPECT_EQ(jump.GetEnabled(), 0);
 }
 
 TEST_F(ClickStateTest, TheHandShowsOverASpotOnlyAndADeclineAfterATouchChangesNothing) {

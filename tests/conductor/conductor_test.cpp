@@ -401,13 +401,13 @@ TEST_F(ConductorStates, AfterASubScreenTheModesEndWhenTheSettingSaysSo) {
         conductor->Start("s");
         conductor->mode = Scenario::ModeAuto;
         conductor->state = Scenario::StateSceneWait;
-        autoButton.selected = 1;
+        autoButton.SetSelected(1);
         variables->SetVariable("CWJumpButtonDisable", 1);
         Step();
         EXPECT_EQ(conductor->state, Scenario::StatePlaying);
         EXPECT_EQ(conductor->mode, selectStop ? Scenario::ModeNormal : Scenario::ModeAuto);
-        EXPECT_EQ(autoButton.selected, selectStop ? 0 : 1);
-        EXPECT_EQ(jumpButton.enabled, 0);  // it follows the jump setting
+        EXPECT_EQ(autoButton.GetSelected(), selectStop ? 0 : 1);
+        EXPECT_EQ(jumpButton.GetEnabled(), 0);  // it follows the jump setting
         EXPECT_EQ(variables->GetVariable("CWJumpButtonDisable"), 0);
     }
     Box().autoButton = Box().skipButton = nullptr;

@@ -261,11 +261,12 @@ TEST_F(FlowCommands, SkinshipEndsAutoAndSkipOnlyWhenChoicesStopThem) {
         SCOPED_TRACE(selectStop);
         preference->SelectStop = selectStop;
         conductor->mode = Scenario::ModeAuto;
-        autoButton.selected = skipButton.selected = 1;
+        autoButton.SetSelected(1);
+        skipButton.SetSelected(1);
         EXPECT_EQ(Exec("skinship", {{"name", "Dスキンシップ02"}}), Scenario::StateClick);
         EXPECT_EQ(conductor->mode, selectStop ? Scenario::ModeNormal : Scenario::ModeAuto);
-        EXPECT_EQ(autoButton.selected, selectStop ? 0 : 1);
-        EXPECT_EQ(skipButton.selected, selectStop ? 0 : 1);
+        EXPECT_EQ(autoButton.GetSelected(), selectStop ? 0 : 1);
+        EXPECT_EQ(skipButton.GetSelected(), selectStop ? 0 : 1);
     }
     // Without the buttons only the mode changes.
     screen.dialogue.autoButton = screen.dialogue.skipButton = nullptr;

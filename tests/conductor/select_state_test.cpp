@@ -111,9 +111,9 @@ TEST_F(SelectStateTest, TheBellRingsInTwentyStepsThenTheChoicesSlideInAndWait) {
     EXPECT_EQ(ChoiceLayer(), std::vector<Parts::Object*>{state.GetBellImages()[0].get()});
     EXPECT_TRUE(SoundPlaying("Ｓ_se_009"));
     // The play-mode buttons are off and the dialogue box comes in as the active box.
-    EXPECT_EQ(skip.enabled, 0);
-    EXPECT_EQ(autoButton.enabled, 0);
-    EXPECT_EQ(jump.enabled, 0);
+    EXPECT_EQ(skip.GetEnabled(), 0);
+    EXPECT_EQ(autoButton.GetEnabled(), 0);
+    EXPECT_EQ(jump.GetEnabled(), 0);
     EXPECT_EQ(variables->GetVariable("CWJumpButtonDisable"), 1);
     EXPECT_EQ(screen.activeTextBoxKind, Scenario::ScenarioScreen::DialogueBox);
     EXPECT_EQ(screen.dialogue.requests, std::vector<int>{Parts::TextBox::ComingIn});
@@ -330,9 +330,9 @@ TEST_F(SelectStateTest, AClickFadesTheChoicesUnderSparklesAndResumesAtItsBlock) 
         EXPECT_TRUE(ChoiceLayer().empty());
         EXPECT_TRUE(state.GetTexts().empty());
         EXPECT_FALSE(effects->IsListed(&sparkles));
-        EXPECT_EQ(skip.enabled, 1);
-        EXPECT_EQ(autoButton.enabled, 1);
-        EXPECT_EQ(jump.enabled, c.jumpMode);
+        EXPECT_EQ(skip.GetEnabled(), 1);
+        EXPECT_EQ(autoButton.GetEnabled(), 1);
+        EXPECT_EQ(jump.GetEnabled(), c.jumpMode);
         EXPECT_EQ(variables->GetVariable("CWJumpButtonDisable"), 0);
     }
 }

@@ -558,7 +558,7 @@ TEST_F(StageCommands, EventGraphicStartsAndEndsTheNotice) {
     button.y = 500;
     button.width = 81;
     button.height = 41;
-    button.active = 0;
+    button.SetActive(0);
     screen.dialogue.skinshipButton = &button;
 
     Exec("eventgraphic", {{"name", "pro99"}});
@@ -582,7 +582,7 @@ TEST_F(StageCommands, EventGraphicStartsAndEndsTheNotice) {
     EXPECT_EQ(glitter->GetMaximumPerFrame(), 8);
     EXPECT_FLOAT_EQ(glitter->GetSpeed(), 3.0f);
     EXPECT_EQ(glitter->GetState(), Effect::GlitterFlower::Emitting);
-    EXPECT_EQ(button.active, 1);
+    EXPECT_EQ(button.GetActive(), 1);
 
     // A second offer while the button fades in moves the offer only.
     Exec("eventgraphic", {{"name", "pro11"}});

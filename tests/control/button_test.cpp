@@ -108,8 +108,8 @@ TEST_F(ButtonTest, TheHitRectangleHoldsLeftAndTopEdgesOnlyAndMovesWithTheOffset)
     b.height = 10;
     for (auto [dx, dy] : {std::pair{0, 0}, std::pair{7, 130}, std::pair{-3, -5}}) {
         SCOPED_TRACE(testing::Message() << "offset " << dx << "," << dy);
-        b.offsetX = dx;
-        b.offsetY = dy;
+        b.SetOffsetX(dx);
+        b.SetOffsetY(dy);
         const int left = 100 + dx, top = 50 + dy;
         struct Case { int x, y; bool inside; };
         const Case cases[] = {
@@ -123,15 +123,15 @@ TEST_F(ButtonTest, TheHitRectangleHoldsLeftAndTopEdgesOnlyAndMovesWithTheOffset)
 TEST_F(ButtonTest, EnterStayClickLeave) {
     Button b;
     Build(b);
-    b.clickSound = "Ｓ_se_003";
+    b.SetClickSound("Ｓ_se_003");
     PointAt(10, 10);
     EXPECT_EQ(Step(b), Events{});
-    EXPECT_EQ(b.state, Button::Normal);
-    EXPECT_EQ(b.currentImage, b.normalImage);
+    EXPECT_EQ(b.GetState(), Button::Normal);
+    EXPECT_EQ(b.GetCurrentImage(), b.GetNormalImage());
 
     PointAt(420, 310);
     EXPECT_EQ(Step(b), Events{2});
-    EXPECT_EQ(b.currentImage, b.hoverImage);
+    EXPECT_EQ(b.GetCurrentImage(), b.GetHoverImage());
     EXPECT_EQ(Cursor(), Control::ControlInput::CursorHand);
     // Staying over the button reports nothing more.
     EXPECT_EQ(Step(b), Events{});
@@ -140,15 +140,15 @@ TEST_F(ButtonTest, EnterStayClickLeave) {
     // The click frame: pressed look, the click swallowed, and the pointer counts as gone.
     Click();
     EXPECT_EQ(Step(b), Events{3});
-    EXPECT_EQ(b.state, Button::Pressed);
-    EXPECT_EQ(b.currentImage, b.pressedImage);
+    EXPECT_EQ(b.GetState(), Button::Pressed);
+    EXPECT_EQ(b.GetCurrentImage(), b.GetPressedImage());
     EXPECT_FALSE(Control::ControlInput::IsEnabled());
     EXPECT_FALSE(SoundPlaying("Ｓ_se_003"));
 
     // One frame after the release: confirmed, the sound starts, the pointer is over it again.
     EXPECT_EQ(Step(b), (Events{1, 2}));
     EXPECT_TRUE(SoundPlaying("Ｓ_se_003"));
-    EXPECT_EQ(b.state, Button::Hover);
+    EXPECT_EQ(b.GetState(), Button::Hover);
 
     PointAt(10, 10);
     EXPECT_EQ(Step(b), Events{3});
@@ -161,38 +161,38 @@ TEST_F(ButtonTest, AClickOnArrivalGivesNoEnterFirst) {
     PointAt(420, 310);
     Click();
     EXPECT_EQ(Step(b), Events{});
-    EXPECT_EQ(b.state, Button::Pressed);
+    EXPECT_EQ(b.GetState(), Button::Pressed);
     EXPECT_EQ(Step(b), (Events{1, 2}));
 }
 
 TEST_F(ButtonTest, FlashConfirmsFifteenUpdatesLaterAndIgnoresThePointer) {
     Button b;
-    b.flashOnClick = 1;
+    b.SetFlashOnClick(1);
     Build(b);
-    ASSERT_NE(b.flashImage, nullptr);
-    EXPECT_EQ(Parts::BoardOps::Alpha(b.flashImage), 0);
+    ASSERT_NE(b.GetFlashImage(), nullptr);
+    EXPECT_EQ(Parts::BoardOps::Alpha(b.GetFlashImage()), 0);
     PointAt(420, 310);
     Step(b);
     Click();
     Step(b);
     EXPECT_EQ(Step(b), Events{5});
-    EXPECT_EQ(b.state, Button::Flashing);
-    EXPECT_EQ(Parts::BoardOps::Alpha(b.flashImage), 255);
+    EXPECT_EQ(b.GetState(), Button::Flashing);
+    EXPECT_EQ(Parts::BoardOps::Alpha(b.GetFlashImage()), 255);
     PointAt(10, 10);
     for (int i = 1; i < 15; ++i) {
         EXPECT_EQ(Step(b), Events{}) << i;
-        EXPECT_EQ(Parts::BoardOps::Alpha(b.flashImage), 255 - 17 * i);
+        EXPECT_EQ(Parts::BoardOps::Alpha(b.GetFlashImage()), 255 - 17 * i);
     }
     EXPECT_EQ(Step(b), Events{1});
-    EXPECT_EQ(b.state, Button::Normal);
-    EXPECT_NEAR(b.flashImage->scale, 1.5f, 1e-4);
+    EXPECT_EQ(b.GetState(), Button::Normal);
+    EXPECT_NEAR(b.GetFlashImage()->scale, 1.5f, 1e-4);
     // Back to normal handling: the pointer is away.
     EXPECT_EQ(Step(b), Events{});
 
     // Without a flash image (flashOnClick set after the pressed image) the click confirms at once.
     Button late;
     Build(late, 600, 100);
-    late.flashOnClick = 1;
+    late.SetFlashOnClick(1);
     PointAt(620, 110);
     Click();
     Frame([&] { late.Update(); });
@@ -204,12 +204,12 @@ TEST_F(ButtonTest, FlashConfirmsFifteenUpdatesLaterAndIgnoresThePointer) {
 TEST_F(ButtonTest, DisabledPassiveAndSelectedLooks) {
     Button disabled;
     Build(disabled);
-    disabled.clickSound = "Ｓ_se_003";
-    disabled.enabled = 0;
+    disabled.SetClickSound("Ｓ_se_003");
+    disabled.SetEnabled(0);
     Button::SetDisabledImage(&disabled, testSheet, 0, 120);
     PointAt(420, 310);
     Step(disabled);
-    EXPECT_EQ(disabled.currentImage, disabled.disabledImage);
+    EXPECT_EQ(disabled.GetCurrentImage(), disabled.GetDisabledImage());
     EXPECT_EQ(disabled.hover, 1);
     EXPECT_EQ(Cursor(), Control::ControlInput::CursorArrow);
     Click();
@@ -220,7 +220,7 @@ TEST_F(ButtonTest, DisabledPassiveAndSelectedLooks) {
     // A passive button reports the click but leaves it to the scene too.
     Button passive;
     Build(passive);
-    passive.passive = 1;
+    passive.SetPassive(1);
     Click();
     Frame([&] {
         passive.Update();
@@ -233,11 +233,11 @@ TEST_F(ButtonTest, DisabledPassiveAndSelectedLooks) {
     // Selected keeps the pressed look wherever the pointer goes.
     Button selected;
     Build(selected);
-    selected.selected = 1;
+    selected.SetSelected(1);
     for (int x : {420, 10, 450}) {
         PointAt(x, 310);
         Step(selected);
-        EXPECT_EQ(selected.currentImage, selected.pressedImage) << x;
+        EXPECT_EQ(selected.GetCurrentImage(), selected.GetPressedImage()) << x;
     }
 }
 
@@ -251,8 +251,8 @@ TEST_F(ButtonTest, TheLowerEarlierControlTakesTheClick) {
         first.Update();
         second.Update();
     });
-    EXPECT_EQ(first.state, Button::Pressed);
-    EXPECT_EQ(second.state, Button::Hover);
+    EXPECT_EQ(first.GetState(), Button::Pressed);
+    EXPECT_EQ(second.GetState(), Button::Hover);
     recorder.Take();
     Frame([&] {
         first.Update();
@@ -268,11 +268,11 @@ TEST_F(ButtonTest, ImagesAreCentredWithTruncatedHalvesAndDrawn) {
     b.width = 40;
     b.height = 40;
     Button::SetNormalImage(&b, testSheet, 21, 11, 64, 64);
-    b.offsetX = 3;
+    b.SetOffsetX(3);
     b.Draw();
     // 100 + 20 + 3 - 10 and 200 + 20 - 5.
-    EXPECT_EQ(b.currentImage->x, 113);
-    EXPECT_EQ(b.currentImage->y, 215);
+    EXPECT_EQ(b.GetCurrentImage()->x, 113);
+    EXPECT_EQ(b.GetCurrentImage()->y, 215);
     BeginFrame();
     b.Draw();
     EndFrame();
@@ -284,22 +284,22 @@ TEST_F(ButtonTest, ImagesAreCentredWithTruncatedHalvesAndDrawn) {
     Button::SetDisabledImage(&b, testSheet, 0, 0);
     b.SetAlpha(100);
     EXPECT_EQ(b.GetAlpha(), 100);
-    EXPECT_EQ(Parts::BoardOps::Alpha(b.disabledImage), 255);
+    EXPECT_EQ(Parts::BoardOps::Alpha(b.GetDisabledImage()), 255);
     b.Unload();
-    EXPECT_EQ(b.currentImage, nullptr);
+    EXPECT_EQ(b.GetCurrentImage(), nullptr);
     EXPECT_EQ(b.GetAlpha(), 255);
     // Without a normal image the button is inert.
     PointAt(110, 210);
     Click();
     Frame([&] { b.Update(); });
-    EXPECT_EQ(b.state, Button::Initial);
+    EXPECT_EQ(b.GetState(), Button::Initial);
     EXPECT_TRUE(Control::ControlInput::IsEnabled());
 }
 
 TEST_F(ButtonTest, ARunningClickSoundStartsAgainFromItsBeginning) {
     Button b;
     Build(b);
-    b.clickSound = "Ｓ_se_003";
+    b.SetClickSound("Ｓ_se_003");
     PointAt(420, 310);
     Click();
     Step(b);
@@ -322,10 +322,10 @@ TEST_F(ButtonTest, RegionButtonHitsOnlyInsideItsPolygon) {
     for (const Case& c : cases) {
         PointAt(c.x, c.y);
         Step(b);
-        EXPECT_EQ(b.state == Button::Hover, c.over) << c.x << "," << c.y;
+        EXPECT_EQ(b.GetState() == Button::Hover, c.over) << c.x << "," << c.y;
     }
     b.Draw();
-    EXPECT_EQ(b.currentImage->x, 400);  // still centred in the rectangle
+    EXPECT_EQ(b.GetCurrentImage()->x, 400);  // still centred in the rectangle
     Control::RegionButton none;
     EXPECT_FALSE(none.HitTest({0, 0}));
 }

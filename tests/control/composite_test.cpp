@@ -61,14 +61,14 @@ TEST_F(CompositeTest, MultiSelectSelectsTheClickedMemberThenReportsOnce) {
     Button* c = group.AddButton(Member("B", 300));
     group.Select("B");
     EXPECT_EQ(group.selection, c);  // the last member of that name
-    EXPECT_EQ(a->selected + b->selected + c->selected, 2);
+    EXPECT_EQ(a->GetSelected() + b->GetSelected() + c->GetSelected(), 2);
     group.Select("none");
-    EXPECT_EQ(a->selected + b->selected + c->selected, 0);
+    EXPECT_EQ(a->GetSelected() + b->GetSelected() + c->GetSelected(), 0);
     EXPECT_EQ(group.GetSelectedName(), "B");  // the selection pointer stays
 
     std::vector<int> selectedWhenReported;
     recorder.onEvent = [&](QuarnControl*, int) {
-        selectedWhenReported = {a->selected, b->selected, c->selected};
+        selectedWhenReported = {a->GetSelected(), b->GetSelected(), c->GetSelected()};
     };
     group.AddListener(&recorder);
     PointAt(110, 110);
@@ -82,7 +82,7 @@ TEST_F(CompositeTest, MultiSelectSelectsTheClickedMemberThenReportsOnce) {
     // The selected member shows its pressed image wherever the pointer is.
     PointAt(0, 0);
     Frame([&] { group.Update(); });
-    EXPECT_EQ(a->currentImage, a->pressedImage);
+    EXPECT_EQ(a->GetCurrentImage(), a->GetPressedImage());
     group.Unload();
     EXPECT_TRUE(group.members.empty());
     EXPECT_EQ(group.GetSelectedName(), "");
@@ -220,8 +220,8 @@ TEST_F(CompositeTest, VolumeSliderLevelsAndSteps) {
     EXPECT_EQ(slider.stepButtons[3].width, 24);
     EXPECT_EQ(slider.stepButtons[4].y, 404);
     EXPECT_EQ(slider.stepButtons[4].width, 16);
-    ASSERT_NE(slider.stepButtons[0].normalImage, nullptr);
-    EXPECT_EQ(slider.stepButtons[0].flashImage, nullptr);
+    ASSERT_NE(slider.stepButtons[0].GetNormalImage(), nullptr);
+    EXPECT_EQ(slider.stepButtons[0].GetFlashImage(), nullptr);
 
     // The third step: level 2, steps 0..2 pressed.
     PointAt(645, 410);
@@ -231,16 +231,16 @@ TEST_F(CompositeTest, VolumeSliderLevelsAndSteps) {
     EXPECT_EQ(recorder.events, std::vector<int>{1});
     for (int i = 0; i < 7; ++i) {
         const Button& step = slider.stepButtons[i];
-        EXPECT_EQ(step.selected, i <= 2 ? 1 : 0) << i;
-        EXPECT_EQ(step.currentImage == step.pressedImage, i <= 2) << i;
+        EXPECT_EQ(step.GetSelected(), i <= 2 ? 1 : 0) << i;
+        EXPECT_EQ(step.GetCurrentImage() == step.GetPressedImage(), i <= 2) << i;
     }
     // Moving the slider moves its steps; alpha goes to every step.
     slider.SetPosition({0, 0});
     EXPECT_EQ(slider.stepButtons[6].x, 108);
     slider.SetAlpha(90);
     EXPECT_EQ(slider.GetAlpha(), 90);
-    EXPECT_EQ(Parts::BoardOps::Alpha(slider.stepButtons[5].currentImage), 90);
+    EXPECT_EQ(Parts::BoardOps::Alpha(slider.stepButtons[5].GetCurrentImage()), 90);
     slider.level = 6;
     slider.RefreshButtons();
-    EXPECT_EQ(slider.stepButtons[6].selected, 1);
+    EXPECT_EQ(slider.stepButtons[6].GetSelected(), 1);
 }

@@ -25,15 +25,15 @@ TEST_F(DemoSheets, EveryCellOfTheBoxTheSliderAndTheFieldIsThere) {
     EXPECT_NE(box.GetBackBoard(), nullptr);
     EXPECT_NE(box.titleBoard.get(), nullptr);
     for (Control::Button* b : {&box.yesButton, &box.noButton}) {
-        EXPECT_NE(b->normalImage, nullptr);
-        EXPECT_NE(b->hoverImage, nullptr);
-        EXPECT_NE(b->pressedImage, nullptr);
+        EXPECT_NE(b->GetNormalImage(), nullptr);
+        EXPECT_NE(b->GetHoverImage(), nullptr);
+        EXPECT_NE(b->GetPressedImage(), nullptr);
     }
     Control::VolumeSlider slider;
     slider.Load();
     for (const Control::Button& step : slider.stepButtons) {
-        EXPECT_NE(step.normalImage, nullptr);
-        EXPECT_NE(step.pressedImage, nullptr);
+        EXPECT_NE(step.GetNormalImage(), nullptr);
+        EXPECT_NE(step.GetPressedImage(), nullptr);
     }
     Control::TextEdit field;
     field.Load();

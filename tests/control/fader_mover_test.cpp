@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "control/Button.h"
 #include "control/ImageFader.h"
+#include "control/QuarnControl.h"
 #include "control/TextureBoardMover.h"
 #include "parts/BoardImages.h"
 #include "parts/LogicBoards.h"
@@ -11,22 +11,30 @@ using Drawing::TextureBoardMover;
 
 namespace {
 
+// A control whose only look is its alpha, for the fader and the mover.
+struct AlphaControl : Control::QuarnControl {
+    void Load() override {}
+    void Unload() override {}
+    void Draw() override {}
+    std::uint8_t GetAlpha() const override { return alpha; }
+    void SetAlpha(std::uint8_t value) override { alpha = value; }
+    std::uint8_t alpha = 255;
+};
+
 struct Group {
     LogicBoards boards;
     Parts::BoardImages a, b, bare;
-    Control::Button button;
+    AlphaControl control;
     Group() {
         a.SetBoard(boards.Make());
         b.SetBoard(boards.Make());
         a.x = 100;
         a.y = 50;
-        button.normalImage = button.currentImage = boards.Make();
-        button.SetPosition({300, 200});
+        control.SetPosition({300, 200});
     }
     ~Group() {
         a.Unload();
         b.Unload();
-        button.normalImage = button.currentImage = nullptr;
     }
 };
 
@@ -39,15 +47,15 @@ TEST(ImageFader, FadesEveryItemOnceInSixtySteps) {
     fader.AddImage(&g.b);
     fader.AddImage(&g.a);
     fader.AddImage(nullptr);
-    fader.AddControl(&g.button);
-    fader.AddControl(&g.button);
+    fader.AddControl(&g.control);
+    fader.AddControl(&g.control);
     EXPECT_EQ(fader.images.size(), 2u);
     EXPECT_EQ(fader.controls.size(), 1u);
     fader.Update();  // idle
     EXPECT_EQ(g.a.GetAlpha(), 255);
     fader.Start(255);
     EXPECT_EQ(g.a.GetAlpha(), 0);
-    EXPECT_EQ(g.button.GetAlpha(), 0);
+    EXPECT_EQ(g.control.GetAlpha(), 0);
     int updates = 0;
     while (!fader.done && updates < 100) {
         fader.Update();
@@ -61,7 +69,7 @@ TEST(ImageFader, FadesEveryItemOnceInSixtySteps) {
     }
     EXPECT_EQ(updates, 64);
     EXPECT_EQ(g.a.GetAlpha(), 255);
-    EXPECT_EQ(g.button.GetAlpha(), 255);
+    EXPECT_EQ(g.control.GetAlpha(), 255);
     fader.Update();
     EXPECT_EQ(g.b.GetAlpha(), 255);
 
@@ -96,18 +104,18 @@ TEST(TextureBoardMover, DeceleratesFromTheRestingPlaceWhileTheAlphaRises) {
     Group g;
     TextureBoardMover mover;
     mover.AddImage(&g.a);
-    mover.AddControl(&g.button);
+    mover.AddControl(&g.control);
     mover.AddImage(&g.a);
     mover.AddImage(nullptr);
     EXPECT_EQ(mover.images.size(), 1u);
     mover.Start({-100, 0}, 0, 60);
     EXPECT_EQ(g.a.x, 0);
     EXPECT_EQ(g.a.GetAlpha(), 0);
-    EXPECT_EQ(g.button.GetPosition().x, 200);
+    EXPECT_EQ(g.control.GetPosition().x, 200);
     mover.Update();
     EXPECT_EQ(g.a.x, 100);  // the first step puts everything at rest
     EXPECT_EQ(g.a.GetAlpha(), 4);
-    EXPECT_EQ(g.button.GetPosition().x, 300);
+    EXPECT_EQ(g.control.GetPosition().x, 300);
     int updates = 1;
     while (!mover.done && updates < 100) {
         mover.Update();
@@ -118,7 +126,7 @@ TEST(TextureBoardMover, DeceleratesFromTheRestingPlaceWhileTheAlphaRises) {
     EXPECT_EQ(g.a.x, 100 + 102);  // truncate(100 x sqrt(63 / 60)), to the right
     EXPECT_EQ(g.a.y, 50);
     EXPECT_EQ(g.a.GetAlpha(), 255);
-    EXPECT_EQ(g.button.GetPosition().x, 300 + 102);
+    EXPECT_EQ(g.control.GetPosition().x, 300 + 102);
     mover.Update();
     EXPECT_EQ(g.a.x, 202);
 }

@@ -84,7 +84,7 @@ TEST_F(MessageBoxTest, TheQuestionFreezesTheSceneUntilNoIsClicked) {
     EXPECT_EQ(box->yesButton.commandName, "ButtonYes");
     EXPECT_EQ(box->yesButton.x, 413);
     EXPECT_EQ(box->noButton.width, 80);
-    ASSERT_NE(box->noButton.normalImage, nullptr);
+    ASSERT_NE(box->noButton.GetNormalImage(), nullptr);
     EXPECT_EQ(box->GetBackBoard()->x, 289);
 
     for (int i = 0; i < 3; ++i) EngineFrame();

@@ -178,7 +178,7 @@ protected:
         ASSERT_TRUE(player.PlayUntil(
             [&] {
                 Control::Button* touch = BoxButton("Skinship");
-                return Road().ShownPage() && touch && touch->active && Parts::BoardOps::Alpha(touch->normalImage) == 255;
+                return Road().ShownPage() && touch && touch->GetActive() && Parts::BoardOps::Alpha(touch->GetNormalImage()) == 255;
             },
             6000))
             << "the Skinship button never lit; screens " << player.Visits();

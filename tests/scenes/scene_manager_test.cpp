@@ -444,8 +444,8 @@ TEST_F(SceneManagerTest, LayoutImagesAndTheExtrasFrameGoOnTheCurrentObjectManage
         EXPECT_EQ(button->y, buttons[i].y);
         EXPECT_EQ(button->width, 56);
         EXPECT_EQ(button->height, 56);
-        EXPECT_EQ(button->flashOnClick, 1);
-        EXPECT_EQ(button->clickSound, "Ｓ_se_003");
+        EXPECT_EQ(button->GetFlashOnClick(), 1);
+        EXPECT_EQ(button->GetClickSound(), "Ｓ_se_003");
         EXPECT_EQ(button->GetListeners(), std::vector<Control::QuarnControl::IControlListener*>{&listener});
     }
     Parts::ObjectManager::SetCurrent(nullptr);

@@ -76,11 +76,11 @@ protected:
         }
         for (const auto& button : box.buttons) {
             const std::string b = name + " " + button->GetName();
-            ExpectDrawnLook(button->normalImage, b);
-            ExpectDrawnLook(button->hoverImage, b + " hover");
-            ExpectDrawnLook(button->pressedImage, b + " pressed");
+            ExpectDrawnLook(button->GetNormalImage(), b);
+            ExpectDrawnLook(button->GetHoverImage(), b + " hover");
+            ExpectDrawnLook(button->GetPressedImage(), b + " pressed");
             if (button->GetName() == "Skip" || button->GetName() == "Auto" || button->GetName() == "Jump")
-                ExpectDrawnLook(button->disabledImage, b + " disabled");
+                ExpectDrawnLook(button->GetDisabledImage(), b + " disabled");
         }
     }
 

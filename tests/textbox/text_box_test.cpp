@@ -383,7 +383,7 @@ TEST_F(TextBoxTest, ButtonsWorkOnlyWhileShownAndTakeTheSlideAsTheirOffset) {
     auto* button = new Control::Button();
     box->buttons.emplace_back(button);
     Control::Button::SetNormalImage(button, Parts::Resources::TextureFolder() + "Adv\\ADV_a00.png", 50, 20, 0, 0);
-    ASSERT_NE(button->normalImage, nullptr);
+    ASSERT_NE(button->GetNormalImage(), nullptr);
     button->x = 100;
     button->y = 100;
     button->width = 50;
@@ -393,8 +393,8 @@ TEST_F(TextBoxTest, ButtonsWorkOnlyWhileShownAndTakeTheSlideAsTheirOffset) {
     PointAt(110, 105);
     box->windowState = TextBox::Hidden;
     Frame([&] { box->Update(); });
-    EXPECT_EQ(button->offsetX, 7);
-    EXPECT_EQ(button->offsetY, -30);
+    EXPECT_EQ(button->GetOffsetX(), 7);
+    EXPECT_EQ(button->GetOffsetY(), -30);
     EXPECT_EQ(button->hover, 0);  // not updated
     box->windowState = TextBox::Shown;
     Frame([&] { box->Update(); });

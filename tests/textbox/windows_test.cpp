@@ -122,7 +122,7 @@ TEST_F(MessageWindowTest, DialogueSlidesInAndOutOverSixteenFramesWithTheFaces) {
     // The buttons follow the slide from the next frame (the base places them before the slide
     // steps).
     Frame([&] { box.Update(); });
-    for (const auto& button : box.buttons) EXPECT_EQ(button->offsetY, 200);
+    for (const auto& button : box.buttons) EXPECT_EQ(button->GetOffsetY(), 200);
 }
 
 TEST_F(MessageWindowTest, DialogueJumpsAtOnceWhileSkipping) {
@@ -230,12 +230,12 @@ TEST_F(MessageWindowTest, DialogueButtonSetsPerMode) {
         EXPECT_EQ(box.jumpButton->GetName(), "Jump");
         ASSERT_NE(box.skinshipButton, nullptr);
         EXPECT_EQ(box.skinshipButton->GetName(), "Skinship");
-        EXPECT_EQ(box.skinshipButton->active, 0);
+        EXPECT_EQ(box.skinshipButton->GetActive(), 0);
         for (const auto& button : box.buttons) {
-            EXPECT_EQ(button->flashOnClick, 1);
+            EXPECT_EQ(button->GetFlashOnClick(), 1);
             EXPECT_EQ(button->GetListeners().size(), 1u);
         }
-        EXPECT_EQ(box.buttons.back()->clickSound, "Ｓ_se_003");
+        EXPECT_EQ(box.buttons.back()->GetClickSound(), "Ｓ_se_003");
         // Each button (x, y, width, height) hits from its left and top edges to the pixel before
         // its right and bottom edges, in the order above.
         const int places[12][4] = {{456, 550, 48, 16}, {516, 550, 48, 16}, {579, 550, 72, 16}, {660, 550, 64, 16},
@@ -287,7 +287,7 @@ TEST_F(MessageWindowTest, FadingWindowsHaveSkipAndAutoOutsideTheReplay) {
     EXPECT_EQ(Names(phone), (std::vector<std::string>{"Skip", "Auto"}));
     EXPECT_NE(phone.skipButton, nullptr);
     EXPECT_EQ(phone.ornament.animate, 0);
-    for (const auto& button : phone.buttons) EXPECT_EQ(button->flashOnClick, 0);
+    for (const auto& button : phone.buttons) EXPECT_EQ(button->GetFlashOnClick(), 0);
 
     Parts::MonologueTextBox replayMonologue;
     replayMonologue.Build(&listener, 1);

@@ -58,7 +58,7 @@ std::unique_ptr<Control::Button> MakeButton(const std::string& name, int width, 
     Control::Button::SetNormalImage(button.get(), sheet, width, height, normal.x, normal.y);
     Control::Button::SetHoverImage(button.get(), sheet, width, height, hover.x, hover.y);
     Control::Button::SetPressedImage(button.get(), sheet, width, height, pressed.x, pressed.y);
-    button->currentImage = button->normalImage;
+    button->ShowNormalImage();
     return button;
 }
 
@@ -173,7 +173,7 @@ void HistoryWordsParts::SetJumpButton(int index) {
     entryIndex = index;
     jumpButton = MakeButton(SceneBackPrefix + std::to_string(index), 112, 24, JumpButtonX, ButtonY, {72, 64},
                             {256, 88}, {144, 88});
-    jumpButton->clickSound = Constants::SE_003;
+    jumpButton->SetClickSound(Constants::SE_003);
     jumpButton->AddListener(this);
 }
 
@@ -187,7 +187,7 @@ void HistoryWordsParts::SetMonologue(const std::string& text) {
 void HistoryWordsParts::SetSceneBackMarker() {
     std::unique_ptr<Control::Button> button =
         MakeButton(MarkerName, 824, 88, 117, 67, {120, 392}, {120, 392}, {120, 392});
-    button->passive = 1;
+    button->SetPassive(1);
     buttons.push_back(std::move(button));
 }
 
@@ -198,8 +198,8 @@ void HistoryWordsParts::PlaceAt(int slot) {
     // The wide buttons are hit and drawn at the row's offset; Update sets it too, but a row
     // placed after this frame's update is drawn in its new slot at once.
     for (const std::unique_ptr<Control::Button>& button : buttons) {
-        button->offsetX = x;
-        button->offsetY = y;
+        button->SetOffsetX(x);
+        button->SetOffsetY(y);
     }
     if (voiceButton) voiceButton->SetPosition({VoiceButtonX, y + ButtonY});
     if (jumpButton) jumpButton->SetPosition({JumpButtonX, y + ButtonY});
@@ -207,8 +207,8 @@ void HistoryWordsParts::PlaceAt(int slot) {
 
 void HistoryWordsParts::Update() {
     for (const std::unique_ptr<Control::Button>& button : buttons) {
-        button->offsetX = x;
-        button->offsetY = y;
+        button->SetOffsetX(x);
+        button->SetOffsetY(y);
         button->Update();
     }
     if (voiceButton) voiceButton->Update();

@@ -62,15 +62,15 @@ void EventGraphicSpecialScene::Load() {
         button->y = row.y;
         button->width = row.width;
         button->height = row.height;
-        button->flashOnClick = 1;  // before the pressed image, which then makes the flash copy
-        button->clickSound = Constants::SE_003;
+        button->SetFlashOnClick(1);  // before the pressed image, which then makes the flash copy
+        button->SetClickSound(Constants::SE_003);
         Control::Button::SetNormalImage(button.get(), sheet, row.width, row.height, row.normal.x, row.normal.y,
                                         row.mirrored);
         Control::Button::SetHoverImage(button.get(), sheet, row.width, row.height, row.hover.x, row.hover.y,
                                        row.mirrored);
         Control::Button::SetPressedImage(button.get(), sheet, row.width, row.height, row.pressed.x, row.pressed.y,
                                          row.mirrored);
-        button->currentImage = button->normalImage;
+        button->ShowNormalImage();
         button->AddListener(this);
         buttons_.push_back(objects.AddObject(EventGraphicScene::UiLayer, std::move(button)));
     }
@@ -110,7 +110,7 @@ int EventGraphicSpecialScene::Update() {
         if (current_->fadeMode != Parts::BoardImages::NoFade && current_->GetBoard()) return 1;
         DeleteFromLayer(GetObjectManager(), old_, EventGraphicScene::StillLayer);
         old_ = nullptr;
-        for (Control::Button* button : buttons_) button->enabled = 1;
+        for (Control::Button* button : buttons_) button->SetEnabled(1);
         return 1;
     }
 
@@ -142,7 +142,7 @@ void EventGraphicSpecialScene::OnControlEvent(Control::QuarnControl* sender, int
         SetButtonsHidden(true);
     } else if (name == VoiceButtonName) {
         voiceMode_ = !voiceMode_;
-        button->selected = voiceMode_ ? 1 : 0;
+        button->SetSelected(voiceMode_ ? 1 : 0);
     }
 }
 
@@ -196,15 +196,15 @@ void EventGraphicSpecialScene::ShowStill(const std::string& name) {
     old_ = current_;
     current_ = still;
     // Until the fade ends: no hand and no click sound, though clicks still arrive.
-    for (Control::Button* button : buttons_) button->enabled = 0;
+    for (Control::Button* button : buttons_) button->SetEnabled(0);
 }
 
 void EventGraphicSpecialScene::SetButtonsHidden(bool hidden) {
     buttonsHidden_ = hidden;
     for (Control::Button* button : buttons_) {
-        button->passive = hidden ? 1 : 0;
-        button->enabled = hidden ? 0 : 1;
-        button->active = hidden ? 0 : 1;
+        button->SetPassive(hidden ? 1 : 0);
+        button->SetEnabled(hidden ? 0 : 1);
+        button->SetActive(hidden ? 0 : 1);
     }
 }
 

@@ -82,7 +82,7 @@ void SpecialGraphicScene::Load() {
             objects.AddObject(MarkLayer, std::move(mark));
         }
         auto button = std::make_unique<Control::RegionButton>();
-        button->flashOnClick = 1;
+        button->SetFlashOnClick(1);
         button->x = row.position.x;
         button->y = row.position.y;
         button->width = row.width;
@@ -93,9 +93,9 @@ void SpecialGraphicScene::Load() {
         Control::Button::SetNormalImage(button.get(), sheet, row.width, row.height, row.normalCell.x, row.normalCell.y);
         Control::Button::SetHoverImage(button.get(), sheet, row.width, row.height, row.hoverCell.x, row.hoverCell.y);
         Control::Button::SetPressedImage(button.get(), sheet, row.width, row.height, row.hoverCell.x, row.hoverCell.y);
-        button->currentImage = button->normalImage;
+        button->ShowNormalImage();
         button->SetRegion(std::vector<platform::Point>(row.polygon, row.polygon + 4));
-        button->clickSound = Constants::SE_003;
+        button->SetClickSound(Constants::SE_003);
         objects.AddObject(ThumbnailLayer, std::move(button));
     }
 }

@@ -101,12 +101,12 @@ std::unique_ptr<Control::Button> MakeFlashButton(const std::string& name, Point 
     button->y = position.y;
     button->width = size;
     button->height = size;
-    button->flashOnClick = 1;
-    button->clickSound = Constants::SE_003;
+    button->SetFlashOnClick(1);
+    button->SetClickSound(Constants::SE_003);
     Control::Button::SetNormalImage(button.get(), sheet, size, size, normal.x, normal.y);
     Control::Button::SetHoverImage(button.get(), sheet, size, size, hover.x, hover.y);
     Control::Button::SetPressedImage(button.get(), sheet, size, size, pressed.x, pressed.y);
-    button->currentImage = button->normalImage;
+    button->ShowNormalImage();
     button->AddListener(listener);
     return button;
 }
@@ -266,8 +266,8 @@ void WordsScene::Unload() {
 void WordsScene::ShowCategory() {
     auto found = indexButtons.find(currentCategory);
     if (found == indexButtons.end()) return;
-    for (auto& [category, button] : indexButtons) button->selected = 0;
-    found->second->selected = 1;
+    for (auto& [category, button] : indexButtons) button->SetSelected(0);
+    found->second->SetSelected(1);
     tips.clear();
     if (const Tips::TipsManager* glossary = Tips::TipsManager::GetInstance())
         glossary->ListTipsByCategory(tips, currentCategory);

@@ -108,8 +108,8 @@ Control::Button* NameEntryScene::AddButton(const char* name, int x, int y, int w
     button->y = y;
     button->width = width;
     button->height = height;
-    button->flashOnClick = 1;
-    button->clickSound = clickSound;
+    button->SetFlashOnClick(1);
+    button->SetClickSound(clickSound);
     Control::Button::SetNormalImage(button.get(), sheet, width, height, cells[0][0], cells[0][1]);
     Control::Button::SetHoverImage(button.get(), sheet, width, height, cells[1][0], cells[1][1]);
     Control::Button::SetPressedImage(button.get(), sheet, width, height, cells[2][0], cells[2][1]);

@@ -176,15 +176,15 @@ void TitleScene::AddMenuButton(int item) {
     button.y = place.y;
     button.width = ButtonWidth;
     button.height = ButtonHeight;
-    button.clickSound = Constants::SE_003;
-    button.flashOnClick = 1;
+    button.SetClickSound(Constants::SE_003);
+    button.SetFlashOnClick(1);
     Control::Button::SetNormalImage(&button, sheet, ButtonWidth, ButtonHeight, place.cellX, place.cellY);
     Control::Button::SetHoverImage(&button, sheet, ButtonWidth, ButtonHeight, place.cellX + ButtonWidth, place.cellY);
     Control::Button::SetPressedImage(&button, sheet, ButtonWidth, ButtonHeight, place.cellX + ButtonWidth,
                                      place.cellY);
     button.commandName = ItemNames[item];
     button.AddListener(this);
-    button.active = 0;
+    button.SetActive(0);
 }
 
 void TitleScene::Unload() {
@@ -271,14 +271,14 @@ void TitleScene::UpdateMenu() {
             tab->y = tabPositions[i].y - HoverRise;
             if (newlyHovered) Control::SystemSound::Restart(Constants::SE_WJ_246);
             if (cursor) cursor->SetCursorType(Input::MouseDecorater::Hand);
-            buttons[i]->active = 1;
+            buttons[i]->SetActive(1);
             if (mouse.leftClicked) buttons[i]->Click();
         } else {
             panel->x = panelPositions[i].x;
             panel->y = panelPositions[i].y;
             tab->x = tabPositions[i].x;
             tab->y = tabPositions[i].y;
-            buttons[i]->active = 0;
+            buttons[i]->SetActive(0);
         }
     }
 }

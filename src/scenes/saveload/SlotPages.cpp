@@ -83,7 +83,7 @@ Control::Button* SlotPagesScene::CreateSheetButton(Parts::ObjectManager& objects
     button->y = y;
     button->width = width;
     button->height = height;
-    button->flashOnClick = flash ? 1 : 0;
+    button->SetFlashOnClick(flash ? 1 : 0);
     Control::Button::SetNormalImage(button.get(), sheet, width, height, normal.x, normal.y, false, flipped);
     Control::Button::SetHoverImage(button.get(), sheet, width, height, hover.x, hover.y, false, flipped);
     // The pressed look turns with the others, so "Down" never shows an arrow pointing up.
@@ -106,7 +106,7 @@ void SlotPagesScene::Load() {
         const ButtonRow& row = kButtons[i];
         Control::Button* button = CreateSheetButton(objects, row.normal, row.size, row.size, this, row.name, sheet,
                                                     row.x, row.y, row.hover, row.pressed, row.flipped, row.flash);
-        button->clickSound = *row.sound;
+        button->SetClickSound(*row.sound);
         if (i >= kFirstPageButton && i < kFirstPageButton + PageCount) pageButtons.push_back(button);
     }
 
@@ -116,8 +116,8 @@ void SlotPagesScene::Load() {
 
 void SlotPagesScene::ShowPage(int page) {
     if (page < 0 || page >= PageCount || page == currentPage) return;
-    for (Control::Button* button : pageButtons) button->selected = 0;
-    if (page < static_cast<int>(pageButtons.size())) pageButtons[page]->selected = 1;
+    for (Control::Button* button : pageButtons) button->SetSelected(0);
+    if (page < static_cast<int>(pageButtons.size())) pageButtons[page]->SetSelected(1);
     currentPage = page;
     RebuildSlots(page);
 }

@@ -69,8 +69,8 @@ Audio::SoundManager* Sound() { return Audio::SoundManager::GetInstance(); }
 
 void SetLook(Control::Button* portrait, int on) {
     if (!portrait) return;
-    portrait->enabled = on;
-    portrait->selected = on;
+    portrait->SetEnabled(on);
+    portrait->SetSelected(on);
 }
 
 }  // namespace

@@ -228,18 +228,18 @@ Parts::BoardImages* ConfigScene::AddPiece(int layer, const std::string& sheet, c
 std::unique_ptr<Control::Button> ConfigScene::AddButton(const SheetButton& row, const std::string& sound,
                                                         Control::QuarnControl::IControlListener* listener) {
     std::unique_ptr<Control::Button> button = MakeSheetButton(row, partsSheet_, listener);
-    button->clickSound = sound;
+    button->SetClickSound(sound);
     return button;
 }
 
 // A control without a picture draws nothing and would end the slide at its first step (its alpha
 // reads as already at rest), so only controls that show something move.
 void ConfigScene::MoveIn(Control::Button* button) {
-    if (button && button->currentImage) mover.AddControl(button);
+    if (button && button->GetCurrentImage()) mover.AddControl(button);
 }
 
 void ConfigScene::MoveIn(Control::VolumeSlider* slider) {
-    if (slider && slider->stepButtons[0].currentImage) mover.AddControl(slider);
+    if (slider && slider->stepButtons[0].GetCurrentImage()) mover.AddControl(slider);
 }
 
 void ConfigScene::AddHoverFrame(int x, int y, int width, int height, int frameWidth, int frameHeight, int cellY,
@@ -252,7 +252,7 @@ void ConfigScene::AddHoverFrame(int x, int y, int width, int height, int frameWi
     frame->width = width;
     frame->height = height;
     // It only tells the screen where the pointer is: the click goes on to what lies over it.
-    frame->passive = 1;
+    frame->SetPassive(1);
     Control::Button::SetNormalImage(frame.get(), frameSheet_, frameWidth, frameHeight, 0, cellY);
     Control::Button::SetHoverImage(frame.get(), frameSheet_, frameWidth, frameHeight, hoverCellX, cellY);
     Control::Button::SetPressedImage(frame.get(), frameSheet_, frameWidth, frameHeight, hoverCellX, cellY);
@@ -365,7 +365,7 @@ void ConfigScene::Load() {
 
     for (const SheetButton& row : kPortraits) {
         std::unique_ptr<Control::Button> made = AddButton(row, Constants::SE_002, this);
-        made->enabled = 0;
+        made->SetEnabled(0);
         Control::Button* portrait = GetObjectManager().AddObject(UiLayer, std::move(made));
         portraits[row.name] = portrait;
         MoveIn(portrait);
@@ -385,7 +385,7 @@ void ConfigScene::Load() {
 
     for (const SheetButton& row : kScreenButtons) {
         std::unique_ptr<Control::Button> button = AddButton(row, Constants::SE_003, this);
-        button->flashOnClick = 1;
+        button->SetFlashOnClick(1);
         // Cut again now that it flashes, which gives it its flash copy at alpha 0.
         Control::Button::SetPressedImage(button.get(), partsSheet_, row.width, row.height, row.pressed.x,
                                          row.pressed.y);

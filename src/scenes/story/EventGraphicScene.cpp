@@ -45,13 +45,13 @@ void EventGraphicScene::Load() {
     button->y = ExitY;
     button->width = ExitSize;
     button->height = ExitSize;
-    button->flashOnClick = 1;  // before the pressed image, which then makes the flash copy
-    button->clickSound = Constants::SE_003;
+    button->SetFlashOnClick(1);  // before the pressed image, which then makes the flash copy
+    button->SetClickSound(Constants::SE_003);
     const std::string sheet = Parts::Resources::TextureFolder() + ExitSheet;
     Control::Button::SetNormalImage(button.get(), sheet, ExitSize, ExitSize, ExitCellX, ExitCellY);
     Control::Button::SetHoverImage(button.get(), sheet, ExitSize, ExitSize, ExitCellX + ExitSize, ExitCellY);
     Control::Button::SetPressedImage(button.get(), sheet, ExitSize, ExitSize, ExitCellX + 2 * ExitSize, ExitCellY);
-    button->currentImage = button->normalImage;
+    button->ShowNormalImage();
     button->AddListener(this);
     exitButton_ = objects.AddObject(UiLayer, std::move(button));
 }

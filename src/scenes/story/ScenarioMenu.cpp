@@ -43,7 +43,7 @@ Parts::ObjectManager& CoverLayers(Scene& scene) {
 }
 
 void Light(Control::Button* button, bool lit) {
-    if (button) button->selected = lit ? 1 : 0;
+    if (button) button->SetSelected(lit ? 1 : 0);
 }
 
 // A screen in front of the scenario screen, which stays alive behind it and is current again
@@ -90,11 +90,11 @@ void ScenarioScene::OnControlEvent(Control::QuarnControl* sender, int event) {
         if (!GetSceneManager()) return;
         OpenInFront(*this, std::make_unique<ConfigScene>(GetSceneManager()));
     } else if (name == "Skip") {
-        if (!button->enabled) return;
+        if (!button->GetEnabled()) return;
         ToggleSkip();
         UpdateModeButtons();
     } else if (name == "Auto") {
-        if (!button->enabled || !conductor) return;
+        if (!button->GetEnabled() || !conductor) return;
         conductor->mode = conductor->mode == Scenario::ModeAuto ? Scenario::ModeNormal : Scenario::ModeAuto;
         UpdateModeButtons();
     } else if (name == "Close") {
@@ -104,7 +104,7 @@ void ScenarioScene::OnControlEvent(Control::QuarnControl* sender, int event) {
         OpenInFront(*this, std::make_unique<WordsScene>(GetSceneManager()));
     } else if (name == "Jump") {
         const Variable::Preference* settings = Settings();
-        if (!button->enabled || !conductor || !settings || settings->JumpMode != 1) return;
+        if (!button->GetEnabled() || !conductor || !settings || settings->JumpMode != 1) return;
         conductor->mode = Scenario::ModeJumpPending;
         StartJump();
     } else if (name == "Skinship") {
@@ -188,7 +188,7 @@ void ScenarioScene::EndJump() {
     if (Audio::SoundManager* sound = Audio::SoundManager::GetInstance()) sound->PlayChannel(Audio::SoundManager::Bgm);
     if (Effect::EffectManager* effects = Effect::EffectManager::GetInstance()) effects->SetPaused(false);
     if (activeTextBoxKind == DialogueBox && dialogueTextBox) dialogueTextBox->SetWindowState(Parts::TextBox::ComingIn);
-    if (dialogueTextBox && dialogueTextBox->jumpButton) dialogueTextBox->jumpButton->enabled = 0;
+    if (dialogueTextBox && dialogueTextBox->jumpButton) dialogueTextBox->jumpButton->SetEnabled(0);
     if (Variable::VariableManager* variables = Variable::VariableManager::GetInstance())
         variables->SetVariable(kJumpDisableVariable, 1);
     if (conductor) conductor->itemBlock = 0;

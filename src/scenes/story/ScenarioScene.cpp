@@ -96,7 +96,7 @@ void ScenarioScene::Load() {
     ownBoxes_[2] = std::move(phone);
 
     tipsBox.Load();
-    if (Control::Button* jump = FindJumpButton()) jump->enabled = JumpSetting();
+    if (Control::Button* jump = FindJumpButton()) jump->SetEnabled(JumpSetting());
     loaded_ = true;
 }
 
@@ -136,8 +136,8 @@ void ScenarioScene::ReleaseOwned() {
 
 void ScenarioScene::UnlightModeButtons(Parts::TextBox* box) {
     if (!box) return;
-    if (box->skipButton) box->skipButton->selected = 0;
-    if (box->autoButton) box->autoButton->selected = 0;
+    if (box->skipButton) box->skipButton->SetSelected(0);
+    if (box->autoButton) box->autoButton->SetSelected(0);
 }
 
 void ScenarioScene::HoldWindowForTransition(Parts::TextBox* box) {
@@ -234,7 +234,7 @@ void ScenarioScene::StepSkinshipNotice() {
         if (alpha <= NoticeFadeStep) {
             button->SetAlpha(0);
             skinshipNoticeState = NoticeOff;
-            button->active = 0;
+            button->SetActive(0);
             StopSkinshipGlitter();
         } else {
             button->SetAlpha(static_cast<std::uint8_t>(alpha - NoticeFadeStep));
@@ -269,7 +269,7 @@ void ScenarioScene::Enter() {
     if (Audio::SoundManager* sound = Audio::SoundManager::GetInstance()) sound->PlayChannel(Audio::SoundManager::Voice);
     if (Effect::EffectManager* effects = Effect::EffectManager::GetInstance()) effects->SetPaused(false);
     if (Control::Button* jump = FindJumpButton())
-        jump->enabled = GameVariable(kJumpDisableVariable) == 1 ? 0 : JumpSetting();
+        jump->SetEnabled(GameVariable(kJumpDisableVariable) == 1 ? 0 : JumpSetting());
     if (FindSkinshipButton())
         SetSkinshipNotice(GameVariable(kLastEventGraphicVariable) == -1 ? NoticeFadingOut : NoticeFadingIn);
     if (conductor) conductor->ifResult = GameVariable(kIfResultVariable);
@@ -293,7 +293,7 @@ void ScenarioScene::SetSkinshipNotice(int state) {
     Control::Button* button = FindSkinshipButton();
     if (!button) return;
     StartSkinshipGlitter(button->x + button->width / 2, button->y + button->height / 2);
-    button->active = 1;
+    button->SetActive(1);
     button->SetAlpha(0);
 }
 

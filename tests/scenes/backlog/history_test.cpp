@@ -157,7 +157,7 @@ protected:
     void ClickOn(const Control::Button* button) {
         ASSERT_NE(button, nullptr);
         const platform::Point at = button->GetPosition();
-        PointAt(at.x + button->offsetX + button->width / 2, at.y + button->offsetY + button->height / 2);
+        PointAt(at.x + button->GetOffsetX() + button->width / 2, at.y + button->GetOffsetY() + button->height / 2);
         SceneFrame();
         Click();
         SceneFrame();
@@ -211,10 +211,10 @@ TEST_F(HistoryTest, OpensOverTheScenarioScreenOnItsEmbossedPicture) {
         SCOPED_TRACE(name);
         Control::Button* button = history->FindButton(name);
         ASSERT_NE(button, nullptr);
-        EXPECT_NE(button->normalImage, nullptr);
-        EXPECT_EQ(button->currentImage, button->normalImage);
+        EXPECT_NE(button->GetNormalImage(), nullptr);
+        EXPECT_EQ(button->GetCurrentImage(), button->GetNormalImage());
     }
-    EXPECT_EQ(history->FindButton("Return")->clickSound, Constants::SE_003);
+    EXPECT_EQ(history->FindButton("Return")->GetClickSound(), Constants::SE_003);
 
     // Return: the scenario screen is current again and the backlog goes at the end of the frame.
     ClickOn(history->FindButton("Return"));
@@ -338,7 +338,7 @@ TEST_F(HistoryTest, ARowShowsWhatItsSpeakerCallsFor) {
         EXPECT_EQ(row->GetJumpButton() != nullptr, c.pageButtons);
         if (row->GetJumpButton()) {
             EXPECT_EQ(row->GetJumpButton()->GetName(), "SceneBack/" + std::to_string(i));
-            EXPECT_EQ(row->GetJumpButton()->clickSound, Constants::SE_003);
+            EXPECT_EQ(row->GetJumpButton()->GetClickSound(), Constants::SE_003);
             EXPECT_EQ(row->GetEntryIndex(), i);
         }
         if (row->GetVoiceButton()) {
@@ -348,9 +348,9 @@ TEST_F(HistoryTest, ARowShowsWhatItsSpeakerCallsFor) {
         if (c.listButtons) {
             const Control::Button* wide = row->GetButtons()[0].get();
             EXPECT_EQ(wide->width, 824);
-            EXPECT_EQ(wide->offsetY, row->GetY());  // drawn in its slot before the next update
+            EXPECT_EQ(wide->GetOffsetY(), row->GetY());  // drawn in its slot before the next update
             const bool marker = std::string(c.speaker) == "sceneback";
-            EXPECT_EQ(wide->passive, marker ? 1 : 0);
+            EXPECT_EQ(wide->GetPassive(), marker ? 1 : 0);
             EXPECT_EQ(wide->GetListeners().empty(), marker);
             EXPECT_EQ(wide->GetName(), marker ? "_sceneback_" : "Monologue/text\n");
         }
@@ -535,9 +535,9 @@ TEST_F(HistoryDemo, EveryCellOfTheScreenAndItsRowsIsThere) {
         }
         if (auto* button = dynamic_cast<Control::Button*>(object)) {
             SCOPED_TRACE(button->GetName());
-            EXPECT_NE(button->normalImage, nullptr);
-            EXPECT_NE(button->hoverImage, nullptr);
-            EXPECT_NE(button->pressedImage, nullptr);
+            EXPECT_NE(button->GetNormalImage(), nullptr);
+            EXPECT_NE(button->GetHoverImage(), nullptr);
+            EXPECT_NE(button->GetPressedImage(), nullptr);
         }
     }
     EXPECT_NE(history->GetScrollBar().track, nullptr);
@@ -545,9 +545,9 @@ TEST_F(HistoryDemo, EveryCellOfTheScreenAndItsRowsIsThere) {
     auto& rows = history->GetRows();
     auto expectWhole = [](const Control::Button* button) {
         ASSERT_NE(button, nullptr);
-        EXPECT_NE(button->normalImage, nullptr);
-        EXPECT_NE(button->hoverImage, nullptr);
-        EXPECT_NE(button->pressedImage, nullptr);
+        EXPECT_NE(button->GetNormalImage(), nullptr);
+        EXPECT_NE(button->GetHoverImage(), nullptr);
+        EXPECT_NE(button->GetPressedImage(), nullptr);
     };
     history->GetController().ShowFrom(rows, 0);
     EXPECT_EQ(rows[0]->GetBoards().size(), 13u);  // every piece of plate and name cut

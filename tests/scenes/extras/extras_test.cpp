@@ -532,7 +532,7 @@ TEST_F(WordsTest, EachCategoryListsItsWordsTenAtATimeWithItsFirstSelected) {
         const auto list = Category(c.category);
         for (std::size_t i = 0; i < list.size(); ++i) EXPECT_EQ(words->GetRows()[i]->GetTip(), list[i]);
         for (const auto& [category, button] : words->GetIndexButtons())
-            EXPECT_EQ(button->selected, category == c.category ? 1 : 0) << category;
+            EXPECT_EQ(button->GetSelected(), category == c.category ? 1 : 0) << category;
     }
 
     // The four rows of the last category lie at x 25, y 163 + 28 i, each [x, x + 438) x [y, y + 28):

@@ -414,10 +414,10 @@ TEST_F(NameEntryDemo, TheDemoHoldsEveryCellAndTheFirstScriptGoesOnIntoTheDemoScr
             EXPECT_TRUE(field->IsLoaded());
         } else if (auto* button = dynamic_cast<Control::Button*>(object)) {
             SCOPED_TRACE(button->commandName);
-            EXPECT_NE(button->normalImage, nullptr);
-            EXPECT_NE(button->hoverImage, nullptr);
-            EXPECT_NE(button->pressedImage, nullptr);
-            EXPECT_NE(button->flashImage, nullptr);
+            EXPECT_NE(button->GetNormalImage(), nullptr);
+            EXPECT_NE(button->GetHoverImage(), nullptr);
+            EXPECT_NE(button->GetPressedImage(), nullptr);
+            EXPECT_NE(button->GetFlashImage(), nullptr);
         }
     }
     manager.Shutdown();

@@ -243,7 +243,7 @@ TEST_F(TitleSceneTest, PicturesSlideInFor30FramesThenItemsAppearFromTheLastEvery
         }
         if (!menuAt && title->GetIntroState() == TitleScene::MenuActive) menuAt = frame;
         if (frame < 48) {
-            for (int item = 0; item < TitleScene::ItemCount; ++item) EXPECT_EQ(title->GetMenuButton(item).active, 0) << frame;
+            for (int item = 0; item < TitleScene::ItemCount; ++item) EXPECT_EQ(title->GetMenuButton(item).GetActive(), 0) << frame;
             EXPECT_FALSE(Raised(TitleScene::ItemStart)) << frame;
             EXPECT_FALSE(Loaded(SoundManager::Se, Constants::SE_WJ_246)) << frame;
         }
@@ -334,7 +334,7 @@ TEST_F(TitleSceneTest, HoveringRaisesTheItemAndPlaysItsSoundOncePerNewlyHoveredI
     SceneFrame();
     EXPECT_EQ(title->GetHoveredItem(), TitleScene::ItemStart);
     EXPECT_TRUE(Raised(TitleScene::ItemStart));
-    EXPECT_EQ(title->GetMenuButton(TitleScene::ItemStart).active, 1);
+    EXPECT_EQ(title->GetMenuButton(TitleScene::ItemStart).GetActive(), 1);
     EXPECT_EQ(Cursor(), Input::MouseDecorater::Hand);
     EXPECT_TRUE(soundPlays());
     silence();
@@ -346,7 +346,7 @@ TEST_F(TitleSceneTest, HoveringRaisesTheItemAndPlaysItsSoundOncePerNewlyHoveredI
     SceneFrame();
     EXPECT_EQ(title->GetHoveredItem(), TitleScene::ItemLoad);
     EXPECT_FALSE(Raised(TitleScene::ItemStart));
-    EXPECT_EQ(title->GetMenuButton(TitleScene::ItemStart).active, 0);
+    EXPECT_EQ(title->GetMenuButton(TitleScene::ItemStart).GetActive(), 0);
     EXPECT_TRUE(Raised(TitleScene::ItemLoad));
     EXPECT_TRUE(soundPlays());
     silence();
@@ -362,7 +362,7 @@ TEST_F(TitleSceneTest, HoveringRaisesTheItemAndPlaysItsSoundOncePerNewlyHoveredI
     EXPECT_EQ(title->GetHoveredItem(), -1);
     for (int i = 0; i < TitleScene::ItemCount; ++i) {
         EXPECT_FALSE(Raised(i)) << i;
-        EXPECT_EQ(title->GetMenuButton(i).active, 0) << i;
+        EXPECT_EQ(title->GetMenuButton(i).GetActive(), 0) << i;
     }
     EXPECT_EQ(Cursor(), Input::MouseDecorater::Arrow);
 }
@@ -374,17 +374,17 @@ TEST_F(TitleSceneTest, LeavingTheItemDuringTheFlashMakesNoChoiceUntilItIsHovered
     Click();
     SceneFrame();
     const Control::Button& start = title->GetMenuButton(TitleScene::ItemStart);
-    ASSERT_EQ(start.state, Control::Button::Flashing);
+    ASSERT_EQ(start.GetState(), Control::Button::Flashing);
     for (int i = 0; i < 5; ++i) SceneFrame();
 
     PointAt(kNowhere);
     SceneFrame();  // the button, still active, flashes once more before the menu step
-    const int alphaLeft = Parts::BoardOps::Alpha(start.flashImage);
+    const int alphaLeft = Parts::BoardOps::Alpha(start.GetFlashImage());
     ASSERT_GT(alphaLeft, 0);
     for (int i = 0; i < 40; ++i) SceneFrame();
     EXPECT_EQ(manager.GetCurrentScene(), title);
-    EXPECT_EQ(start.active, 0);
-    EXPECT_EQ(Parts::BoardOps::Alpha(start.flashImage), alphaLeft);  // the flash stood still
+    EXPECT_EQ(start.GetActive(), 0);
+    EXPECT_EQ(Parts::BoardOps::Alpha(start.GetFlashImage()), alphaLeft);  // the flash stood still
 
     PointAt(kOnItem[TitleScene::ItemStart]);
     for (int i = 0; i < 20 && manager.GetCurrentScene() == title; ++i) SceneFrame();
@@ -438,9 +438,9 @@ TEST_F(TitleSceneTest, AChoiceEndingInTheFrameTheMovieIsDueSwitchesOnlyOnce) {
     Click();
     SceneFrame();
     const Control::Button& start = title->GetMenuButton(TitleScene::ItemStart);
-    ASSERT_EQ(start.state, Control::Button::Flashing);
+    ASSERT_EQ(start.GetState(), Control::Button::Flashing);
     // The flash ends in the next update, which is also the first past the 130 s.
-    while (Parts::BoardOps::Alpha(start.flashImage) > Control::Button::FLASH_ALPHA_STEP) SceneFrame();
+    while (Parts::BoardOps::Alpha(start.GetFlashImage()) > Control::Button::FLASH_ALPHA_STEP) SceneFrame();
     clock.Set(title->GetIdleStart() + 130001);
     SceneFrame();
     auto* names = dynamic_cast<Scenes::NameEntryScene*>(manager.GetCurrentScene());

@@ -28,9 +28,9 @@ void ExpectWhole(const char* which) {
     for (Parts::Object* object : screen.GetObjectManager().GetLayer(18)) {
         auto* button = dynamic_cast<Control::Button*>(object);
         ASSERT_NE(button, nullptr);
-        EXPECT_NE(button->normalImage, nullptr) << which << " " << button->GetName();
-        EXPECT_NE(button->hoverImage, nullptr) << which << " " << button->GetName();
-        EXPECT_NE(button->pressedImage, nullptr) << which << " " << button->GetName();
+        EXPECT_NE(button->GetNormalImage(), nullptr) << which << " " << button->GetName();
+        EXPECT_NE(button->GetHoverImage(), nullptr) << which << " " << button->GetName();
+        EXPECT_NE(button->GetPressedImage(), nullptr) << which << " " << button->GetName();
     }
     ASSERT_EQ(screen.GetSlots().size(), 10u);
     const Scenes::PlayDataParts& slot = *screen.GetSlots()[0];

@@ -337,7 +337,7 @@ TEST_F(QuickLoadTest, AQuickSaveLoadsBackIntoTheSameScenarioScreenOnTheSavedPage
     NextPage();  // the third
     story->conductor->mode = Scenario::ModeAuto;
     story->UpdateModeButtons();
-    ASSERT_EQ(story->dialogueTextBox->autoButton->selected, 1);
+    ASSERT_EQ(story->dialogueTextBox->autoButton->GetSelected(), 1);
 
     // With the screen fade on, the still of the scenario screen is the backdrop, not a fade that
     // would keep every click away.
@@ -406,8 +406,8 @@ TEST_F(QuickLoadTest, AQuickSaveLoadsBackIntoTheSameScenarioScreenOnTheSavedPage
     EXPECT_EQ(engine->GetCurrentScene(), story);
     EXPECT_EQ(ScenarioScreens(), 1);
     EXPECT_EQ(story->conductor->mode, Scenario::ModeNormal);
-    EXPECT_EQ(story->dialogueTextBox->autoButton->selected, 0);
-    EXPECT_EQ(story->dialogueTextBox->skipButton->selected, 0);
+    EXPECT_EQ(story->dialogueTextBox->autoButton->GetSelected(), 0);
+    EXPECT_EQ(story->dialogueTextBox->skipButton->GetSelected(), 0);
     EXPECT_TRUE(SoundPlaying("Ｓ_se_003"));
 
     // The script goes on from the saved page, logged afresh.
@@ -542,9 +542,9 @@ TEST_F(QuickLoadDemo, EveryCellOfTheScreenAndItsRowsIsThere) {
     EXPECT_EQ(quick->GetButtons().size(), 5u);
     for (Control::Button* b : quick->GetButtons()) {
         SCOPED_TRACE(b->GetName());
-        EXPECT_NE(b->normalImage, nullptr);
-        EXPECT_NE(b->hoverImage, nullptr);
-        EXPECT_NE(b->pressedImage, nullptr);
+        EXPECT_NE(b->GetNormalImage(), nullptr);
+        EXPECT_NE(b->GetHoverImage(), nullptr);
+        EXPECT_NE(b->GetPressedImage(), nullptr);
     }
     EXPECT_NE(quick->GetScrollBar().track, nullptr);
     EXPECT_NE(quick->GetScrollBar().thumb, nullptr);

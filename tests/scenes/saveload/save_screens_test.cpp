@@ -299,7 +299,7 @@ TEST_F(SaveScreensTest, ThePageOfTheLastSaveOpensFirstAndThePageButtonsTurnPages
     auto* save = Open<Scenes::SaveScene>("Save");
     ASSERT_NE(save, nullptr);
     EXPECT_EQ(save->CurrentPage(), 3);
-    for (int page = 0; page < 10; ++page) EXPECT_EQ(save->GetPageButtons()[page]->selected, page == 3 ? 1 : 0);
+    for (int page = 0; page < 10; ++page) EXPECT_EQ(save->GetPageButtons()[page]->GetSelected(), page == 3 ? 1 : 0);
     SceneFrame();
     EXPECT_EQ(save->GetSlots()[7]->GetSlotNumber(), 37);
     EXPECT_EQ(save->GetSlots()[7]->GetLastSaved(), 1);
@@ -315,7 +315,7 @@ TEST_F(SaveScreensTest, ThePageOfTheLastSaveOpensFirstAndThePageButtonsTurnPages
         const PlayDataParts* first = save->GetSlots()[0].get();
         save->OnControlEvent(ButtonNamed(save, c.button), 1);
         EXPECT_EQ(save->CurrentPage(), c.to) << c.from << " " << c.button;
-        EXPECT_EQ(save->GetPageButtons()[c.to]->selected, 1);
+        EXPECT_EQ(save->GetPageButtons()[c.to]->GetSelected(), 1);
         EXPECT_EQ(save->GetSlots()[0]->GetSlotNumber(), c.to * 10);
         // A page not left keeps its slots.
         if (c.from == c.to) {
@@ -336,7 +336,7 @@ TEST_F(SaveScreensTest, ALastSaveWhoseFileHasGoneIsForgottenAndPageOneShows) {
     ASSERT_NE(load, nullptr);
     EXPECT_EQ(IO::SaveManager::Progress().LastSavedSlot(), -1);
     EXPECT_EQ(load->CurrentPage(), 0);
-    EXPECT_EQ(load->GetPageButtons()[0]->selected, 1);
+    EXPECT_EQ(load->GetPageButtons()[0]->GetSelected(), 1);
 }
 
 TEST_F(SaveScreensTest, DamagedAndPicturelessSlotsShowWithoutStoppingThePageOrLosingASave) {

@@ -285,24 +285,24 @@ TEST_F(ConfigSceneTest, PortraitsAndTheirBadgesToggleTheVoiceTheirSwitchShows) {
     ConfigScene* config = Open();
     Control::Button* first = config->FindPortrait("CharaButton1");
     Control::Button* second = config->FindPortrait("CharaButton2");
-    EXPECT_EQ(first->enabled, 1);
-    EXPECT_EQ(first->selected, 1);
-    EXPECT_EQ(second->enabled, 0);
-    EXPECT_EQ(second->selected, 0);
+    EXPECT_EQ(first->GetEnabled(), 1);
+    EXPECT_EQ(first->GetSelected(), 1);
+    EXPECT_EQ(second->GetEnabled(), 0);
+    EXPECT_EQ(second->GetSelected(), 0);
     EXPECT_EQ(Selected(config, "SelectVoice2"), "Off");
 
     ClickAt(VoiceOff(1));  // the switch: the portrait follows
-    EXPECT_EQ(first->selected, 0);
-    EXPECT_EQ(first->enabled, 0);
+    EXPECT_EQ(first->GetSelected(), 0);
+    EXPECT_EQ(first->GetEnabled(), 0);
     ClickAt({551, 165});  // the portrait, even in its disabled look
     EXPECT_EQ(Selected(config, "SelectVoice1"), "On");
-    EXPECT_EQ(first->selected, 1);
+    EXPECT_EQ(first->GetSelected(), 1);
     ClickAt({513, 145});  // badge 1's button, where the portrait is not
     EXPECT_EQ(Selected(config, "SelectVoice1"), "Off");
-    EXPECT_EQ(first->selected, 0);
+    EXPECT_EQ(first->GetSelected(), 0);
     ClickAt({608, 145});  // badge 2's
     EXPECT_EQ(Selected(config, "SelectVoice2"), "On");
-    EXPECT_EQ(second->enabled, 1);
+    EXPECT_EQ(second->GetEnabled(), 1);
     EXPECT_EQ(preference->Voice1, 1);  // nothing committed yet
     EXPECT_EQ(preference->Voice2, 0);
 }
@@ -461,7 +461,7 @@ TEST_F(ConfigSceneTest, ResetSwitchesToAWindowAtOnceAndNoBringsTheStoredModeBack
     EXPECT_EQ(Selected(config, "SelectCursorAutoMode"), "Off");
     EXPECT_EQ(preference->CursorAutoMode, 1);  // only the control
     EXPECT_EQ(Selected(config, "SelectVoice4"), "On");
-    EXPECT_EQ(config->FindPortrait("CharaButton4")->selected, 1);
+    EXPECT_EQ(config->FindPortrait("CharaButton4")->GetSelected(), 1);
     EXPECT_EQ(config->FindSlider(ConfigScene::SliderSe)->level, 3);
     EXPECT_EQ(soundManager->GetChannelVolume(SoundManager::Se), 0.5);  // heard as shown
 

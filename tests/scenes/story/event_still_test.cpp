@@ -308,7 +308,7 @@ TEST_F(EventStillTest, SkinshipOpensTheLastStillAndItsHotspotsPlayOneVoiceAtATim
     ASSERT_NE(exit, nullptr);
     EXPECT_EQ(exit->x, 960);
     EXPECT_EQ(exit->y, 471);
-    EXPECT_NE(exit->flashImage, nullptr);
+    EXPECT_NE(exit->GetFlashImage(), nullptr);
     // It hits [960, 1016) x [471, 527).
     for (auto [x, y, inside] : {std::tuple{960, 500, true}, std::tuple{959, 500, false}, std::tuple{1015, 500, true},
                                 std::tuple{1016, 500, false}, std::tuple{990, 471, true}, std::tuple{990, 470, false},
@@ -427,7 +427,7 @@ TEST_F(EventStillTest, TheViewerPagesThroughTheVariantsWithASixteenFrameCrossFad
                                  EventGraphicSpecialScene::VoiceButtonName, EventGraphicSpecialScene::CloseButtonName};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(viewer->GetButtons()[static_cast<std::size_t>(i)]->GetName(), order[i]);
-        EXPECT_NE(viewer->GetButtons()[static_cast<std::size_t>(i)]->flashImage, nullptr);
+        EXPECT_NE(viewer->GetButtons()[static_cast<std::size_t>(i)]->GetFlashImage(), nullptr);
     }
     Parts::BoardImages* first = viewer->GetCurrentStill();
     ASSERT_NE(first, nullptr);
@@ -450,13 +450,13 @@ TEST_F(EventStillTest, TheViewerPagesThroughTheVariantsWithASixteenFrameCrossFad
         SCOPED_TRACE(frame);
         EXPECT_EQ(second->GetAlpha(), 16 * frame);
         ASSERT_EQ(viewer->GetOldStill(), first);
-        for (Control::Button* button : viewer->GetButtons()) EXPECT_EQ(button->enabled, 0);
+        for (Control::Button* button : viewer->GetButtons()) EXPECT_EQ(button->GetEnabled(), 0);
     }
     SceneFrame();
     EXPECT_EQ(second->GetAlpha(), 255);
     EXPECT_EQ(viewer->GetOldStill(), nullptr);
     EXPECT_EQ(layer.size(), 1u);
-    for (Control::Button* button : viewer->GetButtons()) EXPECT_EQ(button->enabled, 1);
+    for (Control::Button* button : viewer->GetButtons()) EXPECT_EQ(button->GetEnabled(), 1);
 
     // Left: back to the first.
     ClickOn(viewer->FindButton(EventGraphicSpecialScene::LeftButtonName),
@@ -508,7 +508,7 @@ TEST_F(EventStillTest, APageChangeOverAnotherOrOntoAMissingPictureStillEnds) {
     EXPECT_EQ(viewer->GetCurrentStill()->GetBoard(), nullptr);
     SceneFrame();
     EXPECT_EQ(viewer->GetOldStill(), nullptr);
-    for (Control::Button* button : viewer->GetButtons()) EXPECT_EQ(button->enabled, 1);
+    for (Control::Button* button : viewer->GetButtons()) EXPECT_EQ(button->GetEnabled(), 1);
 }
 
 TEST_F(EventStillTest, TheViewerLeavesAtEitherEndAndOnAVariantTheStoryHasNotShown) {
@@ -565,9 +565,9 @@ TEST_F(EventStillTest, HiddenButtonsComeBackOnAnyLeftClickWhichDoesNothingElse) 
     viewer->OnControlEvent(viewer->FindButton(EventGraphicSpecialScene::CloseButtonName), Control::QuarnControl::Clicked);
     ASSERT_TRUE(viewer->ButtonsHidden());
     for (Control::Button* button : viewer->GetButtons()) {
-        EXPECT_EQ(button->active, 0);
-        EXPECT_EQ(button->passive, 1);
-        EXPECT_EQ(button->enabled, 0);
+        EXPECT_EQ(button->GetActive(), 0);
+        EXPECT_EQ(button->GetPassive(), 1);
+        EXPECT_EQ(button->GetEnabled(), 0);
     }
     Frames(20);
     EXPECT_EQ(viewer->GetCurrentStill()->GetAlpha(), 255);
@@ -581,9 +581,9 @@ TEST_F(EventStillTest, HiddenButtonsComeBackOnAnyLeftClickWhichDoesNothingElse) 
     ClickAt(500, 200);
     EXPECT_FALSE(viewer->ButtonsHidden());
     for (Control::Button* button : viewer->GetButtons()) {
-        EXPECT_EQ(button->active, 1);
-        EXPECT_EQ(button->passive, 0);
-        EXPECT_EQ(button->enabled, 1);
+        EXPECT_EQ(button->GetActive(), 1);
+        EXPECT_EQ(button->GetPassive(), 0);
+        EXPECT_EQ(button->GetEnabled(), 1);
     }
     EXPECT_EQ(viewer->GetOldStill(), nullptr);
     EXPECT_EQ(viewer->GetObjectManager().CountOnLayer(14), 1u);
@@ -602,7 +602,7 @@ TEST_F(EventStillTest, TheViewersHotspotsAnswerOnlyInVoiceModeAndLeavingFadesThe
 
     Control::Button* voice = viewer->FindButton(EventGraphicSpecialScene::VoiceButtonName);
     ClickOn(voice, [&] { return viewer->VoiceMode(); });
-    EXPECT_EQ(voice->selected, 1);
+    EXPECT_EQ(voice->GetSelected(), 1);
     EXPECT_EQ(HoverAt(300, 300), Control::ControlInput::CursorHand);
     ClickAt(300, 300);
     EXPECT_TRUE(HotspotVoice().playing);
@@ -610,7 +610,7 @@ TEST_F(EventStillTest, TheViewersHotspotsAnswerOnlyInVoiceModeAndLeavingFadesThe
 
     // Off again: the hotspots keep still.
     ClickOn(voice, [&] { return !viewer->VoiceMode(); });
-    EXPECT_EQ(voice->selected, 0);
+    EXPECT_EQ(voice->GetSelected(), 0);
     EXPECT_EQ(HoverAt(300, 300), Control::ControlInput::CursorArrow);
 
     // Paging past the only variant leaves, fading the voice.

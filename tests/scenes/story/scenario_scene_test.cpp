@@ -190,13 +190,13 @@ TEST_F(ScenarioSceneTest, EnterAndSkipBeforeAnyWindowTouchNothingMissing) {
     preference->SkipMode = 0;
     Press(Dialogue().skipButton);
     EXPECT_EQ(Conductor().mode, Scenario::ModeNormal);
-    EXPECT_EQ(Dialogue().skipButton->selected, 0);
+    EXPECT_EQ(Dialogue().skipButton->GetSelected(), 0);
 }
 
 TEST_F(ScenarioSceneTest, AutoAndSkipFromTheButtonsLightTheDialogueAndMonologueButtonsOnly) {
     StartScript(kTwoPages);
     auto lights = [&](const TextBox* box) {
-        return std::to_string(box->autoButton->selected) + std::to_string(box->skipButton->selected);
+        return std::to_string(box->autoButton->GetSelected()) + std::to_string(box->skipButton->GetSelected());
     };
     Press(Dialogue().autoButton);
     EXPECT_EQ(Conductor().mode, Scenario::ModeAuto);
@@ -234,10 +234,10 @@ TEST_F(ScenarioSceneTest, AutoAndSkipFromTheButtonsLightTheDialogueAndMonologueB
     EXPECT_EQ(lights(scene->dialogueTextBox), "00");
 
     // A disabled button does nothing, nor does any event but a click.
-    Dialogue().autoButton->enabled = 0;
+    Dialogue().autoButton->SetEnabled(0);
     Press(Dialogue().autoButton);
     EXPECT_EQ(Conductor().mode, Scenario::ModeNormal);
-    Dialogue().autoButton->enabled = 1;
+    Dialogue().autoButton->SetEnabled(1);
     scene->OnControlEvent(Dialogue().autoButton, 5);
     EXPECT_EQ(Conductor().mode, Scenario::ModeNormal);
 }
@@ -250,7 +250,7 @@ TEST_F(ScenarioSceneTest, AClickDuringAutoPlayStopsItAndIsUsedUp) {
     Click();
     SceneFrame();
     EXPECT_EQ(Conductor().mode, Scenario::ModeNormal);
-    EXPECT_EQ(Dialogue().autoButton->selected, 0);
+    EXPECT_EQ(Dialogue().autoButton->GetSelected(), 0);
     // The click did not also turn the page.
     EXPECT_EQ(Conductor().state, Scenario::StateTextWait);
     EXPECT_EQ(Dialogue().LetterCount(), 3);
@@ -289,7 +289,7 @@ TEST_F(ScenarioSceneTest, JumpCoversTheScreenRunsToTheChoiceBlockAndUncovers) {
     WaitForPage();
     EXPECT_EQ(Conductor().mode, Scenario::ModeNormal);
     EXPECT_EQ(variables->GetVariable("CWJumpButtonDisable"), 1);
-    EXPECT_EQ(Dialogue().jumpButton->enabled, 0);
+    EXPECT_EQ(Dialogue().jumpButton->GetEnabled(), 0);
     EXPECT_EQ(Conductor().itemBlock, 0);
     EXPECT_EQ(Dialogue().LetterCount(), 1);  // "う"
     // The cover fades away and removes itself; the window comes back.
@@ -302,7 +302,7 @@ TEST_F(ScenarioSceneTest, JumpCoversTheScreenRunsToTheChoiceBlockAndUncovers) {
     preference->JumpMode = 1;
     scene->Leave();
     scene->Enter();
-    EXPECT_EQ(Dialogue().jumpButton->enabled, 0);
+    EXPECT_EQ(Dialogue().jumpButton->GetEnabled(), 0);
     Press(Dialogue().jumpButton);
     EXPECT_EQ(Conductor().mode, Scenario::ModeNormal);
 }
@@ -382,17 +382,17 @@ TEST_F(ScenarioSceneTest, LeaveAndEnterPauseAndResumeTheEffectsAndTheVoice) {
     EXPECT_FALSE(VoicePaused());
     EXPECT_EQ(Conductor().ifResult, 3);
     // The settings screen turned the jump off.
-    EXPECT_EQ(Dialogue().jumpButton->enabled, 0);
+    EXPECT_EQ(Dialogue().jumpButton->GetEnabled(), 0);
     preference->JumpMode = 1;
     scene->Enter();
-    EXPECT_EQ(Dialogue().jumpButton->enabled, 1);
+    EXPECT_EQ(Dialogue().jumpButton->GetEnabled(), 1);
 }
 
 TEST_F(ScenarioSceneTest, TheSkinshipNoticeFadesTheButtonInWithSparklesAndOut) {
     StartScript(kTwoPages);
     Control::Button* button = Dialogue().skinshipButton;
     ASSERT_NE(button, nullptr);
-    EXPECT_EQ(button->active, 0);
+    EXPECT_EQ(button->GetActive(), 0);
 
     // An event still is set when the screen is entered again.
     variables->SetVariable("CWLastEventGraphicID", 2);
@@ -402,7 +402,7 @@ TEST_F(ScenarioSceneTest, TheSkinshipNoticeFadesTheButtonInWithSparklesAndOut) {
     ASSERT_NE(glitter, nullptr);
     EXPECT_TRUE(effects->IsListed(glitter));
     EXPECT_EQ(glitter->GetState(), Effect::GlitterFlower::Emitting);
-    EXPECT_EQ(button->active, 1);
+    EXPECT_EQ(button->GetActive(), 1);
     EXPECT_EQ(button->GetAlpha(), 0);
     // Again: nothing new.
     scene->Enter();
@@ -426,10 +426,10 @@ TEST_F(ScenarioSceneTest, TheSkinshipNoticeFadesTheButtonInWithSparklesAndOut) {
     EXPECT_EQ(scene->skinshipNoticeState, ScenarioScene::NoticeFadingOut);
     for (int i = 0; i < 16; ++i) SceneFrame();
     EXPECT_EQ(button->GetAlpha(), 15);
-    EXPECT_EQ(button->active, 1);
+    EXPECT_EQ(button->GetActive(), 1);
     SceneFrame();
     EXPECT_EQ(button->GetAlpha(), 0);
-    EXPECT_EQ(button->active, 0);
+    EXPECT_EQ(button->GetActive(), 0);
     EXPECT_EQ(scene->skinshipNoticeState, ScenarioScene::NoticeOff);
 }
 
