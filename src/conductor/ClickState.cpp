@@ -146,7 +146,7 @@ void ClickState::HitTest() {
 void ClickState::OnControlEvent(Control::QuarnControl* sender, int event) {
     if (answered_) return;
     auto* button = dynamic_cast<Control::Button*>(sender);
-    if (!button || button->commandName != kDeclineName || event != Control::QuarnControl::Clicked) return;
+    if (!button || button->GetCommandName() != kDeclineName || event != Control::QuarnControl::Clicked) return;
     if (auto* variables = Variable::VariableManager::GetInstance()) variables->SetVariable(RowVariable(touchRow), 0);
     answered_ = 1;
 }
@@ -181,11 +181,11 @@ void ClickState::BuildDeclineButton() {
     if (!objects) return;
     auto button = std::make_unique<Control::Button>();
     button->name = kDeclineName;
-    button->commandName = kDeclineName;
-    button->x = kDeclineX;
-    button->y = kDeclineY;
-    button->width = kDeclineWidth;
-    button->height = kDeclineHeight;
+    button->SetCommandName(kDeclineName);
+    button->SetX(kDeclineX);
+    button->SetY(kDeclineY);
+    button->SetWidth(kDeclineWidth);
+    button->SetHeight(kDeclineHeight);
     button->SetFlashOnClick(1);
     button->SetClickSound(kDeclineSound);
     const std::string sheet = Parts::Resources::TextureFolder() + kSheet;

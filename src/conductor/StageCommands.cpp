@@ -484,7 +484,7 @@ int EventGraphicStrategy::Execute(ScenarioScreen* screen, Element* element) {
     screen->skinshipNoticeState = ScenarioScreen::NoticeFadingIn;
     Control::Button* button = screen->dialogueTextBox->skinshipButton;
     if (!button) return StatePlaying;
-    screen->StartSkinshipGlitter(button->x + button->width / 2, button->y + button->height / 2);
+    screen->StartSkinshipGlitter(button->GetX() + button->GetWidth() / 2, button->GetY() + button->GetHeight() / 2);
     // The screen fades the button in from here and stops the sparkles once it is opaque.
     button->SetActive(1);
     button->SetAlpha(0);

@@ -22,13 +22,13 @@ namespace {
 void BuildButton(Control::Button& button, const std::string& sheet, int x, int y, int width, int cellX,
                  const char* sound, const char* name, Control::QuarnControl::IControlListener* listener) {
     button.SetPosition({x, y});
-    button.width = width;
-    button.height = 40;
+    button.SetWidth(width);
+    button.SetHeight(40);
     Control::Button::SetPressedImage(&button, sheet, width, 40, cellX, 32);
     Control::Button::SetHoverImage(&button, sheet, width, 40, cellX, 72);
     Control::Button::SetNormalImage(&button, sheet, width, 40, cellX, 112);
     button.SetClickSound(sound);
-    button.commandName = name;
+    button.SetCommandName(name);
     button.AddListener(listener);
 }
 
@@ -70,7 +70,7 @@ MessageBoxDialog::MessageBoxDialog() {
     BuildButton(yesButton, sheet, 413, 301, 96, 456, YES_SOUND, YES_NAME, this);
     auto* preference = Variable::Preference::GetInstance();
     if (preference && preference->CursorAutoMode == 1) {
-        if (PointerMover mover = Mover()) mover(yesButton.x + yesButton.width / 2, yesButton.y + yesButton.height / 2);
+        if (PointerMover mover = Mover()) mover(yesButton.GetX() + yesButton.GetWidth() / 2, yesButton.GetY() + yesButton.GetHeight() / 2);
     }
     BuildButton(noButton, sheet, 533, 301, 80, 552, NO_SOUND, NO_NAME, this);
 }
@@ -106,9 +106,9 @@ void MessageBoxDialog::OnControlEvent(Control::QuarnControl* sender, int event) 
     auto* button = dynamic_cast<Control::Button*>(sender);
     if (!button || answered) return;
     if (event != Control::QuarnControl::Clicked) return;
-    if (button->commandName == YES_NAME) {
+    if (button->GetCommandName() == YES_NAME) {
         Answer(1);
-    } else if (button->commandName == NO_NAME) {
+    } else if (button->GetCommandName() == NO_NAME) {
         Answer(0);
     }
 }

@@ -28,7 +28,7 @@ Button* MultiSelect::AddButton(std::unique_ptr<Button> button) {
 
 void MultiSelect::Select(const std::string& wanted) {
     for (Button* member : members) {
-        if (member->commandName == wanted) {
+        if (member->GetCommandName() == wanted) {
             member->SetSelected(1);
             selection = member;
         } else {
@@ -37,7 +37,7 @@ void MultiSelect::Select(const std::string& wanted) {
     }
 }
 
-std::string MultiSelect::GetSelectedName() const { return selection ? selection->commandName : std::string(); }
+std::string MultiSelect::GetSelectedName() const { return selection ? selection->GetCommandName() : std::string(); }
 
 void MultiSelect::OnControlEvent(QuarnControl* sender, int event) {
     if (event != Clicked) return;

@@ -55,17 +55,31 @@ public:
     std::string GetName() const { return commandName; }
     const std::vector<IControlListener*>& GetListeners() const { return listeners; }
 
+    const std::string& GetCommandName() const { return commandName; }
+    void SetCommandName(const std::string& command) { commandName = command; }
+    // The pointer rectangle's left and top (what GetPosition gives; SetPosition also moves what a
+    // control places from it).
+    std::int32_t GetX() const { return x; }
+    std::int32_t GetY() const { return y; }
+    void SetX(std::int32_t value) { x = value; }
+    void SetY(std::int32_t value) { y = value; }
+    std::int32_t GetWidth() const { return width; }
+    std::int32_t GetHeight() const { return height; }
+    void SetWidth(std::int32_t value) { width = value; }
+    void SetHeight(std::int32_t value) { height = value; }
+    // The hover flag of the last Update.
+    std::int32_t GetHover() const { return hover; }
+
+protected:
+    // The base Update: stores and returns the hover flag.
+    bool UpdateHover();
+
     std::string commandName;
     std::int32_t x = 0;
     std::int32_t y = 0;
     std::int32_t width = 0;
     std::int32_t height = 0;
     std::int32_t hover = 0;
-
-protected:
-    // The base Update: stores and returns the hover flag.
-    bool UpdateHover();
-
     std::vector<IControlListener*> listeners;
 };
 

@@ -19,8 +19,8 @@ void VolumeSlider::Load() {
         // Steps 0, 3 and 6 are the large ones.
         const bool large = i % 3 == 0;
         const int size = large ? 24 : 16;
-        step.width = size;
-        step.height = size;
+        step.SetWidth(size);
+        step.SetHeight(size);
         step.SetPosition({x + STEP_OFFSETS[i].x, y + STEP_OFFSETS[i].y});
         if (large) {
             Button::SetNormalImage(&step, sheet, size, size, 760, 120);

@@ -192,11 +192,11 @@ void Scene::AddExtrasFrame(const std::string& sheet, int baseX,
     const int size = ExtrasButtonSize;
     for (int i = 0; i < 3; ++i) {
         auto button = std::make_unique<Control::Button>();
-        button->commandName = places[i].name;
-        button->x = places[i].x;
-        button->y = places[i].y;
-        button->width = size;
-        button->height = size;
+        button->SetCommandName(places[i].name);
+        button->SetX(places[i].x);
+        button->SetY(places[i].y);
+        button->SetWidth(size);
+        button->SetHeight(size);
         button->SetFlashOnClick(1);
         button->SetClickSound(Constants::SE_003);
         const platform::Point& c = cells[i];

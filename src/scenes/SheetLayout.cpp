@@ -8,12 +8,12 @@ namespace Scenes {
 std::unique_ptr<Control::Button> MakeSheetButton(const SheetButton& row, const std::string& sheet,
                                                  Control::QuarnControl::IControlListener* listener) {
     auto button = std::make_unique<Control::Button>();
-    button->commandName = row.name;
+    button->SetCommandName(row.name);
     button->SetName(row.name);
-    button->x = row.x;
-    button->y = row.y;
-    button->width = row.width;
-    button->height = row.height;
+    button->SetX(row.x);
+    button->SetY(row.y);
+    button->SetWidth(row.width);
+    button->SetHeight(row.height);
     if (row.sound) button->SetClickSound(Constants::SE_003);
     Control::Button::SetNormalImage(button.get(), sheet, row.width, row.height, row.normal.x, row.normal.y, false,
                                     row.upsideDown);

@@ -30,15 +30,15 @@ Control::Button* AddButton(TextBox& box, const std::string& sheet, const ButtonL
     auto button = std::make_unique<Control::Button>();
     button->SetFlashOnClick(flashOnClick ? 1 : 0);
     button->SetPosition({layout.x, layout.y});
-    button->width = layout.width;
-    button->height = layout.height;
+    button->SetWidth(layout.width);
+    button->SetHeight(layout.height);
     if (layout.clickSound) button->SetClickSound(layout.clickSound);
     Control::Button::SetNormalImage(button.get(), sheet, layout.width, layout.height, layout.normalX, layout.normalY);
     Control::Button::SetHoverImage(button.get(), sheet, layout.width, layout.height, layout.hoverX, layout.hoverY);
     Control::Button::SetPressedImage(button.get(), sheet, layout.width, layout.height, layout.pressedX, layout.pressedY);
     if (layout.disabledX >= 0) Control::Button::SetDisabledImage(button.get(), sheet, layout.disabledX, layout.disabledY);
     if (listener) {
-        button->commandName = layout.name;
+        button->SetCommandName(layout.name);
         button->AddListener(listener);
     }
     Control::Button* raw = button.get();

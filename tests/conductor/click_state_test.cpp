@@ -70,11 +70,11 @@ TEST_F(ClickStateTest, ATouchOfTheSpotRecordsItAndTheSparklesRunOutBeforeTheScri
     EXPECT_EQ(screen.dialogue.requests, std::vector<int>{Parts::TextBox::GoingOut});
     Control::Button* decline = Decline();
     ASSERT_NE(decline, nullptr);
-    EXPECT_EQ(decline->commandName, "NoThankYou");
-    EXPECT_EQ(decline->x, 900);
-    EXPECT_EQ(decline->y, 50);
-    EXPECT_EQ(decline->width, 104);
-    EXPECT_EQ(decline->height, 68);
+    EXPECT_EQ(decline->GetCommandName(), "NoThankYou");
+    EXPECT_EQ(decline->GetX(), 900);
+    EXPECT_EQ(decline->GetY(), 50);
+    EXPECT_EQ(decline->GetWidth(), 104);
+    EXPECT_EQ(decline->GetHeight(), 68);
     EXPECT_NE(decline->GetNormalImage(), nullptr);
     EXPECT_NE(decline->GetHoverImage(), nullptr);
     EXPECT_NE(decline->GetPressedImage(), nullptr);

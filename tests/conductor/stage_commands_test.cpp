@@ -554,10 +554,10 @@ TEST_F(StageCommands, AnimationStartsAndStopsAPart) {
 // takes the offer back.
 TEST_F(StageCommands, EventGraphicStartsAndEndsTheNotice) {
     Control::Button button;
-    button.x = 900;
-    button.y = 500;
-    button.width = 81;
-    button.height = 41;
+    button.SetX(900);
+    button.SetY(500);
+    button.SetWidth(81);
+    button.SetHeight(41);
     button.SetActive(0);
     screen.dialogue.skinshipButton = &button;
 

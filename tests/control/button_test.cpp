@@ -42,9 +42,9 @@ protected:
     // A 96 x 40 button at (400, 300) whose three looks are neighbouring cells of the test sheet.
     void Build(Button& b, int x = 400, int y = 300) {
         b.SetPosition({x, y});
-        b.width = 96;
-        b.height = 40;
-        b.commandName = "Go";
+        b.SetWidth(96);
+        b.SetHeight(40);
+        b.SetCommandName("Go");
         Button::SetPressedImage(&b, testSheet, 96, 40, 0, 0);
         Button::SetHoverImage(&b, testSheet, 96, 40, 0, 40);
         Button::SetNormalImage(&b, testSheet, 96, 40, 0, 80);
@@ -88,14 +88,14 @@ TEST_F(ButtonTest, ListenersAreNotifiedOnceEachInRegistrationOrder) {
 TEST_F(ButtonTest, PointerRectangleHoldsLeftAndTopEdgesOnly) {
     PlainControl control;
     control.SetPosition({100, 50});
-    control.width = 20;
-    control.height = 10;
+    control.SetWidth(20);
+    control.SetHeight(10);
     struct Case { int x, y, hover; };
     const Case cases[] = {{100, 50, 1}, {119, 59, 1}, {120, 55, 0}, {110, 60, 0}, {99, 55, 0}, {110, 49, 0}};
     for (const Case& c : cases) {
         PointAt(c.x, c.y);
         Frame([&] { control.Update(); });
-        EXPECT_EQ(control.hover, c.hover) << c.x << "," << c.y;
+        EXPECT_EQ(control.GetHover(), c.hover) << c.x << "," << c.y;
     }
 }
 
@@ -104,8 +104,8 @@ TEST_F(ButtonTest, PointerRectangleHoldsLeftAndTopEdgesOnly) {
 TEST_F(ButtonTest, TheHitRectangleHoldsLeftAndTopEdgesOnlyAndMovesWithTheOffset) {
     Button b;
     b.SetPosition({100, 50});
-    b.width = 20;
-    b.height = 10;
+    b.SetWidth(20);
+    b.SetHeight(10);
     for (auto [dx, dy] : {std::pair{0, 0}, std::pair{7, 130}, std::pair{-3, -5}}) {
         SCOPED_TRACE(testing::Message() << "offset " << dx << "," << dy);
         b.SetOffsetX(dx);
@@ -210,7 +210,7 @@ TEST_F(ButtonTest, DisabledPassiveAndSelectedLooks) {
     PointAt(420, 310);
     Step(disabled);
     EXPECT_EQ(disabled.GetCurrentImage(), disabled.GetDisabledImage());
-    EXPECT_EQ(disabled.hover, 1);
+    EXPECT_EQ(disabled.GetHover(), 1);
     EXPECT_EQ(Cursor(), Control::ControlInput::CursorArrow);
     Click();
     Step(disabled);
@@ -265,8 +265,8 @@ TEST_F(ButtonTest, TheLowerEarlierControlTakesTheClick) {
 TEST_F(ButtonTest, ImagesAreCentredWithTruncatedHalvesAndDrawn) {
     Button b;
     b.SetPosition({100, 200});
-    b.width = 40;
-    b.height = 40;
+    b.SetWidth(40);
+    b.SetHeight(40);
     Button::SetNormalImage(&b, testSheet, 21, 11, 64, 64);
     b.SetOffsetX(3);
     b.Draw();

@@ -26,9 +26,9 @@ protected:
     std::unique_ptr<Button> Member(const std::string& name, int x) {
         auto b = std::make_unique<Button>();
         b->SetPosition({x, 100});
-        b->width = 32;
-        b->height = 32;
-        b->commandName = name;
+        b->SetWidth(32);
+        b->SetHeight(32);
+        b->SetCommandName(name);
         Button::SetNormalImage(b.get(), testSheet, 32, 32, 0, 0);
         Button::SetHoverImage(b.get(), testSheet, 32, 32, 32, 0);
         Button::SetPressedImage(b.get(), testSheet, 32, 32, 64, 0);
@@ -216,10 +216,10 @@ TEST_F(CompositeTest, VolumeSliderLevelsAndSteps) {
     slider.SetPosition({600, 400});
     slider.Load();
     slider.AddListener(&recorder);
-    EXPECT_EQ(slider.stepButtons[3].x, 653);
-    EXPECT_EQ(slider.stepButtons[3].width, 24);
-    EXPECT_EQ(slider.stepButtons[4].y, 404);
-    EXPECT_EQ(slider.stepButtons[4].width, 16);
+    EXPECT_EQ(slider.stepButtons[3].GetX(), 653);
+    EXPECT_EQ(slider.stepButtons[3].GetWidth(), 24);
+    EXPECT_EQ(slider.stepButtons[4].GetY(), 404);
+    EXPECT_EQ(slider.stepButtons[4].GetWidth(), 16);
     ASSERT_NE(slider.stepButtons[0].GetNormalImage(), nullptr);
     EXPECT_EQ(slider.stepButtons[0].GetFlashImage(), nullptr);
 
@@ -236,7 +236,7 @@ TEST_F(CompositeTest, VolumeSliderLevelsAndSteps) {
     }
     // Moving the slider moves its steps; alpha goes to every step.
     slider.SetPosition({0, 0});
-    EXPECT_EQ(slider.stepButtons[6].x, 108);
+    EXPECT_EQ(slider.stepButtons[6].GetX(), 108);
     slider.SetAlpha(90);
     EXPECT_EQ(slider.GetAlpha(), 90);
     EXPECT_EQ(Parts::BoardOps::Alpha(slider.stepButtons[5].GetCurrentImage()), 90);

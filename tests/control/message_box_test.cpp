@@ -81,9 +81,9 @@ TEST_F(MessageBoxTest, TheQuestionFreezesTheSceneUntilNoIsClicked) {
     EXPECT_EQ(box->message.x, 360);
     EXPECT_EQ(box->message.y, 190);
     EXPECT_EQ(box->message.letters.size(), 7u);
-    EXPECT_EQ(box->yesButton.commandName, "ButtonYes");
-    EXPECT_EQ(box->yesButton.x, 413);
-    EXPECT_EQ(box->noButton.width, 80);
+    EXPECT_EQ(box->yesButton.GetCommandName(), "ButtonYes");
+    EXPECT_EQ(box->yesButton.GetX(), 413);
+    EXPECT_EQ(box->noButton.GetWidth(), 80);
     ASSERT_NE(box->noButton.GetNormalImage(), nullptr);
     EXPECT_EQ(box->GetBackBoard()->x, 289);
 
@@ -178,7 +178,7 @@ TEST_F(MessageBoxTest, OnlyClicksOfItsOwnButtonsAnswer) {
         void Unload() override {}
         void Draw() override {}
     } impostor;
-    impostor.commandName = "ButtonYes";
+    impostor.SetCommandName("ButtonYes");
     box->OnControlEvent(&impostor, 1);
     EXPECT_TRUE(answers.heard.empty());
     EXPECT_EQ(QuarnESceneManager::GetModalOverlay(), box);
@@ -191,7 +191,7 @@ TEST_F(MessageBoxTest, OnlyClicksOfItsOwnButtonsAnswer) {
     for (const auto& b : buttons) {
         const std::vector<testsupport::EdgeProbe> points = testsupport::EdgeProbes(b.left, b.top, b.right, b.bottom);
         for (const auto& p : points)
-            EXPECT_EQ(b.button->HitTest({p.x, p.y}), p.inside) << b.button->commandName << " " << p.x << "," << p.y;
+            EXPECT_EQ(b.button->HitTest({p.x, p.y}), p.inside) << b.button->GetCommandName() << " " << p.x << "," << p.y;
     }
     // Without a listener the box closes telling no one.
     box->listener = nullptr;

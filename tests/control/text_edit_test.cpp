@@ -29,8 +29,8 @@ protected:
         platform::ime::Reset();
         frame = std::make_unique<CMainFrame>();
         field.SetPosition({400, 200});
-        field.width = 144;
-        field.height = 24;
+        field.SetWidth(144);
+        field.SetHeight(24);
         field.Load();
     }
     void TearDown() override {
@@ -154,8 +154,8 @@ TEST_F(TextEditTest, ACancelledCompositionAppendsNothing) {
 TEST_F(TextEditTest, TwoFieldsHearEverythingOnlyTheActiveOneChanges) {
     TextEdit other;
     other.SetPosition({400, 240});
-    other.width = 144;
-    other.height = 24;
+    other.SetWidth(144);
+    other.SetHeight(24);
     other.Load();
     other.active = 0;
     EXPECT_EQ(frame->CountListeners(App::WM_IME_COMPOSITION), 2u);
@@ -220,8 +220,8 @@ TEST_F(TextEditTest, WithoutItsFrameImageTheFieldStaysUnloaded) {
     archives->CloseAll();
     TextEdit missing;
     missing.SetPosition({0, 0});
-    missing.width = 144;
-    missing.height = 24;
+    missing.SetWidth(144);
+    missing.SetHeight(24);
     missing.Load();
     EXPECT_FALSE(missing.IsLoaded());
     EXPECT_EQ(frame->CountListeners(App::WM_CHAR), 0u);

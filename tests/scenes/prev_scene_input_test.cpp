@@ -30,8 +30,8 @@ public:
     void Load() override {
         auto* button = new Button();
         button->SetPosition({400, 300});
-        button->width = 96;
-        button->height = 40;
+        button->SetWidth(96);
+        button->SetHeight(40);
         Button::SetNormalImage(button, sheet_, 96, 40, 0, 80);
         Button::SetHoverImage(button, sheet_, 96, 40, 0, 40);
         Button::SetPressedImage(button, sheet_, 96, 40, 0, 0);

@@ -333,12 +333,12 @@ TEST_F(SceneManagerTest, DefaultButtonHandling) {
     log.clear();
 
     Control::Button title, end, ret, other;
-    title.commandName = Scene::TitleButtonName;
-    end.commandName = Scene::EndButtonName;
-    ret.commandName = Scene::ReturnButtonName;
-    other.commandName = "OtherButton";
+    title.SetCommandName(Scene::TitleButtonName);
+    end.SetCommandName(Scene::EndButtonName);
+    ret.SetCommandName(Scene::ReturnButtonName);
+    other.SetCommandName("OtherButton");
     FakeControl notAButton;
-    notAButton.commandName = Scene::EndButtonName;
+    notAButton.SetCommandName(Scene::EndButtonName);
 
     // Only a clicked button acts.
     b->OnControlEvent(&title, Control::QuarnControl::PointerEntered, &listener);
@@ -440,10 +440,10 @@ TEST_F(SceneManagerTest, LayoutImagesAndTheExtrasFrameGoOnTheCurrentObjectManage
         auto* button = dynamic_cast<Control::Button*>(objects.GetLayer(18)[i]);
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->GetName(), buttons[i].name);
-        EXPECT_EQ(button->x, buttons[i].x);
-        EXPECT_EQ(button->y, buttons[i].y);
-        EXPECT_EQ(button->width, 56);
-        EXPECT_EQ(button->height, 56);
+        EXPECT_EQ(button->GetX(), buttons[i].x);
+        EXPECT_EQ(button->GetY(), buttons[i].y);
+        EXPECT_EQ(button->GetWidth(), 56);
+        EXPECT_EQ(button->GetHeight(), 56);
         EXPECT_EQ(button->GetFlashOnClick(), 1);
         EXPECT_EQ(button->GetClickSound(), "Ｓ_se_003");
         EXPECT_EQ(button->GetListeners(), std::vector<Control::QuarnControl::IControlListener*>{&listener});

@@ -131,7 +131,7 @@ public:
     }
     // A click in the middle of the control.
     void Click(const Control::QuarnControl& control) {
-        Click(control.x + control.width / 2, control.y + control.height / 2);
+        Click(control.GetX() + control.GetWidth() / 2, control.GetY() + control.GetHeight() / 2);
     }
     // A key pressed and released (an engine key code, platform::input::key).
     void Key(int code) {

@@ -384,10 +384,10 @@ TEST_F(TextBoxTest, ButtonsWorkOnlyWhileShownAndTakeTheSlideAsTheirOffset) {
     box->buttons.emplace_back(button);
     Control::Button::SetNormalImage(button, Parts::Resources::TextureFolder() + "Adv\\ADV_a00.png", 50, 20, 0, 0);
     ASSERT_NE(button->GetNormalImage(), nullptr);
-    button->x = 100;
-    button->y = 100;
-    button->width = 50;
-    button->height = 20;
+    button->SetX(100);
+    button->SetY(100);
+    button->SetWidth(50);
+    button->SetHeight(20);
     box->slideX = 7;
     box->slideY = -30;
     PointAt(110, 105);
@@ -395,10 +395,10 @@ TEST_F(TextBoxTest, ButtonsWorkOnlyWhileShownAndTakeTheSlideAsTheirOffset) {
     Frame([&] { box->Update(); });
     EXPECT_EQ(button->GetOffsetX(), 7);
     EXPECT_EQ(button->GetOffsetY(), -30);
-    EXPECT_EQ(button->hover, 0);  // not updated
+    EXPECT_EQ(button->GetHover(), 0);  // not updated
     box->windowState = TextBox::Shown;
     Frame([&] { box->Update(); });
-    EXPECT_EQ(button->hover, 1);
+    EXPECT_EQ(button->GetHover(), 1);
 }
 
 TEST_F(TextBoxTest, TheFaceOperationsSetEveryFaceButOneFadingOut) {

@@ -133,7 +133,7 @@ void HistoryScene::Load() {
         bar->thumbWidth = 11;
         bar->thumbHeight = 20;
         bar->SetPosition({952, 27});
-        bar->commandName = ScrollBarName;
+        bar->SetCommandName(ScrollBarName);
         bar->SetName(ScrollBarName);
         bar->steps = lines - HistoryViewControler::RowCount;
         bar->top = 28;

@@ -50,11 +50,11 @@ std::unique_ptr<Control::Button> MakeButton(const std::string& name, int width, 
                                             platform::Point pressed) {
     const std::string sheet = HistoryScene::SheetPath();
     auto button = std::make_unique<Control::Button>();
-    button->commandName = name;
-    button->x = x;
-    button->y = y;
-    button->width = width;
-    button->height = height;
+    button->SetCommandName(name);
+    button->SetX(x);
+    button->SetY(y);
+    button->SetWidth(width);
+    button->SetHeight(height);
     Control::Button::SetNormalImage(button.get(), sheet, width, height, normal.x, normal.y);
     Control::Button::SetHoverImage(button.get(), sheet, width, height, hover.x, hover.y);
     Control::Button::SetPressedImage(button.get(), sheet, width, height, pressed.x, pressed.y);

@@ -56,12 +56,12 @@ void EventGraphicSpecialScene::Load() {
     const std::string sheet = Parts::Resources::TextureFolder() + Sheet;
     for (const ViewerButton& row : kButtons) {
         auto button = std::make_unique<Control::Button>();
-        button->commandName = row.name;
+        button->SetCommandName(row.name);
         button->SetName(row.name);
-        button->x = row.x;
-        button->y = row.y;
-        button->width = row.width;
-        button->height = row.height;
+        button->SetX(row.x);
+        button->SetY(row.y);
+        button->SetWidth(row.width);
+        button->SetHeight(row.height);
         button->SetFlashOnClick(1);  // before the pressed image, which then makes the flash copy
         button->SetClickSound(Constants::SE_003);
         Control::Button::SetNormalImage(button.get(), sheet, row.width, row.height, row.normal.x, row.normal.y,

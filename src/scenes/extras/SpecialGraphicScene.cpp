@@ -83,11 +83,11 @@ void SpecialGraphicScene::Load() {
         }
         auto button = std::make_unique<Control::RegionButton>();
         button->SetFlashOnClick(1);
-        button->x = row.position.x;
-        button->y = row.position.y;
-        button->width = row.width;
-        button->height = row.height;
-        button->commandName = row.buttonName;
+        button->SetX(row.position.x);
+        button->SetY(row.position.y);
+        button->SetWidth(row.width);
+        button->SetHeight(row.height);
+        button->SetCommandName(row.buttonName);
         button->SetName(row.buttonName);
         button->AddListener(this);
         Control::Button::SetNormalImage(button.get(), sheet, row.width, row.height, row.normalCell.x, row.normalCell.y);

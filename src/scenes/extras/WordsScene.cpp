@@ -95,12 +95,12 @@ std::unique_ptr<Control::Button> MakeFlashButton(const std::string& name, Point 
                                                  Point hover, Point pressed, const std::string& sheet,
                                                  Control::QuarnControl::IControlListener* listener) {
     auto button = std::make_unique<Control::Button>();
-    button->commandName = name;
+    button->SetCommandName(name);
     button->SetName(name);
-    button->x = position.x;
-    button->y = position.y;
-    button->width = size;
-    button->height = size;
+    button->SetX(position.x);
+    button->SetY(position.y);
+    button->SetWidth(size);
+    button->SetHeight(size);
     button->SetFlashOnClick(1);
     button->SetClickSound(Constants::SE_003);
     Control::Button::SetNormalImage(button.get(), sheet, size, size, normal.x, normal.y);
@@ -231,7 +231,7 @@ void WordsScene::Load() {
     scrollBar.thumbWidth = kThumb.width;
     scrollBar.thumbHeight = kThumb.height;
     scrollBar.SetPosition(kScrollBarPosition);
-    scrollBar.commandName = ScrollBarName;
+    scrollBar.SetCommandName(ScrollBarName);
     scrollBar.SetName(ScrollBarName);
     scrollBar.top = kTrackTop;
     scrollBar.bottom = kTrackBottom;

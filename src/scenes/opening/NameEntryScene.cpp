@@ -86,10 +86,10 @@ NameEntryScene::~NameEntryScene() = default;
 Control::TextEdit* NameEntryScene::AddField(const char* name, int x, int y) {
     auto field = std::make_unique<Control::TextEdit>();
     field->SetPosition({x, y});
-    field->width = kFieldWidth;
-    field->height = kFieldHeight;
+    field->SetWidth(kFieldWidth);
+    field->SetHeight(kFieldHeight);
     field->Load();
-    field->commandName = name;
+    field->SetCommandName(name);
     field->SetName(name);
     field->active = 0;
     field->AddListener(this);
@@ -102,12 +102,12 @@ Control::Button* NameEntryScene::AddButton(const char* name, int x, int y, int w
                                            const int cells[3][2], const std::string& clickSound) {
     const std::string sheet = Parts::Resources::TextureFolder() + kFormSheet;
     auto button = std::make_unique<Control::Button>();
-    button->commandName = name;
+    button->SetCommandName(name);
     button->SetName(name);
-    button->x = x;
-    button->y = y;
-    button->width = width;
-    button->height = height;
+    button->SetX(x);
+    button->SetY(y);
+    button->SetWidth(width);
+    button->SetHeight(height);
     button->SetFlashOnClick(1);
     button->SetClickSound(clickSound);
     Control::Button::SetNormalImage(button.get(), sheet, width, height, cells[0][0], cells[0][1]);

@@ -172,17 +172,17 @@ void TitleScene::AddMenuButton(int item) {
     buttons[item] = &button;
     const ButtonPlace& place = kButtons[item];
     const std::string sheet = Parts::Resources::TextureFolder() + Folder + Sheet;
-    button.x = place.x;
-    button.y = place.y;
-    button.width = ButtonWidth;
-    button.height = ButtonHeight;
+    button.SetX(place.x);
+    button.SetY(place.y);
+    button.SetWidth(ButtonWidth);
+    button.SetHeight(ButtonHeight);
     button.SetClickSound(Constants::SE_003);
     button.SetFlashOnClick(1);
     Control::Button::SetNormalImage(&button, sheet, ButtonWidth, ButtonHeight, place.cellX, place.cellY);
     Control::Button::SetHoverImage(&button, sheet, ButtonWidth, ButtonHeight, place.cellX + ButtonWidth, place.cellY);
     Control::Button::SetPressedImage(&button, sheet, ButtonWidth, ButtonHeight, place.cellX + ButtonWidth,
                                      place.cellY);
-    button.commandName = ItemNames[item];
+    button.SetCommandName(ItemNames[item]);
     button.AddListener(this);
     button.SetActive(0);
 }

@@ -154,17 +154,17 @@ void QuickLoadScene::Load() {
 
     for (int i = 0; i < RowCount; ++i) {
         auto row = std::make_unique<QuickLoadPlayData>();
-        row->x = 0;
-        row->y = kRowPitch * i;
+        row->SetX(0);
+        row->SetY(kRowPitch * i);
         rows_.push_back(std::move(row));
     }
     for (int i = 0; i < RowCount; ++i) {
         QuickLoadPlayData* row = rows_[static_cast<std::size_t>(i)].get();
         row->Load();
-        row->commandName = std::string(1, static_cast<char>('0' + i));
+        row->SetCommandName(std::string(1, static_cast<char>('0' + i)));
         row->AddListener(this);
-        row->width = 472;
-        row->height = 40;
+        row->SetWidth(472);
+        row->SetHeight(40);
     }
 
     // The newest eight quick saves are in view once the ring has gone past its eighth slot.
@@ -177,7 +177,7 @@ void QuickLoadScene::Load() {
     scrollBar_.thumbHeight = 25;
     scrollBar_.SetPosition({958, 0});
     scrollBar_.SetAlpha(255);
-    scrollBar_.commandName = kScrollBarName;
+    scrollBar_.SetCommandName(kScrollBarName);
     scrollBar_.steps = MaxScroll;
     scrollBar_.top = 68;
     scrollBar_.bottom = 414;

@@ -77,12 +77,12 @@ Control::Button* SlotPagesScene::CreateSheetButton(Parts::ObjectManager& objects
                                                    const std::string& name, const std::string& sheet, int x, int y,
                                                    platform::Point hover, platform::Point pressed, bool flipped, bool flash) {
     auto button = std::make_unique<Control::Button>();
-    button->commandName = name;
+    button->SetCommandName(name);
     button->SetName(name);  // found on the layer by it
-    button->x = x;
-    button->y = y;
-    button->width = width;
-    button->height = height;
+    button->SetX(x);
+    button->SetY(y);
+    button->SetWidth(width);
+    button->SetHeight(height);
     button->SetFlashOnClick(flash ? 1 : 0);
     Control::Button::SetNormalImage(button.get(), sheet, width, height, normal.x, normal.y, false, flipped);
     Control::Button::SetHoverImage(button.get(), sheet, width, height, hover.x, hover.y, false, flipped);
@@ -147,7 +147,7 @@ void SlotPagesScene::RebuildSlots(int page) {
         part->Load();
         part->SetPosition(SlotPlace(i));
         part->SetSlotNumber(slot);
-        part->commandName = std::string(1, static_cast<char>('0' + i));
+        part->SetCommandName(std::string(1, static_cast<char>('0' + i)));
         slots.push_back(std::move(part));
     }
 }

@@ -245,12 +245,12 @@ void ConfigScene::MoveIn(Control::VolumeSlider* slider) {
 void ConfigScene::AddHoverFrame(int x, int y, int width, int height, int frameWidth, int frameHeight, int cellY,
                                 int hoverCellX, const char* help) {
     auto frame = std::make_unique<Control::Button>();
-    frame->commandName = FrameButtonName;
+    frame->SetCommandName(FrameButtonName);
     frame->SetName(FrameButtonName);
-    frame->x = x;
-    frame->y = y;
-    frame->width = width;
-    frame->height = height;
+    frame->SetX(x);
+    frame->SetY(y);
+    frame->SetWidth(width);
+    frame->SetHeight(height);
     // It only tells the screen where the pointer is: the click goes on to what lies over it.
     frame->SetPassive(1);
     Control::Button::SetNormalImage(frame.get(), frameSheet_, frameWidth, frameHeight, 0, cellY);
@@ -272,7 +272,7 @@ void ConfigScene::AddOptionGroups() {
         Control::MultiSelect* select = made.get();
         select->SetPosition(group.place);
         select->Load();
-        select->commandName = group.name;
+        select->SetCommandName(group.name);
         select->SetName(group.name);
         for (int i = 0; i < group.buttonCount; ++i) {
             const OptionButton& b = group.buttons[i];
@@ -302,7 +302,7 @@ void ConfigScene::AddVoiceSwitch(int n, int x, int y) {
     select->SetPosition({x, y});
     select->Load();
     const std::string name = VoiceGroupName(n);
-    select->commandName = name;
+    select->SetCommandName(name);
     select->SetName(name);
     for (const OptionButton& b : {kVoiceOn, kVoiceOff}) {
         std::unique_ptr<Control::Button> button =
@@ -332,7 +332,7 @@ void ConfigScene::AddVolumeRows() {
         Control::VolumeSlider* slider = made.get();
         slider->SetPosition({kSliderX, row.y});
         slider->Load();
-        slider->commandName = row.slider;
+        slider->SetCommandName(row.slider);
         slider->SetName(row.slider);
         slider->AddListener(this);
         sliders[row.slider] = slider;

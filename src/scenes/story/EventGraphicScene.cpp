@@ -39,12 +39,12 @@ void EventGraphicScene::Load() {
         still_ = AddStill(objects, row->image);
 
     auto button = std::make_unique<Control::Button>();
-    button->commandName = ExitButtonName;
+    button->SetCommandName(ExitButtonName);
     button->SetName(ExitButtonName);
-    button->x = ExitX;
-    button->y = ExitY;
-    button->width = ExitSize;
-    button->height = ExitSize;
+    button->SetX(ExitX);
+    button->SetY(ExitY);
+    button->SetWidth(ExitSize);
+    button->SetHeight(ExitSize);
     button->SetFlashOnClick(1);  // before the pressed image, which then makes the flash copy
     button->SetClickSound(Constants::SE_003);
     const std::string sheet = Parts::Resources::TextureFolder() + ExitSheet;

@@ -292,7 +292,7 @@ void ScenarioScene::SetSkinshipNotice(int state) {
     if (state != NoticeFadingIn) return;
     Control::Button* button = FindSkinshipButton();
     if (!button) return;
-    StartSkinshipGlitter(button->x + button->width / 2, button->y + button->height / 2);
+    StartSkinshipGlitter(button->GetX() + button->GetWidth() / 2, button->GetY() + button->GetHeight() / 2);
     button->SetActive(1);
     button->SetAlpha(0);
 }

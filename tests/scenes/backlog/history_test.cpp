@@ -130,7 +130,7 @@ protected:
     // The backlog opened from the scenario menu and loaded.
     HistoryScene* OpenHistory() {
         Control::Button button;
-        button.commandName = "History";
+        button.SetCommandName("History");
         story->OnControlEvent(&button, 1);
         auto* history = dynamic_cast<HistoryScene*>(engine->GetCurrentScene());
         if (!history) return nullptr;
@@ -157,7 +157,7 @@ protected:
     void ClickOn(const Control::Button* button) {
         ASSERT_NE(button, nullptr);
         const platform::Point at = button->GetPosition();
-        PointAt(at.x + button->GetOffsetX() + button->width / 2, at.y + button->GetOffsetY() + button->height / 2);
+        PointAt(at.x + button->GetOffsetX() + button->GetWidth() / 2, at.y + button->GetOffsetY() + button->GetHeight() / 2);
         SceneFrame();
         Click();
         SceneFrame();
@@ -347,7 +347,7 @@ TEST_F(HistoryTest, ARowShowsWhatItsSpeakerCallsFor) {
         ASSERT_EQ(row->GetButtons().size(), static_cast<std::size_t>(c.listButtons));
         if (c.listButtons) {
             const Control::Button* wide = row->GetButtons()[0].get();
-            EXPECT_EQ(wide->width, 824);
+            EXPECT_EQ(wide->GetWidth(), 824);
             EXPECT_EQ(wide->GetOffsetY(), row->GetY());  // drawn in its slot before the next update
             const bool marker = std::string(c.speaker) == "sceneback";
             EXPECT_EQ(wide->GetPassive(), marker ? 1 : 0);

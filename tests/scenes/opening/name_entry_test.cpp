@@ -413,7 +413,7 @@ TEST_F(NameEntryDemo, TheDemoHoldsEveryCellAndTheFirstScriptGoesOnIntoTheDemoScr
         if (auto* field = dynamic_cast<TextEdit*>(object)) {
             EXPECT_TRUE(field->IsLoaded());
         } else if (auto* button = dynamic_cast<Control::Button*>(object)) {
-            SCOPED_TRACE(button->commandName);
+            SCOPED_TRACE(button->GetCommandName());
             EXPECT_NE(button->GetNormalImage(), nullptr);
             EXPECT_NE(button->GetHoverImage(), nullptr);
             EXPECT_NE(button->GetPressedImage(), nullptr);

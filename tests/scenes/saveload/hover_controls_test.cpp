@@ -68,7 +68,7 @@ TEST_F(HoverControls, TheSlotTheRowAndTheButtonReportTheSameEdges) {
     Scenes::PlayDataParts slot;
     slot.SetPosition({66, 99});
     slot.Load();
-    Walk(slot, {66, 99, 66 + slot.width, 99 + slot.height}, "save slot");
+    Walk(slot, {66, 99, 66 + slot.GetWidth(), 99 + slot.GetHeight()}, "save slot");
 
     Scenes::QuickLoadPlayData row;
     row.SetPosition({0, 40});
@@ -77,8 +77,8 @@ TEST_F(HoverControls, TheSlotTheRowAndTheButtonReportTheSameEdges) {
 
     Control::Button button;
     button.SetPosition({400, 300});
-    button.width = 96;
-    button.height = 40;
+    button.SetWidth(96);
+    button.SetHeight(40);
     Control::Button::SetPressedImage(&button, testSheet, 96, 40, 0, 0);
     Control::Button::SetHoverImage(&button, testSheet, 96, 40, 0, 40);
     Control::Button::SetNormalImage(&button, testSheet, 96, 40, 0, 80);

@@ -132,7 +132,7 @@ protected:
     // The quick-load screen opened from the scenario screen's button and loaded.
     QuickLoadScene* OpenQuickLoad() {
         Control::Button qload;
-        qload.commandName = "QLoad";
+        qload.SetCommandName("QLoad");
         story->OnControlEvent(&qload, 1);
         auto* quick = dynamic_cast<QuickLoadScene*>(engine->GetCurrentScene());
         if (quick) SceneFrame();  // its Load
@@ -166,7 +166,7 @@ protected:
         auto digitAt = [&](int x, int y, bool rowNumber) -> char {
             static const int numberCells[10][2] = {{344, 130}, {360, 130}, {376, 130}, {392, 130}, {408, 130},
                                                    {424, 130}, {440, 130}, {456, 130}, {224, 154}, {240, 154}};
-            const std::uint32_t seen = Pixel(x + 8, row->y + y + 1);
+            const std::uint32_t seen = Pixel(x + 8, row->GetY() + y + 1);
             for (int d = 0; d < 10; ++d) {
                 const std::uint32_t want = rowNumber ? CellColour(numberCells[d][0], numberCells[d][1])
                                                      : CellColour(128 + 16 * d, 176);
@@ -306,7 +306,7 @@ TEST_F(QuickLoadTest, ButtonsAndTheScrollBarScrollWithinTheRing) {
 
     // A real click on "Next": the screen updates its own buttons (no layer holds them).
     Control::Button* next = quick->FindButton("Next");
-    PointAt(next->x + 5, next->y + 5);
+    PointAt(next->GetX() + 5, next->GetY() + 5);
     SceneFrame();
     Click();
     SceneFrame();

@@ -131,7 +131,7 @@ protected:
     // The scenario menu's button of that name.
     void Menu(const char* name) {
         Control::Button button;
-        button.commandName = name;
+        button.SetCommandName(name);
         scene->OnControlEvent(&button, 1);
     }
     // Opens the screen from the scenario menu and runs its Load.

@@ -191,31 +191,31 @@ TEST_F(ConfigSceneTest, EverythingButTheStillPicturesSlidesInFromTheLeftOver30Fr
     ASSERT_TRUE(label && reset);
 
     // The first frame shows them 20 pixels left of their places at alpha 66.
-    EXPECT_EQ(portrait->x, 514 - 20);
+    EXPECT_EQ(portrait->GetX(), 514 - 20);
     EXPECT_EQ(label->x, 46 - 20);
-    EXPECT_EQ(slider->stepButtons[0].x, 295 - 20);
-    EXPECT_EQ(fast->x, 200 - 20);
+    EXPECT_EQ(slider->stepButtons[0].GetX(), 295 - 20);
+    EXPECT_EQ(fast->GetX(), 200 - 20);
     EXPECT_EQ(portrait->GetAlpha(), 66);
-    int last = portrait->x;
+    int last = portrait->GetX();
     for (int frame = 2; frame <= 31; ++frame) {
         SceneFrame();
-        EXPECT_GE(portrait->x, last) << frame;  // only rightwards
-        last = portrait->x;
-        EXPECT_EQ(reset->x, 901);
+        EXPECT_GE(portrait->GetX(), last) << frame;  // only rightwards
+        last = portrait->GetX();
+        EXPECT_EQ(reset->GetX(), 901);
         EXPECT_EQ(config->GetHelpText().x, 501);
     }
     // In place after the 30 steps that follow the first frame; the fade ends two frames later.
-    EXPECT_EQ(portrait->x, 514);
+    EXPECT_EQ(portrait->GetX(), 514);
     EXPECT_EQ(label->x, 46);
-    EXPECT_EQ(slider->stepButtons[0].x, 295);
-    EXPECT_EQ(fast->x, 200);
+    EXPECT_EQ(slider->stepButtons[0].GetX(), 295);
+    EXPECT_EQ(fast->GetX(), 200);
     EXPECT_LT(portrait->GetAlpha(), 255);
     SceneFrame();
     SceneFrame();
     EXPECT_EQ(config->GetMover().done, 1);
     EXPECT_EQ(portrait->GetAlpha(), 255);
     EXPECT_EQ(label->GetAlpha(), 255);
-    EXPECT_EQ(portrait->x, 514);
+    EXPECT_EQ(portrait->GetX(), 514);
     EXPECT_EQ(label->x, 46);
 
     // At rest the screen's four buttons hit from their left and top edges to the pixel before
@@ -478,7 +478,7 @@ TEST_F(ConfigSceneTest, TheHelpLineWaitsForTheOpeningFade) {
     ConfigScene* config = Open(false);
     Control::Button* frame = nullptr;  // the message-speed row's
     for (auto& [control, help] : config->GetHelpTexts())
-        if (control->y == 103) frame = dynamic_cast<Control::Button*>(control);
+        if (control->GetY() == 103) frame = dynamic_cast<Control::Button*>(control);
     ASSERT_NE(frame, nullptr);
     ASSERT_TRUE(Scenes::Scene::IsPrevSceneFading(config));
     PointAt(150, 113);
@@ -527,7 +527,7 @@ TEST_F(ConfigSceneTest, TheScenarioMenuOpensItAndTheSettingsReachTheSystemFile) 
     Parts::ObjectManager::SetCurrent(&scenario->GetObjectManager());
     SceneFrame();
     Control::Button menu;
-    menu.commandName = "Config";
+    menu.SetCommandName("Config");
     scenario->OnControlEvent(&menu, 1);
     auto* config = dynamic_cast<ConfigScene*>(manager.GetCurrentScene());
     ASSERT_NE(config, nullptr);

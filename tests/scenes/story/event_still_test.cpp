@@ -128,7 +128,7 @@ protected:
     EventGraphicScene* OpenStill(int index) {
         variables->SetVariable("CWLastEventGraphicID", index);
         Control::Button skinship;
-        skinship.commandName = "Skinship";
+        skinship.SetCommandName("Skinship");
         story->OnControlEvent(&skinship, Control::QuarnControl::Clicked);
         auto* still = dynamic_cast<EventGraphicScene*>(engine->GetCurrentScene());
         if (still) Settle(still);
@@ -161,7 +161,7 @@ protected:
     template <class Done>
     void ClickOn(const Control::Button* button, Done done) {
         ASSERT_NE(button, nullptr);
-        ClickAt(button->x + button->width / 2, button->y + button->height / 2);
+        ClickAt(button->GetX() + button->GetWidth() / 2, button->GetY() + button->GetHeight() / 2);
         for (int i = 0; i < 20 && !done(); ++i) SceneFrame();
         ASSERT_TRUE(done());
     }
@@ -306,8 +306,8 @@ TEST_F(EventStillTest, SkinshipOpensTheLastStillAndItsHotspotsPlayOneVoiceAtATim
     EXPECT_NE(still->GetStill()->GetBoard(), nullptr);
     Control::Button* exit = still->GetExitButton();
     ASSERT_NE(exit, nullptr);
-    EXPECT_EQ(exit->x, 960);
-    EXPECT_EQ(exit->y, 471);
+    EXPECT_EQ(exit->GetX(), 960);
+    EXPECT_EQ(exit->GetY(), 471);
     EXPECT_NE(exit->GetFlashImage(), nullptr);
     // It hits [960, 1016) x [471, 527).
     for (auto [x, y, inside] : {std::tuple{960, 500, true}, std::tuple{959, 500, false}, std::tuple{1015, 500, true},
