@@ -367,7 +367,7 @@ void BM_WholeRoad(benchmark::State& state) {
         road.RunUntil([] { return DemoRoad::OpenQuestion() != nullptr; }, 60);
         if (Parts::MessageBoxDialog* question = DemoRoad::OpenQuestion()) {
             road.Frames(10);
-            road.Click(question->yesButton);
+            road.Click(question->GetYesButton());
         }
         road.RunUntil([&] { return !road.WindowOpen(); }, 120);
     }

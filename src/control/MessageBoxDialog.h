@@ -57,6 +57,20 @@ public:
 
     bool IsAnswered() const { return answered; }
 
+    const std::string& GetId() const { return id; }
+    void SetId(const std::string& value) { id = value; }
+    IMessageBoxListener* GetListener() const { return listener; }
+    void SetListener(IMessageBoxListener* value) { listener = value; }
+    const Drawing::BoardHandle& GetTitleBoard() const { return titleBoard; }
+    const Text& GetMessage() const { return message; }
+    const Control::Button& GetYesButton() const { return yesButton; }
+    const Control::Button& GetNoButton() const { return noButton; }
+    // The answer buttons themselves, for a caller that answers as a click would (their sender
+    // identity is what OnControlEvent reads).
+    Control::Button& GetYesButton() { return yesButton; }
+    Control::Button& GetNoButton() { return noButton; }
+
+private:
     std::string id;
     IMessageBoxListener* listener = nullptr;
     Drawing::BoardHandle titleBoard;
@@ -64,7 +78,6 @@ public:
     Control::Button yesButton;
     Control::Button noButton;
 
-private:
     void Answer(int answer);
 
     bool answered = false;

@@ -39,11 +39,13 @@ public:
     void OnControlEvent(QuarnControl* sender, int event) override;
     void OnMessage(CMainFrame*, App::MessageId, App::WParam, App::LParam) override {}
 
+    const Button* GetSelection() const { return selection; }
+    const std::vector<Button*>& GetMembers() const { return members; }
+
+private:
     Button* selection = nullptr;
     // The members in order: a view of the buttons the group owns.
     std::vector<Button*> members;
-
-private:
     std::vector<std::unique_ptr<Button>> owned_;
 };
 

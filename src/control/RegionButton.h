@@ -20,6 +20,7 @@ public:
     // In the region; false without one.
     bool HitTest(const Point& point) const override;
 
+private:
     std::unique_ptr<platform::Region> region;
 };
 

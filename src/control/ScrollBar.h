@@ -36,6 +36,31 @@ public:
     // Track pixels per step (a steps of 0 counts as one).
     double Pitch() const;
 
+    std::int32_t GetState() const { return state; }
+    // An inactive bar neither updates nor draws.
+    std::int32_t GetActive() const { return active; }
+    void SetActive(std::int32_t v) { active = v; }
+    // The position, 0..steps.
+    std::int32_t GetValue() const { return value; }
+    void SetValue(std::int32_t v) { value = v; }
+    std::int32_t GetSteps() const { return steps; }
+    void SetSteps(std::int32_t v) { steps = v; }
+    // The track's span on screen, which the thumb's centre travels.
+    std::int32_t GetTop() const { return top; }
+    void SetTop(std::int32_t v) { top = v; }
+    std::int32_t GetBottom() const { return bottom; }
+    void SetBottom(std::int32_t v) { bottom = v; }
+    std::int32_t GetThumbWidth() const { return thumbWidth; }
+    void SetThumbWidth(std::int32_t v) { thumbWidth = v; }
+    std::int32_t GetThumbHeight() const { return thumbHeight; }
+    void SetThumbHeight(std::int32_t v) { thumbHeight = v; }
+    // The bar takes the boards; Unload destroys them.
+    const Drawing::TextureBoard* GetTrack() const { return track; }
+    void SetTrack(Drawing::TextureBoard* board) { track = board; }
+    const Drawing::TextureBoard* GetThumb() const { return thumb; }
+    void SetThumb(Drawing::TextureBoard* board) { thumb = board; }
+
+private:
     std::int32_t state = Idle;
     std::int32_t active = 1;
     std::int32_t value = 0;

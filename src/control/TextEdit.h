@@ -53,6 +53,21 @@ public:
 
     bool IsLoaded() const { return frameImage != nullptr; }
 
+    // Only the active field hears the keyboard and the input method.
+    std::int32_t GetActive() const { return active; }
+    void SetActive(std::int32_t value) { active = value; }
+    const Parts::Text& GetText() const { return text; }
+    void ClearText() { text.Clear(); }
+    platform::clock::Millis GetCaretTime() const { return caretTime; }
+    const Drawing::TextureBoard* GetFrameImage() const { return frameImage; }
+    const Drawing::TextureBoard* GetCompositionImage() const { return compositionImage; }
+    const Drawing::TextureBoard* GetCaret() const { return caret; }
+    const Utility::IMEController& GetImeController() const { return imeController; }
+    // The input method and the picture it draws into, for a test that drives them directly.
+    Utility::IMEController& GetImeControllerForTest() { return imeController; }
+    Drawing::TextureBoard* GetCompositionImageForTest() { return compositionImage; }
+
+private:
     std::int32_t active = 1;
     Parts::Text text;
     std::uint8_t alpha = 255;
@@ -62,7 +77,6 @@ public:
     Drawing::TextureBoard* caret = nullptr;
     Utility::IMEController imeController;
 
-private:
     void SetValue(const std::string& value);
 };
 

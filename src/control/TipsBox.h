@@ -37,6 +37,14 @@ public:
     // Ignored unless closed; otherwise shows the title and body and opens.
     void Show(const std::string& titleText, const std::string& bodyText);
 
+    std::int32_t GetState() const { return state; }
+    // Puts the popup straight into a state, for a test that repeats an opening.
+    void SetStateForTest(std::int32_t value) { state = value; }
+    const std::vector<Drawing::TextureBoard*>& GetBoards() const { return boards; }
+    const Text& GetTitle() const { return title; }
+    const Text& GetBody() const { return body; }
+
+private:
     std::int32_t state = Closed;
     std::vector<Drawing::TextureBoard*> boards;
     Text title;

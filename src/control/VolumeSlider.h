@@ -35,6 +35,12 @@ public:
 
     void OnControlEvent(QuarnControl* sender, int event) override;
 
+    // 0..STEP_COUNT - 1; RefreshButtons shows it.
+    std::int32_t GetLevel() const { return level; }
+    void SetLevel(std::int32_t value) { level = value; }
+    const std::array<Button, STEP_COUNT>& GetStepButtons() const { return stepButtons; }
+
+private:
     std::int32_t level = 0;
     std::array<Button, STEP_COUNT> stepButtons;
 };

@@ -163,13 +163,13 @@ TEST(MainFrame, CloseAsksTheQuitQuestionAndOnlyAYesCloses) {
     frame.DispatchMessage({App::WM_CLOSE, 0, 0});
     auto* box = dynamic_cast<Parts::MessageBoxDialog*>(Parts::MessageBoxDialog::GetModalOverlay());
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->id, CMainFrame::QuitQuestionId);
-    EXPECT_EQ(box->listener, &frame);
+    EXPECT_EQ(box->GetId(), CMainFrame::QuitQuestionId);
+    EXPECT_EQ(box->GetListener(), &frame);
 
     frame.DispatchMessage({App::WM_CLOSE, 0, 0});  // asked again while open: the same box stays
     EXPECT_EQ(Parts::MessageBoxDialog::GetModalOverlay(), box);
 
-    box->OnControlEvent(&box->noButton, Control::QuarnControl::Clicked);
+    box->OnControlEvent(&box->GetNoButton(), Control::QuarnControl::Clicked);
     EXPECT_EQ(frame.quitConfirmed, 0);
     EXPECT_TRUE(frame.GetPostedMessages().empty());
     EXPECT_EQ(Parts::MessageBoxDialog::GetModalOverlay(), nullptr);
@@ -178,7 +178,7 @@ TEST(MainFrame, CloseAsksTheQuitQuestionAndOnlyAYesCloses) {
     frame.DispatchMessage({App::WM_CLOSE, 0, 0});  // a later close asks again
     box = dynamic_cast<Parts::MessageBoxDialog*>(Parts::MessageBoxDialog::GetModalOverlay());
     ASSERT_NE(box, nullptr);
-    box->OnControlEvent(&box->yesButton, Control::QuarnControl::Clicked);
+    box->OnControlEvent(&box->GetYesButton(), Control::QuarnControl::Clicked);
     EXPECT_EQ(frame.quitConfirmed, 1);
     ASSERT_EQ(frame.GetPostedMessages().size(), 1u);
     EXPECT_EQ(frame.GetPostedMessages().front().message, App::WM_CLOSE);

@@ -38,13 +38,13 @@ protected:
     // A bar on the track 100..300 at x 50, 10 steps, with a 16 x 200 track and a 16 x 16 thumb.
     void BuildBar(Control::ScrollBar& bar) {
         bar.SetPosition({50, 100});
-        bar.top = 100;
-        bar.bottom = 300;
-        bar.steps = 10;
-        bar.thumbWidth = 16;
-        bar.thumbHeight = 16;
-        bar.track = Parts::BoardOps::Create(16, 200, testSheet);
-        bar.thumb = Parts::BoardOps::Create(16, 16, testSheet);
+        bar.SetTop(100);
+        bar.SetBottom(300);
+        bar.SetSteps(10);
+        bar.SetThumbWidth(16);
+        bar.SetThumbHeight(16);
+        bar.SetTrack(Parts::BoardOps::Create(16, 200, testSheet));
+        bar.SetThumb(Parts::BoardOps::Create(16, 16, testSheet));
         bar.PlaceThumb();
         bar.AddListener(&recorder);
     }
@@ -60,7 +60,7 @@ TEST_F(CompositeTest, MultiSelectSelectsTheClickedMemberThenReportsOnce) {
     Button* b = group.AddButton(Member("B", 200));
     Button* c = group.AddButton(Member("B", 300));
     group.Select("B");
-    EXPECT_EQ(group.selection, c);  // the last member of that name
+    EXPECT_EQ(group.GetSelection(), c);  // the last member of that name
     EXPECT_EQ(a->GetSelected() + b->GetSelected() + c->GetSelected(), 2);
     group.Select("none");
     EXPECT_EQ(a->GetSelected() + b->GetSelected() + c->GetSelected(), 0);
@@ -84,7 +84,7 @@ TEST_F(CompositeTest, MultiSelectSelectsTheClickedMemberThenReportsOnce) {
     Frame([&] { group.Update(); });
     EXPECT_EQ(a->GetCurrentImage(), a->GetPressedImage());
     group.Unload();
-    EXPECT_TRUE(group.members.empty());
+    EXPECT_TRUE(group.GetMembers().empty());
     EXPECT_EQ(group.GetSelectedName(), "");
 }
 
@@ -95,9 +95,9 @@ TEST_F(CompositeTest, ScrollBarValueFromThePointer) {
     // Pitch 20: (y - 100) / 20 + 0.5 rounded down.
     const Case cases[] = {{100, 0}, {109, 0}, {110, 1}, {129, 1}, {130, 2}, {290, 10}, {300, 10}, {99, 0}, {301, 10}};
     for (const Case& c : cases) {
-        bar.value = 5;
+        bar.SetValue(5);
         bar.SetValueFromY(c.y);
-        EXPECT_EQ(bar.value, c.value) << c.y;
+        EXPECT_EQ(bar.GetValue(), c.value) << c.y;
     }
     // Beyond an end every call reports; inside only a change does.
     recorder.events.clear();
@@ -111,40 +111,41 @@ TEST_F(CompositeTest, ScrollBarValueFromThePointer) {
 
 TEST_F(CompositeTest, ScrollBarStaysInRangeOnDegenerateTracks) {
     Control::ScrollBar flat;
-    flat.top = flat.bottom = 200;
-    flat.steps = 10;
-    flat.value = 3;
+    flat.SetTop(200);
+    flat.SetBottom(200);
+    flat.SetSteps(10);
+    flat.SetValue(3);
     flat.SetValueFromY(200);
-    EXPECT_EQ(flat.value, 0);  // a track of no height has only the value 0
+    EXPECT_EQ(flat.GetValue(), 0);  // a track of no height has only the value 0
     Control::ScrollBar none;
-    none.top = 100;
-    none.bottom = 300;
-    none.steps = 0;
+    none.SetTop(100);
+    none.SetBottom(300);
+    none.SetSteps(0);
     none.SetValueFromY(250);
-    EXPECT_EQ(none.value, 0);  // at most steps, even where the pointer lies far down
+    EXPECT_EQ(none.GetValue(), 0);  // at most steps, even where the pointer lies far down
     none.SetValueFromY(400);
-    EXPECT_EQ(none.value, 0);
+    EXPECT_EQ(none.GetValue(), 0);
 }
 
 TEST_F(CompositeTest, ScrollBarTrackPressAndThumbDrag) {
     Control::ScrollBar bar;
     BuildBar(bar);
     // Thumb at value 0: x = 50 + 8 - 8, y = 100 + 0 - 8.
-    EXPECT_EQ(bar.thumb->x, 50);
-    EXPECT_EQ(bar.thumb->y, 92);
+    EXPECT_EQ(bar.GetThumb()->x, 50);
+    EXPECT_EQ(bar.GetThumb()->y, 92);
 
     // Holding on the track away from the thumb follows the pointer, without dragging.
     PointAt(55, 200);
     Hold();
     Frame([&] { bar.Update(); });
-    EXPECT_EQ(bar.value, 5);
-    EXPECT_EQ(bar.state, Control::ScrollBar::Idle);
+    EXPECT_EQ(bar.GetValue(), 5);
+    EXPECT_EQ(bar.GetState(), Control::ScrollBar::Idle);
     EXPECT_EQ(Cursor(), Control::ControlInput::CursorHand);
-    EXPECT_EQ(bar.thumb->y, 192);
+    EXPECT_EQ(bar.GetThumb()->y, 192);
     PointAt(55, 250);
     Frame([&] { bar.Update(); });
-    EXPECT_EQ(bar.value, 8);
-    EXPECT_EQ(bar.state, Control::ScrollBar::Idle);
+    EXPECT_EQ(bar.GetValue(), 8);
+    EXPECT_EQ(bar.GetState(), Control::ScrollBar::Idle);
     Release();
     Frame([&] { bar.Update(); });
 
@@ -152,23 +153,23 @@ TEST_F(CompositeTest, ScrollBarTrackPressAndThumbDrag) {
     PointAt(55, 260);  // the thumb at value 8 spans 252..268
     Hold();
     Frame([&] { bar.Update(); });
-    EXPECT_EQ(bar.state, Control::ScrollBar::Dragging);
+    EXPECT_EQ(bar.GetState(), Control::ScrollBar::Dragging);
     recorder.events.clear();
     PointAt(300, 301);
     Frame([&] { bar.Update(); });
     Frame([&] { bar.Update(); });
-    EXPECT_EQ(bar.value, 10);
+    EXPECT_EQ(bar.GetValue(), 10);
     EXPECT_EQ(recorder.events, (std::vector<int>{4, 4}));
     // Releasing outside the bar ends the drag and asks for the arrow.
     Release();
     Frame([&] { bar.Update(); });
-    EXPECT_EQ(bar.state, Control::ScrollBar::Idle);
+    EXPECT_EQ(bar.GetState(), Control::ScrollBar::Idle);
     EXPECT_EQ(Cursor(), Control::ControlInput::CursorArrow);
     // Idle, y 301 lies outside the track: holding there changes nothing.
-    bar.value = 4;
+    bar.SetValue(4);
     Hold();
     Frame([&] { bar.Update(); });
-    EXPECT_EQ(bar.value, 4);
+    EXPECT_EQ(bar.GetValue(), 4);
     Release();
     Frame([&] { bar.Update(); });
 
@@ -193,22 +194,22 @@ TEST_F(CompositeTest, ScrollBarTrackPressAndThumbDrag) {
         {58, 252, true}, {58, 251, false}, {58, 267, true},  {58, 268, false},
     };
     for (const Case& c : thumb) {
-        bar.value = 8;
+        bar.SetValue(8);
         bar.PlaceThumb();
         PointAt(c.x, c.y);
         Hold();
         Frame([&] { bar.Update(); });
-        EXPECT_EQ(bar.state, c.inside ? Control::ScrollBar::Dragging : Control::ScrollBar::Idle) << c.x << "," << c.y;
+        EXPECT_EQ(bar.GetState(), c.inside ? Control::ScrollBar::Dragging : Control::ScrollBar::Idle) << c.x << "," << c.y;
         Release();
         Frame([&] { bar.Update(); });
     }
 
     bar.Unload();
-    EXPECT_EQ(bar.state, Control::ScrollBar::Unloaded);
-    EXPECT_EQ(bar.track, nullptr);
+    EXPECT_EQ(bar.GetState(), Control::ScrollBar::Unloaded);
+    EXPECT_EQ(bar.GetTrack(), nullptr);
     bar.Unload();
     bar.Load();
-    EXPECT_EQ(bar.state, Control::ScrollBar::Idle);
+    EXPECT_EQ(bar.GetState(), Control::ScrollBar::Idle);
 }
 
 TEST_F(CompositeTest, VolumeSliderLevelsAndSteps) {
@@ -216,31 +217,31 @@ TEST_F(CompositeTest, VolumeSliderLevelsAndSteps) {
     slider.SetPosition({600, 400});
     slider.Load();
     slider.AddListener(&recorder);
-    EXPECT_EQ(slider.stepButtons[3].GetX(), 653);
-    EXPECT_EQ(slider.stepButtons[3].GetWidth(), 24);
-    EXPECT_EQ(slider.stepButtons[4].GetY(), 404);
-    EXPECT_EQ(slider.stepButtons[4].GetWidth(), 16);
-    ASSERT_NE(slider.stepButtons[0].GetNormalImage(), nullptr);
-    EXPECT_EQ(slider.stepButtons[0].GetFlashImage(), nullptr);
+    EXPECT_EQ(slider.GetStepButtons()[3].GetX(), 653);
+    EXPECT_EQ(slider.GetStepButtons()[3].GetWidth(), 24);
+    EXPECT_EQ(slider.GetStepButtons()[4].GetY(), 404);
+    EXPECT_EQ(slider.GetStepButtons()[4].GetWidth(), 16);
+    ASSERT_NE(slider.GetStepButtons()[0].GetNormalImage(), nullptr);
+    EXPECT_EQ(slider.GetStepButtons()[0].GetFlashImage(), nullptr);
 
     // The third step: level 2, steps 0..2 pressed.
     PointAt(645, 410);
     Click();
     for (int i = 0; i < 3; ++i) Frame([&] { slider.Update(); });
-    EXPECT_EQ(slider.level, 2);
+    EXPECT_EQ(slider.GetLevel(), 2);
     EXPECT_EQ(recorder.events, std::vector<int>{1});
     for (int i = 0; i < 7; ++i) {
-        const Button& step = slider.stepButtons[i];
+        const Button& step = slider.GetStepButtons()[i];
         EXPECT_EQ(step.GetSelected(), i <= 2 ? 1 : 0) << i;
         EXPECT_EQ(step.GetCurrentImage() == step.GetPressedImage(), i <= 2) << i;
     }
     // Moving the slider moves its steps; alpha goes to every step.
     slider.SetPosition({0, 0});
-    EXPECT_EQ(slider.stepButtons[6].GetX(), 108);
+    EXPECT_EQ(slider.GetStepButtons()[6].GetX(), 108);
     slider.SetAlpha(90);
     EXPECT_EQ(slider.GetAlpha(), 90);
-    EXPECT_EQ(Parts::BoardOps::Alpha(slider.stepButtons[5].GetCurrentImage()), 90);
-    slider.level = 6;
+    EXPECT_EQ(Parts::BoardOps::Alpha(slider.GetStepButtons()[5].GetCurrentImage()), 90);
+    slider.SetLevel(6);
     slider.RefreshButtons();
-    EXPECT_EQ(slider.stepButtons[6].GetSelected(), 1);
+    EXPECT_EQ(slider.GetStepButtons()[6].GetSelected(), 1);
 }

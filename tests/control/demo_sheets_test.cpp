@@ -23,15 +23,15 @@ class DemoSheets : public testsupport::DemoGameTest<gltest::GlFixture> {};
 TEST_F(DemoSheets, EveryCellOfTheBoxTheSliderAndTheFieldIsThere) {
     Parts::MessageBoxDialog box;
     EXPECT_NE(box.GetBackBoard(), nullptr);
-    EXPECT_NE(box.titleBoard.get(), nullptr);
-    for (Control::Button* b : {&box.yesButton, &box.noButton}) {
+    EXPECT_NE(box.GetTitleBoard().get(), nullptr);
+    for (Control::Button* b : {&box.GetYesButton(), &box.GetNoButton()}) {
         EXPECT_NE(b->GetNormalImage(), nullptr);
         EXPECT_NE(b->GetHoverImage(), nullptr);
         EXPECT_NE(b->GetPressedImage(), nullptr);
     }
     Control::VolumeSlider slider;
     slider.Load();
-    for (const Control::Button& step : slider.stepButtons) {
+    for (const Control::Button& step : slider.GetStepButtons()) {
         EXPECT_NE(step.GetNormalImage(), nullptr);
         EXPECT_NE(step.GetPressedImage(), nullptr);
     }

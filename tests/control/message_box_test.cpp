@@ -78,13 +78,13 @@ TEST_F(MessageBoxTest, TheQuestionFreezesTheSceneUntilNoIsClicked) {
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(QuarnESceneManager::GetModalOverlay(), box);
     EXPECT_TRUE(SoundPlaying("Ｓ_se_016"));
-    EXPECT_EQ(box->message.x, 360);
-    EXPECT_EQ(box->message.y, 190);
-    EXPECT_EQ(box->message.letters.size(), 7u);
-    EXPECT_EQ(box->yesButton.GetCommandName(), "ButtonYes");
-    EXPECT_EQ(box->yesButton.GetX(), 413);
-    EXPECT_EQ(box->noButton.GetWidth(), 80);
-    ASSERT_NE(box->noButton.GetNormalImage(), nullptr);
+    EXPECT_EQ(box->GetMessage().x, 360);
+    EXPECT_EQ(box->GetMessage().y, 190);
+    EXPECT_EQ(box->GetMessage().letters.size(), 7u);
+    EXPECT_EQ(box->GetYesButton().GetCommandName(), "ButtonYes");
+    EXPECT_EQ(box->GetYesButton().GetX(), 413);
+    EXPECT_EQ(box->GetNoButton().GetWidth(), 80);
+    ASSERT_NE(box->GetNoButton().GetNormalImage(), nullptr);
     EXPECT_EQ(box->GetBackBoard()->x, 289);
 
     for (int i = 0; i < 3; ++i) EngineFrame();
@@ -109,8 +109,8 @@ TEST_F(MessageBoxTest, ClosingTheWindowAsksOnceAndYesConfirmsTheClose) {
     frame.OnClose();
     auto* box = dynamic_cast<MessageBoxDialog*>(QuarnESceneManager::GetModalOverlay());
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->id, CMainFrame::QuitQuestionId);
-    EXPECT_EQ(box->message.text, CMainFrame::QuitQuestionText);
+    EXPECT_EQ(box->GetId(), CMainFrame::QuitQuestionId);
+    EXPECT_EQ(box->GetMessage().text, CMainFrame::QuitQuestionText);
     // A second close while the question is open does nothing.
     frame.OnClose();
     EXPECT_EQ(QuarnESceneManager::GetModalOverlay(), box);
@@ -170,9 +170,9 @@ TEST_F(MessageBoxTest, OnlyClicksOfItsOwnButtonsAnswer) {
     Answers answers;
     MessageBoxDialog* box = MessageBoxDialog::ShowMessageBox("", "silent", &answers);
     ASSERT_NE(box, nullptr);
-    EXPECT_TRUE(box->message.letters.empty());
+    EXPECT_TRUE(box->GetMessage().letters.empty());
     EXPECT_FALSE(SoundPlaying("Ｓ_se_016"));
-    for (int event : {2, 3, 5}) box->OnControlEvent(&box->yesButton, event);
+    for (int event : {2, 3, 5}) box->OnControlEvent(&box->GetYesButton(), event);
     struct Impostor : Control::QuarnControl {
         void Load() override {}
         void Unload() override {}
@@ -187,15 +187,15 @@ TEST_F(MessageBoxTest, OnlyClicksOfItsOwnButtonsAnswer) {
     const struct {
         const Control::Button* button;
         int left, top, right, bottom;
-    } buttons[] = {{&box->yesButton, 413, 301, 509, 341}, {&box->noButton, 533, 301, 613, 341}};
+    } buttons[] = {{&box->GetYesButton(), 413, 301, 509, 341}, {&box->GetNoButton(), 533, 301, 613, 341}};
     for (const auto& b : buttons) {
         const std::vector<testsupport::EdgeProbe> points = testsupport::EdgeProbes(b.left, b.top, b.right, b.bottom);
         for (const auto& p : points)
             EXPECT_EQ(b.button->HitTest({p.x, p.y}), p.inside) << b.button->GetCommandName() << " " << p.x << "," << p.y;
     }
     // Without a listener the box closes telling no one.
-    box->listener = nullptr;
-    box->OnControlEvent(&box->noButton, 1);
+    box->SetListener(nullptr);
+    box->OnControlEvent(&box->GetNoButton(), 1);
     EXPECT_EQ(QuarnESceneManager::GetModalOverlay(), nullptr);
     EXPECT_EQ(box->GetResult(), 0);
 }

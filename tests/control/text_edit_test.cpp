@@ -92,63 +92,63 @@ TEST_F(TextEditTest, TypedCharactersAreFilteredAndLimited) {
     ASSERT_TRUE(field.IsLoaded());
     EXPECT_EQ(frame->CountListeners(App::WM_CHAR), 1u);
     Type("a<b");
-    EXPECT_EQ(field.text.text, "a・b");
-    EXPECT_EQ(field.text.letters.size(), 3u);
+    EXPECT_EQ(field.GetText().text, "a・b");
+    EXPECT_EQ(field.GetText().letters.size(), 3u);
     Type(" ");  // not printable in this sense
     Type("cdef");
-    EXPECT_EQ(field.text.text, "a・bcd");
+    EXPECT_EQ(field.GetText().text, "a・bcd");
     Backspace();
     Backspace();
     Backspace();
-    EXPECT_EQ(field.text.text, "a・");
+    EXPECT_EQ(field.GetText().text, "a・");
     Backspace();
-    EXPECT_EQ(field.text.text, "a");  // both bytes of the double-byte character
+    EXPECT_EQ(field.GetText().text, "a");  // both bytes of the double-byte character
     // A character without a scan code was not typed.
     frame->PreTranslateMessage({App::WM_CHAR, 'z', 0});
-    EXPECT_EQ(field.text.text, "a");
-    field.active = 0;
+    EXPECT_EQ(field.GetText().text, "a");
+    field.SetActive(0);
     Type("q");
-    EXPECT_EQ(field.text.text, "a");
+    EXPECT_EQ(field.GetText().text, "a");
 }
 
 TEST_F(TextEditTest, CompositionIsShownAtTheCaretAndTheCommitAppended) {
     Type("abcd");
     Compose("かんじ", 0, 3);
-    EXPECT_EQ(field.imeController.composing, 1);
+    EXPECT_EQ(field.GetImeController().composing, 1);
     // While composing, characters reach the field only through the end of the composition.
     frame->PreTranslateMessage({App::WM_CHAR, 'x', 0x390001});
-    EXPECT_EQ(field.text.text, "abcd");
+    EXPECT_EQ(field.GetText().text, "abcd");
     // The composition picture: black text on a transparent background.
-    const std::vector<std::uint8_t> texels = field.compositionImage->texture->texture->ReadTexels();
+    const std::vector<std::uint8_t> texels = field.GetCompositionImage()->texture->texture->ReadTexels();
     int opaque = 0, clear = 0;
     for (std::size_t i = 0; i < texels.size(); i += 4) (texels[i + 3] == 255 ? opaque : clear) += 1;
     EXPECT_GT(opaque, 20);
     EXPECT_GT(clear, 10000);
     field.Draw();
-    EXPECT_EQ(field.compositionImage->x, 400 + field.text.penX + 4);
-    EXPECT_EQ(field.caret->x, 400 + field.text.penX + 6);
-    EXPECT_EQ(field.caret->y, 204);
+    EXPECT_EQ(field.GetCompositionImage()->x, 400 + field.GetText().penX + 4);
+    EXPECT_EQ(field.GetCaret()->x, 400 + field.GetText().penX + 6);
+    EXPECT_EQ(field.GetCaret()->y, 204);
 
     // Three characters appended to four: only the first of them stays.
     Compose("漢字列", 0, 3);
     Compose("", 0, 0);
     Commit("漢字列");
-    EXPECT_EQ(field.imeController.composing, 0);
-    EXPECT_EQ(field.text.text, "abcd漢");
-    EXPECT_EQ(field.imeController.compositionText, "");
+    EXPECT_EQ(field.GetImeController().composing, 0);
+    EXPECT_EQ(field.GetText().text, "abcd漢");
+    EXPECT_EQ(field.GetImeController().compositionText, "");
     Drain();
-    EXPECT_EQ(field.text.text, "abcd漢");
+    EXPECT_EQ(field.GetText().text, "abcd漢");
 }
 
 TEST_F(TextEditTest, ACancelledCompositionAppendsNothing) {
     Compose("かな");
     Compose("");
     Drain();
-    EXPECT_EQ(field.imeController.composing, 0);
-    EXPECT_EQ(field.text.text, "");
+    EXPECT_EQ(field.GetImeController().composing, 0);
+    EXPECT_EQ(field.GetText().text, "");
     // Committed text without a composition shown (a direct full-width character) is appended.
     Commit("Ａ");
-    EXPECT_EQ(field.text.text, "Ａ");
+    EXPECT_EQ(field.GetText().text, "Ａ");
 }
 
 TEST_F(TextEditTest, TwoFieldsHearEverythingOnlyTheActiveOneChanges) {
@@ -157,14 +157,14 @@ TEST_F(TextEditTest, TwoFieldsHearEverythingOnlyTheActiveOneChanges) {
     other.SetWidth(144);
     other.SetHeight(24);
     other.Load();
-    other.active = 0;
+    other.SetActive(0);
     EXPECT_EQ(frame->CountListeners(App::WM_IME_COMPOSITION), 2u);
     Type("ab");
     Compose("な");
     Commit("名");
-    EXPECT_EQ(field.text.text, "ab名");
-    EXPECT_EQ(other.text.text, "");
-    EXPECT_EQ(other.imeController.composing, 0);
+    EXPECT_EQ(field.GetText().text, "ab名");
+    EXPECT_EQ(other.GetText().text, "");
+    EXPECT_EQ(other.GetImeController().composing, 0);
     other.Unload();
     EXPECT_EQ(frame->CountListeners(App::WM_CHAR), 1u);
     other.Unload();
@@ -176,38 +176,41 @@ TEST_F(TextEditTest, PointerCaretAndClicks) {
     PointAt(410, 210);
     Frame([&] { field.Update(); });
     EXPECT_EQ(Cursor(), Control::ControlInput::CursorIBeam);
-    EXPECT_EQ(field.text.x, 402);
-    field.active = 0;
+    EXPECT_EQ(field.GetText().x, 402);
+    field.SetActive(0);
     Click();
     Frame([&] { field.Update(); });
     EXPECT_EQ(Cursor(), Control::ControlInput::CursorArrow);
     EXPECT_EQ(clicks.events, std::vector<int>{1});  // reported, but the field stays inactive
-    EXPECT_EQ(field.active, 0);
+    EXPECT_EQ(field.GetActive(), 0);
     // An inactive field shows its characters without frame or caret.
-    field.frameImage->x = -1;
+    const Control::QuarnControl::Point placed = field.GetPosition();
+    field.SetPosition({placed.x + 50, placed.y});
+    const int frameX = field.GetFrameImage()->x;
     field.Draw();
-    EXPECT_EQ(field.frameImage->x, -1);
+    EXPECT_EQ(field.GetFrameImage()->x, frameX);
+    field.SetPosition(placed);
 
     // The caret blinks: 500 ms on, 500 ms off.
-    field.active = 1;
+    field.SetActive(1);
     std::vector<int> alphas;
     for (int i = 0; i < 70; ++i) {
         Frame([&] { field.Update(); });
-        alphas.push_back(Parts::BoardOps::Alpha(field.caret));
+        alphas.push_back(Parts::BoardOps::Alpha(field.GetCaret()));
     }
     int toggles = 0;
     for (std::size_t i = 1; i < alphas.size(); ++i) toggles += alphas[i] != alphas[i - 1];
     EXPECT_EQ(toggles, 2);  // 70 frames of 16 ms: toggled after 512 and 1024 ms
     // Frames cannot tell 500 from 510 ms: on the millisecond, the caret stays at 500 ms after its
     // last toggle and toggles at 501.
-    const platform::clock::Millis toggled = field.caretTime;
-    const int before = Parts::BoardOps::Alpha(field.caret);
+    const platform::clock::Millis toggled = field.GetCaretTime();
+    const int before = Parts::BoardOps::Alpha(field.GetCaret());
     clock.Set(toggled + 500);
     Frame([&] { field.Update(); });
-    EXPECT_EQ(Parts::BoardOps::Alpha(field.caret), before);
+    EXPECT_EQ(Parts::BoardOps::Alpha(field.GetCaret()), before);
     clock.Set(toggled + 501);
     Frame([&] { field.Update(); });
-    EXPECT_EQ(Parts::BoardOps::Alpha(field.caret), 255 - before);
+    EXPECT_EQ(Parts::BoardOps::Alpha(field.GetCaret()), 255 - before);
 
     field.Unload();
     EXPECT_FALSE(field.IsLoaded());
@@ -226,7 +229,7 @@ TEST_F(TextEditTest, WithoutItsFrameImageTheFieldStaysUnloaded) {
     EXPECT_FALSE(missing.IsLoaded());
     EXPECT_EQ(frame->CountListeners(App::WM_CHAR), 0u);
     frame->PreTranslateMessage({App::WM_CHAR, 'a', 0x1E0001});
-    EXPECT_EQ(missing.text.text, "");
+    EXPECT_EQ(missing.GetText().text, "");
 }
 
 class ImeControllerTest : public ::testing::Test {
@@ -302,11 +305,11 @@ TEST_F(ImeControllerTest, AfterACommitThePictureShowsTheResult) {
 }
 
 TEST_F(TextEditTest, TheCopyMakesPureWhiteTransparentAndEverythingElseOpaque) {
-    Utility::IMEController& controller = field.imeController;
+    Utility::IMEController& controller = field.GetImeControllerForTest();
     platform::ime::Editing(Utf8("あい"), 1, 1);
     controller.DrawComposition();
-    controller.CopyToTexture(field.compositionImage);
-    const std::vector<std::uint8_t> texels = field.compositionImage->texture->texture->ReadTexels();
+    controller.CopyToTexture(field.GetCompositionImageForTest());
+    const std::vector<std::uint8_t> texels = field.GetCompositionImage()->texture->texture->ReadTexels();
     const std::vector<std::uint8_t>& picture = controller.Picture();
     ASSERT_EQ(texels.size(), picture.size());
     int white = 0, other = 0;

@@ -67,7 +67,7 @@ TEST_F(ConfigRoad, FullScreenFromTheTitlesSettingsIsSavedIntoTheSystemFile) {
 
     Control::MultiSelect* fullScreen = config->FindSelect("SelectFullScreen");
     ASSERT_NE(fullScreen, nullptr);
-    Control::Button* on = fullScreen->members[0];
+    Control::Button* on = fullScreen->GetMembers()[0];
     Variable::Preference* settings = Variable::Preference::GetInstance();
 
     // A display that refuses: still a window, and the setting and the group say so.
@@ -89,9 +89,9 @@ TEST_F(ConfigRoad, FullScreenFromTheTitlesSettingsIsSavedIntoTheSystemFile) {
     // Back: the changed setting is asked about, kept, and the new title writes it.
     road.Click(512, 20, platform::window::kButtonRight);
     ASSERT_TRUE(road.RunUntil([] { return DemoRoad::OpenQuestion() != nullptr; }, 60));
-    EXPECT_EQ(DemoRoad::OpenQuestion()->id, ConfigScene::SaveToReturnId);
+    EXPECT_EQ(DemoRoad::OpenQuestion()->GetId(), ConfigScene::SaveToReturnId);
     road.Frames(10);
-    road.Click(DemoRoad::OpenQuestion()->yesButton);
+    road.Click(DemoRoad::OpenQuestion()->GetYesButton());
     ASSERT_TRUE(road.RunUntil([&] { return road.Current<TitleScene>() != nullptr; }, 60));
     road.Frames(2);
     EXPECT_FALSE(Windowed());

@@ -136,8 +136,8 @@ protected:
         road.Type(kFamilyUtf8);
         road.Key(key::Return);
         road.Type(kGivenUtf8);
-        EXPECT_EQ(names->GetFamilyNameField()->text.text, kFamily);
-        EXPECT_EQ(names->GetGivenNameField()->text.text, kGiven);
+        EXPECT_EQ(names->GetFamilyNameField()->GetText().text, kFamily);
+        EXPECT_EQ(names->GetGivenNameField()->GetText().text, kGiven);
         ClickControl(Scenes::NameEntryScene::DecideButtonName);
         ASSERT_TRUE(road.RunUntil([&] { return Scenario() != nullptr; }, 60));
     }

@@ -123,11 +123,11 @@ protected:
         ASSERT_TRUE(Road().RunUntil([&] { return config->GetMover().done && !Scenes::Scene::IsPrevSceneFading(config); }, 120));
         Control::VolumeSlider* music = config->FindSlider(Scenes::ConfigScene::SliderBgm);
         ASSERT_NE(music, nullptr);
-        Road().Click(music->stepButtons[5]);
-        EXPECT_EQ(music->level, 5);
+        Road().Click(music->GetStepButtons()[5]);
+        EXPECT_EQ(music->GetLevel(), 5);
         Control::MultiSelect* fullScreen = config->FindSelect("SelectFullScreen");
         ASSERT_NE(fullScreen, nullptr);
-        Road().Click(*fullScreen->members[1]);
+        Road().Click(*fullScreen->GetMembers()[1]);
         EXPECT_EQ(fullScreen->GetSelectedName(), "Off");
         // Back, keeping the change: the title writes it.
         Road().Click(512, 20, platform::window::kButtonRight);

@@ -352,9 +352,9 @@ TEST_F(SceneManagerTest, DefaultButtonHandling) {
     b->OnControlEvent(&title, Control::QuarnControl::Clicked, &listener);
     auto* box = dynamic_cast<Parts::MessageBoxDialog*>(Parts::MessageBoxDialog::GetModalOverlay());
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->id, Scene::TitleQuestionId);
-    EXPECT_EQ(box->listener, &listener);
-    box->OnControlEvent(&box->noButton, Control::QuarnControl::Clicked);
+    EXPECT_EQ(box->GetId(), Scene::TitleQuestionId);
+    EXPECT_EQ(box->GetListener(), &listener);
+    box->OnControlEvent(&box->GetNoButton(), Control::QuarnControl::Clicked);
     boxes.UpdateAll();
 
     b->OnControlEvent(&end, Control::QuarnControl::Clicked, &listener);

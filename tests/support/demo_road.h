@@ -199,9 +199,9 @@ public:
     // Yes to the question once it is open and its buttons take clicks; false when no question
     // with that id opens within a second.
     bool AnswerYes(const std::string& id) {
-        if (!RunUntil([] { return OpenQuestion() != nullptr; }, 60) || OpenQuestion()->id != id) return false;
+        if (!RunUntil([] { return OpenQuestion() != nullptr; }, 60) || OpenQuestion()->GetId() != id) return false;
         Frames(10);
-        Click(OpenQuestion()->yesButton);
+        Click(OpenQuestion()->GetYesButton());
         return true;
     }
 

@@ -103,8 +103,8 @@ private:
         } else if (kind == "asksave") {
             // Yes once the question is there and takes clicks.
             if (Parts::MessageBoxDialog* question = DemoRoad::OpenQuestion(); question && onScreen_ > 10) {
-                EXPECT_EQ(question->id, Scenes::AskSaveScene::QuestionId);
-                road_.Click(question->yesButton);
+                EXPECT_EQ(question->GetId(), Scenes::AskSaveScene::QuestionId);
+                road_.Click(question->GetYesButton());
             } else {
                 road_.Frames(1);
             }
@@ -112,7 +112,7 @@ private:
             // Slot 1 once the screen has come in (yes to overwriting it), then back.
             auto* save = road_.Current<Scenes::SaveScene>();
             if (Parts::MessageBoxDialog* question = DemoRoad::OpenQuestion()) {
-                road_.Click(question->yesButton);
+                road_.Click(question->GetYesButton());
             } else if (onScreen_ == 30) {
                 road_.Click(*save->GetSlots()[0]);
             } else if (onScreen_ == 40) {

@@ -95,10 +95,10 @@ TEST_F(BannerTest, OneByteNameFadesInAtOnceAndTheBannerDeletesItselfAfterItsHold
 TEST_F(BannerTest, GlossaryPopupOpensOnceAndClosesOnAnyClickWheelOrEnter) {
     TipsBox box;
     box.Load();
-    ASSERT_EQ(box.boards.size(), 1u);
-    EXPECT_EQ(box.boards[0]->x, 250);
-    EXPECT_EQ(box.title.x, 310);
-    EXPECT_EQ(box.body.y, 104);
+    ASSERT_EQ(box.GetBoards().size(), 1u);
+    EXPECT_EQ(box.GetBoards()[0]->x, 250);
+    EXPECT_EQ(box.GetTitle().x, 310);
+    EXPECT_EQ(box.GetBody().y, 104);
 
     const std::vector<std::function<void()>> closers = {
         [&] { Click(); },
@@ -111,30 +111,30 @@ TEST_F(BannerTest, GlossaryPopupOpensOnceAndClosesOnAnyClickWheelOrEnter) {
     };
     for (std::size_t i = 0; i < closers.size(); ++i) {
         box.Show("灯籠", "港の<br>灯り");
-        EXPECT_EQ(box.state, TipsBox::Opened) << i;
-        EXPECT_EQ(box.title.text, "灯籠");
+        EXPECT_EQ(box.GetState(), TipsBox::Opened) << i;
+        EXPECT_EQ(box.GetTitle().text, "灯籠");
         // The click that opened it (still in this frame's input) does not close it.
         Click();
         Frame([&] { box.Update(); });
-        EXPECT_EQ(box.state, TipsBox::Open) << i;
+        EXPECT_EQ(box.GetState(), TipsBox::Open) << i;
         box.Show("other", "ignored");
-        EXPECT_EQ(box.title.text, "灯籠");
+        EXPECT_EQ(box.GetTitle().text, "灯籠");
         closers[i]();
         Frame([&] {
             box.Update();
             EXPECT_FALSE(Control::ControlInput::IsEnabled()) << i;  // the closing input is consumed
             EXPECT_EQ(Control::ControlInput::GetWheel(), 0);
         });
-        EXPECT_EQ(box.state, TipsBox::Closing) << i;
+        EXPECT_EQ(box.GetState(), TipsBox::Closing) << i;
         EXPECT_TRUE(SoundPlaying("Ｓ_se_004"));
         Frame([&] { box.Update(); });
-        EXPECT_EQ(box.state, TipsBox::Closed) << i;
-        EXPECT_TRUE(box.title.letters.empty());
+        EXPECT_EQ(box.GetState(), TipsBox::Closed) << i;
+        EXPECT_TRUE(box.GetTitle().letters.empty());
     }
     // Nothing else closes it.
     box.Show("a", "b");
     for (int i = 0; i < 5; ++i) Frame([&] { box.Update(); });
-    EXPECT_EQ(box.state, TipsBox::Open);
+    EXPECT_EQ(box.GetState(), TipsBox::Open);
 
     // Drawn while open: the panel cut from the sheet at (312, 440).
     BeginFrame();
@@ -142,5 +142,5 @@ TEST_F(BannerTest, GlossaryPopupOpensOnceAndClosesOnAnyClickWheelOrEnter) {
     EndFrame();
     EXPECT_TRUE(PixelIs(260, 60, controltest::SheetTexel(322, 450) & 0xFFFFFF));
     box.Unload();
-    EXPECT_TRUE(box.boards.empty());
+    EXPECT_TRUE(box.GetBoards().empty());
 }

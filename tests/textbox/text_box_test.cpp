@@ -188,9 +188,9 @@ TEST_F(WordLinkTest, AClickOpensTheLowestLetterOfTheWordsUnderThePointerAndIsSwa
     ASSERT_NE(tip, nullptr);
     ASSERT_EQ(systemVariables->GetSystemInt(kWord), 0);
     FrameAt(115, 415, true);
-    EXPECT_EQ(popup.state, Parts::TipsBox::Opened);
-    EXPECT_EQ(popup.title.text, tip->word);
-    EXPECT_EQ(popup.body.text, tip->description);
+    EXPECT_EQ(popup.GetState(), Parts::TipsBox::Opened);
+    EXPECT_EQ(popup.GetTitle().text, tip->word);
+    EXPECT_EQ(popup.GetBody().text, tip->description);
     EXPECT_EQ(systemVariables->GetSystemInt(kWord), 1);
     EXPECT_EQ(systemVariables->GetSystemInt(kOtherWord), 0);
     EXPECT_EQ(input->enabled, 0);
@@ -200,13 +200,13 @@ TEST_F(WordLinkTest, AClickOpensTheLowestLetterOfTheWordsUnderThePointerAndIsSwa
 
 TEST_F(WordLinkTest, ASeenOrViewedWordKeepsItsFlag) {
     for (int flag : {1, 2}) {
-        popup.state = Parts::TipsBox::Closed;
+        popup.SetStateForTest(Parts::TipsBox::Closed);
         systemVariables->SetSystemInt(kWord, flag);
         box->wordLinks.clear();
         Link(kWord, 0);
         box->message.revealed = 1;
         FrameAt(115, 415, true);
-        EXPECT_EQ(popup.state, Parts::TipsBox::Opened) << flag;
+        EXPECT_EQ(popup.GetState(), Parts::TipsBox::Opened) << flag;
         EXPECT_EQ(systemVariables->GetSystemInt(kWord), flag);
     }
 }
@@ -216,7 +216,7 @@ TEST_F(WordLinkTest, AWordNotYetRevealedOrOutsideTheShownWindowIsNoLink) {
     box->message.revealed = 6;
     FrameAt(115, 415, true);
     EXPECT_EQ(Cursor(), Input::MouseDecorater::Arrow);
-    EXPECT_EQ(popup.state, Parts::TipsBox::Closed);
+    EXPECT_EQ(popup.GetState(), Parts::TipsBox::Closed);
     EXPECT_EQ(input->enabled, 1);
     EXPECT_TRUE(input->IsTriggered(Input::InputManager::kLeftButton));  // the click is still there
     EXPECT_FALSE(SoundPlaying("Ｓ_se_003"));
@@ -226,7 +226,7 @@ TEST_F(WordLinkTest, AWordNotYetRevealedOrOutsideTheShownWindowIsNoLink) {
         box->windowState = state;
         FrameAt(115, 415, true);
         EXPECT_EQ(Cursor(), Input::MouseDecorater::Arrow) << state;
-        EXPECT_EQ(popup.state, Parts::TipsBox::Closed) << state;
+        EXPECT_EQ(popup.GetState(), Parts::TipsBox::Closed) << state;
         EXPECT_EQ(input->enabled, 1) << state;
     }
     EXPECT_EQ(systemVariables->GetSystemInt(kWord), 0);
@@ -247,7 +247,7 @@ TEST_F(WordLinkTest, OutsideTheScenarioScreenOrWithoutAGlossaryRowAClickOnlySoun
         FrameAt(115, 415, true);
         EXPECT_TRUE(SoundPlaying("Ｓ_se_003")) << c.word;
         EXPECT_EQ(Cursor(), Input::MouseDecorater::Hand) << c.word;
-        EXPECT_EQ(popup.state, Parts::TipsBox::Closed) << c.word;
+        EXPECT_EQ(popup.GetState(), Parts::TipsBox::Closed) << c.word;
         EXPECT_EQ(input->enabled, 1) << c.word;
         EXPECT_EQ(systemVariables->GetSystemInt(kWord), 0) << c.word;
     }

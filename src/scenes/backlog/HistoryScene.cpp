@@ -128,17 +128,17 @@ void HistoryScene::Load() {
     if (lines > HistoryViewControler::RowCount) {
         auto bar = std::make_unique<Control::ScrollBar>();
         bar->Load();
-        bar->track = Parts::BoardOps::CreateCell(sheet, 14, 520, 970, 28);
-        bar->thumb = Parts::BoardOps::CreateCell(sheet, 11, 20, 456, 80);
-        bar->thumbWidth = 11;
-        bar->thumbHeight = 20;
+        bar->SetTrack(Parts::BoardOps::CreateCell(sheet, 14, 520, 970, 28));
+        bar->SetThumb(Parts::BoardOps::CreateCell(sheet, 11, 20, 456, 80));
+        bar->SetThumbWidth(11);
+        bar->SetThumbHeight(20);
         bar->SetPosition({952, 27});
         bar->SetCommandName(ScrollBarName);
         bar->SetName(ScrollBarName);
-        bar->steps = lines - HistoryViewControler::RowCount;
-        bar->top = 28;
-        bar->bottom = 548;
-        bar->value = lines - HistoryViewControler::RowCount;
+        bar->SetSteps(lines - HistoryViewControler::RowCount);
+        bar->SetTop(28);
+        bar->SetBottom(548);
+        bar->SetValue(lines - HistoryViewControler::RowCount);
         bar->AddListener(this);
         bar->PlaceThumb();
         scrollBar_ = objects.AddObject(UiLayer, std::move(bar));
@@ -166,7 +166,7 @@ int HistoryScene::Update() {
     FadePrevScene(this);
     // A jump back closes the screen below; a right click in the same frame must not close it twice.
     if (!jumpedBack_) GoBackOnRightClick(this);
-    if (scrollBar_) scrollBar_->value = controller_->GetFirst();
+    if (scrollBar_) scrollBar_->SetValue(controller_->GetFirst());
     if (jumpedBack_ == 1) {
         if (Scene* previous = GetPrevScene()) {
             CapturePrevScene(previous);
@@ -209,7 +209,7 @@ void HistoryScene::OnControlEvent(Control::QuarnControl* sender, int event) {
         return;
     }
     if (scrollBar_ && sender == scrollBar_ && label == ScrollBarName && event == Control::QuarnControl::ValueChanged)
-        controller_->ShowFrom(rows_, scrollBar_->value);
+        controller_->ShowFrom(rows_, scrollBar_->GetValue());
 }
 
 }  // namespace Scenes

@@ -226,15 +226,15 @@ void WordsScene::Load() {
     }
 
     scrollBar.Load();
-    scrollBar.track = Parts::BoardOps::CreateCell(sheet, kTrack.width, kTrack.height, kTrack.x, kTrack.y);
-    scrollBar.thumb = Parts::BoardOps::CreateCell(sheet, kThumb.width, kThumb.height, kThumb.x, kThumb.y);
-    scrollBar.thumbWidth = kThumb.width;
-    scrollBar.thumbHeight = kThumb.height;
+    scrollBar.SetTrack(Parts::BoardOps::CreateCell(sheet, kTrack.width, kTrack.height, kTrack.x, kTrack.y));
+    scrollBar.SetThumb(Parts::BoardOps::CreateCell(sheet, kThumb.width, kThumb.height, kThumb.x, kThumb.y));
+    scrollBar.SetThumbWidth(kThumb.width);
+    scrollBar.SetThumbHeight(kThumb.height);
     scrollBar.SetPosition(kScrollBarPosition);
     scrollBar.SetCommandName(ScrollBarName);
     scrollBar.SetName(ScrollBarName);
-    scrollBar.top = kTrackTop;
-    scrollBar.bottom = kTrackBottom;
+    scrollBar.SetTop(kTrackTop);
+    scrollBar.SetBottom(kTrackBottom);
     scrollBar.AddListener(this);
     objects.Show(UiLayer, scrollBar);
 
@@ -294,17 +294,17 @@ void WordsScene::BuildList() {
     }
     const int count = static_cast<int>(rows.size());
     if (count > VisibleRows) {
-        scrollBar.active = 1;
-        scrollBar.steps = count - VisibleRows;
+        scrollBar.SetActive(1);
+        scrollBar.SetSteps(count - VisibleRows);
     } else {
-        scrollBar.active = 0;
-        scrollBar.steps = 0;
+        scrollBar.SetActive(0);
+        scrollBar.SetSteps(0);
     }
-    scrollBar.value = 0;
+    scrollBar.SetValue(0);
 }
 
 void WordsScene::LayoutList() {
-    const int top = scrollBar.value;
+    const int top = scrollBar.GetValue();
     for (ListItem* row : rows) row->shown = 0;
     for (int i = top; i < top + VisibleRows && i < static_cast<int>(rows.size()); ++i) {
         if (i < 0) continue;
@@ -353,8 +353,8 @@ int WordsScene::Update() {
             ShowDetail();
         }
     }
-    if (scrollBar.value != lastScrollValue) {
-        lastScrollValue = scrollBar.value;
+    if (scrollBar.GetValue() != lastScrollValue) {
+        lastScrollValue = scrollBar.GetValue();
         LayoutList();
     }
     return 1;

@@ -91,7 +91,7 @@ Control::TextEdit* NameEntryScene::AddField(const char* name, int x, int y) {
     field->Load();
     field->SetCommandName(name);
     field->SetName(name);
-    field->active = 0;
+    field->SetActive(0);
     field->AddListener(this);
     Control::TextEdit* placed = GetObjectManager().AddObject(ControlLayer, std::move(field));
     formFader.AddControl(placed);
@@ -188,8 +188,8 @@ void NameEntryScene::ParkInputMethodWindows() {
     // it on every composition change); at every other time it is kept far outside the window, so
     // nothing the input method shows between compositions covers the form. It is moved once per
     // change: each move is a round trip to the input method.
-    const bool composing = (familyNameField && familyNameField->imeController.composing == 1) ||
-                           (givenNameField && givenNameField->imeController.composing == 1);
+    const bool composing = (familyNameField && familyNameField->GetImeController().composing == 1) ||
+                           (givenNameField && givenNameField->GetImeController().composing == 1);
     if (composing) {
         imeParked_ = false;
     } else if (!imeParked_) {
@@ -199,15 +199,15 @@ void NameEntryScene::ParkInputMethodWindows() {
 }
 
 void NameEntryScene::SetFocus(Control::TextEdit* field, bool focus) {
-    if (field) field->active = focus ? 1 : 0;
+    if (field) field->SetActive(focus ? 1 : 0);
 }
 
-bool NameEntryScene::HasFocus(const Control::TextEdit* field) const { return field && field->active != 0; }
+bool NameEntryScene::HasFocus(const Control::TextEdit* field) const { return field && field->GetActive() != 0; }
 
-std::string NameEntryScene::TextOf(const Control::TextEdit* field) const { return field ? field->text.text : std::string(); }
+std::string NameEntryScene::TextOf(const Control::TextEdit* field) const { return field ? field->GetText().text : std::string(); }
 
 void NameEntryScene::ClearText(Control::TextEdit* field) {
-    if (field) field->text.Clear();
+    if (field) field->ClearText();
 }
 
 void NameEntryScene::OnEnter() {

@@ -171,17 +171,17 @@ void QuickLoadScene::Load() {
     scroll_ = std::clamp(IO::SaveManager::Progress().NextQuickSlot() - (IO::SaveManager::FirstQuickSlot + RowCount), 0, MaxScroll);
 
     scrollBar_.Load();
-    scrollBar_.track = Parts::BoardOps::CreateCell(sheet, 18, 576, 0, 231);
-    scrollBar_.thumb = Parts::BoardOps::CreateCell(sheet, 15, 25, 209, 153);
-    scrollBar_.thumbWidth = 15;
-    scrollBar_.thumbHeight = 25;
+    scrollBar_.SetTrack(Parts::BoardOps::CreateCell(sheet, 18, 576, 0, 231));
+    scrollBar_.SetThumb(Parts::BoardOps::CreateCell(sheet, 15, 25, 209, 153));
+    scrollBar_.SetThumbWidth(15);
+    scrollBar_.SetThumbHeight(25);
     scrollBar_.SetPosition({958, 0});
     scrollBar_.SetAlpha(255);
     scrollBar_.SetCommandName(kScrollBarName);
-    scrollBar_.steps = MaxScroll;
-    scrollBar_.top = 68;
-    scrollBar_.bottom = 414;
-    scrollBar_.value = scroll_;
+    scrollBar_.SetSteps(MaxScroll);
+    scrollBar_.SetTop(68);
+    scrollBar_.SetBottom(414);
+    scrollBar_.SetValue(scroll_);
     scrollBar_.AddListener(this);
     scrollBar_.PlaceThumb();
 
@@ -272,7 +272,7 @@ std::vector<Control::Button*> QuickLoadScene::GetButtons() const {
 
 void QuickLoadScene::ScrollTo(int scroll) {
     scroll_ = std::clamp(scroll, 0, MaxScroll);
-    scrollBar_.value = scroll_;
+    scrollBar_.SetValue(scroll_);
     RefreshRows();
 }
 
@@ -307,7 +307,7 @@ void QuickLoadScene::OnControlEvent(Control::QuarnControl* sender, int event) {
         return;
     }
     if (sender == &scrollBar_ && event == Control::QuarnControl::ValueChanged) {
-        scroll_ = std::clamp(scrollBar_.value, 0, MaxScroll);
+        scroll_ = std::clamp(scrollBar_.GetValue(), 0, MaxScroll);
         RefreshRows();
     }
 }

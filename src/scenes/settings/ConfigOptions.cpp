@@ -110,7 +110,7 @@ double ConfigScene::SliderVolume(const std::string& name) const {
     auto untouched = untouchedVolumes.find(name);
     if (untouched != untouchedVolumes.end()) return untouched->second;
     const Control::VolumeSlider* slider = FindSlider(name);
-    const int level = slider ? slider->level : 0;
+    const int level = slider ? slider->GetLevel() : 0;
     return VolumeSteps[level >= 0 && level < StepCount ? level : 0];
 }
 
@@ -130,7 +130,7 @@ void ConfigScene::RefreshControls() {
         Control::VolumeSlider* slider = FindSlider(row.slider);
         if (!slider) continue;
         const double volume = ChannelVolume(row.channel);
-        slider->level = NearestStep(volume);
+        slider->SetLevel(NearestStep(volume));
         slider->RefreshButtons();
         untouchedVolumes[row.slider] = volume;
     }
@@ -221,7 +221,7 @@ void ConfigScene::ResetControls() {
     select("SelectScreenFade", kOnName);
     for (const SliderChannel& row : kSliders) {
         if (Control::VolumeSlider* slider = FindSlider(row.slider)) {
-            slider->level = DefaultStep;
+            slider->SetLevel(DefaultStep);
             slider->RefreshButtons();
         }
         untouchedVolumes.erase(row.slider);

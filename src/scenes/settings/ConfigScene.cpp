@@ -239,7 +239,7 @@ void ConfigScene::MoveIn(Control::Button* button) {
 }
 
 void ConfigScene::MoveIn(Control::VolumeSlider* slider) {
-    if (slider && slider->stepButtons[0].GetCurrentImage()) mover.AddControl(slider);
+    if (slider && slider->GetStepButtons()[0].GetCurrentImage()) mover.AddControl(slider);
 }
 
 void ConfigScene::AddHoverFrame(int x, int y, int width, int height, int frameWidth, int frameHeight, int cellY,

@@ -259,15 +259,15 @@ TEST_F(HistoryTest, PagingWithFourFiveAndTenLines) {
         const int steps = c.lines - 4;
         ASSERT_EQ(history->HasScrollBar(), steps > 0);
         if (steps > 0) {
-            EXPECT_EQ(history->GetScrollBar().steps, steps);
-            EXPECT_EQ(history->GetScrollBar().value, steps);  // the newest page
+            EXPECT_EQ(history->GetScrollBar().GetSteps(), steps);
+            EXPECT_EQ(history->GetScrollBar().GetValue(), steps);  // the newest page
         }
         for (const Step& s : c.steps) {
             SCOPED_TRACE(s.button ? s.button : "ScrollBar");
             if (s.button) {
                 history->OnControlEvent(history->FindButton(s.button), 1);
             } else {
-                history->GetScrollBar().value = s.to;
+                history->GetScrollBar().SetValue(s.to);
                 history->OnControlEvent(&history->GetScrollBar(), 4);
             }
             EXPECT_EQ(Shown(history), s.shown);
@@ -282,7 +282,7 @@ TEST_F(HistoryTest, PagingWithFourFiveAndTenLines) {
             // The thumb, where the log has one, follows every kind of paging at the next update.
             SceneFrame();
             if (history->HasScrollBar()) {
-                EXPECT_EQ(history->GetScrollBar().value, history->GetController().GetFirst());
+                EXPECT_EQ(history->GetScrollBar().GetValue(), history->GetController().GetFirst());
             }
         }
         // A real click on "Prev" pages too.
@@ -503,7 +503,7 @@ TEST_F(HistoryTest, AJumpBackWhoseStateCannotBeReadChangesNothingAndSaysSo) {
         ClickOn(history->GetRows()[0]->GetJumpButton());
         auto* box = dynamic_cast<Parts::MessageBoxDialog*>(Overlay());
         ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->id, HistoryScene::JumpFailedId);
+        EXPECT_EQ(box->GetId(), HistoryScene::JumpFailedId);
         // Still on the backlog, with nothing logged or written.
         EXPECT_EQ(engine->GetCurrentScene(), history);
         EXPECT_EQ(backlog->GetCount(), 2);
@@ -540,8 +540,8 @@ TEST_F(HistoryDemo, EveryCellOfTheScreenAndItsRowsIsThere) {
             EXPECT_NE(button->GetPressedImage(), nullptr);
         }
     }
-    EXPECT_NE(history->GetScrollBar().track, nullptr);
-    EXPECT_NE(history->GetScrollBar().thumb, nullptr);
+    EXPECT_NE(history->GetScrollBar().GetTrack(), nullptr);
+    EXPECT_NE(history->GetScrollBar().GetThumb(), nullptr);
     auto& rows = history->GetRows();
     auto expectWhole = [](const Control::Button* button) {
         ASSERT_NE(button, nullptr);

@@ -524,9 +524,9 @@ TEST_F(WordsTest, EachCategoryListsItsWordsTenAtATimeWithItsFirstSelected) {
         SCOPED_TRACE(c.category);
         if (c.category != 2) Choose(c.category);
         ASSERT_EQ(words->GetRows().size(), c.count);
-        EXPECT_EQ(words->GetScrollBar().active, c.scrolls ? 1 : 0);
-        EXPECT_EQ(words->GetScrollBar().steps, c.steps);
-        EXPECT_EQ(words->GetScrollBar().value, 0);
+        EXPECT_EQ(words->GetScrollBar().GetActive(), c.scrolls ? 1 : 0);
+        EXPECT_EQ(words->GetScrollBar().GetSteps(), c.steps);
+        EXPECT_EQ(words->GetScrollBar().GetValue(), 0);
         EXPECT_EQ(ShownCount(), static_cast<int>(std::min<std::size_t>(c.count, 10)));
         EXPECT_EQ(words->GetSelectedRow(), words->GetRows().front());
         const auto list = Category(c.category);
@@ -570,7 +570,7 @@ TEST_F(WordsTest, WithoutWordsTheListThePaneAndTheScrollBarStayEmpty) {
     EXPECT_TRUE(words->GetRows().empty());
     EXPECT_EQ(words->GetSelectedRow(), nullptr);
     EXPECT_FALSE(words->GetObjectManager().StandsOnAnyLayer(&words->GetDetail()));
-    EXPECT_EQ(words->GetScrollBar().active, 0);
+    EXPECT_EQ(words->GetScrollBar().GetActive(), 0);
     PointAt(100, 200);
     Click();
     SceneFrame();
@@ -592,7 +592,7 @@ TEST_F(WordsTest, TheScrollBarShowsTheTenRowsFromItsValue) {
         SceneFrame();
         Release();
         SceneFrame();
-        ASSERT_EQ(words->GetScrollBar().value, c.top);
+        ASSERT_EQ(words->GetScrollBar().GetValue(), c.top);
         EXPECT_EQ(ShownCount(), 10);
         for (int i = 0; i < static_cast<int>(words->GetRows().size()); ++i) {
             const WordsScene::ListItem& row = *words->GetRows()[static_cast<std::size_t>(i)];
@@ -673,8 +673,8 @@ TEST_F(WordsTest, TheFrameButtonsReturnOnlyToAnOpenerQuitThroughTheMainFrameAndA
     press(Scenes::Scene::TitleButtonName);
     auto* box = dynamic_cast<Parts::MessageBoxDialog*>(overlay.overlay);
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->id, Scenes::Scene::TitleQuestionId);
-    box->OnControlEvent(&box->yesButton, Control::QuarnControl::Clicked);
+    EXPECT_EQ(box->GetId(), Scenes::Scene::TitleQuestionId);
+    box->OnControlEvent(&box->GetYesButton(), Control::QuarnControl::Clicked);
     EXPECT_FALSE(manager.IsRegistered(words));
     auto* title = dynamic_cast<RecordingScene*>(manager.GetCurrentScene());
     ASSERT_NE(title, nullptr);

@@ -149,8 +149,8 @@ protected:
     void Press(const char* name, int event) { scene->OnControlEvent(ControlNamed(name), event); }
     // Which fields have the focus: "family", "given", "both" or "none".
     std::string Focus() const {
-        const bool family = scene->GetFamilyNameField()->active != 0;
-        const bool given = scene->GetGivenNameField()->active != 0;
+        const bool family = scene->GetFamilyNameField()->GetActive() != 0;
+        const bool given = scene->GetGivenNameField()->GetActive() != 0;
         return family && given ? "both" : family ? "family" : given ? "given" : "none";
     }
     bool Registered(const Scenes::Scene* s) const { return manager.IsRegistered(s); }
@@ -255,29 +255,29 @@ TEST_F(NameEntryTest, EnterTheButtonsAndTheFieldsMoveTheFocus) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        scene->GetFamilyNameField()->text.Clear();
-        scene->GetGivenNameField()->text.Clear();
-        scene->GetFamilyNameField()->active = 0;
-        scene->GetGivenNameField()->active = 1;
+        scene->GetFamilyNameField()->ClearText();
+        scene->GetGivenNameField()->ClearText();
+        scene->GetFamilyNameField()->SetActive(0);
+        scene->GetGivenNameField()->SetActive(1);
         Type(c.givenText);
-        scene->GetFamilyNameField()->active = std::string(c.focusBefore) == "family";
-        scene->GetGivenNameField()->active = std::string(c.focusBefore) == "given";
+        scene->GetFamilyNameField()->SetActive(std::string(c.focusBefore) == "family");
+        scene->GetGivenNameField()->SetActive(std::string(c.focusBefore) == "given");
         Type("苗");  // lands in the focused field, if any
         c.act();
         EXPECT_EQ(Focus(), c.focusAfter);
     }
     // A clear button empties its own field only.
-    scene->GetFamilyNameField()->active = 1;
-    scene->GetGivenNameField()->active = 0;
+    scene->GetFamilyNameField()->SetActive(1);
+    scene->GetGivenNameField()->SetActive(0);
     Type("山");
-    scene->GetGivenNameField()->active = 1;
-    scene->GetFamilyNameField()->active = 0;
+    scene->GetGivenNameField()->SetActive(1);
+    scene->GetFamilyNameField()->SetActive(0);
     Type("花");
     Press(NameEntryScene::GivenClearButtonName, 5);
-    EXPECT_EQ(scene->GetGivenNameField()->text.text, "");
-    EXPECT_EQ(scene->GetFamilyNameField()->text.text, "山");
+    EXPECT_EQ(scene->GetGivenNameField()->GetText().text, "");
+    EXPECT_EQ(scene->GetFamilyNameField()->GetText().text, "山");
     Press(NameEntryScene::FamilyClearButtonName, 5);
-    EXPECT_EQ(scene->GetFamilyNameField()->text.text, "");
+    EXPECT_EQ(scene->GetFamilyNameField()->GetText().text, "");
 }
 
 TEST_F(NameEntryTest, DecideWithANameMissingIsRefusedAndFocusesTheFirstEmptyField) {
@@ -310,12 +310,12 @@ TEST_F(NameEntryTest, DecideStoresTheCleanedNamesAndStartsTheFirstScriptInThatFr
     SceneFrame();
     // Typed and composed text past five characters is cut, the script's marks become "・".
     Type("ab<c>d/ef");
-    EXPECT_EQ(scene->GetFamilyNameField()->text.text, "ab・c・");
+    EXPECT_EQ(scene->GetFamilyNameField()->GetText().text, "ab・c・");
     Key(platform::input::key::Return);
     SceneFrame();
     ASSERT_EQ(Focus(), "given");
     Compose("＠はなこさんです");
-    EXPECT_EQ(scene->GetGivenNameField()->text.text, "・はなこさ");
+    EXPECT_EQ(scene->GetGivenNameField()->GetText().text, "・はなこさ");
 
     // A real click on Decide: its flash first, then the game starts.
     PointAt(509, 362);

@@ -198,8 +198,8 @@ TEST_F(TitleSceneTest, ASystemFileProblemIsToldInTheBoxOnce) {
     auto boxText = [&]() -> std::string {
         auto* box = dynamic_cast<Parts::MessageBoxDialog*>(slot.overlay);
         if (!box) return "";
-        EXPECT_EQ(box->id, IO::SaveManager::SystemFileNoticeId);
-        std::string text = box->message.text;
+        EXPECT_EQ(box->GetId(), IO::SaveManager::SystemFileNoticeId);
+        std::string text = box->GetMessage().text;
         delete box;
         return text;
     };

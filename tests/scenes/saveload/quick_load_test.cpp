@@ -245,7 +245,7 @@ TEST_F(QuickLoadTest, RowsAreNumberedFromTheRingPositionWithTheNewestInView) {
         ASSERT_NE(quick, nullptr);
         EXPECT_EQ(quick->GetPrevScene(), story);
         EXPECT_EQ(quick->GetScroll(), c.scroll);
-        EXPECT_EQ(quick->GetScrollBar().value, c.scroll);
+        EXPECT_EQ(quick->GetScrollBar().GetValue(), c.scroll);
         EXPECT_EQ(RowNumbers(quick), c.numbers);
         // Back to the scenario screen for the next case.
         quick->OnControlEvent(quick->FindButton("Return"), 1);
@@ -294,11 +294,11 @@ TEST_F(QuickLoadTest, ButtonsAndTheScrollBarScrollWithinTheRing) {
         if (s.button) {
             quick->OnControlEvent(quick->FindButton(s.button), 1);
         } else {
-            quick->GetScrollBar().value = s.to;
+            quick->GetScrollBar().SetValue(s.to);
             quick->OnControlEvent(&quick->GetScrollBar(), 4);
         }
         EXPECT_EQ(quick->GetScroll(), s.scroll);
-        EXPECT_EQ(quick->GetScrollBar().value, s.scroll);
+        EXPECT_EQ(quick->GetScrollBar().GetValue(), s.scroll);
     }
     EXPECT_EQ(RowNumbers(quick), "001 002 003 004 005 006 007 008 ");
     quick->OnControlEvent(quick->FindButton("PageNext"), 1);
@@ -396,8 +396,8 @@ TEST_F(QuickLoadTest, AQuickSaveLoadsBackIntoTheSameScenarioScreenOnTheSavedPage
     SceneFrame();
     Parts::MessageBoxDialog* box = Box();
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->id, "0");
-    EXPECT_EQ(box->listener, static_cast<Parts::MessageBoxDialog::IMessageBoxListener*>(quick));
+    EXPECT_EQ(box->GetId(), "0");
+    EXPECT_EQ(box->GetListener(), static_cast<Parts::MessageBoxDialog::IMessageBoxListener*>(quick));
     CloseBox();
     quick->OnMessageBoxResult("0", 0);  // no: nothing
     EXPECT_EQ(engine->GetCurrentScene(), quick);
@@ -496,7 +496,7 @@ TEST_F(QuickLoadTest, ASlotThatCannotBeLoadedSwitchesNothingAndSaysSo) {
             EXPECT_EQ(ScenarioScreens(), 1);
             Parts::MessageBoxDialog* box = Box();
             ASSERT_NE(box, nullptr);
-            EXPECT_EQ(box->id, QuickLoadScene::LoadFailedId);
+            EXPECT_EQ(box->GetId(), QuickLoadScene::LoadFailedId);
             CloseBox();
             // The game behind is as it was.
             EXPECT_EQ(backlog->GetCount(), page);
@@ -546,8 +546,8 @@ TEST_F(QuickLoadDemo, EveryCellOfTheScreenAndItsRowsIsThere) {
         EXPECT_NE(b->GetHoverImage(), nullptr);
         EXPECT_NE(b->GetPressedImage(), nullptr);
     }
-    EXPECT_NE(quick->GetScrollBar().track, nullptr);
-    EXPECT_NE(quick->GetScrollBar().thumb, nullptr);
+    EXPECT_NE(quick->GetScrollBar().GetTrack(), nullptr);
+    EXPECT_NE(quick->GetScrollBar().GetThumb(), nullptr);
     ASSERT_EQ(quick->GetRows().size(), 8u);
     for (QuickLoadPlayData* row : quick->GetRows()) {
         EXPECT_EQ(row->GetFrameBoards().size(), 5u);

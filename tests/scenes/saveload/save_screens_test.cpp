@@ -157,7 +157,7 @@ protected:
     void Answer(int yes) {
         Parts::MessageBoxDialog* box = Box();
         ASSERT_NE(box, nullptr);
-        box->OnControlEvent(yes ? &box->yesButton : &box->noButton, 1);
+        box->OnControlEvent(yes ? &box->GetYesButton() : &box->GetNoButton(), 1);
     }
     SaveManager::Data Header(int slot) {
         SaveManager::Data header;
@@ -260,7 +260,7 @@ TEST_F(SaveScreensTest, AnEmptySlotIsSavedAtOnceAndAUsedOneOnlyAfterAYes) {
     SetNow(2027, 1, 2, 23, 59);
     ClickSlot(3);
     ASSERT_NE(Box(), nullptr);
-    EXPECT_EQ(Box()->id, "3");
+    EXPECT_EQ(Box()->GetId(), "3");
     Answer(0);
     SceneFrame();
     EXPECT_EQ(Header(3).date, 20260309);
@@ -285,7 +285,7 @@ TEST_F(SaveScreensTest, ASaveThatCannotBeWrittenIsSaidAndMovesNoMark) {
     fs::create_directories(SlotFile(4) / "x");
     ClickSlot(4);
     ASSERT_NE(Box(), nullptr);
-    EXPECT_EQ(Box()->id, Scenes::SaveScene::SaveFailedId);
+    EXPECT_EQ(Box()->GetId(), Scenes::SaveScene::SaveFailedId);
     EXPECT_EQ(IO::SaveManager::Progress().LastSavedSlot(), 1);
     Answer(1);  // either answer only closes it
     SceneFrame();
@@ -391,7 +391,7 @@ TEST_F(SaveScreensTest, TheLoadScreenAsksForAUsedSlotOnlyAndHandsTheSlotOn) {
 
     ClickSlot(2);
     ASSERT_NE(Box(), nullptr);
-    EXPECT_EQ(Box()->id, "2");
+    EXPECT_EQ(Box()->GetId(), "2");
     Answer(0);
     SceneFrame();
     EXPECT_TRUE(asked.empty());
@@ -403,7 +403,7 @@ TEST_F(SaveScreensTest, TheLoadScreenAsksForAUsedSlotOnlyAndHandsTheSlotOn) {
     // The test game's save names no script the archives hold, so the slot could not be restored:
     // the box says so, and the screen stays and shows the page afresh.
     ASSERT_NE(Box(), nullptr);
-    EXPECT_EQ(Box()->id, Scenes::QuickLoadScene::LoadFailedId);
+    EXPECT_EQ(Box()->GetId(), Scenes::QuickLoadScene::LoadFailedId);
     Answer(1);
     ASSERT_EQ(manager.GetCurrentScene(), load);
     EXPECT_NE(load->GetSlots()[2].get(), before);
@@ -436,7 +436,7 @@ TEST_F(SaveScreensTest, TheTitleQuestionLeavesOnlyOnYesAndDeletesTheScenarioScre
         ASSERT_NE(pages, nullptr);
         pages->OnControlEvent(ButtonNamed(opened, SlotPagesScene::TitleName), 1);
         ASSERT_NE(Box(), nullptr);
-        EXPECT_EQ(Box()->id, Scenes::Scene::TitleQuestionId);
+        EXPECT_EQ(Box()->GetId(), Scenes::Scene::TitleQuestionId);
         Answer(0);
         SceneFrame();
         EXPECT_EQ(manager.GetCurrentScene(), opened);

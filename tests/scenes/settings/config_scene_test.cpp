@@ -149,11 +149,11 @@ protected:
         for (int i = 0; i < 20 && !Box(); ++i) SceneFrame();
     }
     Parts::MessageBoxDialog* Box() { return dynamic_cast<Parts::MessageBoxDialog*>(overlay.overlay); }
-    std::string Asked() { return Box() ? Box()->id : ""; }
+    std::string Asked() { return Box() ? Box()->GetId() : ""; }
     void Answer(int yes) {
         Parts::MessageBoxDialog* box = Box();
         ASSERT_NE(box, nullptr);
-        box->OnControlEvent(yes ? &box->yesButton : &box->noButton, 1);
+        box->OnControlEvent(yes ? &box->GetYesButton() : &box->GetNoButton(), 1);
         SceneFrame();  // the answered box goes
     }
     std::string Selected(ConfigScene* config, const std::string& group) {
@@ -177,7 +177,7 @@ TEST_F(ConfigSceneTest, EverythingButTheStillPicturesSlidesInFromTheLeftOver30Fr
     ConfigScene* config = Open(false);
     Control::Button* portrait = config->FindPortrait("CharaButton1");
     Control::VolumeSlider* slider = config->FindSlider(ConfigScene::SliderSe);
-    Control::Button* fast = config->FindSelect("SelectAutoModeSpeed")->members[0];
+    Control::Button* fast = config->FindSelect("SelectAutoModeSpeed")->GetMembers()[0];
     ASSERT_TRUE(portrait && slider && fast);
     Parts::BoardImages* label = nullptr;  // the message-speed row's label
     Control::Button* reset = nullptr;
@@ -193,7 +193,7 @@ TEST_F(ConfigSceneTest, EverythingButTheStillPicturesSlidesInFromTheLeftOver30Fr
     // The first frame shows them 20 pixels left of their places at alpha 66.
     EXPECT_EQ(portrait->GetX(), 514 - 20);
     EXPECT_EQ(label->x, 46 - 20);
-    EXPECT_EQ(slider->stepButtons[0].GetX(), 295 - 20);
+    EXPECT_EQ(slider->GetStepButtons()[0].GetX(), 295 - 20);
     EXPECT_EQ(fast->GetX(), 200 - 20);
     EXPECT_EQ(portrait->GetAlpha(), 66);
     int last = portrait->GetX();
@@ -207,7 +207,7 @@ TEST_F(ConfigSceneTest, EverythingButTheStillPicturesSlidesInFromTheLeftOver30Fr
     // In place after the 30 steps that follow the first frame; the fade ends two frames later.
     EXPECT_EQ(portrait->GetX(), 514);
     EXPECT_EQ(label->x, 46);
-    EXPECT_EQ(slider->stepButtons[0].GetX(), 295);
+    EXPECT_EQ(slider->GetStepButtons()[0].GetX(), 295);
     EXPECT_EQ(fast->GetX(), 200);
     EXPECT_LT(portrait->GetAlpha(), 255);
     SceneFrame();
@@ -329,9 +329,9 @@ TEST_F(ConfigSceneTest, EachVolumeStepTakesTheClicksOfItsOwnPixels) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "at +" << c.dx << ",+" << c.dy);
-        slider->level = 9;  // no step's
+        slider->SetLevel(9);  // no step's
         ClickAt({295 + c.dx, 443 + c.dy});
-        EXPECT_EQ(slider->level, c.level < 0 ? 9 : c.level);
+        EXPECT_EQ(slider->GetLevel(), c.level < 0 ? 9 : c.level);
     }
 }
 
@@ -346,7 +346,7 @@ TEST_F(ConfigSceneTest, EachVolumeStepSetsItsChannelAndTheClickPlaysAtTheNewVolu
     for (int level = 6; level >= 0; --level) {
         SCOPED_TRACE(level);
         ClickAt(VolumeStep(kSeY, level));
-        EXPECT_EQ(config->FindSlider(ConfigScene::SliderSe)->level, level);
+        EXPECT_EQ(config->FindSlider(ConfigScene::SliderSe)->GetLevel(), level);
         EXPECT_EQ(soundManager->GetChannelVolume(SoundManager::Se), steps[level].volume);
         EXPECT_TRUE(SoundPlaying(Constants::SE_003));
         EXPECT_EQ(SoundVolume(SoundManager::Se, Constants::SE_003), steps[level].decibels);
@@ -399,7 +399,7 @@ TEST_F(ConfigSceneTest, NoPutsBackWhatActedAtOnceAndKeepsWhatWasCommittedWithIt)
 TEST_F(ConfigSceneTest, LeavingUntouchedAsksNothingAndStillAppliesTheRecord) {
     soundManager->SetChannelVolume(SoundManager::Bgm, 0.2);  // unlike the record's 0.5
     ConfigScene* config = Open();
-    EXPECT_EQ(config->FindSlider(ConfigScene::SliderBgm)->level, 1);
+    EXPECT_EQ(config->FindSlider(ConfigScene::SliderBgm)->GetLevel(), 1);
     RightClick();
     SceneFrame();
     EXPECT_EQ(Box(), nullptr);
@@ -415,8 +415,8 @@ TEST_F(ConfigSceneTest, AVolumeBetweenStepsShowsTheNearestAndIsKeptUntilTouched)
     preference->VoiceVolume = 0.75;
     preference->ApplyPreference();
     ConfigScene* config = Open();
-    EXPECT_EQ(config->FindSlider(ConfigScene::SliderBgm)->level, 2);    // 0.4
-    EXPECT_EQ(config->FindSlider(ConfigScene::SliderVoice)->level, 5);  // 0.8
+    EXPECT_EQ(config->FindSlider(ConfigScene::SliderBgm)->GetLevel(), 2);    // 0.4
+    EXPECT_EQ(config->FindSlider(ConfigScene::SliderVoice)->GetLevel(), 5);  // 0.8
     EXPECT_EQ(config->IsChanged(), 0);
 
     // Another change saved: the untouched volumes stay as they were, the touched one takes its step.
@@ -462,7 +462,7 @@ TEST_F(ConfigSceneTest, ResetSwitchesToAWindowAtOnceAndNoBringsTheStoredModeBack
     EXPECT_EQ(preference->CursorAutoMode, 1);  // only the control
     EXPECT_EQ(Selected(config, "SelectVoice4"), "On");
     EXPECT_EQ(config->FindPortrait("CharaButton4")->GetSelected(), 1);
-    EXPECT_EQ(config->FindSlider(ConfigScene::SliderSe)->level, 3);
+    EXPECT_EQ(config->FindSlider(ConfigScene::SliderSe)->GetLevel(), 3);
     EXPECT_EQ(soundManager->GetChannelVolume(SoundManager::Se), 0.5);  // heard as shown
 
     PressAt(kReturn);
@@ -538,7 +538,7 @@ TEST_F(ConfigSceneTest, TheScenarioMenuOpensItAndTheSettingsReachTheSystemFile) 
     ClickAt({405 + 28, 112});  // message speed "Slow"
     ClickAt(VoiceOff(7));
     ClickAt(VolumeStep(kBgmY, 1));
-    EXPECT_EQ(config->FindSlider(ConfigScene::SliderBgm)->level, 1);
+    EXPECT_EQ(config->FindSlider(ConfigScene::SliderBgm)->GetLevel(), 1);
     EXPECT_EQ(soundManager->GetChannelVolume(SoundManager::Bgm), 0.2);
     PressAt(kReturn);
     Answer(1);

@@ -103,7 +103,7 @@ protected:
     void CloseSubScreen() {
         for (int frame = 0; frame < 1000 && manager.GetCurrentScene() != host; ++frame) {
             if (auto* box = dynamic_cast<Parts::MessageBoxDialog*>(overlay.overlay)) {
-                box->OnControlEvent(&box->noButton, 1);
+                box->OnControlEvent(&box->GetNoButton(), 1);
                 continue;
             }
             input.triggered.insert(Scenes::InputBridge::ButtonLeft);

@@ -151,7 +151,7 @@ protected:
     void Answer(int yes) {
         Parts::MessageBoxDialog* box = Box();
         ASSERT_NE(box, nullptr);
-        box->OnControlEvent(yes ? &box->yesButton : &box->noButton, 1);
+        box->OnControlEvent(yes ? &box->GetYesButton() : &box->GetNoButton(), 1);
     }
     bool HasCapture(Scene* scene) {
         return scene->GetObjectManager().FindObject(Scene::PrevSceneLayer, Scene::PrevSceneName) != nullptr;
@@ -217,8 +217,8 @@ TEST_F(SubScreensA, ThePromptAsksInIts32ndUpdateWithOrWithoutTheFade) {
         }
         SceneFrame();
         ASSERT_NE(Box(), nullptr);
-        EXPECT_EQ(Box()->id, AskSaveScene::QuestionId);
-        EXPECT_EQ(Box()->listener, prompt);
+        EXPECT_EQ(Box()->GetId(), AskSaveScene::QuestionId);
+        EXPECT_EQ(Box()->GetListener(), prompt);
         // The box is modal: the prompt waits under it and asks nothing more.
         Parts::MessageBoxDialog* box = Box();
         Frames(3);
@@ -301,7 +301,7 @@ TEST_F(SubScreensA, AMissingPictureEmptiesThePendingOneAndAnUnwritableOneAsksAga
     EXPECT_EQ(Box(), nullptr);
     SceneFrame();
     ASSERT_NE(Box(), nullptr);
-    EXPECT_EQ(Box()->id, AskSaveScene::QuestionId);
+    EXPECT_EQ(Box()->GetId(), AskSaveScene::QuestionId);
     Answer(0);
     EXPECT_EQ(manager.GetCurrentScene(), host);
 }
