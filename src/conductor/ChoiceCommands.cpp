@@ -70,7 +70,7 @@ int SelectItemEndStrategy::Execute(ScenarioScreen* screen, Element*) {
         conductor.mode = ModeNormal;
     }
     if (auto* variables = Variable::VariableManager::GetInstance()) variables->SetVariable(kJumpDisableVariable, 1);
-    if (screen->dialogueTextBox && screen->dialogueTextBox->jumpButton) screen->dialogueTextBox->jumpButton->SetEnabled(0);
+    if (screen->dialogueTextBox && screen->dialogueTextBox->GetJumpButton()) screen->dialogueTextBox->GetJumpButton()->SetEnabled(0);
     conductor.itemBlock = 0;
     return StatePlaying;
 }

@@ -123,7 +123,7 @@ void SelectState::Enter(ScenarioScreen* screen) {
     if (box && box->skipButton) {
         box->skipButton->SetEnabled(0);
         if (box->autoButton) box->autoButton->SetEnabled(0);
-        if (box->jumpButton) box->jumpButton->SetEnabled(0);
+        if (box->GetJumpButton()) box->GetJumpButton()->SetEnabled(0);
         if (auto* variables = Variable::VariableManager::GetInstance()) variables->SetVariable(kJumpDisableVariable, 1);
     }
     screen->activeTextBoxKind = ScenarioScreen::DialogueBox;
@@ -135,7 +135,7 @@ void SelectState::Enter(ScenarioScreen* screen) {
 void SelectState::Leave(ScenarioScreen* screen) {
     ClearChoices();
     RetireSparkles();
-    if (screen && screen->dialogueTextBox && screen->dialogueTextBox->skinshipButton) {
+    if (screen && screen->dialogueTextBox && screen->dialogueTextBox->GetSkinshipButton()) {
         Parts::DialogueTextBox* box = screen->dialogueTextBox;
         if (box->skipButton) box->skipButton->SetEnabled(1);
         if (box->autoButton) box->autoButton->SetEnabled(1);

@@ -482,7 +482,7 @@ int EventGraphicStrategy::Execute(ScenarioScreen* screen, Element* element) {
 
     if (screen->skinshipNoticeState == ScenarioScreen::NoticeFadingIn || !screen->dialogueTextBox) return StatePlaying;
     screen->skinshipNoticeState = ScenarioScreen::NoticeFadingIn;
-    Control::Button* button = screen->dialogueTextBox->skinshipButton;
+    Control::Button* button = screen->dialogueTextBox->GetSkinshipButton();
     if (!button) return StatePlaying;
     screen->StartSkinshipGlitter(button->GetX() + button->GetWidth() / 2, button->GetY() + button->GetHeight() / 2);
     // The screen fades the button in from here and stops the sparkles once it is opaque.

@@ -106,8 +106,8 @@ int NameStrategy::Execute(ScenarioScreen* screen, Element* element) {
     std::string value = element->GetAttribute("value");
     const bool placeholder = ScenarioParser::ReplaceNamePlaceholder(value, Variable::Preference::GetGivenName());
     // Added after what is there: two speaker lines of one page stand side by side.
-    dialogue->speakerName.SetText(value, dialogue->nameFontKey, WHITE, true);
-    dialogue->nameIsPlaceholder = placeholder ? 1 : 0;
+    dialogue->AddSpeakerName(value, WHITE);
+    dialogue->SetNameIsPlaceholder(placeholder ? 1 : 0);
     dialogue->scriptLine = element->line;
     SetCurrentLine(element->line);
     return StatePlaying;
@@ -216,10 +216,7 @@ int MobilePhoneStrategy::Execute(ScenarioScreen* screen, Element* element) {
     if (title.empty() || from.empty() || !phone) return StatePlaying;
     if (screen->dialogueTextBox) screen->dialogueTextBox->HideNow();
     screen->activeTextBoxKind = ScenarioScreen::PhoneBox;
-    phone->titleText.Clear();
-    phone->titleText.SetText(title, Constants::FONT_PHONE_TITLE, PHONE_HEADER_COLOUR, true);
-    phone->fromText.Clear();
-    phone->fromText.SetText(from, Constants::FONT_PHONE_SENDER, PHONE_HEADER_COLOUR, true);
+    phone->SetHeader(title, Constants::FONT_PHONE_TITLE, from, Constants::FONT_PHONE_SENDER, PHONE_HEADER_COLOUR);
     phone->scriptLine = element->line;
     phone->SetWindowState(Parts::TextBox::ComingIn);
     SetCurrentLine(element->line);
@@ -250,7 +247,7 @@ int TextBoxStrategy::Execute(ScenarioScreen* screen, Element* element) {
         default:
             box->SetWindowState(Parts::TextBox::GoingOut);
             // A click does not bring the dialogue box back while the script keeps it hidden.
-            dialogue->hiddenByCommand = 1;
+            dialogue->SetHiddenByCommand(1);
             return StateTextBoxWait;
     }
 }

@@ -11,9 +11,9 @@
 namespace Scenario {
 
 void RestoreJumpButton(ScenarioScreen* screen) {
-    if (screen && screen->dialogueTextBox && screen->dialogueTextBox->jumpButton) {
+    if (screen && screen->dialogueTextBox && screen->dialogueTextBox->GetJumpButton()) {
         const auto* preference = Variable::Preference::GetInstance();
-        screen->dialogueTextBox->jumpButton->SetEnabled(preference && preference->JumpMode == 1 ? 1 : 0);
+        screen->dialogueTextBox->GetJumpButton()->SetEnabled(preference && preference->JumpMode == 1 ? 1 : 0);
     }
     if (auto* variables = Variable::VariableManager::GetInstance()) variables->SetVariable("CWJumpButtonDisable", 0);
 }

@@ -40,6 +40,29 @@ public:
     void ShowNow() override;
     void HideNow() override;
 
+    const std::string& GetNameFontKey() const { return nameFontKey; }
+    void SetNameFontKey(const std::string& key) { nameFontKey = key; }
+    std::int32_t GetSpecialMode() const { return specialMode; }
+    std::int32_t GetHiddenByCommand() const { return hiddenByCommand; }
+    void SetHiddenByCommand(std::int32_t value) { hiddenByCommand = value; }
+    std::int32_t GetNameIsPlaceholder() const { return nameIsPlaceholder; }
+    void SetNameIsPlaceholder(std::int32_t value) { nameIsPlaceholder = value; }
+    const Utility::IncrementCalculator& GetSlideEasing() const { return slideEasing; }
+    // The box's own buttons (on its button list), which the screen and the script switch.
+    Control::Button* GetJumpButton() const { return jumpButton; }
+    Control::Button* GetSkinshipButton() const { return skinshipButton; }
+    const Text& GetSpeakerName() const { return speakerName; }
+    void ClearSpeakerName() { speakerName.Clear(); }
+    // Stand-ins for the built buttons, for a test that runs the box without building it.
+    void SetJumpButtonForTest(Control::Button* button) { jumpButton = button; }
+    void SetSkinshipButtonForTest(Control::Button* button) { skinshipButton = button; }
+    // Adds the name after what the speaker line shows (two names of one page stand side by side),
+    // in the speaker font, with a shadow.
+    void AddSpeakerName(const std::string& speaker, std::uint32_t colour) {
+        speakerName.SetText(speaker, nameFontKey, colour, true);
+    }
+
+private:
     // Font key of the speaker name (the scenario screen sets one).
     std::string nameFontKey;
     // The extras' replay flag given to Build: non-zero builds the reduced button set; 1 also

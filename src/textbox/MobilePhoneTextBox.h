@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "control/QuarnControl.h"
 #include "parts/Text.h"
@@ -33,6 +34,23 @@ public:
     // 1 fades in, 2 fades out (at once while skipping), 3 makes it invisible.
     void SetWindowState(int state) override;
 
+    std::uint8_t GetWindowAlpha() const { return windowAlpha; }
+    const Text& GetFromText() const { return fromText; }
+    const Text& GetTitleText() const { return titleText; }
+    void ClearHeader() {
+        titleText.Clear();
+        fromText.Clear();
+    }
+    // Replaces the title and sender lines (shadowed, in the two header fonts).
+    void SetHeader(const std::string& title, const std::string& titleFont, const std::string& from,
+                   const std::string& fromFont, std::uint32_t colour) {
+        titleText.Clear();
+        titleText.SetText(title, titleFont, colour, true);
+        fromText.Clear();
+        fromText.SetText(from, fromFont, colour, true);
+    }
+
+private:
     // Opacity of the phone picture, ornament and buttons, 0..255 (the letters carry their own).
     std::uint8_t windowAlpha = 0;
     // The sender line.

@@ -30,6 +30,9 @@ public:
     void ShowNow() override;
     void HideNow() override;
 
+    std::uint8_t GetWindowAlpha() const { return windowAlpha; }
+
+private:
     // Opacity of the decoration, 0..255.
     std::uint8_t windowAlpha = 0;
 };

@@ -47,9 +47,8 @@ void ConductorTest::TearDown() {
         box->rubies.clear();
     }
     // Their letters go while the drawing device is still there.
-    screen.dialogue.speakerName.Clear();
-    screen.phone.titleText.Clear();
-    screen.phone.fromText.Clear();
+    screen.dialogue.ClearSpeakerName();
+    screen.phone.ClearHeader();
     Parts::ObjectManager::SetCurrent(nullptr);
     objects.reset();
     Scenario::AlreadyReadTextManager::SetScriptReader(nullptr);

@@ -27,12 +27,13 @@ protected:
         screen.activeTextBoxKind = ScenarioScreen::DialogueBox;
         screen.dialogue.skipButton = &skip;
         screen.dialogue.autoButton = &autoButton;
-        screen.dialogue.jumpButton = &jump;
+        screen.dialogue.SetJumpButtonForTest(&jump);
         jump.SetEnabled(1);
     }
     void TearDown() override {
         conductor.reset();
-        screen.dialogue.skipButton = screen.dialogue.autoButton = screen.dialogue.jumpButton = nullptr;
+        screen.dialogue.skipButton = screen.dialogue.autoButton = nullptr;
+        screen.dialogue.SetJumpButtonForTest(nullptr);
         ChoiceTest::TearDown();
     }
 

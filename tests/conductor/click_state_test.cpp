@@ -20,12 +20,12 @@ protected:
     void SetUp() override {
         ChoiceTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        screen.dialogue.jumpButton = &jump;
+        screen.dialogue.SetJumpButtonForTest(&jump);
         Scripts({{"s", "あ<pb>\n"}});
     }
     void TearDown() override {
         conductor.reset();
-        screen.dialogue.jumpButton = nullptr;
+        screen.dialogue.SetJumpButtonForTest(nullptr);
         ChoiceTest::TearDown();
     }
 

@@ -393,7 +393,7 @@ TEST_F(ConductorStates, AfterASubScreenTheModesEndWhenTheSettingSaysSo) {
     Control::Button autoButton, skipButton, jumpButton;
     Box().autoButton = &autoButton;
     Box().skipButton = &skipButton;
-    screen.dialogue.jumpButton = &jumpButton;
+    screen.dialogue.SetJumpButtonForTest(&jumpButton);
     for (int selectStop : {0, 1}) {
         SCOPED_TRACE(selectStop);
         preference->SelectStop = selectStop;
@@ -411,7 +411,7 @@ TEST_F(ConductorStates, AfterASubScreenTheModesEndWhenTheSettingSaysSo) {
         EXPECT_EQ(variables->GetVariable("CWJumpButtonDisable"), 0);
     }
     Box().autoButton = Box().skipButton = nullptr;
-    screen.dialogue.jumpButton = nullptr;
+    screen.dialogue.SetJumpButtonForTest(nullptr);
 }
 
 TEST_F(ConductorStates, TheEndOfAPageShowsTheWaitingCharacterOfEachLayer) {

@@ -36,8 +36,8 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         screen.dialogue.skipButton = &skip;
         screen.dialogue.autoButton = &autoButton;
-        screen.dialogue.jumpButton = &jump;
-        screen.dialogue.skinshipButton = &skinship;
+        screen.dialogue.SetJumpButtonForTest(&jump);
+        screen.dialogue.SetSkinshipButtonForTest(&skinship);
         files = std::make_unique<IO::FileManager>(*platform::mbcs::FromUtf8(std::string(HLC_GAME_DIR) + "/bin/HLC"));
         archives->Load(files->GetPath(IO::FolderKind::Resource));
         variables->SetString("名前", "花子");
@@ -53,7 +53,8 @@ protected:
         }
         conductor.reset();
         screen.dialogue.skipButton = screen.dialogue.autoButton = nullptr;
-        screen.dialogue.jumpButton = screen.dialogue.skinshipButton = nullptr;
+        screen.dialogue.SetJumpButtonForTest(nullptr);
+        screen.dialogue.SetSkinshipButtonForTest(nullptr);
         ChoiceTest::TearDown();
     }
 

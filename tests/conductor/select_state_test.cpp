@@ -53,14 +53,15 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         screen.dialogue.skipButton = &skip;
         screen.dialogue.autoButton = &autoButton;
-        screen.dialogue.jumpButton = &jump;
-        screen.dialogue.skinshipButton = &skinship;
+        screen.dialogue.SetJumpButtonForTest(&jump);
+        screen.dialogue.SetSkinshipButtonForTest(&skinship);
         Scripts({{"s", kScript}});
     }
     void TearDown() override {
         conductor.reset();
         screen.dialogue.skipButton = screen.dialogue.autoButton = nullptr;
-        screen.dialogue.jumpButton = screen.dialogue.skinshipButton = nullptr;
+        screen.dialogue.SetJumpButtonForTest(nullptr);
+        screen.dialogue.SetSkinshipButtonForTest(nullptr);
         ChoiceTest::TearDown();
     }
 

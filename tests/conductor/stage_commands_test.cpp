@@ -111,7 +111,7 @@ protected:
         effects = std::make_unique<Effect::EffectManager>();
     }
     void TearDown() override {
-        screen.dialogue.skinshipButton = nullptr;
+        screen.dialogue.SetSkinshipButtonForTest(nullptr);
         if (soundManager) soundManager->ClearAll();
         if (objects) objects->ClearAllLayers();
         effects.reset();
@@ -559,7 +559,7 @@ TEST_F(StageCommands, EventGraphicStartsAndEndsTheNotice) {
     button.SetWidth(81);
     button.SetHeight(41);
     button.SetActive(0);
-    screen.dialogue.skinshipButton = &button;
+    screen.dialogue.SetSkinshipButtonForTest(&button);
 
     Exec("eventgraphic", {{"name", "pro99"}});
     EXPECT_EQ(variables->GetVariable("CWLastEventGraphicID"), -1);

@@ -36,7 +36,7 @@ protected:
         ConductorTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         screen.dialogue.windowState = Parts::TextBox::Shown;
-        screen.dialogue.nameFontKey = Constants::FONT_NAME;
+        screen.dialogue.SetNameFontKey(Constants::FONT_NAME);
         tip = Tips::TipsManager::Ids().front();
         systemVariables->Ints.AddInt(tip, 0);  // registered as start-up registers the glossary
     }
@@ -220,20 +220,20 @@ TEST_F(TextCommands, RubyFaults) {
 TEST_F(TextCommands, SpeakerLines) {
     variables->SetString("名前", "花子");
     Run("＠%name%\nあ\n＠太郎\nい\n");
-    EXPECT_EQ(screen.dialogue.speakerName.text, "太郎");  // the text is the last name set
-    ASSERT_EQ(screen.dialogue.speakerName.letters.size(), 4u);  // but both names stand in the line
-    EXPECT_LT(screen.dialogue.speakerName.letters[1]->x, screen.dialogue.speakerName.letters[2]->x);
-    EXPECT_EQ(screen.dialogue.nameIsPlaceholder, 0);
+    EXPECT_EQ(screen.dialogue.GetSpeakerName().text, "太郎");  // the text is the last name set
+    ASSERT_EQ(screen.dialogue.GetSpeakerName().letters.size(), 4u);  // but both names stand in the line
+    EXPECT_LT(screen.dialogue.GetSpeakerName().letters[1]->x, screen.dialogue.GetSpeakerName().letters[2]->x);
+    EXPECT_EQ(screen.dialogue.GetNameIsPlaceholder(), 0);
     EXPECT_EQ(screen.dialogue.scriptLine, 2);
     EXPECT_EQ(variables->CurrentLine, 2);
     EXPECT_TRUE(screen.dialogue.requests.empty());  // shown already
-    EXPECT_EQ(Colours(screen.dialogue.speakerName).front(), 0xFFFFFF);
+    EXPECT_EQ(Colours(screen.dialogue.GetSpeakerName()).front(), 0xFFFFFF);
 
     screen.dialogue.ClearMessage();
-    EXPECT_TRUE(screen.dialogue.speakerName.letters.empty());
+    EXPECT_TRUE(screen.dialogue.GetSpeakerName().letters.empty());
     Run("＠%name%さん\n");
-    EXPECT_EQ(screen.dialogue.speakerName.text, "花子さん");
-    EXPECT_EQ(screen.dialogue.nameIsPlaceholder, 1);
+    EXPECT_EQ(screen.dialogue.GetSpeakerName().text, "花子さん");
+    EXPECT_EQ(screen.dialogue.GetNameIsPlaceholder(), 1);
 
     // A speaker brings the dialogue box back: from another box, or when it is going or gone.
     struct Case {
@@ -273,10 +273,10 @@ TEST_F(TextCommands, MonologueAndPhonePages) {
     EXPECT_EQ(Run("\n<mobilephone title=\"件名\" from=\"差出人\">\n本文<pb>\n</mobilephone>\n"), Scenario::StateTextBoxWait);
     EXPECT_EQ(screen.dialogue.hiddenNow, 1);
     EXPECT_EQ(screen.activeTextBoxKind, ScenarioScreen::PhoneBox);
-    EXPECT_EQ(screen.phone.titleText.text, "件名");
-    EXPECT_EQ(screen.phone.fromText.text, "差出人");
-    EXPECT_EQ(Colours(screen.phone.titleText), (std::vector<long>{0xCCCCCC, 0xCCCCCC}));
-    EXPECT_EQ(screen.phone.fromText.letters.size(), 3u);
+    EXPECT_EQ(screen.phone.GetTitleText().text, "件名");
+    EXPECT_EQ(screen.phone.GetFromText().text, "差出人");
+    EXPECT_EQ(Colours(screen.phone.GetTitleText()), (std::vector<long>{0xCCCCCC, 0xCCCCCC}));
+    EXPECT_EQ(screen.phone.GetFromText().letters.size(), 3u);
     EXPECT_EQ(screen.phone.scriptLine, 1);
     EXPECT_EQ(variables->CurrentLine, 1);
     EXPECT_EQ(screen.phone.requests, (std::vector<int>{1}));
@@ -292,8 +292,8 @@ TEST_F(TextCommands, MonologueAndPhonePages) {
     }());
     // A second phone page replaces the lines rather than adding to them.
     Exec("mobilephone", {{"title", "次"}, {"from", "人"}});
-    EXPECT_EQ(screen.phone.titleText.letters.size(), 1u);
-    EXPECT_EQ(screen.phone.fromText.text, "人");
+    EXPECT_EQ(screen.phone.GetTitleText().letters.size(), 1u);
+    EXPECT_EQ(screen.phone.GetFromText().text, "人");
     // The end of the page sends the active box out.
     screen.phone.requests.clear();
     EXPECT_EQ(Exec("/mobilephone"), Scenario::StateTextBoxWait);
@@ -345,7 +345,7 @@ TEST_F(TextCommands, TheTextBoxCommand) {
         screen.dialogue.requests.clear();
         screen.monologue.requests.clear();
         screen.dialogue.hiddenNow = screen.monologue.hiddenNow = 0;
-        screen.dialogue.hiddenByCommand = 0;
+        screen.dialogue.SetHiddenByCommand(0);
         Parts::TextBox* active = screen.GetActiveTextBox();
         const std::vector<int>* requests =
             c.kind == ScenarioScreen::MonologueBox ? &screen.monologue.requests : &screen.dialogue.requests;
@@ -360,7 +360,7 @@ TEST_F(TextCommands, TheTextBoxCommand) {
         }
         EXPECT_EQ(*requests, c.requests) << c.what;
         EXPECT_EQ(*hidden, c.hiddenNow) << c.what;
-        EXPECT_EQ(screen.dialogue.hiddenByCommand, c.hiddenByCommand) << c.what;
+        EXPECT_EQ(screen.dialogue.GetHiddenByCommand(), c.hiddenByCommand) << c.what;
     }
 }
 
@@ -381,7 +381,7 @@ TEST_F(TextCommands, PlayModesThatStopTheCommands) {
     EXPECT_EQ(Box().fontKey, Constants::FONT_MESSAGE);
     EXPECT_EQ(Box().color, 0xFFFFFFu);
     EXPECT_TRUE(Box().wordId.empty());
-    EXPECT_TRUE(screen.dialogue.speakerName.letters.empty());
+    EXPECT_TRUE(screen.dialogue.GetSpeakerName().letters.empty());
     EXPECT_EQ(screen.activeTextBoxKind, ScenarioScreen::DialogueBox);
     EXPECT_TRUE(screen.dialogue.requests.empty());
     EXPECT_TRUE(screen.monologue.requests.empty());
@@ -459,8 +459,8 @@ TEST_F(TextCommands, TheDemoScriptShowsEveryCommand) {
             Parts::TextBox* box = screen.GetActiveTextBox();
             ASSERT_NE(box, nullptr);
             std::string page = std::to_string(screen.activeTextBoxKind) + ":";
-            if (box == &screen.dialogue) page += screen.dialogue.speakerName.text + ":";
-            if (box == &screen.phone) page += screen.phone.titleText.text + "/" + screen.phone.fromText.text + ":";
+            if (box == &screen.dialogue) page += screen.dialogue.GetSpeakerName().text + ":";
+            if (box == &screen.phone) page += screen.phone.GetTitleText().text + "/" + screen.phone.GetFromText().text + ":";
             pages.push_back(page + box->message.text);
             box->RevealAll();
             Click();

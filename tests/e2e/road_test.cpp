@@ -151,7 +151,7 @@ protected:
             if (ShownPage()) {
                 named |= Box()->message.text.find(kGiven) != std::string::npos;
                 if (Scenario()->dialogueTextBox)
-                    named |= Scenario()->dialogueTextBox->speakerName.text.find(kGiven) != std::string::npos;
+                    named |= Scenario()->dialogueTextBox->GetSpeakerName().text.find(kGiven) != std::string::npos;
             }
             return WaitingChoice() != nullptr;
         }));

@@ -132,11 +132,11 @@ TEST_F(MessageWindowTest, DialogueJumpsAtOnceWhileSkipping) {
         box.conductor = &fields;
         fields.mode = mode;
         box.Build(nullptr, 0);
-        box.hiddenByCommand = 1;
+        box.SetHiddenByCommand(1);
         box.SetWindowState(TextBox::ComingIn);
         EXPECT_EQ(box.windowState, TextBox::Shown);
         EXPECT_EQ(box.slideY, 0);
-        EXPECT_EQ(box.hiddenByCommand, 0);
+        EXPECT_EQ(box.GetHiddenByCommand(), 0);
         EXPECT_EQ(face->state, Character::Shown);
         EXPECT_EQ(face->alpha, 255);
         box.SetWindowState(TextBox::GoingOut);
@@ -201,7 +201,7 @@ TEST_F(MessageWindowTest, AClickDoesNotBringTheDialogueBackWhenItMayNot) {
         fields.state = c.state;
         box.Build(nullptr, 0);
         if (c.shown) box.ShowNow();
-        box.hiddenByCommand = c.hiddenByCommand;
+        box.SetHiddenByCommand(c.hiddenByCommand);
         const int before = box.windowState;
         Click();
         bool clickLeft = false;
@@ -226,11 +226,11 @@ TEST_F(MessageWindowTest, DialogueButtonSetsPerMode) {
         EXPECT_EQ(box.skipButton->GetName(), "Skip");
         ASSERT_NE(box.autoButton, nullptr);
         EXPECT_EQ(box.autoButton->GetName(), "Auto");
-        ASSERT_NE(box.jumpButton, nullptr);
-        EXPECT_EQ(box.jumpButton->GetName(), "Jump");
-        ASSERT_NE(box.skinshipButton, nullptr);
-        EXPECT_EQ(box.skinshipButton->GetName(), "Skinship");
-        EXPECT_EQ(box.skinshipButton->GetActive(), 0);
+        ASSERT_NE(box.GetJumpButton(), nullptr);
+        EXPECT_EQ(box.GetJumpButton()->GetName(), "Jump");
+        ASSERT_NE(box.GetSkinshipButton(), nullptr);
+        EXPECT_EQ(box.GetSkinshipButton()->GetName(), "Skinship");
+        EXPECT_EQ(box.GetSkinshipButton()->GetActive(), 0);
         for (const auto& button : box.buttons) {
             EXPECT_EQ(button->GetFlashOnClick(), 1);
             EXPECT_EQ(button->GetListeners().size(), 1u);
@@ -250,8 +250,8 @@ TEST_F(MessageWindowTest, DialogueButtonSetsPerMode) {
             ++i;
         }
         box.Unload();
-        EXPECT_EQ(box.jumpButton, nullptr);
-        EXPECT_EQ(box.skinshipButton, nullptr);
+        EXPECT_EQ(box.GetJumpButton(), nullptr);
+        EXPECT_EQ(box.GetSkinshipButton(), nullptr);
     }
     for (int mode : {1, 2}) {
         SCOPED_TRACE(mode);
@@ -261,8 +261,8 @@ TEST_F(MessageWindowTest, DialogueButtonSetsPerMode) {
         EXPECT_EQ(Names(box), (std::vector<std::string>{"Close", "SpecialExit"}));
         EXPECT_EQ(box.skipButton, nullptr);
         EXPECT_EQ(box.autoButton, nullptr);
-        EXPECT_EQ(box.jumpButton, nullptr);
-        EXPECT_EQ(box.skinshipButton, nullptr);
+        EXPECT_EQ(box.GetJumpButton(), nullptr);
+        EXPECT_EQ(box.GetSkinshipButton(), nullptr);
     }
     {
         // Load: the normal set, unnamed, reporting to nobody.
@@ -308,8 +308,9 @@ TEST_F(MessageWindowTest, DialogueLogsThePageUnderTheSpeakerOrThePlaceholder) {
     box.scriptLine = 12;
     box.voiceName = "v_001";
     box.message.SetText("こんにちは", kFont, 0xFFFFFF, true);
-    box.speakerName.SetText("ひより", "メイリオ22", 0xFFFFFF, true);
-    box.nameIsPlaceholder = 1;
+    box.SetNameFontKey("メイリオ22");
+    box.AddSpeakerName("ひより", 0xFFFFFF);
+    box.SetNameIsPlaceholder(1);
     box.LogMessage();
     auto record = OnlyRecord();
     ASSERT_NE(record, nullptr);
@@ -318,20 +319,20 @@ TEST_F(MessageWindowTest, DialogueLogsThePageUnderTheSpeakerOrThePlaceholder) {
     EXPECT_EQ(record->voice, "v_001");
     EXPECT_EQ(record->scenario, "a01");
     EXPECT_EQ(record->line, 12);
-    EXPECT_EQ(box.nameIsPlaceholder, 0);
+    EXPECT_EQ(box.GetNameIsPlaceholder(), 0);
     EXPECT_EQ(g_pushed, (std::vector<Scenario::PlayFields*>{&fields}));
 
     // The next page is logged with the name shown.
-    box.speakerName.SetText("蒼", "メイリオ22", 0xFFFFFF, true);
+    box.AddSpeakerName("蒼", 0xFFFFFF);
     box.LogMessage();
     ASSERT_EQ(log->GetCount(), 2);
     EXPECT_EQ(log->GetLogEntry(1)->speaker, "蒼");
 
     // ClearMessage forgets the speaker and the flag.
-    box.nameIsPlaceholder = 1;
+    box.SetNameIsPlaceholder(1);
     box.ClearMessage();
-    EXPECT_EQ(box.speakerName.text, "");
-    EXPECT_EQ(box.nameIsPlaceholder, 0);
+    EXPECT_EQ(box.GetSpeakerName().text, "");
+    EXPECT_EQ(box.GetNameIsPlaceholder(), 0);
 }
 
 TEST_F(MessageWindowTest, ReplayPagesOfModeOneAreNotLogged) {
@@ -369,8 +370,7 @@ TEST_F(MessageWindowTest, MonologueAndPhoneLogWithoutVoiceUnderMonologue) {
     phone.conductor = &fields;
     phone.Build(nullptr, 0);
     phone.voiceName = "v_003";
-    phone.titleText.SetText("件名", "ＭＳ ゴシック18", 0xCCCCCC, true);
-    phone.fromText.SetText("蒼", "ＭＳ ゴシック18", 0xCCCCCC, true);
+    phone.SetHeader("件名", "ＭＳ ゴシック18", "蒼", "ＭＳ ゴシック18", 0xCCCCCC);
     phone.message.SetText("またね", "ＭＳ ゴシック18", 0xFFFFFF, true);
     phone.LogMessage();
     record = OnlyRecord();
@@ -388,34 +388,34 @@ TEST_F(MessageWindowTest, MonologueFadesInAndOutOverFortyThreeFrames) {
     box.conductor = &fields;
     box.Build(nullptr, 0);
     EXPECT_EQ(box.windowState, TextBox::Shown);
-    EXPECT_EQ(box.windowAlpha, 0);
+    EXPECT_EQ(box.GetWindowAlpha(), 0);
     face->state = Character::Shown;
 
     box.SetWindowState(TextBox::ComingIn);
     EXPECT_EQ(face->state, Character::Hiding);  // the face fades away as the monologue comes in
     for (int frame = 1; frame <= 42; ++frame) Frame([&] { box.Update(); });
-    EXPECT_EQ(box.windowAlpha, 252);
+    EXPECT_EQ(box.GetWindowAlpha(), 252);
     EXPECT_EQ(box.windowState, TextBox::ComingIn);
     Frame([&] { box.Update(); });
-    EXPECT_EQ(box.windowAlpha, 255);
+    EXPECT_EQ(box.GetWindowAlpha(), 255);
     EXPECT_EQ(box.windowState, TextBox::Shown);
 
     box.SetWindowState(TextBox::GoingOut);
     for (int frame = 1; frame <= 42; ++frame) Frame([&] { box.Update(); });
-    EXPECT_EQ(box.windowAlpha, 3);
+    EXPECT_EQ(box.GetWindowAlpha(), 3);
     EXPECT_EQ(box.windowState, TextBox::GoingOut);
     Frame([&] { box.Update(); });
-    EXPECT_EQ(box.windowAlpha, 0);
+    EXPECT_EQ(box.GetWindowAlpha(), 0);
     EXPECT_EQ(box.windowState, TextBox::Hidden);
 
     // Skipping: at once.
     fields.mode = Scenario::ModeSkipAll;
     box.SetWindowState(TextBox::ComingIn);
-    EXPECT_EQ(box.windowAlpha, 255);
+    EXPECT_EQ(box.GetWindowAlpha(), 255);
     EXPECT_EQ(box.windowState, TextBox::Shown);
     EXPECT_EQ(face->alpha, 0);
     box.SetWindowState(TextBox::GoingOut);
-    EXPECT_EQ(box.windowAlpha, 0);
+    EXPECT_EQ(box.GetWindowAlpha(), 0);
     EXPECT_EQ(box.windowState, TextBox::Hidden);
 }
 
@@ -423,21 +423,20 @@ TEST_F(MessageWindowTest, PhoneTitleAndSenderAppearWithTheWindow) {
     Parts::MobilePhoneTextBox box;
     box.conductor = &fields;
     box.Build(nullptr, 0);
-    box.titleText.SetText("件名", "ＭＳ ゴシック18", 0xCCCCCC, true);
-    box.fromText.SetText("蒼", "ＭＳ ゴシック18", 0xCCCCCC, true);
+    box.SetHeader("件名", "ＭＳ ゴシック18", "蒼", "ＭＳ ゴシック18", 0xCCCCCC);
 
     box.SetWindowState(TextBox::ComingIn);
-    EXPECT_EQ(box.titleText.GetAlpha(), 0);
-    EXPECT_EQ(box.fromText.GetAlpha(), 0);
+    EXPECT_EQ(box.GetTitleText().GetAlpha(), 0);
+    EXPECT_EQ(box.GetFromText().GetAlpha(), 0);
     for (int frame = 1; frame <= 42; ++frame) Frame([&] { box.Update(); });
-    EXPECT_EQ(box.titleText.GetAlpha(), 0);
+    EXPECT_EQ(box.GetTitleText().GetAlpha(), 0);
     Frame([&] { box.Update(); });
     EXPECT_EQ(box.windowState, TextBox::Shown);
-    EXPECT_EQ(box.titleText.GetAlpha(), 255);
-    EXPECT_EQ(box.fromText.GetAlpha(), 255);
+    EXPECT_EQ(box.GetTitleText().GetAlpha(), 255);
+    EXPECT_EQ(box.GetFromText().GetAlpha(), 255);
 
     box.SetWindowState(TextBox::GoingOut);
-    EXPECT_EQ(box.titleText.GetAlpha(), 0);
+    EXPECT_EQ(box.GetTitleText().GetAlpha(), 0);
     EXPECT_EQ(box.windowState, TextBox::GoingOut);
 
     fields.mode = Scenario::ModeSkipRead;
@@ -445,17 +444,17 @@ TEST_F(MessageWindowTest, PhoneTitleAndSenderAppearWithTheWindow) {
     face->alpha = 255;
     box.SetWindowState(TextBox::ComingIn);
     EXPECT_EQ(box.windowState, TextBox::Shown);
-    EXPECT_EQ(box.windowAlpha, 255);
-    EXPECT_EQ(box.titleText.GetAlpha(), 255);
-    EXPECT_EQ(box.fromText.GetAlpha(), 255);
+    EXPECT_EQ(box.GetWindowAlpha(), 255);
+    EXPECT_EQ(box.GetTitleText().GetAlpha(), 255);
+    EXPECT_EQ(box.GetFromText().GetAlpha(), 255);
     EXPECT_EQ(face->alpha, 0);
     box.SetWindowState(TextBox::GoingOut);
     EXPECT_EQ(box.windowState, TextBox::Hidden);
-    EXPECT_EQ(box.windowAlpha, 0);
+    EXPECT_EQ(box.GetWindowAlpha(), 0);
 
     box.Unload();
-    EXPECT_EQ(box.titleText.text, "");
-    EXPECT_EQ(box.fromText.text, "");
+    EXPECT_EQ(box.GetTitleText().text, "");
+    EXPECT_EQ(box.GetFromText().text, "");
 }
 
 TEST_F(MessageWindowTest, AnInvisibleMonologueDrawsNothingWhileThePhoneDrawsItsLetters) {
@@ -477,7 +476,7 @@ TEST_F(MessageWindowTest, AnInvisibleMonologueDrawsNothingWhileThePhoneDrawsItsL
     phone.conductor = &fields;
     phone.Build(nullptr, 0);
     phone.message.SetText("またね", "ＭＳ ゴシック18", 0xFFFFFF, true);
-    ASSERT_EQ(phone.windowAlpha, 0);
+    ASSERT_EQ(phone.GetWindowAlpha(), 0);
     BeginFrame(0x000000);
     phone.Draw();
     EndFrame();

@@ -188,7 +188,7 @@ void ScenarioScene::EndJump() {
     if (Audio::SoundManager* sound = Audio::SoundManager::GetInstance()) sound->PlayChannel(Audio::SoundManager::Bgm);
     if (Effect::EffectManager* effects = Effect::EffectManager::GetInstance()) effects->SetPaused(false);
     if (activeTextBoxKind == DialogueBox && dialogueTextBox) dialogueTextBox->SetWindowState(Parts::TextBox::ComingIn);
-    if (dialogueTextBox && dialogueTextBox->jumpButton) dialogueTextBox->jumpButton->SetEnabled(0);
+    if (dialogueTextBox && dialogueTextBox->GetJumpButton()) dialogueTextBox->GetJumpButton()->SetEnabled(0);
     if (Variable::VariableManager* variables = Variable::VariableManager::GetInstance())
         variables->SetVariable(kJumpDisableVariable, 1);
     if (conductor) conductor->itemBlock = 0;
@@ -200,7 +200,7 @@ void ScenarioScene::ToggleWindowOnRightClick() {
     Parts::DialogueTextBox& box = *dialogueTextBox;
     if (box.windowState != Parts::TextBox::Shown && box.windowState != Parts::TextBox::ComingIn) {
         if (conductor && conductor->state == Scenario::StateClick) return;
-        if (box.hiddenByCommand) return;
+        if (box.GetHiddenByCommand()) return;
         box.SetWindowState(Parts::TextBox::ComingIn);
     } else {
         box.SetWindowState(Parts::TextBox::GoingOut);

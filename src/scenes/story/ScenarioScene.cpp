@@ -71,7 +71,7 @@ void ScenarioScene::Load() {
 
     auto dialogue = std::make_unique<Parts::DialogueTextBox>();
     dialogue->fontKey = DialogueFont;
-    dialogue->nameFontKey = SpeakerFont;
+    dialogue->SetNameFontKey(SpeakerFont);
     dialogue->Build(this, 0);
     dialogue->tipsBox = &tipsBox;
     dialogue->SetConductor(conductor);
@@ -298,11 +298,11 @@ void ScenarioScene::SetSkinshipNotice(int state) {
 }
 
 Control::Button* ScenarioScene::FindJumpButton() const {
-    return dialogueTextBox ? dialogueTextBox->jumpButton : nullptr;
+    return dialogueTextBox ? dialogueTextBox->GetJumpButton() : nullptr;
 }
 
 Control::Button* ScenarioScene::FindSkinshipButton() const {
-    return dialogueTextBox ? dialogueTextBox->skinshipButton : nullptr;
+    return dialogueTextBox ? dialogueTextBox->GetSkinshipButton() : nullptr;
 }
 
 }  // namespace Scenes

@@ -343,7 +343,7 @@ TEST_F(NameEntryTest, DecideStoresTheCleanedNamesAndStartsTheFirstScriptInThatFr
     // The first page speaks with the given name.
     for (int i = 0; i < 100 && story->conductor->state != Scenario::StateTextWait; ++i) SceneFrame();
     ASSERT_EQ(story->conductor->state, Scenario::StateTextWait);
-    EXPECT_EQ(story->dialogueTextBox->speakerName.text, "・はなこさ");
+    EXPECT_EQ(story->dialogueTextBox->GetSpeakerName().text, "・はなこさ");
 
 }
 

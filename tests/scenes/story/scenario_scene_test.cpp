@@ -266,7 +266,7 @@ TEST_F(ScenarioSceneTest, JumpCoversTheScreenRunsToTheChoiceBlockAndUncovers) {
     StartScript("<name value=\"ミカ\">\nあ<pb>\nい<pb>\n<selectitem>\n</selectitem>\nう<pb>\n");
     for (int i = 0; i < 40 && Dialogue().windowState != TextBox::Shown; ++i) SceneFrame();
     preference->JumpMode = 1;
-    Press(Dialogue().jumpButton);
+    Press(Dialogue().GetJumpButton());
     EXPECT_EQ(Conductor().mode, Scenario::ModeJumpPending);
     Parts::ColorBoard* cover = Cover();
     ASSERT_NE(cover, nullptr);
@@ -289,7 +289,7 @@ TEST_F(ScenarioSceneTest, JumpCoversTheScreenRunsToTheChoiceBlockAndUncovers) {
     WaitForPage();
     EXPECT_EQ(Conductor().mode, Scenario::ModeNormal);
     EXPECT_EQ(variables->GetVariable("CWJumpButtonDisable"), 1);
-    EXPECT_EQ(Dialogue().jumpButton->GetEnabled(), 0);
+    EXPECT_EQ(Dialogue().GetJumpButton()->GetEnabled(), 0);
     EXPECT_EQ(Conductor().itemBlock, 0);
     EXPECT_EQ(Dialogue().LetterCount(), 1);  // "う"
     // The cover fades away and removes itself; the window comes back.
@@ -302,8 +302,8 @@ TEST_F(ScenarioSceneTest, JumpCoversTheScreenRunsToTheChoiceBlockAndUncovers) {
     preference->JumpMode = 1;
     scene->Leave();
     scene->Enter();
-    EXPECT_EQ(Dialogue().jumpButton->GetEnabled(), 0);
-    Press(Dialogue().jumpButton);
+    EXPECT_EQ(Dialogue().GetJumpButton()->GetEnabled(), 0);
+    Press(Dialogue().GetJumpButton());
     EXPECT_EQ(Conductor().mode, Scenario::ModeNormal);
 }
 
@@ -326,7 +326,7 @@ TEST_F(ScenarioSceneTest, ARightClickHidesAndShowsTheDialogueWindow) {
     };
     for (const Case& c : cases) {
         Dialogue().windowState = c.windowState;
-        Dialogue().hiddenByCommand = c.hiddenByCommand;
+        Dialogue().SetHiddenByCommand(c.hiddenByCommand);
         Conductor().state = c.conductorState;
         RightClick();
         Frame([&] { scene->ToggleWindowOnRightClick(); });
@@ -334,7 +334,7 @@ TEST_F(ScenarioSceneTest, ARightClickHidesAndShowsTheDialogueWindow) {
     }
     // No click, no change; another window active, no change.
     Conductor().state = Scenario::StateTextWait;
-    Dialogue().hiddenByCommand = 0;
+    Dialogue().SetHiddenByCommand(0);
     Dialogue().windowState = TextBox::Shown;
     Frame([&] { scene->ToggleWindowOnRightClick(); });
     EXPECT_EQ(Dialogue().windowState, TextBox::Shown);
@@ -382,15 +382,15 @@ TEST_F(ScenarioSceneTest, LeaveAndEnterPauseAndResumeTheEffectsAndTheVoice) {
     EXPECT_FALSE(VoicePaused());
     EXPECT_EQ(Conductor().ifResult, 3);
     // The settings screen turned the jump off.
-    EXPECT_EQ(Dialogue().jumpButton->GetEnabled(), 0);
+    EXPECT_EQ(Dialogue().GetJumpButton()->GetEnabled(), 0);
     preference->JumpMode = 1;
     scene->Enter();
-    EXPECT_EQ(Dialogue().jumpButton->GetEnabled(), 1);
+    EXPECT_EQ(Dialogue().GetJumpButton()->GetEnabled(), 1);
 }
 
 TEST_F(ScenarioSceneTest, TheSkinshipNoticeFadesTheButtonInWithSparklesAndOut) {
     StartScript(kTwoPages);
-    Control::Button* button = Dialogue().skinshipButton;
+    Control::Button* button = Dialogue().GetSkinshipButton();
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->GetActive(), 0);
 
@@ -439,7 +439,7 @@ TEST_F(ScenarioSceneTest, AJumpAndUnloadLetGoOfTheSparklesBeforeEffectsGo) {
     ASSERT_NE(scene->skinshipGlitter, nullptr);
     // The jump clears every effect, the notice's sparkles among them.
     preference->JumpMode = 1;
-    Press(Dialogue().jumpButton);
+    Press(Dialogue().GetJumpButton());
     EXPECT_EQ(scene->skinshipGlitter, nullptr);
     EXPECT_EQ(scene->skinshipNoticeState, ScenarioScene::NoticeFadingOut);
     EXPECT_TRUE(effects->GetEffects().empty());
