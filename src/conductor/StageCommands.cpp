@@ -378,16 +378,16 @@ int MoveStrategy::Execute(ScenarioScreen* screen, Element* element) {
 
     std::vector<Parts::Character*> moving;
     for (Parts::Object* object : Snapshot(*manager, from)) {
-        object->slideSpeed = step;
-        object->slideFramesLeft = frames;
-        object->requestedLayer = to;
+        object->SetSlideSpeed(step);
+        object->SetSlideFramesLeft(frames);
+        object->SetRequestedLayer(to);
         auto* c = dynamic_cast<Parts::Character*>(object);
         if (!c) continue;
         if (skip) {
             c->x = xTo;
             c->y = 0;
-            c->slideSpeed = 0.0f;
-            c->slideFramesLeft = 0;
+            c->SetSlideSpeed(0.0f);
+            c->SetSlideFramesLeft(0);
             if (transparent) {
                 EndAtOnce(*c, manager);
                 continue;

@@ -120,7 +120,7 @@ void Character::Show(int delayMs) {
     delayStart = 0;
     state = FadingIn;
     fadeStep = FadeInStep;
-    FadeOutOthers(layer, false, ObjectManager::GetCurrent());
+    FadeOutOthers(GetLayer(), false, ObjectManager::GetCurrent());
 }
 
 void Character::FadeOutOthers(int onLayer, bool atOnce, ObjectManager* manager) {
@@ -175,7 +175,7 @@ void Character::UpdateOn(ObjectManager* manager) {
             break;
         case WaitingToShow:
             if (platform::clock::Elapsed(platform::clock::Now(), delayStart) >= showDelay) {
-                FadeOutOthers(layer, false, manager);
+                FadeOutOthers(GetLayer(), false, manager);
                 state = FadingIn;
                 eyeFrame = 0;
                 fadeStep = FadeInStep;
@@ -220,14 +220,14 @@ void Character::Blink() {
 }
 
 void Character::Slide() {
-    if (slideFramesLeft <= 0) return;
-    int next = static_cast<int>(static_cast<float>(x) + slideSpeed);
-    const int stop = StandingX(layer);
+    if (GetSlideFramesLeft() <= 0) return;
+    int next = static_cast<int>(static_cast<float>(x) + GetSlideSpeed());
+    const int stop = StandingX(GetLayer());
     if (stop >= 0) {
         // Each step is truncated, so a slide of a fractional speed would end short of its place;
         // its last frame lands on the standing x.
-        if (slideFramesLeft == 1) next = stop;
-        if (slideSpeed < 0.0f) {
+        if (GetSlideFramesLeft() == 1) next = stop;
+        if (GetSlideSpeed() < 0.0f) {
             if (next < stop) next = stop;
         } else if (next > stop) {
             next = stop;
@@ -235,7 +235,7 @@ void Character::Slide() {
     }
     x = next;
     y = 0;
-    --slideFramesLeft;
+    SetSlideFramesLeft(GetSlideFramesLeft() - 1);
 }
 
 void Character::Draw() {

@@ -29,21 +29,31 @@ public:
     // Key of ObjectManager::FindObject and of the screen-state save block; the loaders set it to
     // the file or object name the object was made from.
     std::string name;
-    // Horizontal slide written by the move command and run by characters.
-    float slideSpeed = 0.0f;
-    std::int32_t slideFramesLeft = 0;
-    // Layer the object was last added or moved to.
-    std::int32_t layer = 0;
-    // Target of a pending move, consumed by ObjectManager::MoveToPendingLayer; 0 when none.
-    std::int32_t requestedLayer = 0;
 
     const std::string& GetName() const { return name; }
     void SetName(const std::string& n) { name = n; }
+
+    // Horizontal slide written by the move command and run by characters.
+    float GetSlideSpeed() const { return slideSpeed; }
+    void SetSlideSpeed(float value) { slideSpeed = value; }
+    std::int32_t GetSlideFramesLeft() const { return slideFramesLeft; }
+    void SetSlideFramesLeft(std::int32_t value) { slideFramesLeft = value; }
+    // Layer the object was last added or moved to.
+    std::int32_t GetLayer() const { return layer; }
+    void SetLayer(std::int32_t value) { layer = value; }
+    // Target of a pending move, consumed by ObjectManager::MoveToPendingLayer; 0 when none.
+    std::int32_t GetRequestedLayer() const { return requestedLayer; }
+    void SetRequestedLayer(std::int32_t value) { requestedLayer = value; }
 
     // Unique for the program's run: no later object gets the same number, even at the same address.
     std::uint64_t GetSerial() const { return serial_; }
 
 private:
+    float slideSpeed = 0.0f;
+    std::int32_t slideFramesLeft = 0;
+    std::int32_t layer = 0;
+    std::int32_t requestedLayer = 0;
+
     static std::uint64_t NextSerial() {
         static std::atomic<std::uint64_t> next{1};
         return next.fetch_add(1, std::memory_order_relaxed);

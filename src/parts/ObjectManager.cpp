@@ -66,7 +66,7 @@ void ObjectManager::Place(int layer, Object* object) {
     auto& list = layers_[layer];
     if (std::find(list.begin(), list.end(), object) != list.end()) return;
     list.push_back(object);
-    object->layer = layer;
+    object->SetLayer(layer);
 }
 
 void ObjectManager::Show(int layer, Object& notOwned) {
@@ -236,15 +236,15 @@ const char* ObjectManager::GetLayerName(int layer) {
 }
 
 void ObjectManager::MoveToPendingLayer(Object* object) {
-    if (object == nullptr || !ValidLayer(object->layer)) return;
-    auto& from = layers_[object->layer];
+    if (object == nullptr || !ValidLayer(object->GetLayer())) return;
+    auto& from = layers_[object->GetLayer()];
     if (std::find(from.begin(), from.end(), object) == from.end()) return;
-    if (!ValidLayer(object->requestedLayer)) return;
-    EraseFromLayer(object->layer, object);
-    auto& to = layers_[object->requestedLayer];
+    if (!ValidLayer(object->GetRequestedLayer())) return;
+    EraseFromLayer(object->GetLayer(), object);
+    auto& to = layers_[object->GetRequestedLayer()];
     if (std::find(to.begin(), to.end(), object) == to.end()) to.push_back(object);
-    object->layer = object->requestedLayer;
-    object->requestedLayer = 0;
+    object->SetLayer(object->GetRequestedLayer());
+    object->SetRequestedLayer(0);
 }
 
 const std::vector<Object*>& ObjectManager::GetLayer(int layer) const {

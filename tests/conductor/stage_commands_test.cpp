@@ -424,15 +424,15 @@ TEST_F(StageCommands, MoveSlidesToTheDestination) {
     ASSERT_EQ(Layer(6).size(), 2u);
     EXPECT_TRUE(Layer(5).empty());
     EXPECT_EQ(Layer(6).back(), a);
-    EXPECT_EQ(a->layer, 6);
+    EXPECT_EQ(a->GetLayer(), 6);
     EXPECT_EQ(a->state, Character::Shown);
     EXPECT_EQ(b->state, Character::FadingOut);
-    EXPECT_FLOAT_EQ(a->slideSpeed, 576.0f / 60.0f);
-    EXPECT_EQ(a->slideFramesLeft, 60);
+    EXPECT_FLOAT_EQ(a->GetSlideSpeed(), 576.0f / 60.0f);
+    EXPECT_EQ(a->GetSlideFramesLeft(), 60);
     Update();
     EXPECT_EQ(a->x, 233);
     int frames = 1;
-    while (a->slideFramesLeft > 0 && frames < 1000) {
+    while (a->GetSlideFramesLeft() > 0 && frames < 1000) {
         Update();
         ++frames;
     }
@@ -443,7 +443,7 @@ TEST_F(StageCommands, MoveSlidesToTheDestination) {
 
     // Back to the left at the fastest speed: the slide stops at the standing x.
     Exec("move", {{"source", kRight}, {"destination", kLeft}, {"speed", "100"}});
-    EXPECT_EQ(a->slideFramesLeft, 12);
+    EXPECT_EQ(a->GetSlideFramesLeft(), 12);
     for (int i = 0; i < 12; ++i) Update();
     EXPECT_EQ(a->x, 224);
 }
@@ -462,9 +462,9 @@ TEST_F(StageCommands, MoveNeedsStandingLayers) {
     };
     for (const auto& attributes : cases) {
         Exec("move", attributes);
-        EXPECT_EQ(a->layer, 5);
-        EXPECT_EQ(a->slideFramesLeft, 0);
-        EXPECT_EQ(a->requestedLayer, 0);
+        EXPECT_EQ(a->GetLayer(), 5);
+        EXPECT_EQ(a->GetSlideFramesLeft(), 0);
+        EXPECT_EQ(a->GetRequestedLayer(), 0);
     }
     EXPECT_EQ(Layer(5).size(), 1u);
 }
@@ -474,9 +474,9 @@ TEST_F(StageCommands, MoveNeedsStandingLayers) {
 TEST_F(StageCommands, MoveTransparentAndSkipped) {
     Character* a = Standing(kLeft, "a");
     Exec("move", {{"source", kLeft}, {"destination", kRight}, {"transparent", "on"}});
-    EXPECT_EQ(a->layer, 6);
+    EXPECT_EQ(a->GetLayer(), 6);
     EXPECT_EQ(a->state, Character::FadingOut);
-    EXPECT_EQ(a->slideFramesLeft, 60);
+    EXPECT_EQ(a->GetSlideFramesLeft(), 60);
 
     objects->ClearAllLayers();
     a = Standing(kLeft, "a");
@@ -492,7 +492,7 @@ TEST_F(StageCommands, MoveTransparentAndSkipped) {
     ASSERT_EQ(Layer(6).size(), 1u);
     EXPECT_EQ(Layer(6).front(), a);
     EXPECT_EQ(a->x, 800);
-    EXPECT_EQ(a->slideFramesLeft, 0);
+    EXPECT_EQ(a->GetSlideFramesLeft(), 0);
 }
 
 // An expression changes at once (no time, or skipping) or when its timer has run out.
@@ -721,7 +721,7 @@ TEST_F(StageCommands, AScriptBuildsTheStage) {
     EXPECT_EQ(Layer(0).size(), 1u);
     Character* a = CharacterAt(9);
     ASSERT_NE(a, nullptr);
-    EXPECT_EQ(a->slideFramesLeft, 20);
+    EXPECT_EQ(a->GetSlideFramesLeft(), 20);
     EXPECT_EQ(variables->GetVariable("CWLastEventGraphicID"), 1);
     EXPECT_EQ(Layer(18).size(), 1u);
 }

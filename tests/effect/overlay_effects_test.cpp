@@ -627,7 +627,7 @@ TEST_F(DemoOverlayScene, ShowsEachOverlayAloneWithItsPictures) {
                 // the rest on layer 16.
                 if (e->GetKind() == QuarnEffect::LayerKind) {
                     const bool under = name == "FogEffect" || name == "SandFogEffect" || name == "RunEffect";
-                    EXPECT_EQ(e->layer, under ? 2 : 16) << name;
+                    EXPECT_EQ(e->GetLayer(), under ? 2 : 16) << name;
                 }
                 EXPECT_TRUE(ShowsItsPictures(*e)) << name;
             }

@@ -196,8 +196,8 @@ TEST(Character, ExpressionTimerAndSlide) {
     c->expressionTimer = 300;
     c->timerStart = 0;
     c->x = 400;
-    c->slideSpeed = 50.7f;
-    c->slideFramesLeft = 5;
+    c->SetSlideSpeed(50.7f);
+    c->SetSlideFramesLeft(5);
     c->y = 33;
     std::vector<int> xs;
     for (int i = 0; i < 4; ++i) {
@@ -207,15 +207,15 @@ TEST(Character, ExpressionTimerAndSlide) {
     }
     EXPECT_EQ(xs, (std::vector<int>{450, 500, 512, 512}));
     EXPECT_EQ(c->y, 0);
-    EXPECT_EQ(c->slideFramesLeft, 1);
+    EXPECT_EQ(c->GetSlideFramesLeft(), 1);
     EXPECT_EQ(c->expression, 4);  // the timer ran out at 300 ms
     EXPECT_EQ(c->expressionTimer, 0);
     EXPECT_EQ(c->nextExpression, 0);
     EXPECT_EQ(c->alpha, 0);  // hiding by step stops at 0
     EXPECT_EQ(c->state, Character::Hiding);
 
-    c->slideSpeed = -100.0f;
-    c->slideFramesLeft = 3;
+    c->SetSlideSpeed(-100.0f);
+    c->SetSlideFramesLeft(3);
     c->x = 700;
     cm.manager.UpdateAll();
     cm.manager.UpdateAll();
@@ -223,13 +223,13 @@ TEST(Character, ExpressionTimerAndSlide) {
 
     // A fractional speed loses a part of a pixel at every truncated step; the last frame lands.
     c->x = 224;
-    c->slideSpeed = (512.0f - 224.0f) / 60.0f;  // 4.8 a frame
-    c->slideFramesLeft = 60;
+    c->SetSlideSpeed((512.0f - 224.0f) / 60.0f);  // 4.8 a frame
+    c->SetSlideFramesLeft(60);
     for (int i = 0; i < 59; ++i) cm.manager.UpdateAll();
     EXPECT_LT(c->x, 500);
     cm.manager.UpdateAll();
     EXPECT_EQ(c->x, 512);
-    EXPECT_EQ(c->slideFramesLeft, 0);
+    EXPECT_EQ(c->GetSlideFramesLeft(), 0);
 }
 
 TEST(AnimationParts, StepsThroughPiecesOnceOrLooping) {

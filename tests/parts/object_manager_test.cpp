@@ -86,7 +86,7 @@ TEST(ObjectManager, AddTwiceKeepsOneEntryAndSecondLayerFlushesOnce) {
     m.AddObject(3, p);
     EXPECT_EQ(m.CountOnLayer(3), 1u);
     m.AddObject(7, p);
-    EXPECT_EQ(p->layer, 7);
+    EXPECT_EQ(p->GetLayer(), 7);
     EXPECT_EQ(m.CountOnLayer(7), 1u);
     m.DeferDelete(p);
     m.DeferDelete(p);
@@ -180,7 +180,7 @@ TEST(ObjectManager, RemovedObjectLeavesTheQueueOnceOffItsLastLayer) {
     EXPECT_FALSE(m.IsDeferred(p));
     m.FlushDeferred();
     EXPECT_TRUE(Only(j, "delete ").empty());
-    EXPECT_EQ(p->layer, 3);  // removal leaves the layer field alone
+    EXPECT_EQ(p->GetLayer(), 3);  // removal leaves the layer field alone
 }
 
 TEST(ObjectManager, ClearLayerDeletesBoardsButOnlyTakesEffectsOff) {
@@ -193,7 +193,7 @@ TEST(ObjectManager, ClearLayerDeletesBoardsButOnlyTakesEffectsOff) {
         m.ClearLayer(16);
         EXPECT_EQ(j.events, (Names{"unload board", "delete board"}));
         EXPECT_EQ(m.CountOnLayer(16), 0u);
-        EXPECT_EQ(effect->layer, 16);
+        EXPECT_EQ(effect->GetLayer(), 16);
 
         // The destructor leaves effects alone as well: the effect manager owns them.
         j.events.clear();
@@ -271,21 +271,21 @@ TEST(ObjectManager, MovesToThePendingLayer) {
     auto* other = new Probe(j, "o");
     m.AddObject(19, other);
     m.AddObject(5, p);
-    p->requestedLayer = 19;
+    p->SetRequestedLayer(19);
     m.MoveToPendingLayer(p);
     EXPECT_EQ(m.GetLayer(19), (std::vector<Object*>{other, p}));
     EXPECT_EQ(m.CountOnLayer(5), 0u);
-    EXPECT_EQ(p->layer, 19);
-    EXPECT_EQ(p->requestedLayer, 0);
+    EXPECT_EQ(p->GetLayer(), 19);
+    EXPECT_EQ(p->GetRequestedLayer(), 0);
 
-    p->requestedLayer = 20;  // out of range: nothing
+    p->SetRequestedLayer(20);  // out of range: nothing
     m.MoveToPendingLayer(p);
-    EXPECT_EQ(p->layer, 19);
-    EXPECT_EQ(p->requestedLayer, 20);
+    EXPECT_EQ(p->GetLayer(), 19);
+    EXPECT_EQ(p->GetRequestedLayer(), 20);
 
     auto* loose = new Probe(j, "loose");  // stands nowhere: nothing
-    loose->layer = 4;
-    loose->requestedLayer = 6;
+    loose->SetLayer(4);
+    loose->SetRequestedLayer(6);
     m.MoveToPendingLayer(loose);
     m.MoveToPendingLayer(nullptr);
     EXPECT_EQ(m.CountOnLayer(6), 0u);
@@ -338,7 +338,7 @@ TEST(ObjectManager, OwnsWhatItIsHandedAndOnlyShowsWhatOthersOwn) {
         EXPECT_TRUE(m.Owns(owned));
         EXPECT_FALSE(m.Owns(&shown));
         EXPECT_EQ(m.GetLayer(4), (std::vector<Object*>{owned, &shown}));
-        EXPECT_EQ(shown.layer, 6);
+        EXPECT_EQ(shown.GetLayer(), 6);
 
         // Clearing a layer deletes the owned object and only takes the shown one off that layer;
         // a shown object queued for deletion only leaves its layers at the flush.
