@@ -44,9 +44,8 @@ protected:
         ControlTest::SetUp();
         objects = std::make_unique<Parts::ObjectManager>();
         Parts::ObjectManager::SetCurrent(objects.get());
-        face = new Character;
+        face = objects->AddObject(17, std::make_unique<Character>());
         face->alpha = 128;
-        objects->AddObject(17, face);
         log = std::make_unique<History::BackLogger>();
         preference = std::make_unique<Variable::Preference>();
         g_pushed.clear();
