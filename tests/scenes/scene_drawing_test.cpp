@@ -130,8 +130,7 @@ TEST_F(SceneDrawing, FrameDrawsTheSceneThenTheOverlayOnWhite) {
     ColourScene* scene = scenetest::MakeScene<ColourScene>(&engine, Colour(100, 100, 0x00FF00, 10, 10));
     EXPECT_EQ(engine.Draw(), 0);  // no current scene: nothing at all
     engine.SetCurrentScene(scene);
-    auto* overlay = new BoardObject(Colour(20, 20, 0x0000FF, 50, 50));
-    QuarnESceneManager::SetModalOverlay(overlay);
+    QuarnESceneManager::SetModalOverlay(std::make_unique<BoardObject>(Colour(20, 20, 0x0000FF, 50, 50)));
 
     EXPECT_EQ(engine.Draw(), 1);
     EXPECT_TRUE(PixelIs(5, 5, 0xFFFFFF));

@@ -147,7 +147,7 @@ protected:
     void Frames(int n) {
         for (int i = 0; i < n; ++i) SceneFrame();
     }
-    Parts::MessageBoxDialog* Box() { return dynamic_cast<Parts::MessageBoxDialog*>(overlay.overlay); }
+    Parts::MessageBoxDialog* Box() { return dynamic_cast<Parts::MessageBoxDialog*>(overlay.overlay.get()); }
     void Answer(int yes) {
         Parts::MessageBoxDialog* box = Box();
         ASSERT_NE(box, nullptr);
