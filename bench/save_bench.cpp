@@ -89,9 +89,9 @@ struct World {
         } pictures[] = {{0, "bg_town_day.png"}, {1, "bg_room.png"}, {4, "chara_a"}, {7, "chara_b"},
                         {10, "chara_c"},         {17, "face_a"},     {14, "ev_001.png"}};
         for (const auto& p : pictures) {
-            auto* object = new Parts::Object();
+            auto object = std::make_unique<Parts::Object>();
             object->name = p.name;
-            host->GetObjectManager().AddObject(p.layer, object);
+            host->GetObjectManager().AddObject(p.layer, std::move(object));
         }
     }
     ~World() {

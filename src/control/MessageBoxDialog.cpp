@@ -58,9 +58,10 @@ MessageBoxDialog* MessageBoxDialog::ShowMessageBox(const std::string& text, cons
     box->id = id;
     box->listener = listener;
     box->SetMessage(text);
-    // The overlay slot holds it until it is answered.
-    SetModalOverlay(box.get());
-    return box.release();
+    // The overlay slot owns it until it is answered.
+    MessageBoxDialog* opened = box.get();
+    SetModalOverlay(std::move(box));
+    return opened;
 }
 
 MessageBoxDialog::MessageBoxDialog() {
@@ -75,7 +76,7 @@ MessageBoxDialog::MessageBoxDialog() {
     BuildButton(noButton, sheet, 533, 301, 80, 552, NO_SOUND, NO_NAME, this);
 }
 
-MessageBoxDialog::~MessageBoxDialog() { ClearModalOverlay(this); }
+MessageBoxDialog::~MessageBoxDialog() = default;
 
 void MessageBoxDialog::SetMessage(const std::string& text) {
     if (text.empty()) return;
@@ -117,12 +118,11 @@ void MessageBoxDialog::Answer(int answer) {
     answered = true;
     result = answer;
     // The listener hears the answer while the box is still the overlay, so a question it asks
-    // from here becomes the new overlay.
+    // from here becomes the new overlay (and the slot retires this box).
     if (listener) listener->OnMessageBoxResult(id, answer);
-    ClearModalOverlay(this);
     // The box is inside its button's update: it is deleted after the current object manager's
     // update pass, or with that manager when the answer switched scenes before that pass ran.
-    Retire(std::unique_ptr<Object>(this));
+    Retire(ClearModalOverlay(this));
 }
 
 }  // namespace Parts

@@ -8,7 +8,7 @@
 namespace Parts {
 
 namespace {
-Object** g_overlaySlot = nullptr;
+std::unique_ptr<Object>* g_overlaySlot = nullptr;
 
 std::unique_ptr<Object>& Retired() {
     static std::unique_ptr<Object> retired;
@@ -22,18 +22,20 @@ void Dialog::Draw() {
     if (backBoard) BoardOps::DrawPlain(backBoard.get());
 }
 
-void Dialog::SetOverlaySlot(Object** slot) { g_overlaySlot = slot; }
+void Dialog::SetOverlaySlot(std::unique_ptr<Object>* slot) { g_overlaySlot = slot; }
 
 bool Dialog::HasOverlaySlot() { return g_overlaySlot != nullptr; }
 
-Object* Dialog::GetModalOverlay() { return g_overlaySlot ? *g_overlaySlot : nullptr; }
+Object* Dialog::GetModalOverlay() { return g_overlaySlot ? g_overlaySlot->get() : nullptr; }
 
-void Dialog::SetModalOverlay(Object* overlay) {
-    if (g_overlaySlot) *g_overlaySlot = overlay;
+void Dialog::SetModalOverlay(std::unique_ptr<Object> overlay) {
+    if (g_overlaySlot == nullptr) return;
+    Retire(std::exchange(*g_overlaySlot, std::move(overlay)));
 }
 
-void Dialog::ClearModalOverlay(Object* overlay) {
-    if (g_overlaySlot && overlay && *g_overlaySlot == overlay) *g_overlaySlot = nullptr;
+std::unique_ptr<Object> Dialog::ClearModalOverlay(const Object* overlay) {
+    if (g_overlaySlot == nullptr || overlay == nullptr || g_overlaySlot->get() != overlay) return nullptr;
+    return std::move(*g_overlaySlot);
 }
 
 void Dialog::Retire(std::unique_ptr<Object> closed) {

@@ -46,8 +46,6 @@ ObjectManager* ObjectManager::GetCurrent() { return g_current; }
 ObjectManager* ObjectManager::GetUpdating() { return g_updating; }
 void ObjectManager::SetCurrent(ObjectManager* manager) { g_current = manager; }
 
-bool ObjectManager::IsEffect(const Object* object) { return object && object->IsEffect(); }
-
 void ObjectManager::Adopt(std::unique_ptr<Object> object) { owned_.push_back(std::move(object)); }
 
 std::unique_ptr<Object> ObjectManager::Release(const Object* object) {
@@ -72,12 +70,6 @@ void ObjectManager::Place(int layer, Object* object) {
 void ObjectManager::Show(int layer, Object& notOwned) {
     if (!ValidLayer(layer)) return;
     Place(layer, &notOwned);
-}
-
-void ObjectManager::AddObject(int layer, Object* object) {
-    if (object == nullptr || !ValidLayer(layer)) return;
-    if (!IsEffect(object) && !Owns(object) && !StandsOnAnyLayer(object)) Adopt(std::unique_ptr<Object>(object));
-    Place(layer, object);
 }
 
 void ObjectManager::EraseFromLayer(int layer, const Object* object) {

@@ -61,12 +61,9 @@ public:
     }
     // Shows an object that the caller (or the effect manager) owns and keeps alive while it stands
     // on a layer: the manager never deletes it, clearing only takes it off. Appends it to the layer
-    // unless it already stands there, and sets its layer field then.
+    // unless it already stands there, and sets its layer field then. An object the manager owns
+    // already may be shown on one more layer this way; it stays owned.
     void Show(int layer, Object& notOwned);
-    // The path to be removed once the screens hand their objects over as unique_ptr or show them:
-    // a raw object the manager does not know yet becomes its own (an effect is shown, never owned);
-    // one it knows (owned or shown) is appended to one more layer. Outside 0..19 it is not taken.
-    void AddObject(int layer, Object* object);
     // Takes every entry of the object off the layer; the object is neither unloaded nor deleted.
     // Off its last layer the manager no longer owns it: prefer TakeObject, which hands it back.
     void RemoveObject(Object* object, int layer);
@@ -143,7 +140,6 @@ public:
 
 private:
     static bool ValidLayer(int layer) { return layer >= 0 && layer < LayerCount; }
-    static bool IsEffect(const Object* object);
     void Adopt(std::unique_ptr<Object> object);
     // Appends to the layer unless the object already stands there; sets its layer field then.
     void Place(int layer, Object* object);

@@ -38,7 +38,8 @@ using platform::kScreenSize;
 
 namespace {
 
-Parts::Object* g_modalOverlay = nullptr;
+// The modal overlay slot: it owns the open overlay.
+std::unique_ptr<Parts::Object> g_modalOverlay;
 
 // The settings record's display-mode switch goes to the device holder.
 void SwitchToFullScreen() {
@@ -69,25 +70,29 @@ void DeleteOwned(std::unique_ptr<T>& owned) {
     owned.reset();
 }
 
-// The overlay slot owns its object while set; closing it empties the slot first.
+// Closing the overlay at the end empties the slot first, then unloads and deletes the object.
 void CloseModalOverlay() {
-    std::unique_ptr<Parts::Object> overlay(std::exchange(g_modalOverlay, nullptr));
+    std::unique_ptr<Parts::Object> overlay = std::move(g_modalOverlay);
     if (overlay) overlay->Unload();
 }
 
 }  // namespace
 
-Parts::Object* QuarnESceneManager::GetModalOverlay() { return g_modalOverlay; }
+Parts::Object* QuarnESceneManager::GetModalOverlay() { return g_modalOverlay.get(); }
 
-void QuarnESceneManager::SetModalOverlay(Parts::Object* object) { g_modalOverlay = object; }
+void QuarnESceneManager::SetModalOverlay(std::unique_ptr<Parts::Object> object) {
+    // The one replaced may be inside its own update: it goes once that is over.
+    Parts::Dialog::Retire(std::exchange(g_modalOverlay, std::move(object)));
+}
 
-void QuarnESceneManager::ClearModalOverlay(Parts::Object* object) {
-    if (object && object == g_modalOverlay) g_modalOverlay = nullptr;
+std::unique_ptr<Parts::Object> QuarnESceneManager::ClearModalOverlay(const Parts::Object* object) {
+    if (object == nullptr || object != g_modalOverlay.get()) return nullptr;
+    return std::move(g_modalOverlay);
 }
 
 // The dialogs open themselves as the overlay through the slot the manager hands them.
 QuarnESceneManager::QuarnESceneManager() {
-    g_modalOverlay = nullptr;
+    g_modalOverlay.reset();
     Parts::Dialog::SetOverlaySlot(&g_modalOverlay);
 }
 
@@ -187,7 +192,7 @@ int QuarnESceneManager::Update() {
     if (cursor && cursor->GetRequestedType() == Input::MouseDecorater::Arrow) cursor->ResetToArrow();
 
     int result;
-    if (Parts::Object* overlay = g_modalOverlay) {
+    if (Parts::Object* overlay = g_modalOverlay.get()) {
         // The scene is frozen: no loads, no scene update, no hooks, no deletion pass.
         overlay->Update();
         result = 1;

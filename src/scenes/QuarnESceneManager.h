@@ -72,12 +72,13 @@ public:
     // scene could not begin.
     int Draw() override;
 
-    // The modal overlay object (owned while set; null when none).
+    // The modal overlay object (owned by the slot while set; null when none).
     static Parts::Object* GetModalOverlay();
-    // Opening an overlay replaces the pointer (the previous overlay closes itself).
-    static void SetModalOverlay(Parts::Object* object);
-    // When the object is the overlay, the pointer becomes null; the object is untouched.
-    static void ClearModalOverlay(Parts::Object* object);
+    // Opening an overlay hands it to the slot; one still set is retired (Dialog::Retire), as it
+    // may be inside its own update.
+    static void SetModalOverlay(std::unique_ptr<Parts::Object> object);
+    // When the object is the overlay, the slot empties and hands it back untouched; null otherwise.
+    [[nodiscard]] static std::unique_ptr<Parts::Object> ClearModalOverlay(const Parts::Object* object);
 
     Drawing::Camera& GetCamera() { return camera_; }
 

@@ -28,10 +28,11 @@ void HistoryMonologueTextBox::Update() {
         !input::IsTriggered(input::KeyNumpadEnter))
         return;
     // Closing: the scene runs again from the next frame. The viewer the backlog screen handed to
-    // the overlay slot is still running this update, so it is deleted after it.
-    Dialog::ClearModalOverlay(this);
+    // the overlay slot is still running this update, so it is deleted after it. One that is not
+    // the overlay belongs to whoever holds it and is only unloaded.
+    std::unique_ptr<Object> closed = Dialog::ClearModalOverlay(this);
     Unload();
-    Dialog::Retire(std::unique_ptr<Object>(this));
+    Dialog::Retire(std::move(closed));
 }
 
 }  // namespace Parts

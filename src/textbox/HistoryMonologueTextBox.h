@@ -1,7 +1,8 @@
 // The backlog's monologue viewer: the monologue panel without buttons, showing one monologue
 // entry in full. The backlog screen constructs it, calls Load, sets the text at once and makes it
-// the modal overlay; it closes itself on a left click, Enter or numpad Enter, clearing the overlay
-// slot when it holds it and retiring itself (Dialog::Retire: deleted once its update is over).
+// the modal overlay; it closes itself on a left click, Enter or numpad Enter, taking itself out of
+// the overlay slot when it is there and being retired (Dialog::Retire: deleted once its update is
+// over).
 #pragma once
 
 #include "textbox/TextBox.h"

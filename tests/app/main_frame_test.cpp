@@ -118,8 +118,7 @@ TEST(MainFrame, ConfirmedCloseDropsListenersAndRunsOneUpdatePass) {
     RecordingListener a("a", &log);
     frame.AddListener(App::WM_CHAR, &a);
     Parts::ObjectManager objects;
-    auto* counter = new CountingObject();
-    objects.AddObject(18, counter);
+    auto* counter = objects.AddObject(18, std::make_unique<CountingObject>());
     Parts::ObjectManager::SetCurrent(&objects);
 
     frame.quitConfirmed = 1;

@@ -162,14 +162,12 @@ TEST_F(ConductorStates, JumpModeRunsThroughPagesAndWaitsWithoutShowingThem) {
 TEST_F(ConductorStates, AJumpStartsOnceTheCoveringBoardIsOpaque) {
     Scripts({{"s", "一<pb>\n"}});
     conductor->Start("s");
-    auto* cover = new Parts::ColorBoard();
+    auto* cover = objects->AddObject(19, std::make_unique<Parts::ColorBoard>());
     cover->CreateBoard(1024);
     cover->SetName(ScenarioConductor::kJumpBoardName);
     cover->SetAlpha(100);
     cover->SetState(Parts::ColorBoard::FadingIn);
-    objects->AddObject(19, cover);
-    auto* standing = new Parts::ColorBoard();
-    objects->AddObject(3, standing);
+    objects->AddObject(3, std::make_unique<Parts::ColorBoard>());
     conductor->mode = Scenario::ModeJumpPending;
 
     Step();
@@ -417,20 +415,18 @@ TEST_F(ConductorStates, AfterASubScreenTheModesEndWhenTheSettingSaysSo) {
 TEST_F(ConductorStates, TheEndOfAPageShowsTheWaitingCharacterOfEachLayer) {
     for (bool atOnce : {false, true}) {
         SCOPED_TRACE(atOnce);
-        auto* shown = new Parts::Character();
+        auto* shown = objects->AddObject(4, std::make_unique<Parts::Character>());
         shown->state = Parts::Character::Shown;
         shown->alpha = 255;
-        auto* waiting = new Parts::Character();
+        auto* waiting = objects->AddObject(4, std::make_unique<Parts::Character>());
         waiting->state = Parts::Character::WaitingToShow;
         waiting->showDelay = 500;
         waiting->expressionTimer = 300;
         waiting->nextExpression = 2;
-        auto* alone = new Parts::Character();  // a layer without a waiting character keeps its picture
+        // A layer without a waiting character keeps its picture.
+        auto* alone = objects->AddObject(5, std::make_unique<Parts::Character>());
         alone->state = Parts::Character::Shown;
         alone->alpha = 255;
-        objects->AddObject(4, shown);
-        objects->AddObject(4, waiting);
-        objects->AddObject(5, alone);
 
         Scenario::TextWaitState::ResetFaces(atOnce);
         EXPECT_EQ(shown->state, Parts::Character::FadingOut);

@@ -110,12 +110,8 @@ TEST_F(SoundCommands, EachCommandPlaysOnItsChannelUnderThePlayModes) {
 
 TEST_F(SoundCommands, VoiceBringsInTheDialogueBoxAndBindsTheNamedLayers) {
     // Two characters on the named layers and one elsewhere.
-    auto* centre = new Parts::Character;
-    auto* first = new Parts::Character;
-    auto* elsewhere = new Parts::Character;
-    objects->AddObject(Parts::ObjectManager::GetLayerIndex("立ち絵中"), centre);
-    objects->AddObject(Parts::ObjectManager::GetLayerIndex("立ち絵１"), first);
-    objects->AddObject(Parts::ObjectManager::GetLayerIndex("立ち絵左"), elsewhere);
+    for (const char* layerName : {"立ち絵中", "立ち絵１", "立ち絵左"})
+        objects->AddObject(Parts::ObjectManager::GetLayerIndex(layerName), std::make_unique<Parts::Character>());
 
     screen.activeTextBoxKind = ScenarioScreen::MonologueBox;
     Scripts({{"s", "<voice name=\"ZAL_0001\" object=\"立ち絵中, 立ち絵１\">\nあ<pb>\n"}});

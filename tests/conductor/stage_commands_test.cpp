@@ -400,7 +400,8 @@ TEST_F(StageCommands, ClearFadesOrRemoves) {
 
 // "allclear" empties layers 0 to 18 (effects only leave them), keeps 19 and fades the voice out.
 TEST_F(StageCommands, AllClearEmptiesTheStageAndFadesTheVoice) {
-    for (int layer = 0; layer < ObjectManager::LayerCount; ++layer) objects->AddObject(layer, new Parts::Object());
+    for (int layer = 0; layer < ObjectManager::LayerCount; ++layer)
+        objects->AddObject(layer, std::make_unique<Parts::Object>());
     ASSERT_EQ(soundManager->LoadSound(Audio::SoundManager::Voice, kVoice, kVoice), 1);
     soundManager->PlaySound(Audio::SoundManager::Voice, kVoice);
     conductor->mode = Scenario::ModeJump;

@@ -10,7 +10,6 @@
 #include "io/FileManager.h"
 #include "io/PackedFileManager.h"
 #include "platform/mbcs.h"
-#include "scenes/QuarnESceneManager.h"
 #include "support/demo_game.h"
 #include "support/gl_fixture.h"
 
@@ -39,5 +38,4 @@ TEST_F(DemoSheets, EveryCellOfTheBoxTheSliderAndTheFieldIsThere) {
     field.Load();
     EXPECT_TRUE(field.IsLoaded());
     field.Unload();
-    Scenes::QuarnESceneManager::ClearModalOverlay(&box);
 }

@@ -207,15 +207,17 @@ TEST_F(MessageBoxTest, WithTheCursorSettingThePointerJumpsToYes) {
         g_movedY = y;
     });
     Answers answers;
-    delete MessageBoxDialog::ShowMessageBox("a", "a", &answers);  // the destructor clears the overlay
+    MessageBoxDialog* box = MessageBoxDialog::ShowMessageBox("a", "a", &answers);
     EXPECT_EQ(g_movedX, -1);  // setting off
+    // Taken out of the slot, the box is handed back and the slot empties.
+    EXPECT_EQ(QuarnESceneManager::ClearModalOverlay(box).get(), box);
     EXPECT_EQ(QuarnESceneManager::GetModalOverlay(), nullptr);
     preference->CursorAutoMode = 1;
-    MessageBoxDialog* box = MessageBoxDialog::ShowMessageBox("b", "b", &answers);
+    box = MessageBoxDialog::ShowMessageBox("b", "b", &answers);
     EXPECT_EQ(g_movedX, 413 + 48);
     EXPECT_EQ(g_movedY, 301 + 20);
     MessageBoxDialog::SetPointerMover(nullptr);
-    delete box;
+    EXPECT_EQ(QuarnESceneManager::ClearModalOverlay(box).get(), box);
 }
 
 TEST(MessageBoxOverlay, TheEngineHandsTheSlotAndTakesItBack) {

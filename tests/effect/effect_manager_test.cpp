@@ -124,7 +124,7 @@ TEST_F(EffectManagerTest, RunsKindOneItselfAndLeavesKindZeroToItsLayer) {
     auto* onLayer = new Probe("layer", QuarnEffect::LayerKind);
     auto* own = new Probe("own", QuarnEffect::ManagerKind);
     auto* second = new Probe("second", QuarnEffect::ManagerKind);
-    scenario.AddObject(onLayer->GetLayer(), onLayer);
+    scenario.Show(onLayer->GetLayer(), *onLayer);
     manager->AddEffect(onLayer);
     manager->AddEffect(own);
     manager->AddEffect(second);
@@ -155,7 +155,7 @@ TEST_F(EffectManagerTest, FinishedEffectsGoInTheFrameTheyFinishAfterTheirLastUpd
     own->finishAfter = 2;
     auto* layer = new Probe("layer", QuarnEffect::LayerKind);
     auto* stays = new Probe("stays", QuarnEffect::ManagerKind);
-    scenario.AddObject(layer->GetLayer(), layer);
+    scenario.Show(layer->GetLayer(), *layer);
     for (QuarnEffect* e : {static_cast<QuarnEffect*>(own), static_cast<QuarnEffect*>(layer),
                            static_cast<QuarnEffect*>(stays)})
         manager->AddEffect(e);
@@ -204,7 +204,7 @@ TEST_F(EffectManagerTest, ClearTakesEffectsOffTheirLayersThenUnloadsAndDeletesTh
     manager->SetScenarioScene(&scenario);
     auto* layer = new Probe("layer", QuarnEffect::LayerKind);
     auto* own = new Probe("own", QuarnEffect::ManagerKind);
-    scenario.AddObject(layer->GetLayer(), layer);
+    scenario.Show(layer->GetLayer(), *layer);
     manager->AddEffect(layer);
     manager->AddEffect(own);
 
@@ -231,7 +231,7 @@ TEST_F(EffectManagerTest, TheScreenIsToldBeforeAnOwnedEffectIsDeleted) {
     Probe handedBack("back", QuarnEffect::ManagerKind);
     Probe borrowed("borrowed", QuarnEffect::ManagerKind);
     finishing->finishAfter = 1;
-    scenario.AddObject(layer->GetLayer(), layer);
+    scenario.Show(layer->GetLayer(), *layer);
     manager->AddEffect(layer);
     manager->AddEffect(finishing);
     manager->AddEffect(&handedBack);
@@ -286,8 +286,8 @@ TEST_F(EffectManagerTest, RemoveGivesTheEffectBackAliveAndOffItsLayer) {
     manager->SetScenarioScene(&scenario);
     Probe layer("layer", QuarnEffect::LayerKind);
     Probe unlisted("unlisted", QuarnEffect::LayerKind);
-    scenario.AddObject(layer.GetLayer(), &layer);
-    scenario.AddObject(unlisted.GetLayer(), &unlisted);
+    scenario.Show(layer.GetLayer(), layer);
+    scenario.Show(unlisted.GetLayer(), unlisted);
     manager->AddEffect(&layer);
 
     manager->RemoveEffect(&unlisted);  // not listed: nothing, it stays where it stands

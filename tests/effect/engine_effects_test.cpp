@@ -3,6 +3,8 @@
 // scenes but while the boards still exist.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "support/EmptyEffect.h"
 #include "drawing/TextureBoardManager.h"
 #include "effect/EffectManager.h"
@@ -62,11 +64,12 @@ TEST(EngineEffects, UpdatedAfterTheSceneEveryFrameAndDeletedAfterTheScenes) {
         EXPECT_EQ(log, (Log{"A.Load", "A.Update", "fx.Update"}));
 
         log.clear();
-        Overlay overlay(&log);
-        QuarnESceneManager::SetModalOverlay(&overlay);
+        auto overlay = std::make_unique<Overlay>(&log);
+        const Overlay* open = overlay.get();
+        QuarnESceneManager::SetModalOverlay(std::move(overlay));
         engine.Update();  // the scene is frozen, the effects are not
         EXPECT_EQ(log, (Log{"overlay.Update", "fx.Update"}));
-        QuarnESceneManager::ClearModalOverlay(&overlay);
+        EXPECT_NE(QuarnESceneManager::ClearModalOverlay(open), nullptr);  // closed and deleted
 
         log.clear();
         bool scenesGone = false, boardsThere = false;
@@ -127,8 +130,7 @@ TEST_F(EngineEffectsDrawing, EffectsAreDrawnOverTheSceneAndTheModalBox) {
     Effect::EffectManager effects;
     QuarnESceneManager engine;
     engine.SetCurrentScene(scenetest::MakeScene<BoardScene>(&engine, Colour(100, 0x00FF00, 0, 0)));
-    BoardObject overlay(Colour(60, 0x0000FF, 20, 20));
-    QuarnESceneManager::SetModalOverlay(&overlay);
+    QuarnESceneManager::SetModalOverlay(std::make_unique<BoardObject>(Colour(60, 0x0000FF, 20, 20)));
     effects.AddEffect(new BoardObject(Colour(20, 0xFF0000, 40, 40)));
     // drawn by its layer, not by the manager
     auto* onLayer = new BoardObject(Colour(20, 0xFFFF00, 10, 10), Effect::QuarnEffect::LayerKind);
@@ -143,6 +145,5 @@ TEST_F(EngineEffectsDrawing, EffectsAreDrawnOverTheSceneAndTheModalBox) {
     effects.SetPaused(true);
     ASSERT_EQ(engine.Draw(), 1);
     EXPECT_TRUE(PixelIs(45, 45, 0x0000FF));
-    QuarnESceneManager::ClearModalOverlay(&overlay);
     engine.Shutdown();
 }

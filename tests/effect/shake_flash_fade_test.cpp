@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -74,22 +75,20 @@ protected:
 
     Character* AddCharacter(const char* layerName, int x, int y, const std::string& objectName = "ch",
                             int state = Character::Shown) {
-        auto* c = new Character;
+        auto c = std::make_unique<Character>();
         c->name = objectName;
         c->x = x;
         c->y = y;
         c->state = state;
-        screen.AddObject(Parts::ObjectManager::GetLayerIndex(layerName), c);
-        return c;
+        return screen.AddObject(Parts::ObjectManager::GetLayerIndex(layerName), std::move(c));
     }
     // An image on the layer showing a texture of w x h whose texel is texel(x, y) (0xAARRGGBB).
     BoardImages* AddImage(const char* layerName, int w, int h,
                           const std::function<std::uint32_t(int, int)>& texel = [](int, int) { return 0xFF808080u; }) {
-        auto* image = new BoardImages;
+        auto image = std::make_unique<BoardImages>();
         image->SetBoard(MakeBoard(w, h, MakeTexture(w, h, texel)));
         image->AddFrame(0, 0, w, h, 0);
-        screen.AddObject(Parts::ObjectManager::GetLayerIndex(layerName), image);
-        return image;
+        return screen.AddObject(Parts::ObjectManager::GetLayerIndex(layerName), std::move(image));
     }
     // The only listed effect, of the class.
     template <class T>
@@ -144,9 +143,9 @@ TEST_F(ShakeFlashFade, AShakeFindsACharacterByItsNameOrFinishesAtOnceWithoutATar
     struct TransitionPicture : BoardImages {
         bool IsEffect() const override { return true; }
     };
-    auto* own = new TransitionPicture;
-    own->x = 7;
-    screen.AddObject(Parts::ObjectManager::TopLayer, own);
+    TransitionPicture own;
+    own.x = 7;
+    screen.Show(Parts::ObjectManager::TopLayer, own);
     for (const char* position : {"nobody", "立ち絵右", ""}) {
         SCOPED_TRACE(position);
         ASSERT_NE(effects.CreateEffect("ShakeEffect", position, ""), nullptr);
@@ -154,10 +153,9 @@ TEST_F(ShakeFlashFade, AShakeFindsACharacterByItsNameOrFinishesAtOnceWithoutATar
         effects.UpdateEffects();
         EXPECT_TRUE(effects.GetEffects().empty());
         EXPECT_EQ(named->x, 512);
-        EXPECT_EQ(own->x, 7);
+        EXPECT_EQ(own.x, 7);
     }
-    screen.RemoveObject(own, Parts::ObjectManager::TopLayer);
-    delete own;
+    screen.RemoveObject(&own, Parts::ObjectManager::TopLayer);
 }
 
 TEST_F(ShakeFlashFade, AShakeWhoseCharacterIsDeletedEndsTheNextFrameAndMovesNothingMore) {
@@ -171,12 +169,13 @@ TEST_F(ShakeFlashFade, AShakeWhoseCharacterIsDeletedEndsTheNextFrameAndMovesNoth
         ASSERT_NE(shaken->x, 224);
         Character* successor = nullptr;
         if (sameAddress) {
-            screen.RemoveObject(shaken, 5);
+            std::unique_ptr<Parts::Object> taken = screen.TakeObject(shaken, 5);
+            static_cast<void>(taken.release());
             shaken->~Character();
             successor = new (shaken) Character;
             successor->x = 300;
             successor->y = 50;
-            screen.AddObject(5, successor);
+            screen.AddObject(5, std::unique_ptr<Character>(successor));
         } else {
             screen.ClearLayer(5);
             successor = AddCharacter(kLeft, 300, 50);
@@ -371,8 +370,7 @@ TEST_F(ShakeFlashFade, ABackgroundFadeWithNothingToFadeFinishesInItsFirstFrame) 
     ASSERT_NE(effects.CreateEffect("BackgroundFadeEffect", kBack, "in"), nullptr);
     EXPECT_EQ(FramesUntilNoEffect(), 1);
 
-    auto* blank = new BoardImages;
-    screen.AddObject(0, blank);
+    BoardImages* blank = screen.AddObject(0, std::make_unique<BoardImages>());
     ASSERT_NE(effects.CreateEffect("BackgroundFadeEffect", kBack, "in"), nullptr);
     EXPECT_EQ(blank->fadeMode, BoardImages::NoFade);
     EXPECT_EQ(FramesUntilNoEffect(), 1);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "parts/Character.h"
@@ -41,8 +42,7 @@ std::vector<int> Alphas(Character& c, int frames) {
 
 TEST(Character, FadesInByThirtyFourAndOutByTen) {
     CurrentManager cm;
-    auto* c = new Character;
-    cm.manager.AddObject(5, c);
+    Character* c = cm.manager.AddObject(5, std::make_unique<Character>());
     c->Show(0);
     EXPECT_EQ(c->state, Character::FadingIn);
     EXPECT_EQ(Alphas(*c, 8), (std::vector<int>{34, 68, 102, 136, 170, 204, 238, 255}));
@@ -63,15 +63,12 @@ TEST(Character, FadesInByThirtyFourAndOutByTen) {
 TEST(Character, ShowDelayWaitsThenFadesTheOthersOut) {
     platform::clock::ScopedManualClock clock(10000);
     CurrentManager cm;
-    auto* shown = new Character;
+    Character* shown = cm.manager.AddObject(6, std::make_unique<Character>());
     shown->state = Character::Shown;
     shown->alpha = 255;
-    auto* waiting = new Character;
+    Character* waiting = cm.manager.AddObject(6, std::make_unique<Character>());
     waiting->Show(800);
-    auto* late = new Character;
-    cm.manager.AddObject(6, shown);
-    cm.manager.AddObject(6, waiting);
-    cm.manager.AddObject(6, late);
+    Character* late = cm.manager.AddObject(6, std::make_unique<Character>());
     late->Show(500);
     EXPECT_EQ(late->state, Character::WaitingToShow);
     clock.Advance(499);
@@ -90,9 +87,9 @@ TEST(Character, ShowDelayWaitsThenFadesTheOthersOut) {
 
 TEST(Character, FadeOutOthersAtOnceDeletesThemAndResetsNothingOfItsOwn) {
     CurrentManager cm;
-    auto* keep = new Character;
-    auto* other = new Character;
-    auto* fading = new Character;
+    Character* keep = cm.manager.AddObject(9, std::make_unique<Character>());
+    Character* other = cm.manager.AddObject(9, std::make_unique<Character>());
+    Character* fading = cm.manager.AddObject(9, std::make_unique<Character>());
     fading->state = Character::FadingOut;
     fading->alpha = 200;
     auto owned = std::make_unique<AnimationParts>();
@@ -101,9 +98,6 @@ TEST(Character, FadeOutOthersAtOnceDeletesThemAndResetsNothingOfItsOwn) {
     anim->pieceIndex = 3;
     other->animationParts.push_back(std::move(owned));
     other->alpha = 255;
-    cm.manager.AddObject(9, keep);
-    cm.manager.AddObject(9, other);
-    cm.manager.AddObject(9, fading);
     keep->FadeOutOthers(9, true, nullptr);
     EXPECT_EQ(cm.manager.GetLayer(9), (std::vector<Parts::Object*>{keep, fading}));
     EXPECT_EQ(fading->alpha, 200);  // already fading: untouched
@@ -112,10 +106,8 @@ TEST(Character, FadeOutOthersAtOnceDeletesThemAndResetsNothingOfItsOwn) {
 TEST(Character, FadeOutOthersAtOnceUsesTheGivenManager) {
     CurrentManager cm;
     ObjectManager other;
-    auto* keep = new Character;
-    auto* gone = new Character;
-    other.AddObject(17, keep);
-    other.AddObject(17, gone);
+    Character* keep = other.AddObject(17, std::make_unique<Character>());
+    Character* gone = other.AddObject(17, std::make_unique<Character>());
     keep->FadeOutOthers(17, true, &other);
     EXPECT_EQ(other.GetLayer(17), (std::vector<Parts::Object*>{keep}));
     EXPECT_FALSE(cm.manager.IsDeferred(gone));
@@ -127,10 +119,9 @@ TEST(Character, BlinksThroughItsEyeFramesTwoUpdatesEach) {
     const int expected = Utility::Random::Next() % 600 + 6;
     Utility::Random::Seed(12345);
 
-    auto* c = new Character;
+    Character* c = cm.manager.AddObject(5, std::make_unique<Character>());
     c->eyes.push_back(PartWithFrames(3));
     c->state = Character::Shown;
-    cm.manager.AddObject(5, c);
     cm.manager.UpdateAll();
     ASSERT_EQ(c->blinkCountdown, expected);
     std::vector<int> frames;
@@ -186,8 +177,7 @@ TEST(Character, ExpressionOutsideTheListsUsesTheFirstEntry) {
 TEST(Character, ExpressionTimerAndSlide) {
     platform::clock::ScopedManualClock clock(0);
     CurrentManager cm;
-    auto* c = new Character;
-    cm.manager.AddObject(9, c);  // stands at 512
+    Character* c = cm.manager.AddObject(9, std::make_unique<Character>());  // stands at 512
     c->state = Character::Hiding;
     c->fadeStep = 10;
     c->alpha = 15;

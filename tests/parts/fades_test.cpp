@@ -67,10 +67,9 @@ TEST(BoardImagesFade, InAndOutByTheirStep) {
 TEST(ColorBoardFade, InByThirtyTwoAndOutUntilDeleted) {
     LogicBoards boards;
     CurrentManager cm;
-    auto* c = new ColorBoard;
+    auto* c = cm.manager.AddObject(19, std::make_unique<ColorBoard>());
     c->SetBoard(boards.Make(1024, 576, 0));
     c->SetState(ColorBoard::FadingIn);
-    cm.manager.AddObject(19, c);
     EXPECT_EQ(AlphaSteps(*c, 8), (std::vector<int>{32, 64, 96, 128, 160, 192, 224, 255}));
     EXPECT_EQ(c->GetState(), ColorBoard::Shown);
 
@@ -100,10 +99,9 @@ TEST(ColorBoardFade, BlackAndBoardless) {
 TEST(EventImageFade, SixteenAFrameAndDeletedAtZero) {
     LogicBoards boards;
     CurrentManager cm;
-    auto* e = new EventImage;
+    auto* e = cm.manager.AddObject(14, std::make_unique<EventImage>());
     e->SetBoard(boards.Make(1024, 576, 0));
     e->SetState(EventImage::FadingIn);
-    cm.manager.AddObject(14, e);
     auto in = AlphaSteps(*e, 16);
     EXPECT_EQ(in[0], 16);
     EXPECT_EQ(in[14], 240);
@@ -126,11 +124,10 @@ TEST(EventImageFade, EndsOnItsOwnManagerWhileAnotherIsCurrent) {
     LogicBoards boards;
     CurrentManager front;
     ObjectManager behind;
-    auto* e = new EventImage;
+    auto* e = behind.AddObject(14, std::make_unique<EventImage>());
     e->SetBoard(boards.Make(64, 64, 0));
     e->SetAlpha(16);
     e->SetState(EventImage::FadingOut);
-    behind.AddObject(14, e);
     behind.UpdateAll();
     EXPECT_EQ(behind.CountOnLayer(14), 0);
     EXPECT_FALSE(front.manager.IsDeferred(e));

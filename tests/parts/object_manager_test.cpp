@@ -60,14 +60,14 @@ using Names = std::vector<std::string>;
 TEST(ObjectManager, UpdatesAndDrawsLayerByLayerInInsertionOrder) {
     Journal j;
     ObjectManager m;
-    m.AddObject(5, new Probe(j, "c"));
-    m.AddObject(0, new Probe(j, "a"));
-    m.AddObject(5, new Probe(j, "d"));
-    m.AddObject(19, new Probe(j, "e"));
-    m.AddObject(0, new Probe(j, "b"));
+    m.AddObject(5, std::make_unique<Probe>(j, "c"));
+    m.AddObject(0, std::make_unique<Probe>(j, "a"));
+    m.AddObject(5, std::make_unique<Probe>(j, "d"));
+    m.AddObject(19, std::make_unique<Probe>(j, "e"));
+    m.AddObject(0, std::make_unique<Probe>(j, "b"));
     Probe outside(j, "outside");
-    m.AddObject(20, &outside);  // not taken: the caller keeps it
-    m.AddObject(-1, nullptr);
+    m.Show(20, outside);  // not shown
+    m.AddObject(-1, std::unique_ptr<Probe>());
     m.UpdateAll();
     m.DrawAll();
     EXPECT_EQ(Only(j, "update "), (Names{"a", "b", "c", "d", "e"}));
@@ -81,11 +81,10 @@ TEST(ObjectManager, UpdatesAndDrawsLayerByLayerInInsertionOrder) {
 TEST(ObjectManager, AddTwiceKeepsOneEntryAndSecondLayerFlushesOnce) {
     Journal j;
     ObjectManager m;
-    auto* p = new Probe(j, "p");
-    m.AddObject(3, p);
-    m.AddObject(3, p);
+    Probe* p = m.AddObject(3, std::make_unique<Probe>(j, "p"));
+    m.Show(3, *p);
     EXPECT_EQ(m.CountOnLayer(3), 1u);
-    m.AddObject(7, p);
+    m.Show(7, *p);
     EXPECT_EQ(p->GetLayer(), 7);
     EXPECT_EQ(m.CountOnLayer(7), 1u);
     m.DeferDelete(p);
@@ -102,16 +101,11 @@ TEST(ObjectManager, AddTwiceKeepsOneEntryAndSecondLayerFlushesOnce) {
 TEST(ObjectManager, WalkSurvivesSelfDeferralRemovalsAndAdditions) {
     Journal j;
     ObjectManager m;
-    auto* a = new Probe(j, "a");
-    auto* b = new Probe(j, "b");
-    auto* c = new Probe(j, "c");
-    auto* d = new Probe(j, "d");
-    auto* later = new Probe(j, "later");
-    auto* same = new Probe(j, "same");
-    m.AddObject(4, a);
-    m.AddObject(4, b);
-    m.AddObject(4, c);
-    m.AddObject(4, d);
+    Probe* a = m.AddObject(4, std::make_unique<Probe>(j, "a"));
+    Probe* b = m.AddObject(4, std::make_unique<Probe>(j, "b"));
+    Probe* c = m.AddObject(4, std::make_unique<Probe>(j, "c"));
+    Probe* d = m.AddObject(4, std::make_unique<Probe>(j, "d"));
+    Probe* same = nullptr;
     // b ends itself, takes a (already updated, before it) off and c (not yet updated) off, and
     // adds objects to its own layer and to a later one: those run in this pass.
     std::unique_ptr<Object> takenA, takenC;
@@ -119,8 +113,8 @@ TEST(ObjectManager, WalkSurvivesSelfDeferralRemovalsAndAdditions) {
         m.DeferDelete(b);
         takenA = m.TakeObject(a, 4);
         takenC = m.TakeObject(c, 4);
-        m.AddObject(4, same);
-        m.AddObject(9, later);
+        same = m.AddObject(4, std::make_unique<Probe>(j, "same"));
+        m.AddObject(9, std::make_unique<Probe>(j, "later"));
     };
     m.UpdateAll();
     EXPECT_EQ(Only(j, "update "), (Names{"a", "b", "d", "same", "later"}));
@@ -134,11 +128,9 @@ TEST(ObjectManager, WalkSurvivesSelfDeferralRemovalsAndAdditions) {
 TEST(ObjectManager, ObjectsAddedToEarlierLayersWaitForTheNextPass) {
     Journal j;
     ObjectManager m;
-    auto* top = new Probe(j, "top");
-    auto* low = new Probe(j, "low");
-    m.AddObject(10, top);
+    Probe* top = m.AddObject(10, std::make_unique<Probe>(j, "top"));
     top->onUpdate = [&] {
-        m.AddObject(2, low);
+        m.AddObject(2, std::make_unique<Probe>(j, "low"));
         top->onUpdate = nullptr;
     };
     m.UpdateAll();
@@ -150,12 +142,9 @@ TEST(ObjectManager, ObjectsAddedToEarlierLayersWaitForTheNextPass) {
 TEST(ObjectManager, ClearingDuringTheWalkStopsVisitsAndDropsPendingDeletions) {
     Journal j;
     ObjectManager m;
-    auto* a = new Probe(j, "a");
-    auto* b = new Probe(j, "b");
-    auto* c = new Probe(j, "c");
-    m.AddObject(1, a);
-    m.AddObject(1, b);
-    m.AddObject(6, c);
+    Probe* a = m.AddObject(1, std::make_unique<Probe>(j, "a"));
+    Probe* b = m.AddObject(1, std::make_unique<Probe>(j, "b"));
+    Probe* c = m.AddObject(6, std::make_unique<Probe>(j, "c"));
     m.DeferDelete(b);
     m.DeferDelete(c);
     // A listener in a's update clears layer 6, which holds a queued object.
@@ -169,9 +158,8 @@ TEST(ObjectManager, ClearingDuringTheWalkStopsVisitsAndDropsPendingDeletions) {
 TEST(ObjectManager, RemovedObjectLeavesTheQueueOnceOffItsLastLayer) {
     Journal j;
     ObjectManager m;
-    auto* p = new Probe(j, "p");
-    m.AddObject(2, p);
-    m.AddObject(3, p);
+    Probe* p = m.AddObject(2, std::make_unique<Probe>(j, "p"));
+    m.Show(3, *p);
     m.DeferDelete(p);
     EXPECT_EQ(m.TakeObject(p, 2), nullptr);
     EXPECT_TRUE(m.IsDeferred(p));  // still stands on layer 3
@@ -185,11 +173,11 @@ TEST(ObjectManager, RemovedObjectLeavesTheQueueOnceOffItsLastLayer) {
 
 TEST(ObjectManager, ClearLayerDeletesBoardsButOnlyTakesEffectsOff) {
     Journal j;
-    auto* effect = new ProbeEffect(j, "fx");
+    auto effect = std::make_unique<ProbeEffect>(j, "fx");
     {
         ObjectManager m;
-        m.AddObject(16, new Probe(j, "board"));
-        m.AddObject(16, effect);
+        m.AddObject(16, std::make_unique<Probe>(j, "board"));
+        m.Show(16, *effect);
         m.ClearLayer(16);
         EXPECT_EQ(j.events, (Names{"unload board", "delete board"}));
         EXPECT_EQ(m.CountOnLayer(16), 0u);
@@ -197,28 +185,25 @@ TEST(ObjectManager, ClearLayerDeletesBoardsButOnlyTakesEffectsOff) {
 
         // The destructor leaves effects alone as well: the effect manager owns them.
         j.events.clear();
-        m.AddObject(2, effect);
-        m.AddObject(0, new Probe(j, "bg"));
+        m.Show(2, *effect);
+        m.AddObject(0, std::make_unique<Probe>(j, "bg"));
         m.ClearLayer(25);  // nothing
     }
     EXPECT_EQ(j.events, (Names{"unload bg", "delete bg"}));
-    delete effect;
 }
 
 TEST(ObjectManager, ClearAllLayersAndDestructorDeleteSharedObjectsOnce) {
     Journal j;
     {
         ObjectManager m;
-        auto* p = new Probe(j, "p");
-        m.AddObject(0, p);
-        m.AddObject(19, p);
-        m.AddObject(10, new Probe(j, "q"));
+        Probe* p = m.AddObject(0, std::make_unique<Probe>(j, "p"));
+        m.Show(19, *p);
+        m.AddObject(10, std::make_unique<Probe>(j, "q"));
         m.ClearAllLayers();
         EXPECT_EQ(Only(j, "delete "), (Names{"p", "q"}));
         j.events.clear();
-        auto* r = new Probe(j, "r");
-        m.AddObject(1, r);
-        m.AddObject(18, r);
+        Probe* r = m.AddObject(1, std::make_unique<Probe>(j, "r"));
+        m.Show(18, *r);
         m.DeferDelete(r);
     }
     EXPECT_EQ(j.events, (Names{"unload r", "delete r"}));
@@ -227,14 +212,10 @@ TEST(ObjectManager, ClearAllLayersAndDestructorDeleteSharedObjectsOnce) {
 TEST(ObjectManager, FindsByNamePreferringLaterEntriesAndLowerLayers) {
     Journal j;
     ObjectManager m;
-    auto* first = new Probe(j, "x");
-    auto* second = new Probe(j, "x");
-    auto* high = new Probe(j, "x");
-    auto* kanji = new Probe(j, "立ち絵");
-    m.AddObject(8, high);
-    m.AddObject(5, first);
-    m.AddObject(5, second);
-    m.AddObject(5, kanji);
+    Probe* high = m.AddObject(8, std::make_unique<Probe>(j, "x"));
+    Probe* first = m.AddObject(5, std::make_unique<Probe>(j, "x"));
+    Probe* second = m.AddObject(5, std::make_unique<Probe>(j, "x"));
+    Probe* kanji = m.AddObject(5, std::make_unique<Probe>(j, "立ち絵"));
     EXPECT_EQ(m.FindObject(5, "x"), second);
     EXPECT_EQ(m.FindObject(8, "x"), high);
     EXPECT_EQ(m.FindObjectInAllLayers("x"), second);
@@ -267,10 +248,8 @@ TEST(ObjectManager, LayerNamesMapToNumbers) {
 TEST(ObjectManager, MovesToThePendingLayer) {
     Journal j;
     ObjectManager m;
-    auto* p = new Probe(j, "p");
-    auto* other = new Probe(j, "o");
-    m.AddObject(19, other);
-    m.AddObject(5, p);
+    Probe* other = m.AddObject(19, std::make_unique<Probe>(j, "o"));
+    Probe* p = m.AddObject(5, std::make_unique<Probe>(j, "p"));
     p->SetRequestedLayer(19);
     m.MoveToPendingLayer(p);
     EXPECT_EQ(m.GetLayer(19), (std::vector<Object*>{other, p}));
@@ -283,41 +262,38 @@ TEST(ObjectManager, MovesToThePendingLayer) {
     EXPECT_EQ(p->GetLayer(), 19);
     EXPECT_EQ(p->GetRequestedLayer(), 20);
 
-    auto* loose = new Probe(j, "loose");  // stands nowhere: nothing
-    loose->SetLayer(4);
-    loose->SetRequestedLayer(6);
-    m.MoveToPendingLayer(loose);
+    Probe loose(j, "loose");  // stands nowhere: nothing
+    loose.SetLayer(4);
+    loose.SetRequestedLayer(6);
+    m.MoveToPendingLayer(&loose);
     m.MoveToPendingLayer(nullptr);
     EXPECT_EQ(m.CountOnLayer(6), 0u);
-    delete loose;
 }
 
 TEST(ObjectManager, CurrentManagerIsClearedWithIt) {
-    auto* m = new ObjectManager;
-    ObjectManager::SetCurrent(m);
-    EXPECT_EQ(ObjectManager::GetCurrent(), m);
-    delete m;
+    auto m = std::make_unique<ObjectManager>();
+    ObjectManager::SetCurrent(m.get());
+    EXPECT_EQ(ObjectManager::GetCurrent(), m.get());
+    m.reset();
     EXPECT_EQ(ObjectManager::GetCurrent(), nullptr);
 }
 
 TEST(ObjectManager, AReferenceResolvesOnlyWhileItsOwnObjectStandsOnALayer) {
     Journal j;
     ObjectManager m;
-    auto* a = new Probe(j, "a");
-    m.AddObject(3, a);
+    Probe* a = m.AddObject(3, std::make_unique<Probe>(j, "a"));
     const Parts::ObjectRef ref = Parts::ObjectRef::Of(a);
     EXPECT_EQ(m.Resolve(ref), a);
     EXPECT_EQ(m.ResolveAs<Probe>(ref), a);
 
-    m.RemoveObject(a, 3);
+    std::unique_ptr<Object> back = m.TakeObject(a, 3);
     EXPECT_EQ(m.Resolve(ref), nullptr);
-    m.AddObject(5, a);
+    m.AddObject(5, std::move(back));
     EXPECT_EQ(m.Resolve(ref), a) << "moved, not gone";
 
     // A new object at the deleted one's address is not the referenced object.
     m.ClearLayer(5);
-    auto* b = new Probe(j, "b");
-    m.AddObject(5, b);
+    Probe* b = m.AddObject(5, std::make_unique<Probe>(j, "b"));
     const Parts::ObjectRef impostor{b, ref.serial};
     EXPECT_EQ(m.Resolve(impostor), nullptr);
     EXPECT_EQ(m.Resolve(ref), nullptr);

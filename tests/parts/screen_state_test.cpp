@@ -54,8 +54,8 @@ struct Bytes {
     }
 };
 
-Character* MakeCharacter(const std::string& name, int parts, int partLoopDefault = 0) {
-    auto* c = new Character;
+std::unique_ptr<Character> MakeCharacter(const std::string& name, int parts, int partLoopDefault = 0) {
+    auto c = std::make_unique<Character>();
     c->name = name;
     for (int i = 0; i < parts; ++i) {
         auto part = std::make_unique<AnimationParts>();
@@ -65,15 +65,15 @@ Character* MakeCharacter(const std::string& name, int parts, int partLoopDefault
     return c;
 }
 
-BoardImages* MakeBackground(LogicBoards& boards, const std::string& name, std::uint8_t alpha) {
-    auto* b = new BoardImages;
+std::unique_ptr<BoardImages> MakeBackground(LogicBoards& boards, const std::string& name, std::uint8_t alpha) {
+    auto b = std::make_unique<BoardImages>();
     b->name = name;
     b->SetBoard(boards.Make(1024, 576, alpha));
     return b;
 }
 
-EventImage* MakeEvent(LogicBoards& boards, const std::string& name, int state) {
-    auto* e = new EventImage;
+std::unique_ptr<EventImage> MakeEvent(LogicBoards& boards, const std::string& name, int state) {
+    auto e = std::make_unique<EventImage>();
     e->name = name;
     e->SetBoard(boards.Make(1024, 576, 0));
     e->SetState(state);
@@ -92,9 +92,9 @@ public:
         if (missing.count(name) != 0) return;
         manager->ClearLayer(layer);
         if (name.find('.') == std::string::npos) {
-            auto* movie = new Parts::MovieBoard;
+            auto movie = std::make_unique<Parts::MovieBoard>();
             movie->name = name;
-            manager->AddObject(layer, movie);
+            manager->AddObject(layer, std::move(movie));
             return;
         }
         manager->AddObject(layer, MakeBackground(boards_, name, static_cast<std::uint8_t>(alpha)));
@@ -124,8 +124,9 @@ private:
     Character* Build(const std::string& name, int layer, int showDelay, ObjectManager* manager) {
         if (missing.count(name) != 0) return nullptr;
         auto it = partsOf.find(name);
-        Character* c = MakeCharacter(name, it == partsOf.end() ? 2 : it->second, partLoopDefault);
-        manager->AddObject(layer, c);
+        Character* c =
+            manager->AddObject(layer, MakeCharacter(name, it == partsOf.end() ? 2 : it->second, partLoopDefault));
+        if (c == nullptr) return nullptr;
         c->Show(showDelay);  // no current manager in these tests: nothing else on the layer fades
         return c;
     }
@@ -153,26 +154,23 @@ struct Screen {
         manager.AddObject(0, MakeBackground(boards, "bg_海辺.png", 255));
         manager.AddObject(1, MakeBackground(boards, "bg_near.png", 128));
         if (withMovie) {
-            auto* movie = new Parts::MovieBoard;
+            auto movie = std::make_unique<Parts::MovieBoard>();
             movie->name = "op_loop";
-            manager.AddObject(1, movie);
+            manager.AddObject(1, std::move(movie));
         }
 
-        leaving = MakeCharacter("girlA", 1);
+        leaving = manager.AddObject(5, MakeCharacter("girlA", 1));
         leaving->state = Character::FadingOut;
-        manager.AddObject(5, leaving);
-        girl = MakeCharacter("ゆい", 2);
+        girl = manager.AddObject(5, MakeCharacter("ゆい", 2));
         girl->expression = 3;
         girl->nextExpression = 1;
         girl->expressionTimer = 2500;
         girl->Show(700);
         girl->animationParts[0]->onFlag = 1;
         girl->animationParts[1]->loopFlag = 1;
-        manager.AddObject(5, girl);
 
-        face = MakeCharacter("yui_face", 0);
+        face = manager.AddObject(17, MakeCharacter("yui_face", 0));
         face->expression = 2;
-        manager.AddObject(17, face);
         manager.AddObject(14, MakeEvent(boards, "pro03.png", EventImage::Shown));
         manager.AddObject(15, MakeEvent(boards, "pro11.png", EventImage::FadingOut));
         // Layers that are not kept.
@@ -249,15 +247,15 @@ TEST(ScreenState, AlphaOfLayerOneFollowsItsFade) {
         {"still.png", BoardImages::NoFade, 77, true, 77},   {"none.png", BoardImages::NoFade, 0, false, 0},
     };
     for (const Case& c : cases) {
-        auto* image = new BoardImages;
+        auto image = std::make_unique<BoardImages>();
         image->name = c.name;
         if (c.board) image->SetBoard(boards.Make(8, 8, c.boardAlpha));
         image->fadeMode = c.fadeMode;
-        manager.AddObject(1, image);
+        manager.AddObject(1, std::move(image));
     }
-    auto* other = new Parts::Object;  // not an image board
+    auto other = std::make_unique<Parts::Object>();  // not an image board
     other->name = "plain";
-    manager.AddObject(1, other);
+    manager.AddObject(1, std::move(other));
 
     const ScreenState state = ScreenState::Capture(manager);
     const auto& entries = state.records[1];
@@ -272,9 +270,8 @@ TEST(ScreenState, EffectsAndStrangersOnCharacterLayersAreNotKept) {
         bool IsEffect() const override { return true; }
     } effect;
     ObjectManager manager;
-    manager.AddObject(0, &effect);
-    auto* stranger = new Parts::Object;
-    manager.AddObject(7, stranger);
+    manager.Show(0, effect);
+    manager.AddObject(7, std::make_unique<Parts::Object>());  // a stranger
     // A character where a background stands keeps its part count but no character fields.
     manager.AddObject(14, MakeCharacter("odd", 3));
 
@@ -290,7 +287,6 @@ TEST(ScreenState, EffectsAndStrangersOnCharacterLayersAreNotKept) {
     platform::Archive in(out.TakeBytes());
     EXPECT_EQ(ScreenState::Read(in), state);
     EXPECT_EQ(in.BytesLeft(), 0u);
-    manager.RemoveObject(&effect, 0);
 }
 
 TEST(ScreenState, RoundTripThroughTheStageLoader) {
@@ -382,9 +378,9 @@ TEST(ScreenState, LoadingClearsUnkeptLayersButLeavesEffects) {
     };
     LogicBoards boards;
     ObjectManager manager;
-    manager.AddObject(2, &low);
-    manager.AddObject(16, &high);
-    for (int layer : {2, 16, 18, 19, 0, 5}) manager.AddObject(layer, new Counted(&deleted));
+    manager.Show(2, low);
+    manager.Show(16, high);
+    for (int layer : {2, 16, 18, 19, 0, 5}) manager.AddObject(layer, std::make_unique<Counted>(&deleted));
 
     Bytes b;
     b.Empty(ScreenState::RecordCount);

@@ -30,11 +30,9 @@ protected:
 
 TEST_F(VoiceBinding, OnlyLevelListenersOfTheNamedLayerFollowTheVoice) {
     ASSERT_EQ(sound->LoadSound(SoundManager::Voice, "ZAL_0001", "ZAL_0001"), 1);
-    auto* character = new Parts::Character;
-    auto* elsewhere = new Parts::Character;
-    objects->AddObject(9, character);
-    objects->AddObject(9, new Parts::BoardImages);
-    objects->AddObject(10, elsewhere);
+    objects->AddObject(9, std::make_unique<Parts::Character>());
+    objects->AddObject(9, std::make_unique<Parts::BoardImages>());
+    objects->AddObject(10, std::make_unique<Parts::Character>());  // elsewhere
     objects->BindVoiceToLayer("立ち絵中", "ZAL_0001");
     EXPECT_EQ(sound->ListenerCount(), 1u);
     objects->BindVoiceToLayer("立ち絵中", "ZAL_0001");  // once per voice

@@ -176,20 +176,22 @@ TEST(EngineSceneManager, OverlayFreezesTheSceneButNotTheFrame) {
 
     scenetest::MakeScene<RecordingScene>(&engine, "B", &log);  // registered: its Load waits
     a->onUpdate = [&] { engine.ScheduleDelete(a); };
-    auto* overlay = new Overlay(&log);
-    QuarnESceneManager::SetModalOverlay(overlay);
+    auto opened = std::make_unique<Overlay>(&log);
+    Overlay* overlay = opened.get();
+    QuarnESceneManager::SetModalOverlay(std::move(opened));
     input.triggered = {InputBridge::KeyControl, InputBridge::KeyF1};
     EXPECT_EQ(engine.Update(), 1);
     EXPECT_EQ(log, (Log{"overlay.Update"}));
     EXPECT_EQ(input.frames, 2);  // the snapshot still moves on
 
-    QuarnESceneManager::ClearModalOverlay(nullptr);
+    EXPECT_EQ(QuarnESceneManager::ClearModalOverlay(nullptr), nullptr);
     Overlay other(&log);
-    QuarnESceneManager::ClearModalOverlay(&other);  // not the overlay: nothing
+    EXPECT_EQ(QuarnESceneManager::ClearModalOverlay(&other), nullptr);  // not the overlay: nothing
     EXPECT_EQ(QuarnESceneManager::GetModalOverlay(), overlay);
-    QuarnESceneManager::ClearModalOverlay(overlay);
+    std::unique_ptr<Parts::Object> closed = QuarnESceneManager::ClearModalOverlay(overlay);
+    EXPECT_EQ(closed.get(), overlay);  // handed back untouched
     EXPECT_EQ(QuarnESceneManager::GetModalOverlay(), nullptr);
-    delete overlay;
+    closed.reset();
 
     log.clear();
     a->onUpdate = nullptr;
@@ -202,14 +204,14 @@ TEST(EngineSceneManager, AnOverlayStillOpenAtTheEndIsUnloadedAndDeleted) {
     Log log;
     {
         QuarnESceneManager engine;
-        QuarnESceneManager::SetModalOverlay(new Overlay(&log));
+        QuarnESceneManager::SetModalOverlay(std::make_unique<Overlay>(&log));
     }
     EXPECT_EQ(log, (Log{"overlay.Unload", "overlay.delete"}));
     EXPECT_EQ(QuarnESceneManager::GetModalOverlay(), nullptr);
 
     log.clear();
     QuarnESceneManager engine;
-    QuarnESceneManager::SetModalOverlay(new Overlay(&log));
+    QuarnESceneManager::SetModalOverlay(std::make_unique<Overlay>(&log));
     engine.Shutdown();
     EXPECT_EQ(log, (Log{"overlay.Unload", "overlay.delete"}));
 }

@@ -28,7 +28,7 @@ public:
     ButtonScene(Scenes::SceneManager* manager, const std::string& sheet, Clicks* clicks)
         : Scene(manager), sheet_(sheet), clicks_(clicks) {}
     void Load() override {
-        auto* button = new Button();
+        auto* button = GetObjectManager().AddObject(18, std::make_unique<Button>());
         button->SetPosition({400, 300});
         button->SetWidth(96);
         button->SetHeight(40);
@@ -36,7 +36,6 @@ public:
         Button::SetHoverImage(button, sheet_, 96, 40, 0, 40);
         Button::SetPressedImage(button, sheet_, 96, 40, 0, 0);
         button->AddListener(clicks_);
-        GetObjectManager().AddObject(18, button);
     }
     void Unload() override { GetObjectManager().ClearAllLayers(); }
     int Update() override {

@@ -1,6 +1,7 @@
 // The scene framework and the engine's frame on the real drawing device, read back.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -129,8 +130,7 @@ TEST_F(SceneDrawing, FrameDrawsTheSceneThenTheOverlayOnWhite) {
     ColourScene* scene = scenetest::MakeScene<ColourScene>(&engine, Colour(100, 100, 0x00FF00, 10, 10));
     EXPECT_EQ(engine.Draw(), 0);  // no current scene: nothing at all
     engine.SetCurrentScene(scene);
-    auto* overlay = new BoardObject(Colour(20, 20, 0x0000FF, 50, 50));
-    QuarnESceneManager::SetModalOverlay(overlay);
+    QuarnESceneManager::SetModalOverlay(std::make_unique<BoardObject>(Colour(20, 20, 0x0000FF, 50, 50)));
 
     EXPECT_EQ(engine.Draw(), 1);
     EXPECT_TRUE(PixelIs(5, 5, 0xFFFFFF));
@@ -148,8 +148,7 @@ TEST_F(SceneDrawing, LetterboxBandsAreWhiteInTheTallFullScreenMode) {
     // A red board over the whole picture, and a green one that strays above it.
     ColourScene* scene = scenetest::MakeScene<ColourScene>(&engine, Colour(1024, 576, 0xFF0000));
     engine.SetCurrentScene(scene);
-    auto* stray = new BoardObject(Colour(1024, 10, 0x00FF00, 0, -5));
-    scene->GetObjectManager().AddObject(0, stray);
+    scene->GetObjectManager().AddObject(0, std::make_unique<BoardObject>(Colour(1024, 10, 0x00FF00, 0, -5)));
     EXPECT_EQ(engine.Draw(), 1);
     EXPECT_TRUE(PixelIs(0, 95, 0xFFFFFF));  // the stray part above the picture is cleared
     EXPECT_TRUE(PixelIs(0, 96, 0x00FF00));

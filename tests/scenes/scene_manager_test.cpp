@@ -278,9 +278,9 @@ TEST_F(SceneManagerTest, RightClickWithNowhereToGoStays) {
 
 TEST_F(SceneManagerTest, FadeStepRemovesABoardlessCaptureAtOnceAndSwallowsInput) {
     RecordingScene* a = Make("A");
-    auto* capture = new Parts::BoardImages();
+    auto* capture =
+        a->GetObjectManager().AddObject(Scene::PrevSceneLayer, std::make_unique<Parts::BoardImages>());
     capture->SetName(Scene::PrevSceneName);
-    a->GetObjectManager().AddObject(Scene::PrevSceneLayer, capture);
 
     Scene::FadePrevScene(a);
     EXPECT_FALSE(input.IsEnabled());
@@ -295,9 +295,9 @@ TEST_F(SceneManagerTest, FadeStepDoesNothingWithScreenFadeOff) {
     Variable::Preference preference;
     preference.ScreenFade = 0;
     RecordingScene* a = Make("A");
-    auto* capture = new Parts::BoardImages();
+    auto* capture =
+        a->GetObjectManager().AddObject(Scene::PrevSceneLayer, std::make_unique<Parts::BoardImages>());
     capture->SetName(Scene::PrevSceneName);
-    a->GetObjectManager().AddObject(Scene::PrevSceneLayer, capture);
     Scene::FadePrevScene(a);
     EXPECT_TRUE(input.IsEnabled());
     EXPECT_EQ(a->GetObjectManager().CountOnLayer(Scene::PrevSceneLayer), 1u);

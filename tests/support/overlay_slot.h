@@ -1,7 +1,9 @@
 // The modal overlay slot for dialog tests without the engine scene manager, which hands the
-// dialogs its own while it exists. Declare it before the object manager that deletes the boxes,
-// so that it outlives them.
+// dialogs its own while it exists. It owns the open overlay and deletes one still open with it.
+// Declare it before the object manager that deletes the closed boxes, so that it outlives them.
 #pragma once
+
+#include <memory>
 
 #include "parts/Dialog.h"
 
@@ -13,7 +15,7 @@ struct ScopedOverlaySlot {
     ScopedOverlaySlot(const ScopedOverlaySlot&) = delete;
     ScopedOverlaySlot& operator=(const ScopedOverlaySlot&) = delete;
 
-    Parts::Object* overlay = nullptr;
+    std::unique_ptr<Parts::Object> overlay;
 };
 
 }  // namespace testsupport

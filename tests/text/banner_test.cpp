@@ -62,9 +62,8 @@ TEST_F(BannerTest, TilesRollInAndLandSquare) {
 }
 
 TEST_F(BannerTest, OneByteNameFadesInAtOnceAndTheBannerDeletesItselfAfterItsHold) {
-    auto* place = new Place();
+    auto* place = objects.AddObject(18, std::make_unique<Place>());
     place->Show("X");
-    objects.AddObject(18, place);
     EXPECT_TRUE(place->tiles.empty());
     objects.UpdateAll();
     EXPECT_EQ(place->text->letters.front()->GetAlpha(), 16);

@@ -310,7 +310,7 @@ TEST_F(TextBoxTest, UnloadReleasesEveryPartAndTwiceIsHarmless) {
     auto* button = new Control::Button();
     box->buttons.emplace_back(button);
     box->skipButton = button;
-    objects->AddObject(18, button);
+    objects->Show(18, *button);
     auto piece = std::make_unique<Parts::BoardImages>();
     piece->SetBoard(Parts::BoardOps::CreateColor(10, 10));
     box->windowPieces.push_back(std::move(piece));
@@ -414,10 +414,10 @@ TEST_F(TextBoxTest, TheFaceOperationsSetEveryFaceButOneFadingOut) {
     };
     for (const Case& c : cases) {
         objects->ClearAllLayers();
-        auto* shown = new Parts::Character();
-        auto* waiting = new Parts::Character();
-        auto* leaving = new Parts::Character();
-        auto* standing = new Parts::Character();  // not a face: another layer
+        auto* shown = objects->AddObject(17, std::make_unique<Parts::Character>());
+        auto* waiting = objects->AddObject(17, std::make_unique<Parts::Character>());
+        auto* leaving = objects->AddObject(17, std::make_unique<Parts::Character>());
+        auto* standing = objects->AddObject(5, std::make_unique<Parts::Character>());  // not a face: another layer
         waiting->state = Parts::Character::WaitingToShow;
         leaving->state = Parts::Character::FadingOut;
         for (Parts::Character* ch : {shown, waiting, leaving, standing}) {
@@ -425,10 +425,6 @@ TEST_F(TextBoxTest, TheFaceOperationsSetEveryFaceButOneFadingOut) {
             ch->alpha = 100;
             ch->eyeFrame = 2;
         }
-        objects->AddObject(17, shown);
-        objects->AddObject(17, waiting);
-        objects->AddObject(17, leaving);
-        objects->AddObject(5, standing);
         c.operation();
         for (Parts::Character* ch : {shown, waiting}) {
             EXPECT_EQ(ch->state, c.state);

@@ -44,9 +44,8 @@ protected:
         ControlTest::SetUp();
         objects = std::make_unique<Parts::ObjectManager>();
         Parts::ObjectManager::SetCurrent(objects.get());
-        face = new Character;
+        face = objects->AddObject(17, std::make_unique<Character>());
         face->alpha = 128;
-        objects->AddObject(17, face);
         log = std::make_unique<History::BackLogger>();
         preference = std::make_unique<Variable::Preference>();
         g_pushed.clear();
@@ -490,16 +489,17 @@ TEST_F(MessageWindowTest, ViewerClosesOnClickOrEnterAndLeavesNoOverlay) {
     for (How how : {LeftClick, Enter, NumpadEnter}) {
         SCOPED_TRACE(how);
         testsupport::ScopedOverlaySlot slot;
-        auto* viewer = new Parts::HistoryMonologueTextBox;
+        auto opened = std::make_unique<Parts::HistoryMonologueTextBox>();
+        Parts::HistoryMonologueTextBox* viewer = opened.get();
         viewer->Load();
         EXPECT_EQ(viewer->windowPieces.size(), 8u);
         EXPECT_TRUE(viewer->buttons.empty());
         viewer->message.SetText("ひとりごと", kFont, 0xFFFFFF, true);
-        Parts::Dialog::SetModalOverlay(viewer);
+        Parts::Dialog::SetModalOverlay(std::move(opened));
 
         // Frames without input leave it open.
         Frame([&] { slot.overlay->Update(); });
-        ASSERT_EQ(slot.overlay, viewer);
+        ASSERT_EQ(slot.overlay.get(), viewer);
 
         if (how == LeftClick) {
             Click();
@@ -510,19 +510,22 @@ TEST_F(MessageWindowTest, ViewerClosesOnClickOrEnterAndLeavesNoOverlay) {
         }
         // The viewer deletes itself in this update (the leak check holds it to that).
         Frame([&] { slot.overlay->Update(); });
-        EXPECT_EQ(slot.overlay, nullptr);
+        EXPECT_EQ(slot.overlay.get(), nullptr);
     }
 }
 
 TEST_F(MessageWindowTest, ViewerThatIsNotTheOverlayLeavesTheSlotAlone) {
     testsupport::ScopedOverlaySlot slot;
-    Parts::DialogueTextBox other;
-    Parts::Dialog::SetModalOverlay(&other);
-    auto* viewer = new Parts::HistoryMonologueTextBox;
-    viewer->Load();
+    auto opened = std::make_unique<Parts::DialogueTextBox>();
+    Parts::DialogueTextBox* other = opened.get();
+    Parts::Dialog::SetModalOverlay(std::move(opened));
+    // Not handed to the slot, the viewer stays its holder's: closing only unloads it.
+    Parts::HistoryMonologueTextBox viewer;
+    viewer.Load();
     Click();
-    Frame([&] { viewer->Update(); });
-    EXPECT_EQ(slot.overlay, &other);
+    Frame([&] { viewer.Update(); });
+    EXPECT_EQ(slot.overlay.get(), other);
+    EXPECT_TRUE(viewer.windowPieces.empty());
 }
 
 }  // namespace

@@ -260,8 +260,8 @@ void HistoryWordsParts::ShowMonologue(const std::string& text) {
     auto viewer = std::make_unique<Parts::HistoryMonologueTextBox>();
     viewer->Load();
     viewer->message.SetText(WithoutTrailingLineFeeds(text), FontKey, 0xFFFFFF, true);
-    // The overlay slot keeps the viewer from here on; it deletes itself when it closes.
-    Parts::Dialog::SetModalOverlay(viewer.release());
+    // The overlay slot owns the viewer from here on, until it closes.
+    Parts::Dialog::SetModalOverlay(std::move(viewer));
 }
 
 void HistoryWordsParts::JumpBack(int index) {

@@ -509,8 +509,7 @@ TEST_F(HistoryTest, AJumpBackWhoseStateCannotBeReadChangesNothingAndSaysSo) {
         EXPECT_EQ(backlog->GetCount(), 2);
         EXPECT_EQ(IO::SaveManager::Progress().BackSceneCounter(), states);
         EXPECT_NE(story->dialogueTextBox->message.text.find("二ページ"), std::string::npos);
-        Scenes::QuarnESceneManager::ClearModalOverlay(box);
-        delete box;
+        EXPECT_NE(Scenes::QuarnESceneManager::ClearModalOverlay(box), nullptr);  // closed and deleted
         history->OnControlEvent(history->FindButton("Return"), 1);
         SceneFrame();
         EXPECT_EQ(engine->GetCurrentScene(), story);

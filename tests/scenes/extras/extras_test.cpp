@@ -671,7 +671,7 @@ TEST_F(WordsTest, TheFrameButtonsReturnOnlyToAnOpenerQuitThroughTheMainFrameAndA
     EXPECT_EQ(manager.GetCurrentScene(), words);
 
     press(Scenes::Scene::TitleButtonName);
-    auto* box = dynamic_cast<Parts::MessageBoxDialog*>(overlay.overlay);
+    auto* box = dynamic_cast<Parts::MessageBoxDialog*>(overlay.overlay.get());
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->GetId(), Scenes::Scene::TitleQuestionId);
     box->OnControlEvent(&box->GetYesButton(), Control::QuarnControl::Clicked);
@@ -679,7 +679,7 @@ TEST_F(WordsTest, TheFrameButtonsReturnOnlyToAnOpenerQuitThroughTheMainFrameAndA
     auto* title = dynamic_cast<RecordingScene*>(manager.GetCurrentScene());
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->GetPrevScene(), nullptr);
-    EXPECT_EQ(overlay.overlay, nullptr);
+    EXPECT_EQ(overlay.overlay.get(), nullptr);
 }
 
 TEST_F(WordsTest, ARightClickGoesBackToTheOpenerAndWithoutOneDoesNothing) {

@@ -196,11 +196,11 @@ TEST_F(TitleSceneTest, ASystemFileProblemIsToldInTheBoxOnce) {
     platform::files::test::ScopedHooks hooks;
     IO::SaveManager::ResetSystemFileState();
     auto boxText = [&]() -> std::string {
-        auto* box = dynamic_cast<Parts::MessageBoxDialog*>(slot.overlay);
+        auto* box = dynamic_cast<Parts::MessageBoxDialog*>(slot.overlay.get());
         if (!box) return "";
         EXPECT_EQ(box->GetId(), IO::SaveManager::SystemFileNoticeId);
         std::string text = box->GetMessage().text;
-        delete box;
+        slot.overlay.reset();  // closed unanswered
         return text;
     };
     // A file the start could not use is set aside by the title's write, and said.

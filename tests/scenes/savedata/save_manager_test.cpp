@@ -171,9 +171,8 @@ protected:
         effects->CreateEffect("Passing", "p2", "a2");
     }
     void AddPicture(Scenes::Scene* scene, int layer, const std::string& name) {
-        auto* object = new Parts::Object();
+        auto* object = scene->GetObjectManager().AddObject(layer, std::make_unique<Parts::Object>());
         object->name = name;
-        scene->GetObjectManager().AddObject(layer, object);
     }
 
     std::vector<std::uint8_t> Disk(const std::string& name) { return iotest::ReadDisk((userDisk / name).string()); }

@@ -201,8 +201,7 @@ protected:
     void CloseBox() {
         Parts::MessageBoxDialog* box = Box();
         ASSERT_NE(box, nullptr);
-        Scenes::QuarnESceneManager::ClearModalOverlay(box);
-        delete box;
+        EXPECT_NE(Scenes::QuarnESceneManager::ClearModalOverlay(box), nullptr);  // closed and deleted
     }
     bool Registered(const Scenes::Scene* scene) const { return engine->IsRegistered(scene); }
     int ScenarioScreens() const {

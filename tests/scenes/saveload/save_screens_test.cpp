@@ -153,7 +153,7 @@ protected:
     Control::Button* ButtonNamed(Scenes::Scene* on, const std::string& name) {
         return dynamic_cast<Control::Button*>(on->GetObjectManager().FindObject(18, name));
     }
-    Parts::MessageBoxDialog* Box() { return dynamic_cast<Parts::MessageBoxDialog*>(overlay.overlay); }
+    Parts::MessageBoxDialog* Box() { return dynamic_cast<Parts::MessageBoxDialog*>(overlay.overlay.get()); }
     void Answer(int yes) {
         Parts::MessageBoxDialog* box = Box();
         ASSERT_NE(box, nullptr);

@@ -148,7 +148,7 @@ protected:
         ClickAt(spot);
         for (int i = 0; i < 20 && !Box(); ++i) SceneFrame();
     }
-    Parts::MessageBoxDialog* Box() { return dynamic_cast<Parts::MessageBoxDialog*>(overlay.overlay); }
+    Parts::MessageBoxDialog* Box() { return dynamic_cast<Parts::MessageBoxDialog*>(overlay.overlay.get()); }
     std::string Asked() { return Box() ? Box()->GetId() : ""; }
     void Answer(int yes) {
         Parts::MessageBoxDialog* box = Box();

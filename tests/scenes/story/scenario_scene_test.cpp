@@ -448,7 +448,7 @@ TEST_F(ScenarioSceneTest, AJumpAndUnloadLetGoOfTheSparklesBeforeEffectsGo) {
     Effect::GlitterFlower* glitter = scene->skinshipGlitter;
     ASSERT_NE(glitter, nullptr);
     scene->caseItems.push_back(std::make_unique<Scenario::CaseItem>(Scenario::CaseItem{"行く", "a"}));
-    scene->GetObjectManager().AddObject(3, new Parts::ColorBoard());
+    scene->GetObjectManager().AddObject(3, std::make_unique<Parts::ColorBoard>());
     scene->Unload();
     EXPECT_EQ(scene->skinshipGlitter, nullptr);
     EXPECT_FALSE(effects->IsListed(glitter));  // taken back and deleted with the screen's stage
@@ -497,11 +497,10 @@ TEST_F(ScenarioSceneTest, LayerNineteenIsDrawnAboveTheWindow) {
     EndFrame(false);
     ASSERT_FALSE(PixelIs(x, y, 0x0000FF));
 
-    auto* cover = new Parts::ColorBoard();
+    auto* cover = scene->GetObjectManager().AddObject(19, std::make_unique<Parts::ColorBoard>());
     cover->CreateBoard(1024);
     cover->SetBlack();
     cover->SetAlpha(255);
-    scene->GetObjectManager().AddObject(19, cover);
     BeginFrame(0x0000FF);
     scene->Draw();
     EndFrame(false);

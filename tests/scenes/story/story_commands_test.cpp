@@ -102,7 +102,7 @@ protected:
     // fades, the save prompt on its question, the ending after its skip, the map after its walk.
     void CloseSubScreen() {
         for (int frame = 0; frame < 1000 && manager.GetCurrentScene() != host; ++frame) {
-            if (auto* box = dynamic_cast<Parts::MessageBoxDialog*>(overlay.overlay)) {
+            if (auto* box = dynamic_cast<Parts::MessageBoxDialog*>(overlay.overlay.get())) {
                 box->OnControlEvent(&box->GetNoButton(), 1);
                 continue;
             }

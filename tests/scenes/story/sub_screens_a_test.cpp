@@ -147,7 +147,7 @@ protected:
     void Frames(int n) {
         for (int i = 0; i < n; ++i) SceneFrame();
     }
-    Parts::MessageBoxDialog* Box() { return dynamic_cast<Parts::MessageBoxDialog*>(overlay.overlay); }
+    Parts::MessageBoxDialog* Box() { return dynamic_cast<Parts::MessageBoxDialog*>(overlay.overlay.get()); }
     void Answer(int yes) {
         Parts::MessageBoxDialog* box = Box();
         ASSERT_NE(box, nullptr);
@@ -382,9 +382,9 @@ TEST_F(SubScreensA, TheDayBeforeCrossFadesIntoTheNewDayIn85FramesThatNoClickCuts
         // fading on the scenario screen gives way to the calendar's.
         Frames(5);
         EXPECT_EQ(manager.GetCurrentScene(), calendar);
-        auto* stale = new Parts::BoardImages();
+        auto* stale =
+            host->GetObjectManager().AddObject(Scene::PrevSceneLayer, std::make_unique<Parts::BoardImages>());
         stale->SetName(Scene::PrevSceneName);
-        host->GetObjectManager().AddObject(Scene::PrevSceneLayer, stale);
         Press(Scenes::InputBridge::ButtonLeft);
         SceneFrame();
         EXPECT_EQ(manager.GetCurrentScene(), host);
