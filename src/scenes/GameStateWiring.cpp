@@ -1,6 +1,7 @@
 #include "scenes/GameStateWiring.h"
 
 #include "audio/SoundManager.h"
+#include "drawing/BoardHandle.h"
 #include "drawing/Texture.h"
 #include "drawing/TextureBoard.h"
 #include "io/FileManager.h"
@@ -15,17 +16,16 @@ namespace {
 class BannerBoard : public Variable::AchievementManager::BannerBoard {
 public:
     explicit BannerBoard(Drawing::TextureBoard* board) : board_(board) {}
-    ~BannerBoard() override { Parts::BoardOps::Destroy(board_); }
     void SetPosition(float x, float y) override {
-        Parts::BoardOps::SetPosition(board_, static_cast<int>(x), static_cast<int>(y));
+        Parts::BoardOps::SetPosition(board_.get(), static_cast<int>(x), static_cast<int>(y));
     }
     void SetAlpha(int alpha) override {
-        Parts::BoardOps::SetAlpha(board_, static_cast<std::uint8_t>(alpha < 0 ? 0 : alpha > 255 ? 255 : alpha));
+        Parts::BoardOps::SetAlpha(board_.get(), static_cast<std::uint8_t>(alpha < 0 ? 0 : alpha > 255 ? 255 : alpha));
     }
-    void Draw() override { Parts::BoardOps::DrawPlain(board_); }
+    void Draw() override { Parts::BoardOps::DrawPlain(board_.get()); }
 
 private:
-    Drawing::TextureBoard* board_;
+    Drawing::BoardHandle board_;
 };
 
 }  // namespace

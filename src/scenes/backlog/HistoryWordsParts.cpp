@@ -100,7 +100,6 @@ void HistoryWordsParts::PlateCell(int index, int& cellX, int& cellY) {
 void HistoryWordsParts::Clear() {
     name.Clear();
     message.Clear();
-    for (Drawing::TextureBoard*& board : boards) Parts::BoardOps::Destroy(board);
     boards.clear();
     // A button unloads as it goes.
     buttons.clear();
@@ -138,10 +137,10 @@ void HistoryWordsParts::SetNamePlate(int index) {
     Drawing::TextureBoard* board =
         Parts::BoardOps::CreateCell(HistoryScene::PlateSheetPath(), kPlateWidth, kPlateHeight, cellX, cellY, 132, 32);
     if (!board) return;
-    boards.push_back(board);
+    boards.emplace_back(board);
     const std::string sheet = HistoryScene::SheetPath();
-    if (auto* b = Parts::BoardOps::CreateCell(sheet, 48, 112, 72, 264, 321, 51)) boards.push_back(b);
-    if (auto* b = Parts::BoardOps::CreateCell(sheet, 40, 72, 72, 376, 333, 91)) boards.push_back(b);
+    if (auto* b = Parts::BoardOps::CreateCell(sheet, 48, 112, 72, 264, 321, 51)) boards.emplace_back(b);
+    if (auto* b = Parts::BoardOps::CreateCell(sheet, 40, 72, 72, 376, 333, 91)) boards.emplace_back(b);
     plate = index;
 }
 
@@ -150,7 +149,7 @@ void HistoryWordsParts::SetSpeakerName(const std::string& text) {
     const std::string sheet = HistoryScene::SheetPath();
     for (const Piece& p : kNameFrame)
         if (auto* board = Parts::BoardOps::CreateCell(sheet, p.width, p.height, p.cellX, p.cellY, p.x, p.y))
-            boards.push_back(board);
+            boards.emplace_back(board);
     name.x = 154;
     name.y = 122;
     name.SetText(text, FontKey, 0xFFFFFF, true);
@@ -218,7 +217,7 @@ void HistoryWordsParts::Update() {
 void HistoryWordsParts::Draw() {
     Drawing::Matrix parent;
     Drawing::MatrixTranslation(&parent, static_cast<float>(x), static_cast<float>(y), 0.0f);
-    for (Drawing::TextureBoard* board : boards) Parts::BoardOps::DrawAt(board, x, y, nullptr);
+    for (const Drawing::BoardHandle& board : boards) Parts::BoardOps::DrawAt(board.get(), x, y, nullptr);
     for (const std::unique_ptr<Control::Button>& button : buttons) button->Draw();
     if (voiceButton) voiceButton->Draw();
     if (jumpButton) jumpButton->Draw();

@@ -15,6 +15,7 @@
 
 #include "control/Button.h"
 #include "control/QuarnControl.h"
+#include "drawing/BoardHandle.h"
 #include "history/BackLogger.h"
 #include "parts/Text.h"
 
@@ -81,7 +82,7 @@ public:
     static void PlateCell(int plate, int& x, int& y);
 
     // What the row holds, read-only (tests look inside through these).
-    const std::vector<Drawing::TextureBoard*>& GetBoards() const { return boards; }
+    const std::vector<Drawing::BoardHandle>& GetBoards() const { return boards; }
     const std::vector<std::unique_ptr<Control::Button>>& GetButtons() const { return buttons; }
     std::int32_t GetEntryIndex() const { return entryIndex; }
     Control::Button* GetJumpButton() const { return jumpButton.get(); }
@@ -99,7 +100,7 @@ private:
     HistoryScene* owner;
     Parts::Text name;
     Parts::Text message;
-    std::vector<Drawing::TextureBoard*> boards;
+    std::vector<Drawing::BoardHandle> boards;
     std::vector<std::unique_ptr<Control::Button>> buttons;
     std::unique_ptr<Control::Button> voiceButton;
     std::unique_ptr<Control::Button> jumpButton;

@@ -54,17 +54,17 @@ void EndingScene::Load() {
     ending_ = &Endings[number_];
     loaded_ = true;
     playback_.Open(std::string(ending_->movie) + MoviePlayback::Extension, MoviePlayback::FullVolume);
-    cover_ = Parts::BoardOps::CreateColor(kScreenSize.width, kScreenSize.height);
-    Parts::BoardOps::SetColour(cover_, 0x000000);
+    cover_.reset(Parts::BoardOps::CreateColor(kScreenSize.width, kScreenSize.height));
+    Parts::BoardOps::SetColour(cover_.get(), 0x000000);
     coverAlpha_ = 0;
-    Parts::BoardOps::SetAlpha(cover_, 0);
+    Parts::BoardOps::SetAlpha(cover_.get(), 0);
 }
 
 void EndingScene::Unload() {
     if (!loaded_) return;
     loaded_ = false;
     playback_.Close();
-    Parts::BoardOps::Destroy(cover_);
+    cover_.reset();
     if (promptLoaded_) prompt_.Unload();
     promptLoaded_ = false;
     glitter_.Unload();
@@ -170,7 +170,7 @@ bool EndingScene::UpdateLeaving() {
 
 bool EndingScene::UpdateSkipping() {
     coverAlpha_ = std::min(coverAlpha_ + CoverStep, 255);
-    Parts::BoardOps::SetAlpha(cover_, static_cast<std::uint8_t>(coverAlpha_));
+    Parts::BoardOps::SetAlpha(cover_.get(), static_cast<std::uint8_t>(coverAlpha_));
     playback_.LowerVolume(VolumeStep);
     if (coverAlpha_ < 255) return false;
     playback_.Stop();
@@ -191,7 +191,7 @@ void EndingScene::Draw() {
     } else if (state_ == Leaving) {
         glitter_.Draw();
     } else if (state_ == Skipping) {
-        Parts::BoardOps::DrawPlain(cover_);
+        Parts::BoardOps::DrawPlain(cover_.get());
     }
 }
 

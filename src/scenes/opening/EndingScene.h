@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "drawing/BoardHandle.h"
 #include "effect/ClickSystemEffect.h"
 #include "effect/GlitterFlower.h"
 #include "platform/geometry.h"
@@ -77,7 +78,7 @@ public:
     const platform::Rect& ClickRegion() const;
 
     Parts::BoardImages* GetStill() const { return still_; }
-    Drawing::TextureBoard* GetCover() const { return cover_; }
+    Drawing::TextureBoard* GetCover() const { return cover_.get(); }
     int GetCoverAlpha() const { return coverAlpha_; }
     MoviePlayback& GetPlayback() { return playback_; }
     Effect::ClickSystemEffect& GetPrompt() { return prompt_; }
@@ -105,7 +106,7 @@ private:
     Effect::ClickSystemEffect prompt_;
     bool promptLoaded_ = false;
     Effect::GlitterFlower glitter_;
-    Drawing::TextureBoard* cover_ = nullptr;
+    Drawing::BoardHandle cover_;
     // Kept here and given to the board, so the skip keeps its timing also without the board.
     int coverAlpha_ = 0;
 };

@@ -40,35 +40,35 @@ bool MoviePlayback::Open(const std::string& fileName, int volume) {
     auto* boards = Drawing::TextureBoardManager::GetInstance();
     if (boards != nullptr && texture != nullptr) {
         std::lock_guard<std::recursive_mutex> guard(lock_);
-        board_ = boards->CreateBoardFromTexture(kScreenSize.width, kScreenSize.height, kScreenSize.width,
-                                                kScreenSize.height, texture);
+        board_.reset(boards->CreateBoardFromTexture(kScreenSize.width, kScreenSize.height, kScreenSize.width,
+                                                    kScreenSize.height, texture));
     }
-    if (board_ == nullptr) {
+    if (!board_) {
         // Nothing to show it on: the movie goes again, with the texture no board took over, so
         // that a screen without a picture never plays sound alone or ends by itself.
         renderer_.CloseMovie();
         std::unique_ptr<platform::gfx::Texture> untaken(texture);
         return false;
     }
-    Parts::BoardOps::SetSize(board_, kScreenSize.width, kScreenSize.height);
-    Parts::BoardOps::SetAlpha(board_, 255);
+    Parts::BoardOps::SetSize(board_.get(), kScreenSize.width, kScreenSize.height);
+    Parts::BoardOps::SetAlpha(board_.get(), 255);
     if (renderer_.basicAudio) renderer_.basicAudio->SetVolume(volume);
     if (renderer_.mediaControl) renderer_.mediaControl->Run();
     return true;
 }
 
 void MoviePlayback::Close() {
-    if (board_ == nullptr) return;
+    if (!board_) return;
     // The decode thread stops before the texture it writes goes away.
     renderer_.CloseMovie();
     std::lock_guard<std::recursive_mutex> guard(lock_);
-    Parts::BoardOps::Destroy(board_);
+    board_.reset();
 }
 
 void MoviePlayback::Draw() {
-    if (board_ == nullptr) return;
+    if (!board_) return;
     std::lock_guard<std::recursive_mutex> guard(lock_);
-    Parts::BoardOps::DrawPlain(board_);
+    Parts::BoardOps::DrawPlain(board_.get());
 }
 
 bool MoviePlayback::HasEnded() const {
@@ -76,23 +76,23 @@ bool MoviePlayback::HasEnded() const {
 }
 
 int MoviePlayback::PositionMs() const {
-    if (board_ == nullptr || !renderer_.mediaPosition) return 0;
+    if (!board_ || !renderer_.mediaPosition) return 0;
     return static_cast<int>(renderer_.mediaPosition->GetCurrentPosition() * 1000.0);
 }
 
 int MoviePlayback::GetVolume() const {
-    if (board_ == nullptr || !renderer_.basicAudio) return SilentVolume;
+    if (!board_ || !renderer_.basicAudio) return SilentVolume;
     return renderer_.basicAudio->GetVolume();
 }
 
 void MoviePlayback::LowerVolume(int step) {
-    if (board_ == nullptr || !renderer_.basicAudio) return;
+    if (!board_ || !renderer_.basicAudio) return;
     const int lowered = renderer_.basicAudio->GetVolume() - step;
     renderer_.basicAudio->SetVolume(lowered < SilentVolume ? SilentVolume : lowered);
 }
 
 void MoviePlayback::Stop() {
-    if (board_ != nullptr && renderer_.mediaControl) renderer_.mediaControl->Stop();
+    if (board_ && renderer_.mediaControl) renderer_.mediaControl->Stop();
 }
 
 bool MoviePlayback::SkipRequested() {

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 
+#include "drawing/BoardHandle.h"
 #include "movie/MovieRenderer.h"
 
 namespace Drawing {
@@ -56,11 +57,11 @@ public:
     // A left click, Enter or numpad Enter this frame (none while input is disabled).
     static bool SkipRequested();
 
-    Drawing::TextureBoard* GetBoard() const { return board_; }
+    Drawing::TextureBoard* GetBoard() const { return board_.get(); }
     Movie::MovieRenderer& GetRenderer() { return renderer_; }
 
 private:
-    Drawing::TextureBoard* board_ = nullptr;
+    Drawing::BoardHandle board_;
     // Declared before the renderer: the decode thread may take it until the renderer is gone.
     std::recursive_mutex lock_;
     Movie::MovieRenderer renderer_;

@@ -75,13 +75,22 @@ bool Fits(std::int32_t value, std::int32_t limit) { return value >= 0 && value <
 PlayDataParts::~PlayDataParts() { DestroyBoards(); }
 
 void PlayDataParts::DestroyBoards() {
-    for (Drawing::TextureBoard*& board : fixedBoards) Parts::BoardOps::Destroy(board);
     fixedBoards.clear();
     thumbnailBoard = nullptr;
-    for (Drawing::TextureBoard*& board : numberBoards) Parts::BoardOps::Destroy(board);
-    for (Drawing::TextureBoard*& board : glyphBoards) Parts::BoardOps::Destroy(board);
-    Parts::BoardOps::Destroy(iconBoard);
-    Parts::BoardOps::Destroy(markBoard);
+    for (Drawing::BoardHandle& board : numberBoards) board.reset();
+    for (Drawing::BoardHandle& board : glyphBoards) board.reset();
+    iconBoard.reset();
+    markBoard.reset();
+}
+
+std::array<Drawing::TextureBoard*, PlayDataParts::GlyphCount> PlayDataParts::GetGlyphBoards() const {
+    std::array<Drawing::TextureBoard*, GlyphCount> boards{};
+    for (int g = 0; g < GlyphCount; ++g) boards[g] = glyphBoards[g].get();
+    return boards;
+}
+
+std::array<Drawing::TextureBoard*, 3> PlayDataParts::GetNumberBoards() const {
+    return {numberBoards[0].get(), numberBoards[1].get(), numberBoards[2].get()};
 }
 
 void PlayDataParts::SetHeader(std::int32_t headerDay, std::int32_t headerDate, std::int32_t headerTime,
@@ -95,28 +104,28 @@ void PlayDataParts::SetHeader(std::int32_t headerDay, std::int32_t headerDate, s
 
 void PlayDataParts::Load() {
     DestroyBoards();
-    if (Drawing::TextureBoard* frame = Cut(kFrame)) fixedBoards.push_back(frame);
+    if (Drawing::TextureBoard* frame = Cut(kFrame)) fixedBoards.emplace_back(frame);
     width = Width;
     height = Height;
     thumbnailBoard = Thumbnail(thumbnailPath);
     if (thumbnailBoard) {
         Parts::BoardOps::SetPosition(thumbnailBoard, kThumbnailX, kThumbnailY);
         Parts::BoardOps::SetAlpha(thumbnailBoard, 255);
-        fixedBoards.push_back(thumbnailBoard);
+        fixedBoards.emplace_back(thumbnailBoard);
     }
     for (const Piece& label : kLabels)
-        if (Drawing::TextureBoard* board = Cut(label)) fixedBoards.push_back(board);
+        if (Drawing::TextureBoard* board = Cut(label)) fixedBoards.emplace_back(board);
     for (int i = 0; i < 3; ++i) {
         const platform::Cell& zero = NumberCells[0];
-        numberBoards[i] = Cut({zero.x, zero.y, zero.width, zero.height, kNumberX + kNumberStep * i, kNumberY});
+        numberBoards[i].reset(Cut({zero.x, zero.y, zero.width, zero.height, kNumberX + kNumberStep * i, kNumberY}));
     }
     for (int g = 0; g < GlyphCount; ++g) {
         const platform::Cell& c = GlyphCells[g];
-        glyphBoards[g] = Cut({c.x, c.y, c.width, c.height, 0, 0});
+        glyphBoards[g].reset(Cut({c.x, c.y, c.width, c.height, 0, 0}));
     }
     const platform::Cell& empty = IconCells[EmptyIcon];
-    iconBoard = Cut({empty.x, empty.y, empty.width, empty.height, kIconX, kIconY});
-    markBoard = Cut(kMark);
+    iconBoard.reset(Cut({empty.x, empty.y, empty.width, empty.height, kIconX, kIconY}));
+    markBoard.reset(Cut(kMark));
 }
 
 void PlayDataParts::Update() {
@@ -184,11 +193,11 @@ std::vector<PlayDataParts::GlyphPlace> PlayDataParts::GlyphPlaces() const {
 void PlayDataParts::Draw() {
     Drawing::Matrix move;
     Drawing::MatrixTranslation(&move, static_cast<float>(x - LayoutX), static_cast<float>(y - LayoutY), 0.0f);
-    for (Drawing::TextureBoard* board : fixedBoards) board->Draw(&move);
+    for (const Drawing::BoardHandle& board : fixedBoards) board->Draw(&move);
 
     const std::array<int, 3> digits = NumberDigits();
     for (int i = 0; i < 3; ++i) {
-        Drawing::TextureBoard* board = numberBoards[i];
+        Drawing::TextureBoard* board = numberBoards[i].get();
         if (!board) continue;
         const platform::Cell& c = NumberCells[digits[i]];
         Parts::BoardOps::SetSource(board, c.x, c.y);
@@ -197,7 +206,7 @@ void PlayDataParts::Draw() {
 
     // One board serves every place of its glyph.
     for (const GlyphPlace& place : GlyphPlaces()) {
-        Drawing::TextureBoard* board = glyphBoards[place.glyph];
+        Drawing::TextureBoard* board = glyphBoards[place.glyph].get();
         if (!board) continue;
         Parts::BoardOps::SetPosition(board, place.x, place.y);
         board->Draw(&move);
@@ -205,7 +214,7 @@ void PlayDataParts::Draw() {
 
     if (iconBoard) {
         const platform::Cell& c = IconCells[IconEntry()];
-        Parts::BoardOps::SetSource(iconBoard, c.x, c.y);
+        Parts::BoardOps::SetSource(iconBoard.get(), c.x, c.y);
         iconBoard->Draw(&move);
     }
     if (lastSaved && markBoard) markBoard->Draw(&move);

@@ -18,6 +18,7 @@
 
 #include "control/HoverTracker.h"
 #include "control/QuarnControl.h"
+#include "drawing/BoardHandle.h"
 
 namespace Drawing {
 class TextureBoard;
@@ -80,14 +81,14 @@ public:
     // What the slot shows, for the tests.
     std::int32_t GetDate() const { return date; }
     std::int32_t GetDay() const { return day; }
-    const std::vector<Drawing::TextureBoard*>& GetFixedBoards() const { return fixedBoards; }
-    const std::array<Drawing::TextureBoard*, GlyphCount>& GetGlyphBoards() const { return glyphBoards; }
+    const std::vector<Drawing::BoardHandle>& GetFixedBoards() const { return fixedBoards; }
+    std::array<Drawing::TextureBoard*, GlyphCount> GetGlyphBoards() const;
     std::int32_t GetHoverState() const { return hoverState; }
     std::int32_t GetIcon() const { return icon; }
-    Drawing::TextureBoard* GetIconBoard() const { return iconBoard; }
+    Drawing::TextureBoard* GetIconBoard() const { return iconBoard.get(); }
     std::int32_t GetLastSaved() const { return lastSaved; }
-    Drawing::TextureBoard* GetMarkBoard() const { return markBoard; }
-    const std::array<Drawing::TextureBoard*, 3>& GetNumberBoards() const { return numberBoards; }
+    Drawing::TextureBoard* GetMarkBoard() const { return markBoard.get(); }
+    std::array<Drawing::TextureBoard*, 3> GetNumberBoards() const;
     Drawing::TextureBoard* GetThumbnailBoard() const { return thumbnailBoard; }
     std::int32_t GetTime() const { return time; }
 
@@ -117,12 +118,12 @@ private:
     std::int32_t lastSaved = 0;
     std::string thumbnailPath;
 
-    std::vector<Drawing::TextureBoard*> fixedBoards;  // frame, thumbnail, three label pieces
-    Drawing::TextureBoard* thumbnailBoard = nullptr;  // also in fixedBoards
-    std::array<Drawing::TextureBoard*, 3> numberBoards{};
-    std::array<Drawing::TextureBoard*, GlyphCount> glyphBoards{};
-    Drawing::TextureBoard* iconBoard = nullptr;
-    Drawing::TextureBoard* markBoard = nullptr;
+    std::vector<Drawing::BoardHandle> fixedBoards;    // frame, thumbnail, three label pieces
+    Drawing::TextureBoard* thumbnailBoard = nullptr;  // held in fixedBoards
+    std::array<Drawing::BoardHandle, 3> numberBoards;
+    std::array<Drawing::BoardHandle, GlyphCount> glyphBoards;
+    Drawing::BoardHandle iconBoard;
+    Drawing::BoardHandle markBoard;
 
     void DestroyBoards();
 };

@@ -30,9 +30,11 @@ constexpr Piece kFrame[] = {
 // The label pieces in front of the row number.
 constexpr Piece kLabels[] = {{16, 16, 432, 112, 501, 82}, {16, 16, 448, 112, 512, 82}, {8, 16, 464, 112, 524, 82}};
 
-void Destroy(std::vector<Drawing::TextureBoard*>& boards) {
-    for (Drawing::TextureBoard*& board : boards) Parts::BoardOps::Destroy(board);
-    boards.clear();
+std::vector<Drawing::TextureBoard*> Pointers(const std::vector<Drawing::BoardHandle>& boards) {
+    std::vector<Drawing::TextureBoard*> pointers;
+    pointers.reserve(boards.size());
+    for (const Drawing::BoardHandle& board : boards) pointers.push_back(board.get());
+    return pointers;
 }
 
 }  // namespace
@@ -40,13 +42,13 @@ void Destroy(std::vector<Drawing::TextureBoard*>& boards) {
 QuickLoadPlayData::~QuickLoadPlayData() { QuickLoadPlayData::Unload(); }
 
 void QuickLoadPlayData::Load() {
-    Destroy(frameBoards);
+    frameBoards.clear();
     const std::string sheet = SheetPath();
     for (const Piece& p : kFrame) {
         // A sheet that cannot be read leaves the piece out.
         if (Drawing::TextureBoard* board =
                 Parts::BoardOps::CreateCell(sheet, p.width, p.height, p.cellX, p.cellY, p.x, p.y))
-            frameBoards.push_back(board);
+            frameBoards.emplace_back(board);
     }
     hitLeft = 486;
     hitTop = y + 70;
@@ -56,14 +58,18 @@ void QuickLoadPlayData::Load() {
 
 void QuickLoadPlayData::Unload() {
     ClearData();
-    Destroy(frameBoards);
+    frameBoards.clear();
 }
 
-void QuickLoadPlayData::ClearData() { Destroy(dataBoards); }
+void QuickLoadPlayData::ClearData() { dataBoards.clear(); }
+
+std::vector<Drawing::TextureBoard*> QuickLoadPlayData::GetDataBoards() const { return Pointers(dataBoards); }
+
+std::vector<Drawing::TextureBoard*> QuickLoadPlayData::GetFrameBoards() const { return Pointers(frameBoards); }
 
 void QuickLoadPlayData::AddData(int cellWidth, int cellHeight, int cellX, int cellY, int atX, int atY) {
     if (Drawing::TextureBoard* board = Parts::BoardOps::CreateCell(SheetPath(), cellWidth, cellHeight, cellX, cellY, atX, atY))
-        dataBoards.push_back(board);
+        dataBoards.emplace_back(board);
 }
 
 void QuickLoadPlayData::SmallDigit(int digit, int atX, int atY) {
@@ -129,8 +135,8 @@ void QuickLoadPlayData::SetTime(int time) {
 
 void QuickLoadPlayData::SetRowAlpha(QuickLoadPlayData* row, std::uint8_t alpha) {
     if (!row) return;
-    for (Drawing::TextureBoard* board : row->frameBoards) Parts::BoardOps::SetAlpha(board, alpha);
-    for (Drawing::TextureBoard* board : row->dataBoards) Parts::BoardOps::SetAlpha(board, alpha);
+    for (const Drawing::BoardHandle& board : row->frameBoards) Parts::BoardOps::SetAlpha(board.get(), alpha);
+    for (const Drawing::BoardHandle& board : row->dataBoards) Parts::BoardOps::SetAlpha(board.get(), alpha);
 }
 
 void QuickLoadPlayData::Update() {
@@ -147,8 +153,8 @@ void QuickLoadPlayData::Update() {
 }
 
 void QuickLoadPlayData::Draw() {
-    for (Drawing::TextureBoard* board : frameBoards) Parts::BoardOps::DrawAt(board, x, y, nullptr);
-    for (Drawing::TextureBoard* board : dataBoards) Parts::BoardOps::DrawAt(board, x, y, nullptr);
+    for (const Drawing::BoardHandle& board : frameBoards) Parts::BoardOps::DrawAt(board.get(), x, y, nullptr);
+    for (const Drawing::BoardHandle& board : dataBoards) Parts::BoardOps::DrawAt(board.get(), x, y, nullptr);
 }
 
 }  // namespace Scenes

@@ -15,6 +15,7 @@
 
 #include "control/HoverTracker.h"
 #include "control/QuarnControl.h"
+#include "drawing/BoardHandle.h"
 
 namespace Drawing {
 class TextureBoard;
@@ -60,8 +61,8 @@ public:
     static void SetRowAlpha(QuickLoadPlayData* row, std::uint8_t alpha);
 
     // What the row holds, read-only (tests look inside through these).
-    const std::vector<Drawing::TextureBoard*>& GetDataBoards() const { return dataBoards; }
-    const std::vector<Drawing::TextureBoard*>& GetFrameBoards() const { return frameBoards; }
+    std::vector<Drawing::TextureBoard*> GetDataBoards() const;
+    std::vector<Drawing::TextureBoard*> GetFrameBoards() const;
     int GetHitBottom() const { return hitBottom; }
     int GetHitLeft() const { return hitLeft; }
     int GetHitRight() const { return hitRight; }
@@ -74,8 +75,8 @@ private:
     int hitTop = 0;
     int hitRight = 0;
     int hitBottom = 0;
-    std::vector<Drawing::TextureBoard*> frameBoards;
-    std::vector<Drawing::TextureBoard*> dataBoards;
+    std::vector<Drawing::BoardHandle> frameBoards;
+    std::vector<Drawing::BoardHandle> dataBoards;
 
     void AddData(int cellWidth, int cellHeight, int cellX, int cellY, int x, int y);
     void SmallDigit(int digit, int x, int y);

@@ -140,14 +140,14 @@ void QuickLoadScene::Load() {
         backdrop_ = objects.TakeObject(still, PrevSceneLayer);
     }
 
-    panel_ = Parts::BoardOps::CreateColor(480, 576);
-    Parts::BoardOps::SetPosition(panel_, 479, 0);
-    Parts::BoardOps::SetAlpha(panel_, PanelAlpha);
+    panel_.reset(Parts::BoardOps::CreateColor(480, 576));
+    Parts::BoardOps::SetPosition(panel_.get(), 479, 0);
+    Parts::BoardOps::SetAlpha(panel_.get(), PanelAlpha);
 
     for (const Piece& p : kFrame) {
         if (Drawing::TextureBoard* board =
                 Parts::BoardOps::CreateCell(sheet, p.width, p.height, p.cellX, p.cellY, p.x, p.y))
-            frameBoards_.push_back(board);
+            frameBoards_.emplace_back(board);
     }
 
     for (const SheetButton& row : kButtons) buttons_.push_back(MakeSheetButton(row, sheet, this));
@@ -190,8 +190,7 @@ void QuickLoadScene::Load() {
 
 void QuickLoadScene::Unload() {
     scrollBar_.Unload();
-    Parts::BoardOps::Destroy(panel_);
-    for (Drawing::TextureBoard*& board : frameBoards_) Parts::BoardOps::Destroy(board);
+    panel_.reset();
     frameBoards_.clear();
     // Buttons and rows unload as they go.
     buttons_.clear();
@@ -234,11 +233,11 @@ int QuickLoadScene::Update() {
 
 void QuickLoadScene::Draw() {
     if (backdrop_) backdrop_->Draw();
-    Parts::BoardOps::SetAlpha(panel_, std::min<std::uint8_t>(fadeAlpha_, PanelAlpha));
-    Parts::BoardOps::DrawPlain(panel_);
-    for (Drawing::TextureBoard* board : frameBoards_) {
-        Parts::BoardOps::SetAlpha(board, fadeAlpha_);
-        Parts::BoardOps::DrawPlain(board);
+    Parts::BoardOps::SetAlpha(panel_.get(), std::min<std::uint8_t>(fadeAlpha_, PanelAlpha));
+    Parts::BoardOps::DrawPlain(panel_.get());
+    for (const Drawing::BoardHandle& board : frameBoards_) {
+        Parts::BoardOps::SetAlpha(board.get(), fadeAlpha_);
+        Parts::BoardOps::DrawPlain(board.get());
     }
     for (const std::unique_ptr<QuickLoadPlayData>& row : rows_) {
         QuickLoadPlayData::SetRowAlpha(row.get(), fadeAlpha_);

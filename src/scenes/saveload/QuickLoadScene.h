@@ -20,6 +20,7 @@
 #include "control/MessageBoxDialog.h"
 #include "control/QuarnControl.h"
 #include "control/ScrollBar.h"
+#include "drawing/BoardHandle.h"
 #include "scenes/Scene.h"
 
 namespace Control {
@@ -82,9 +83,9 @@ public:
     std::vector<Control::Button*> GetButtons() const;
     Control::Button* FindButton(const std::string& name) const;
     Control::ScrollBar& GetScrollBar() { return scrollBar_; }
-    Drawing::TextureBoard* GetPanel() const { return panel_; }
+    Drawing::TextureBoard* GetPanel() const { return panel_.get(); }
     Parts::Object* GetBackdrop() const { return backdrop_.get(); }
-    const std::vector<Drawing::TextureBoard*>& GetFrameBoards() const { return frameBoards_; }
+    const std::vector<Drawing::BoardHandle>& GetFrameBoards() const { return frameBoards_; }
 
 private:
     void ScrollTo(int scroll);
@@ -94,8 +95,8 @@ private:
     std::unique_ptr<Parts::Object> backdrop_;
     std::uint8_t fadeAlpha_ = 0;
     int scroll_ = 0;
-    Drawing::TextureBoard* panel_ = nullptr;
-    std::vector<Drawing::TextureBoard*> frameBoards_;
+    Drawing::BoardHandle panel_;
+    std::vector<Drawing::BoardHandle> frameBoards_;
     std::vector<std::unique_ptr<Control::Button>> buttons_;
     std::vector<std::unique_ptr<QuickLoadPlayData>> rows_;
     Control::ScrollBar scrollBar_;

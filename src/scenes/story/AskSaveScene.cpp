@@ -17,18 +17,18 @@ namespace Scenes {
 
 using platform::kScreenSize;
 
-AskSaveScene::~AskSaveScene() { Parts::BoardOps::Destroy(blackBoard); }
+AskSaveScene::~AskSaveScene() = default;
 
 void AskSaveScene::Load() {
-    Parts::BoardOps::Destroy(blackBoard);
-    blackBoard = Parts::BoardOps::CreateColor(kScreenSize.width, kScreenSize.height);
-    Parts::BoardOps::SetColour(blackBoard, 0x000000);
-    Parts::BoardOps::SetAlpha(blackBoard, 255);
-    Parts::BoardOps::SetPosition(blackBoard, 0, 0);
+    blackBoard.reset();  // the old board goes before the new one is made
+    blackBoard.reset(Parts::BoardOps::CreateColor(kScreenSize.width, kScreenSize.height));
+    Parts::BoardOps::SetColour(blackBoard.get(), 0x000000);
+    Parts::BoardOps::SetAlpha(blackBoard.get(), 255);
+    Parts::BoardOps::SetPosition(blackBoard.get(), 0, 0);
 }
 
 void AskSaveScene::Unload() {
-    Parts::BoardOps::Destroy(blackBoard);
+    blackBoard.reset();
     GetObjectManager().ClearAllLayers();
 }
 
@@ -43,7 +43,7 @@ int AskSaveScene::Update() {
 }
 
 void AskSaveScene::Draw() {
-    if (blackBoard) Parts::BoardOps::DrawPlain(blackBoard);
+    if (blackBoard) Parts::BoardOps::DrawPlain(blackBoard.get());
     GetObjectManager().DrawAll();
 }
 

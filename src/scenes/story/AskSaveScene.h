@@ -11,6 +11,7 @@
 #include <string>
 
 #include "control/MessageBoxDialog.h"
+#include "drawing/BoardHandle.h"
 #include "scenes/Scene.h"
 
 namespace Drawing {
@@ -56,7 +57,7 @@ public:
 
 private:
     std::int32_t counter = 0;
-    Drawing::TextureBoard* blackBoard = nullptr;
+    Drawing::BoardHandle blackBoard;
 };
 
 }  // namespace Scenes

@@ -562,7 +562,7 @@ TEST_F(HistoryDemo, EveryCellOfTheScreenAndItsRowsIsThere) {
         entry.message = "p";
         rows[3]->SetEntry(&entry, 0);
         ASSERT_GE(rows[3]->GetBoards().size(), 3u) << speaker;
-        EXPECT_NE(rows[3]->GetBoards()[0], nullptr) << speaker;
+        EXPECT_NE(rows[3]->GetBoards()[0].get(), nullptr) << speaker;
     }
     manager.Shutdown();
 }
