@@ -34,7 +34,7 @@ void MobilePhoneTextBox::Build(Control::QuarnControl::IControlListener* listener
     message.y = 230;
     if (Drawing::TextureBoard* phone =
             BoardOps::CreateCell(Resources::TextureFolder() + PhoneSheet, 368, 572, 0, 0, 350, 7))
-        boards.push_back(phone);
+        AddBoard(phone);
     ornament.icon.x = 652;
     ornament.icon.y = 508;
     ornament.animate = 0;
@@ -47,8 +47,7 @@ void MobilePhoneTextBox::Unload() {
     titleText.Clear();
     fromText.Clear();
     TextBox::Unload();
-    skipButton = nullptr;
-    autoButton = nullptr;
+    SetModeButtons(nullptr, nullptr);
 }
 
 void MobilePhoneTextBox::Update() {
@@ -62,13 +61,13 @@ void MobilePhoneTextBox::Update() {
 
 void MobilePhoneTextBox::Draw() {
     // Drawn even at alpha 0: the letters carry their own alpha.
-    for (Drawing::TextureBoard* board : boards) {
+    for (Drawing::TextureBoard* board : GetBoards()) {
         BoardOps::SetAlpha(board, windowAlpha);
         BoardOps::DrawPlain(board);
     }
     ornament.SetAlpha(windowAlpha);
     ornament.Draw(nullptr);
-    for (const std::unique_ptr<Control::Button>& button : buttons) {
+    for (const std::unique_ptr<Control::Button>& button : GetButtons()) {
         button->SetAlpha(windowAlpha);
         button->Draw();
     }
@@ -76,7 +75,7 @@ void MobilePhoneTextBox::Draw() {
     message.Draw(nullptr);
     titleText.Draw(nullptr);
     fromText.Draw(nullptr);
-    for (const std::unique_ptr<Ruby>& ruby : rubies) {
+    for (const std::unique_ptr<Ruby>& ruby : GetRubies()) {
         if (ruby->placed && ruby->rubyText) ruby->rubyText->Draw(nullptr);
     }
 }
@@ -84,14 +83,14 @@ void MobilePhoneTextBox::Draw() {
 void MobilePhoneTextBox::LogMessage() {
     const std::string logged = titleText.text + Text::LINE_BREAK + fromText.text + Text::LINE_BREAK + message.text;
     if (History::BackLogger* log = History::BackLogger::GetInstance())
-        log->AddLog(logged, std::string(), MONOLOGUE_SPEAKER, scenarioName, scriptLine);
-    SceneBack::Push(conductor);
+        log->AddLog(logged, std::string(), MONOLOGUE_SPEAKER, GetScenarioName(), GetScriptLine());
+    SceneBack::Push(GetConductor());
 }
 
 void MobilePhoneTextBox::SetWindowState(int state) {
     if (state == Hidden) windowAlpha = 0;
     windowState = state;
-    const bool skipping = IsSkipping(conductor);
+    const bool skipping = IsSkipping(GetConductor());
     if (state == ComingIn) {
         if (skipping) {
             windowState = Shown;

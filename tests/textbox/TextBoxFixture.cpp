@@ -55,9 +55,9 @@ void TextBoxTest::SetUp() {
     Parts::ObjectManager::SetCurrent(objects.get());
 
     box = std::make_unique<Parts::TextBox>();
-    box->fontKey = "メイリオ22白";
-    box->conductor = &fields;
-    box->tipsBox = &popup;
+    box->SetFontKey("メイリオ22白");
+    box->SetConductor(&fields);
+    box->SetTipsBox(&popup);
     box->Load();
 }
 
@@ -76,7 +76,7 @@ void TextBoxTest::TearDown() {
 }
 
 void TextBoxTest::AddLetters(int count, const std::string& character) {
-    for (int i = 0; i < count; ++i) box->message.AppendLetter(character, box->fontKey, box->color);
+    for (int i = 0; i < count; ++i) box->AppendLetter(character);
 }
 
 void TextBoxTest::Advance(int ms) {
@@ -101,7 +101,7 @@ void TextBoxTest::Rebuild(const std::set<std::string>& missing) {
 }
 
 std::string TextBoxTest::ShownAnimation() const {
-    const Parts::TextBoxOrnamental& o = box->ornament;
+    const Parts::TextBoxOrnamental& o = box->GetOrnament();
     if (!o.animate || o.currentIndex < 0 || o.currentIndex >= static_cast<int>(o.animations.size())) return "";
     const int ms = o.animations[static_cast<std::size_t>(o.currentIndex)]->frameTimes.at(0);
     for (const char* name : kAnimations)

@@ -21,11 +21,11 @@ class DemoOrnament : public testsupport::DemoGameTest<gltest::GlFixture> {};
 TEST_F(DemoOrnament, EveryAnimationAndTheIconLoad) {
     Parts::TextBox box;
     box.Load();
-    ASSERT_EQ(box.ornament.animations.size(), 4u);
-    for (const auto& animation : box.ornament.animations) {
+    ASSERT_EQ(box.GetOrnament().animations.size(), 4u);
+    for (const auto& animation : box.GetOrnament().animations) {
         EXPECT_NE(animation->board, nullptr);
         EXPECT_GT(animation->frameCount, 1);
     }
-    EXPECT_NE(box.ornament.icon.GetBoard(), nullptr);
-    EXPECT_EQ(box.ornament.icon.FrameCount(), 10u);
+    EXPECT_NE(box.GetOrnament().icon.GetBoard(), nullptr);
+    EXPECT_EQ(box.GetOrnament().icon.FrameCount(), 10u);
 }
