@@ -35,9 +35,8 @@ void MobilePhoneTextBox::Build(Control::QuarnControl::IControlListener* listener
     if (Drawing::TextureBoard* phone =
             BoardOps::CreateCell(Resources::TextureFolder() + PhoneSheet, 368, 572, 0, 0, 350, 7))
         AddBoard(phone);
-    ornament.icon.x = 652;
-    ornament.icon.y = 508;
-    ornament.animate = 0;
+    ornament.SetIconPosition(652, 508);
+    ornament.SetAnimate(0);
     if (specialMode == 0) WindowParts::AddSkipAndAuto(*this, listener);
 }
 

@@ -100,6 +100,11 @@ void TextBoxOrnamental::SetAlpha(std::uint8_t alpha) {
     icon.SetAlpha(alpha);
 }
 
+void TextBoxOrnamental::SetIconPosition(int x, int y) {
+    icon.x = x;
+    icon.y = y;
+}
+
 void TextBoxOrnamental::SetPosition(int x, int y) {
     for (auto& animation : animations) {
         animation->x = x;

@@ -102,8 +102,9 @@ void TextBoxTest::Rebuild(const std::set<std::string>& missing) {
 
 std::string TextBoxTest::ShownAnimation() const {
     const Parts::TextBoxOrnamental& o = box->GetOrnament();
-    if (!o.animate || o.currentIndex < 0 || o.currentIndex >= static_cast<int>(o.animations.size())) return "";
-    const int ms = o.animations[static_cast<std::size_t>(o.currentIndex)]->frameTimes.at(0);
+    const int index = o.GetCurrentIndex();
+    if (!o.GetAnimate() || index < 0 || index >= static_cast<int>(o.GetAnimations().size())) return "";
+    const int ms = o.GetAnimations()[static_cast<std::size_t>(index)]->frameTimes.at(0);
     for (const char* name : kAnimations)
         if (AnimationMs(name) == ms) return name;
     return "?";

@@ -21,11 +21,11 @@ class DemoOrnament : public testsupport::DemoGameTest<gltest::GlFixture> {};
 TEST_F(DemoOrnament, EveryAnimationAndTheIconLoad) {
     Parts::TextBox box;
     box.Load();
-    ASSERT_EQ(box.GetOrnament().animations.size(), 4u);
-    for (const auto& animation : box.GetOrnament().animations) {
+    ASSERT_EQ(box.GetOrnament().GetAnimations().size(), 4u);
+    for (const auto& animation : box.GetOrnament().GetAnimations()) {
         EXPECT_NE(animation->board, nullptr);
         EXPECT_GT(animation->frameCount, 1);
     }
-    EXPECT_NE(box.GetOrnament().icon.GetBoard(), nullptr);
-    EXPECT_EQ(box.GetOrnament().icon.FrameCount(), 10u);
+    EXPECT_NE(box.GetOrnament().GetIcon().GetBoard(), nullptr);
+    EXPECT_EQ(box.GetOrnament().GetIcon().FrameCount(), 10u);
 }

@@ -301,7 +301,7 @@ TEST_F(TextBoxTest, AConductorThatGoesLeavesNoBoxWritingIntoIt) {
     // Without a conductor the ornament neither runs nor shows its icon.
     box->RevealAll();
     box->Update();
-    EXPECT_EQ(box->GetOrnament().icon.frame, 0);
+    EXPECT_EQ(box->GetOrnament().GetIcon().frame, 0);
 }
 
 // ---- The window ----
@@ -337,8 +337,8 @@ TEST_F(TextBoxTest, UnloadReleasesEveryPartAndTwiceIsHarmless) {
     EXPECT_TRUE(box->GetMessage().letters.empty());
     EXPECT_TRUE(box->GetWordLinks().empty());
     EXPECT_TRUE(box->GetWordId().empty());
-    EXPECT_TRUE(box->GetOrnament().animations.empty());
-    EXPECT_EQ(box->GetOrnament().icon.GetBoard(), nullptr);
+    EXPECT_TRUE(box->GetOrnament().GetAnimations().empty());
+    EXPECT_EQ(box->GetOrnament().GetIcon().GetBoard(), nullptr);
     EXPECT_LT(boards->GetBoards().size(), listed);
     const std::size_t after = boards->GetBoards().size();
     box->Unload();
@@ -375,8 +375,8 @@ TEST_F(TextBoxTest, LoadResetsThePageButKeepsTheWindowAndTheFont) {
     EXPECT_EQ(box->GetFontKey(), "メイリオ22白");
     EXPECT_EQ(box->GetColorBoards().size(), 1u);
     // A second build does not add a second set of animations or icon frames.
-    EXPECT_EQ(box->GetOrnament().animations.size(), 4u);
-    EXPECT_EQ(box->GetOrnament().icon.FrameCount(), 10u);
+    EXPECT_EQ(box->GetOrnament().GetAnimations().size(), 4u);
+    EXPECT_EQ(box->GetOrnament().GetIcon().FrameCount(), 10u);
 }
 
 TEST_F(TextBoxTest, ButtonsWorkOnlyWhileShownAndTakeTheSlideAsTheirOffset) {
@@ -455,7 +455,7 @@ TEST_F(TextBoxTest, ThePlayModeChoosesTheAnimation) {
                           {Scenario::ModeJump, "sam_00", "sam_02"},     {Scenario::ModeJumpPending, "sam_00", "sam_02"}};
     for (bool withoutSkip : {false, true}) {
         if (withoutSkip) Rebuild({"sam_00"});
-        ASSERT_EQ(box->GetOrnament().animations.size(), withoutSkip ? 3u : 4u);
+        ASSERT_EQ(box->GetOrnament().GetAnimations().size(), withoutSkip ? 3u : 4u);
         for (const Case& c : cases) {
             fields.mode = c.mode;
             box->Update();
@@ -466,14 +466,14 @@ TEST_F(TextBoxTest, ThePlayModeChoosesTheAnimation) {
     Rebuild({});
     fields.mode = Scenario::ModeAuto;
     Advance(20);
-    EXPECT_EQ(box->GetOrnament().animations[1]->frame, 1);
-    EXPECT_EQ(box->GetOrnament().animations[0]->frame, 0);
-    EXPECT_EQ(box->GetOrnament().animations[3]->frame, 0);
-    EXPECT_EQ(box->GetOrnament().animations[0]->y, 416);
-    EXPECT_EQ(box->GetOrnament().animations[1]->y, 408);
-    box->GetOrnamentForTest().animate = 0;  // the phone window's
+    EXPECT_EQ(box->GetOrnament().GetAnimations()[1]->frame, 1);
+    EXPECT_EQ(box->GetOrnament().GetAnimations()[0]->frame, 0);
+    EXPECT_EQ(box->GetOrnament().GetAnimations()[3]->frame, 0);
+    EXPECT_EQ(box->GetOrnament().GetAnimations()[0]->y, 416);
+    EXPECT_EQ(box->GetOrnament().GetAnimations()[1]->y, 408);
+    box->GetOrnamentForTest().SetAnimate(0);  // the phone window's
     Advance(20);
-    EXPECT_EQ(box->GetOrnament().animations[1]->frame, 1);
+    EXPECT_EQ(box->GetOrnament().GetAnimations()[1]->frame, 1);
 }
 
 TEST_F(TextBoxTest, TheClickWaitIconShowsOnlyWhileTheStoryWaitsOnAFullyShownPage) {
@@ -511,20 +511,20 @@ TEST_F(TextBoxTest, TheClickWaitIconShowsOnlyWhileTheStoryWaitsOnAFullyShownPage
     fields.state = Scenario::StateKeyWait;
     Advance(50);  // a cleared page shows its first letter at once; it is still fading in
     EXPECT_FALSE(box->IsRevealComplete());
-    EXPECT_EQ(box->GetOrnament().icon.frame, 0);
+    EXPECT_EQ(box->GetOrnament().GetIcon().frame, 0);
     box->RevealAll();
     fields.state = Scenario::StatePlaying;
     Advance(300);
-    EXPECT_EQ(box->GetOrnament().icon.frame, 0);
+    EXPECT_EQ(box->GetOrnament().GetIcon().frame, 0);
     fields.state = Scenario::StateTextWait;
     Advance(10);
-    EXPECT_EQ(box->GetOrnament().icon.frame, 1);
+    EXPECT_EQ(box->GetOrnament().GetIcon().frame, 1);
     Advance(90);
-    EXPECT_EQ(box->GetOrnament().icon.frame, 1);
+    EXPECT_EQ(box->GetOrnament().GetIcon().frame, 1);
     Advance(10);
-    EXPECT_EQ(box->GetOrnament().icon.frame, 2);
+    EXPECT_EQ(box->GetOrnament().GetIcon().frame, 2);
     Advance(10 * 100);
-    EXPECT_EQ(box->GetOrnament().icon.playing, 1);  // endless
+    EXPECT_EQ(box->GetOrnament().GetIcon().playing, 1);  // endless
 }
 
 }  // namespace

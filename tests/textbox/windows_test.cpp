@@ -285,7 +285,7 @@ TEST_F(MessageWindowTest, FadingWindowsHaveSkipAndAutoOutsideTheReplay) {
     phone.Build(&listener, 0);
     EXPECT_EQ(Names(phone), (std::vector<std::string>{"Skip", "Auto"}));
     EXPECT_NE(phone.GetSkipButton(), nullptr);
-    EXPECT_EQ(phone.GetOrnament().animate, 0);
+    EXPECT_EQ(phone.GetOrnament().GetAnimate(), 0);
     for (const auto& button : phone.GetButtons()) EXPECT_EQ(button->GetFlashOnClick(), 0);
 
     Parts::MonologueTextBox replayMonologue;
