@@ -313,10 +313,11 @@ TEST_F(SaveManagerTest, LoadingRestoresTheGameAndSavingAgainGivesTheSameBytes) {
     AddPicture(host, 3, "gone");
     backlog->AddLog("page", "", "", "s", 1);
     ASSERT_TRUE(SaveManager::PushBackScene(host));
-    for (Parts::TextBox* box : {static_cast<Parts::TextBox*>(&screen.dialogue), static_cast<Parts::TextBox*>(&screen.monologue), static_cast<Parts::TextBox*>(&screen.phone)})
+    for (Parts::TextBox* box : {static_cast<Parts::TextBox*>(&screen.dialogue),
+                                static_cast<Parts::TextBox*>(&screen.monologue),
+                                static_cast<Parts::TextBox*>(&screen.phone)})
         box->SetVoiceName("v09");
-    host->skinshipGlitter = new Effect::GlitterFlower();
-    effects->AddEffect(host->skinshipGlitter);
+    host->skinshipGlitter = effects->AddEffect(std::make_unique<Effect::GlitterFlower>());
 
     SaveManager::Data header;
     ASSERT_TRUE(SaveManager::LoadSlot(3, header, host));
