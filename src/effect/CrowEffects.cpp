@@ -21,11 +21,10 @@ std::int32_t Step(std::int32_t v, float by) {
 
 // The animator's position that puts the crow's middle on its point.
 void PlaceAtMiddle(EffectSprite& s) {
-    s.x = s.refX - s.cellWidth / 2;
-    s.y = s.refY - s.cellHeight / 2;
+    s.SetPosition(s.refX - s.GetCellWidth() / 2, s.refY - s.GetCellHeight() / 2);
 }
 
-bool Stopped(const EffectSprite& s) { return !s.CanPlay() || s.playMode == Parts::Animator::Stopped; }
+bool Stopped(const EffectSprite& s) { return !s.CanPlay() || s.GetPlayMode() == Parts::Animator::Stopped; }
 
 }  // namespace
 
@@ -62,7 +61,7 @@ void CrowEffect::Load() {
         }
         EffectSprite* s = MakeSprite(sprites_, kCrowAnimations[Rand(3)]);
         SetSpriteScale(*s, 1.0f);
-        if (startX > targetX_) s->flipHorizontally = 1;
+        if (startX > targetX_) s->SetFlipHorizontally(1);
         s->refX = startX;
         s->refY = startY;
         s->vx = static_cast<float>(targetX_ - startX) / Steps;
@@ -88,7 +87,7 @@ void CrowEffect::Update() {
             s->delay = -1;
             s->alpha = 255.0f;
         }
-        if (s->playMode != Parts::Animator::Stopped) {
+        if (s->GetPlayMode() != Parts::Animator::Stopped) {
             s->refX = Step(s->refX, s->vx);
             s->refY = Step(s->refY, s->vy);
             PlaceAtMiddle(*s);
@@ -129,7 +128,7 @@ void CrowFlyEffect::Load() {
         const float length = std::sqrt(dx * dx + dy * dy);
         const float nx = length > 0.0f ? dx / length : 0.0f;
         const float ny = length > 0.0f ? dy / length : 0.0f;
-        if (nx < 0.0f) s->flipHorizontally = 1;
+        if (nx < 0.0f) s->SetFlipHorizontally(1);
         s->refX = startX;
         s->refY = StartY;
         s->vx = nx * static_cast<float>(speed_);
@@ -149,7 +148,7 @@ void CrowFlyEffect::Update() {
             s->alpha -= FadeStep;
             ApplySpriteAlpha(*s);
         }
-        if (s->playMode == Parts::Animator::Stopped) continue;
+        if (s->GetPlayMode() == Parts::Animator::Stopped) continue;
         s->refX = Step(s->refX, s->vx);
         s->refY = Step(s->refY, s->vy);
         PlaceAtMiddle(*s);

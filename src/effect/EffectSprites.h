@@ -37,7 +37,12 @@ std::string EffectPicturePath(const std::string& folderAndFile);
 class EffectSprite : public Parts::Animator {
 public:
     // True when the animation was read and its sheet gives a board: it can show and advance.
-    bool CanPlay() const { return board != nullptr && frameCount > 0; }
+    bool CanPlay() const { return board != nullptr && GetFrameCount() > 0; }
+
+    // The effect that owns the sprite places, scales, tints and fades its board; null without a
+    // sheet.
+    using Parts::Animator::GetBoard;
+    Drawing::TextureBoard* GetBoard() { return board; }
 
     // Reference point; the animator's own x and y stay the drawing offset.
     std::int32_t refX = 0;

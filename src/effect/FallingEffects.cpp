@@ -21,8 +21,7 @@ float FallSpeed(int n) {
 void Fall(EffectSprite& s) {
     s.refX = static_cast<std::int32_t>(std::trunc(static_cast<float>(s.refX) + s.vx));
     s.refY = static_cast<std::int32_t>(std::trunc(static_cast<float>(s.refY) + s.vy));
-    s.x = s.refX;
-    s.y = s.refY;
+    s.SetPosition(s.refX, s.refY);
     s.Update();
 }
 
@@ -42,13 +41,12 @@ void PaperEffect::Load() {
         // Odd pieces drift left.
         if (i % 2 == 1) s->vx = -static_cast<float>(Rand(5));
         s->vy = FallSpeed(20);
-        Parts::BoardOps::SetColour(s->board, kColours[Rand(6)] & 0xFFFFFFu);
+        Parts::BoardOps::SetColour(s->GetBoard(), kColours[Rand(6)] & 0xFFFFFFu);
         SetSpriteScale(*s, 1.0f / static_cast<float>(depth));
         s->refX = Rand(depth * 1024);
         s->refY = -50 - Rand(150);
         // Drawn where it starts, also before its first update.
-        s->x = s->refX;
-        s->y = s->refY;
+        s->SetPosition(s->refX, s->refY);
         StartSprite(*s, Parts::Animator::Looping);
     }
 }
@@ -85,8 +83,7 @@ void RoseEffect::Load() {
         SetSpriteScale(*s, 1.0f / static_cast<float>(depth));
         s->refX = Rand(depth * 1024) + 256;
         s->refY = (-21 - Rand(20)) * 20;
-        s->x = s->refX;
-        s->y = s->refY;
+        s->SetPosition(s->refX, s->refY);
         StartSprite(*s, Parts::Animator::Looping);
     }
 }

@@ -57,11 +57,9 @@ void HeartEffect::Load() {
         s->delay = Rand(90);
         s->state = SparkleWaiting;
         ApplySpriteAlpha(*s);
-        if (s->board) s->board->scale = 1.0f;
+        if (Drawing::TextureBoard* board = s->GetBoard()) board->scale = 1.0f;
         PlaceSpriteByMiddle(*s, SparkleHalf);
-        s->playMode = Parts::Animator::Stopped;
-        s->frame = 0;
-        s->lastChange = 0;
+        s->Stop();
         if (!s->CanPlay()) s->state = SparkleDone;
     }
     pale_ = MakeImage(PaleHeartPath(), HeartSize, HeartSize, HeartRecord(5.0f, 1.0f, HeartAppearing));

@@ -38,7 +38,7 @@ void HitEffect::Update() {
         if (s->state != Playing) continue;
         s->Update();
         // Past its last frame the animation would show its first again: it vanishes instead.
-        if (s->playMode == Parts::Animator::Stopped) {
+        if (s->GetPlayMode() == Parts::Animator::Stopped) {
             s->alpha = 0.0f;
             ApplySpriteAlpha(*s);
             s->state = Ended;

@@ -199,14 +199,13 @@ void VirusMemoryEffect::Load() {
         p->alpha = 0.0f;
         p->delay = Rand(90);
         p->state = Waiting;
-        if (p->board) {
-            p->board->x = p->refX;
-            p->board->y = p->refY;
-            p->board->scale = 1.0f;
+        if (Drawing::TextureBoard* board = p->GetBoard()) {
+            board->x = p->refX;
+            board->y = p->refY;
+            board->scale = 1.0f;
         }
         ApplySpriteAlpha(*p);
-        p->playMode = Parts::Animator::Stopped;
-        p->frame = 0;
+        p->Stop();
     }
 }
 
@@ -220,18 +219,16 @@ void VirusMemoryEffect::UpdateParticle(EffectSprite& p) {
         if (--p.delay > 0) return;
         p.alpha = 255.0f;
         ApplySpriteAlpha(p);
-        p.playMode = Parts::Animator::Once;
-        p.frame = 0;
-        p.lastChange = platform::clock::Now();
+        p.Start(Parts::Animator::Once, platform::clock::Now());
         p.state = Rising;
         // Shown where it now stands, not where it left the screen.
-        if (p.board) Parts::BoardOps::SetPosition(p.board, p.refX - ParticleHalf, p.refY - ParticleHalf);
+        if (p.GetBoard()) Parts::BoardOps::SetPosition(p.GetBoard(), p.refX - ParticleHalf, p.refY - ParticleHalf);
         return;
     }
     if (p.state != Rising) return;
     p.refX = static_cast<std::int32_t>(std::trunc(static_cast<float>(p.refX) + p.vx));
     p.refY = static_cast<std::int32_t>(std::trunc(static_cast<float>(p.refY) + p.vy));
-    if (p.board) Parts::BoardOps::SetPosition(p.board, p.refX - ParticleHalf, p.refY - ParticleHalf);
+    if (p.GetBoard()) Parts::BoardOps::SetPosition(p.GetBoard(), p.refX - ParticleHalf, p.refY - ParticleHalf);
     p.Update();
     if (p.refY < 0) {
         // Gone off the top: back below, unseen for a while.

@@ -11,7 +11,7 @@ std::int32_t StepPixels(std::int32_t value, float step) {
 }
 
 void PlaceSpriteByMiddle(EffectSprite& sprite, int half) {
-    Parts::BoardOps::SetPosition(sprite.board, sprite.refX - half, sprite.refY - half);
+    Parts::BoardOps::SetPosition(sprite.GetBoard(), sprite.refX - half, sprite.refY - half);
 }
 
 void MoveSprite(EffectSprite& sprite, int half) {
@@ -20,11 +20,7 @@ void MoveSprite(EffectSprite& sprite, int half) {
     PlaceSpriteByMiddle(sprite, half);
 }
 
-void StartAnimation(EffectSprite& sprite, int playMode) {
-    sprite.playMode = playMode;
-    sprite.frame = 0;
-    sprite.lastChange = platform::clock::Now();
-}
+void StartAnimation(EffectSprite& sprite, int playMode) { sprite.Start(playMode, platform::clock::Now()); }
 
 void ApplyImageByMiddle(const EffectImage& image, int half) {
     ApplyImage(image);

@@ -24,9 +24,7 @@ std::int32_t Around(int standingX, int spread) { return standingX + Rand(spread)
 // A new sprite of the animation, waiting, invisible and stopped, at (x, y) by its middle.
 EffectSprite* WaitingSprite(std::vector<std::unique_ptr<EffectSprite>>& sprites, const std::string& animation) {
     EffectSprite* s = MakeSprite(sprites, animation);
-    s->playMode = Parts::Animator::Stopped;
-    s->frame = 0;
-    s->lastChange = 0;
+    s->Stop();
     s->alpha = 0.0f;
     s->state = RisingSpritesEffect::SpriteWaiting;
     return s;
@@ -36,7 +34,7 @@ EffectSprite* WaitingSprite(std::vector<std::unique_ptr<EffectSprite>>& sprites,
 // play (it would never show).
 void Settle(EffectSprite& s, float scale) {
     ApplySpriteAlpha(s);
-    if (s.board) s.board->scale = scale;
+    if (Drawing::TextureBoard* board = s.GetBoard()) board->scale = scale;
     PlaceSpriteByMiddle(s, RisingSpritesEffect::PieceHalf);
     if (!s.CanPlay()) s.state = RisingSpritesEffect::SpriteDone;
 }
@@ -59,7 +57,7 @@ void UpdateRising(EffectSprite& s) {
         MoveSprite(s, RisingSpritesEffect::PieceHalf);
         s.Update();
         if (s.refY < 0) {
-            Parts::BoardOps::SetAlpha(s.board, 0);
+            Parts::BoardOps::SetAlpha(s.GetBoard(), 0);
             s.state = RisingSpritesEffect::SpriteDone;
         }
     }
@@ -287,7 +285,7 @@ void VirusFlyEffect::Update() {
                 // Starts over lower down, hidden until its wait is over; it keeps its speed.
                 s->refX = Rand(1024) - 512;
                 s->refY = 576 - Rand(300);
-                Parts::BoardOps::SetAlpha(s->board, 0);
+                Parts::BoardOps::SetAlpha(s->GetBoard(), 0);
                 PlaceSpriteByMiddle(*s, PieceHalf);
                 s->delay = RestartDelay;
                 s->state = SpriteWaiting;

@@ -203,7 +203,7 @@ TEST_F(OverlayDrawing, VirusVeilsFadeInAndBreatheAndParticlesStartBelowTheMiddle
     }
     ASSERT_EQ(virus.GetParticles().size(), 30u);
     for (const auto& p : virus.GetParticles()) {
-        ASSERT_NE(p->board, nullptr);
+        ASSERT_NE(p->GetBoard(), nullptr);
         EXPECT_GE(p->vy, -9.0f);
         EXPECT_LE(p->vy, -4.0f);
         EXPECT_GE(p->refX, 0);
@@ -213,8 +213,8 @@ TEST_F(OverlayDrawing, VirusVeilsFadeInAndBreatheAndParticlesStartBelowTheMiddle
         EXPECT_GE(p->delay, 0);
         EXPECT_LT(p->delay, 90);
         EXPECT_EQ(p->state, Effect::VirusMemoryEffect::Waiting);
-        EXPECT_EQ(p->board->vertex->alpha, 0);
-        EXPECT_EQ(p->playMode, Parts::Animator::Stopped);
+        EXPECT_EQ(p->GetBoard()->vertex->alpha, 0);
+        EXPECT_EQ(p->GetPlayMode(), Parts::Animator::Stopped);
     }
     // The first particle's numbers, in their order: animation, speed, x, y, wait.
     Utility::Random::Seed(kSeed);
@@ -261,27 +261,27 @@ TEST_F(OverlayDrawing, AVirusParticleThatLeavesTheTopWaitsSixtyFramesUnseenThenR
     virus.Update();  // y -2: it starts again below, unseen
     EXPECT_EQ(p.state, Effect::VirusMemoryEffect::Waiting);
     EXPECT_EQ(p.delay, 60);
-    EXPECT_EQ(p.board->vertex->alpha, 0);
+    EXPECT_EQ(p.GetBoard()->vertex->alpha, 0);
     EXPECT_GE(p.refY, 277);
     EXPECT_LE(p.refY, 576);
     const int startY = p.refY;
     for (int i = 1; i < 60; ++i) {
         virus.Update();
         ASSERT_EQ(p.state, Effect::VirusMemoryEffect::Waiting) << i;
-        ASSERT_EQ(p.board->vertex->alpha, 0) << i;
+        ASSERT_EQ(p.GetBoard()->vertex->alpha, 0) << i;
     }
     // The 60th frame: shown at its new point, its animation playing once from the first frame.
     clock.Set(5000);
     virus.Update();
     EXPECT_EQ(p.state, Effect::VirusMemoryEffect::Rising);
-    EXPECT_EQ(p.board->vertex->alpha, 255);
-    EXPECT_EQ(p.playMode, Parts::Animator::Once);
-    EXPECT_EQ(p.lastChange, 5000u);
-    EXPECT_EQ(p.board->x, p.refX - 32);
-    EXPECT_EQ(p.board->y, startY - 32);
+    EXPECT_EQ(p.GetBoard()->vertex->alpha, 255);
+    EXPECT_EQ(p.GetPlayMode(), Parts::Animator::Once);
+    EXPECT_EQ(p.GetLastChange(), 5000u);
+    EXPECT_EQ(p.GetBoard()->x, p.refX - 32);
+    EXPECT_EQ(p.GetBoard()->y, startY - 32);
     virus.Update();
     EXPECT_EQ(p.refY, startY - 4);
-    EXPECT_EQ(p.board->y, startY - 36);
+    EXPECT_EQ(p.GetBoard()->y, startY - 36);
 }
 
 TEST_F(OverlayDrawing, FogAndSandWispsDriftRightAndWrapAt1536) {
@@ -549,17 +549,20 @@ TEST_F(DemoOverlays, EveryOverlayPictureIsThereAtTheSizeItIsCutTo) {
     std::string sheet;
     for (const char* name : Effect::VirusMemoryEffect::Animations) {
         EXPECT_TRUE(sparkle.ReadFrameFile(name, sheet)) << name;
-        EXPECT_EQ(sparkle.cellWidth, 64);
+        EXPECT_EQ(sparkle.GetCellWidth(), 64);
         EXPECT_TRUE(InfoOf(sheet)) << sheet;
     }
 }
 
 namespace {
 
+const Drawing::TextureBoard* BoardOf(const Effect::EffectImage& r) { return r.board; }
+const Drawing::TextureBoard* BoardOf(const Effect::EffectSprite& r) { return r.GetBoard(); }
+
 // Whether every picture of the overlay came from the archives (each of its records has a board).
 bool ShowsItsPictures(const QuarnEffect& e) {
     auto all = [](const auto& records) {
-        return !records.empty() && std::all_of(records.begin(), records.end(), [](const auto& r) { return r->board != nullptr; });
+        return !records.empty() && std::all_of(records.begin(), records.end(), [](const auto& r) { return BoardOf(*r) != nullptr; });
     };
     if (auto* c = dynamic_cast<const Effect::CenterLineEffect*>(&e)) return all(c->GetLines());
     if (auto* m = dynamic_cast<const Effect::MemoryEffect*>(&e)) return m->GetBase()->board && m->GetFrame()->board;
