@@ -46,9 +46,8 @@ protected:
 
     // A burst as the notice starts it: listed with the manager, the screen pointing at it.
     GlitterFlower* Start(Screen& screen) {
-        auto* glitter = new GlitterFlower();
+        auto* glitter = effects->AddEffect(std::make_unique<GlitterFlower>());
         screen.skinshipGlitter = glitter;
-        effects->AddEffect(glitter);
         glitter->SetOrigin(2, platform::Point{500, 300});
         glitter->SetMaximumPerFrame(8);
         glitter->SetSpeed(3.0f);
