@@ -35,10 +35,18 @@ void StartSprite(EffectSprite& sprite, int playMode) { sprite.Start(playMode, pl
 
 void StopSprite(EffectSprite& sprite) { sprite.Stop(); }
 
-void SetSpriteScale(EffectSprite& sprite, float scale) {
-    sprite.scale = scale;
-    if (Drawing::TextureBoard* board = sprite.GetBoard()) board->scale = scale;
+void EffectSprite::StepReference() {
+    // Float to int drops the fraction toward zero.
+    refX = static_cast<std::int32_t>(static_cast<float>(refX) + vx);
+    refY = static_cast<std::int32_t>(static_cast<float>(refY) + vy);
 }
+
+void EffectSprite::SetScale(float value) {
+    scale = value;
+    if (board) board->scale = value;
+}
+
+void SetSpriteScale(EffectSprite& sprite, float scale) { sprite.SetScale(scale); }
 
 void PlaceSpriteBoard(EffectSprite& sprite, int x, int y) { Parts::BoardOps::SetPosition(sprite.GetBoard(), x, y); }
 
@@ -76,7 +84,8 @@ void ReleaseSprites(std::vector<std::unique_ptr<EffectSprite>>& sprites) {
 }
 
 void ApplySpriteAlpha(EffectSprite& sprite) {
-    if (Drawing::TextureBoard* board = sprite.GetBoard()) Parts::BoardOps::SetAlpha(board, ClampAlpha(sprite.alpha));
+    if (Drawing::TextureBoard* board = sprite.GetBoard())
+        Parts::BoardOps::SetAlpha(board, ClampAlpha(sprite.GetAlpha()));
 }
 
 void EffectImageDeleter::operator()(EffectImage* image) const {

@@ -11,12 +11,11 @@ std::int32_t StepPixels(std::int32_t value, float step) {
 }
 
 void PlaceSpriteByMiddle(EffectSprite& sprite, int half) {
-    Parts::BoardOps::SetPosition(sprite.GetBoard(), sprite.refX - half, sprite.refY - half);
+    Parts::BoardOps::SetPosition(sprite.GetBoard(), sprite.GetRefX() - half, sprite.GetRefY() - half);
 }
 
 void MoveSprite(EffectSprite& sprite, int half) {
-    sprite.refX = StepPixels(sprite.refX, sprite.vx);
-    sprite.refY = StepPixels(sprite.refY, sprite.vy);
+    sprite.StepReference();
     PlaceSpriteByMiddle(sprite, half);
 }
 

@@ -242,15 +242,15 @@ TEST_F(SpriteEffects, ConfettiPiecesStartAboveTheScreenAtTheirDepth) {
         const int depth = static_cast<int>(std::lround(1.0f / s.GetBoard()->scale));
         depths.insert(depth);
         EXPECT_FLOAT_EQ(s.GetBoard()->scale, 1.0f / static_cast<float>(depth));
-        EXPECT_GE(s.refX, 0);
-        EXPECT_LT(s.refX, depth * 1024);
-        EXPECT_GE(s.refY, -199);
-        EXPECT_LE(s.refY, -50);
-        EXPECT_GE(s.vy, 8.0f);
-        EXPECT_LE(s.vy, 19.0f);
+        EXPECT_GE(s.GetRefX(), 0);
+        EXPECT_LT(s.GetRefX(), depth * 1024);
+        EXPECT_GE(s.GetRefY(), -199);
+        EXPECT_LE(s.GetRefY(), -50);
+        EXPECT_GE(s.GetVy(), 8.0f);
+        EXPECT_LE(s.GetVy(), 19.0f);
         // Even pieces drift right, odd ones left.
-        EXPECT_GE(s.vx * (i % 2 ? -1.0f : 1.0f), 0.0f);
-        EXPECT_LE(std::fabs(s.vx), 4.0f);
+        EXPECT_GE(s.GetVx() * (i % 2 ? -1.0f : 1.0f), 0.0f);
+        EXPECT_LE(std::fabs(s.GetVx()), 4.0f);
         const std::uint32_t rgb = static_cast<std::uint32_t>(s.GetBoard()->vertex->colour) & 0xFFFFFFu;
         EXPECT_EQ(colours.count(0xFF000000u | rgb), 1u);
         coloursSeen.insert(static_cast<int>(rgb));
@@ -270,20 +270,20 @@ TEST_F(SpriteEffects, ConfettiEndsWhenTheLastPieceIsBelowItsScaledBottom) {
     for (const auto& s : fx->GetSprites()) {
         const float bottom = 576.0f / s->GetBoard()->scale;
         int frames = 0;
-        for (float y = static_cast<float>(s->refY); y < bottom; y += std::trunc(s->vy)) ++frames;
+        for (float y = static_cast<float>(s->GetRefY()); y < bottom; y += std::trunc(s->GetVy())) ++frames;
         last = std::max(last, frames);
     }
     ASSERT_GT(last, 30);
     const EffectSprite& first = *fx->GetSprites().front();
-    const int x0 = first.refX, y0 = first.refY;
+    const int x0 = first.GetRefX(), y0 = first.GetRefY();
     for (int frame = 1; frame < last; ++frame) {
         Frame();
         ASSERT_TRUE(Listed(fx)) << frame;
         if (frame == 3) {
-            EXPECT_EQ(first.refX, x0 + 3 * static_cast<int>(first.vx));
-            EXPECT_EQ(first.refY, y0 + 3 * static_cast<int>(first.vy));
-            EXPECT_EQ(first.GetX(), first.refX);  // the animator is drawn at the piece's point
-            EXPECT_EQ(first.GetY(), first.refY);
+            EXPECT_EQ(first.GetRefX(), x0 + 3 * static_cast<int>(first.GetVx()));
+            EXPECT_EQ(first.GetRefY(), y0 + 3 * static_cast<int>(first.GetVy()));
+            EXPECT_EQ(first.GetX(), first.GetRefX());  // the animator is drawn at the piece's point
+            EXPECT_EQ(first.GetY(), first.GetRefY());
         }
     }
     Frame();
@@ -301,14 +301,14 @@ TEST_F(SpriteEffects, RosesFallLeftAndComeBackAboveTheScreenFurtherRight) {
         const int depth = static_cast<int>(std::lround(1.0f / s.GetBoard()->scale));
         EXPECT_GE(depth, 3);
         EXPECT_LE(depth, 6);
-        EXPECT_GE(s.refX, 256);
-        EXPECT_LT(s.refX, 256 + depth * 1024);
-        EXPECT_EQ(s.refY % 20, 0);
-        EXPECT_GE(s.refY, -800);
-        EXPECT_LE(s.refY, -420);
-        EXPECT_GE(s.vy, 8.0f);
-        EXPECT_LE(s.vy, 19.0f);
-        const int vx = static_cast<int>(s.vx);
+        EXPECT_GE(s.GetRefX(), 256);
+        EXPECT_LT(s.GetRefX(), 256 + depth * 1024);
+        EXPECT_EQ(s.GetRefY() % 20, 0);
+        EXPECT_GE(s.GetRefY(), -800);
+        EXPECT_LE(s.GetRefY(), -420);
+        EXPECT_GE(s.GetVy(), 8.0f);
+        EXPECT_LE(s.GetVy(), 19.0f);
+        const int vx = static_cast<int>(s.GetVx());
         if (i % 2 == 0) {
             EXPECT_TRUE(vx == -1 || vx == -3 || vx == -5 || vx == -7 || vx == -9) << vx;
         } else {
@@ -320,20 +320,20 @@ TEST_F(SpriteEffects, RosesFallLeftAndComeBackAboveTheScreenFurtherRight) {
     std::vector<int> wraps(20, 0);
     for (int frame = 0; frame < 800; ++frame) {
         std::vector<int> before;
-        for (const auto& s : fx->GetSprites()) before.push_back(s->refY);
+        for (const auto& s : fx->GetSprites()) before.push_back(s->GetRefY());
         Frame();
         ASSERT_TRUE(Listed(fx));
         for (std::size_t i = 0; i < 20; ++i) {
             const EffectSprite& s = *fx->GetSprites()[i];
-            if (s.refY >= before[i]) continue;
+            if (s.GetRefY() >= before[i]) continue;
             ++wraps[i];
             // It left once past 576 / scale, and starts again between -500 and -405.
-            EXPECT_GT(static_cast<float>(before[i]) + std::trunc(s.vy), 576.0f / s.GetBoard()->scale);
-            EXPECT_EQ(s.refY % 5, 0);
-            EXPECT_GE(s.refY, -500);
-            EXPECT_LE(s.refY, -405);
-            EXPECT_GE(s.refX, 1280);
-            EXPECT_LE(s.refX, 2815);
+            EXPECT_GT(static_cast<float>(before[i]) + std::trunc(s.GetVy()), 576.0f / s.GetBoard()->scale);
+            EXPECT_EQ(s.GetRefY() % 5, 0);
+            EXPECT_GE(s.GetRefY(), -500);
+            EXPECT_LE(s.GetRefY(), -405);
+            EXPECT_GE(s.GetRefX(), 1280);
+            EXPECT_LE(s.GetRefX(), 2815);
         }
     }
     for (int n : wraps) EXPECT_GE(n, 1);
@@ -359,24 +359,24 @@ TEST_F(SpriteEffects, BlackRosesAndStarsWaitThenFallFromTheirStartPoint) {
         const int depth = static_cast<int>(std::lround(1.0f / s->GetBoard()->scale));
         if (star) {
             EXPECT_TRUE(depth == 2 || depth == 3) << depth;
-            EXPECT_TRUE(s->vy == 4.0f || s->vy == 5.0f) << s->vy;
-            EXPECT_LE(s->vx, 0.0f);
-            EXPECT_GE(s->vx, -2.0f);
+            EXPECT_TRUE(s->GetVy() == 4.0f || s->GetVy() == 5.0f) << s->GetVy();
+            EXPECT_LE(s->GetVx(), 0.0f);
+            EXPECT_GE(s->GetVx(), -2.0f);
         } else {
             EXPECT_GE(depth, 3);
             EXPECT_LE(depth, 6);
-            EXPECT_GE(s->vy, 8.0f);
-            EXPECT_LE(s->vy, 15.0f);
-            EXPECT_EQ(static_cast<int>(s->vx) % 2, -1);
-            EXPECT_GE(s->vx, -11.0f);
+            EXPECT_GE(s->GetVy(), 8.0f);
+            EXPECT_LE(s->GetVy(), 15.0f);
+            EXPECT_EQ(static_cast<int>(s->GetVx()) % 2, -1);
+            EXPECT_GE(s->GetVx(), -11.0f);
         }
-        EXPECT_EQ(s->refY, -100);
-        EXPECT_EQ(s->GetBoard()->x, s->refX);
+        EXPECT_EQ(s->GetRefY(), -100);
+        EXPECT_EQ(s->GetBoard()->x, s->GetRefX());
         EXPECT_EQ(s->GetBoard()->y, -100);
         EXPECT_EQ(Parts::BoardOps::Alpha(s->GetBoard()), 200);
-        EXPECT_GE(s->delay, 0);
-        EXPECT_LT(s->delay, 90);
-        starts.push_back({s->refX, s->delay});
+        EXPECT_GE(s->GetDelay(), 0);
+        EXPECT_LT(s->GetDelay(), 90);
+        starts.push_back({s->GetRefX(), s->GetDelay()});
     }
     EXPECT_GT(stars, 0);
     EXPECT_LT(stars, 30);
@@ -387,13 +387,13 @@ TEST_F(SpriteEffects, BlackRosesAndStarsWaitThenFallFromTheirStartPoint) {
         for (std::size_t i = 0; i < sprites.size(); ++i) {
             const EffectSprite& s = *sprites[i];
             const int waits = std::max(starts[i].delay, 1);
-            EXPECT_EQ(s.state, frame < waits ? Effect::RoseBlackEffect::Waiting : Effect::RoseBlackEffect::Falling)
+            EXPECT_EQ(s.GetState(), frame < waits ? Effect::RoseBlackEffect::Waiting : Effect::RoseBlackEffect::Falling)
                 << i << " frame " << frame;
             if (frame <= waits) {
-                EXPECT_EQ(s.refY, -100) << i << " frame " << frame;
+                EXPECT_EQ(s.GetRefY(), -100) << i << " frame " << frame;
             } else if (frame == waits + 1) {
-                EXPECT_EQ(s.refY, -100 + static_cast<int>(s.vy)) << i;
-                EXPECT_EQ(s.refX, starts[i].x + static_cast<int>(s.vx)) << i;
+                EXPECT_EQ(s.GetRefY(), -100 + static_cast<int>(s.GetVy())) << i;
+                EXPECT_EQ(s.GetRefX(), starts[i].x + static_cast<int>(s.GetVx())) << i;
             }
             EXPECT_EQ(s.GetBoard()->x, starts[i].x);
             EXPECT_EQ(s.GetBoard()->y, -100);
@@ -402,15 +402,15 @@ TEST_F(SpriteEffects, BlackRosesAndStarsWaitThenFallFromTheirStartPoint) {
     // Past 576 / scale a sprite starts again at y -100 somewhere across the screen.
     for (int frame = 0; frame < 800; ++frame) {
         std::vector<int> before;
-        for (const auto& s : sprites) before.push_back(s->refY);
+        for (const auto& s : sprites) before.push_back(s->GetRefY());
         Frame();
         for (std::size_t i = 0; i < sprites.size(); ++i) {
             const EffectSprite& s = *sprites[i];
-            if (s.refY >= before[i]) continue;
-            EXPECT_EQ(s.refY, -100);
-            EXPECT_GE(s.refX, 0);
-            EXPECT_LT(s.refX, 1024);
-            EXPECT_GT(static_cast<float>(before[i]) + std::trunc(s.vy), 576.0f / s.GetBoard()->scale);
+            if (s.GetRefY() >= before[i]) continue;
+            EXPECT_EQ(s.GetRefY(), -100);
+            EXPECT_GE(s.GetRefX(), 0);
+            EXPECT_LT(s.GetRefX(), 1024);
+            EXPECT_GT(static_cast<float>(before[i]) + std::trunc(s.GetVy()), 576.0f / s.GetBoard()->scale);
         }
     }
     EXPECT_TRUE(Listed(fx));
@@ -439,7 +439,7 @@ TEST_F(SpriteEffects, ASaveKeepsTheRosesAndStartsThemAfresh) {
     ASSERT_NE(fresh, nullptr);
     EXPECT_TRUE(OnEffectLayer(fresh));
     ASSERT_EQ(fresh->GetSprites().size(), 20u);
-    for (const auto& s : fresh->GetSprites()) EXPECT_LE(s->refY, -420);
+    for (const auto& s : fresh->GetSprites()) EXPECT_LE(s->GetRefY(), -420);
 }
 
 // ---- Crows ----
@@ -460,21 +460,21 @@ TEST_F(SpriteEffects, GatheringCrowsComeFromTheEdgesAndStartOneAfterAnother) {
     std::vector<int> start;
     int sum = 1;
     for (const auto& c : crows) {
-        const bool edge = c->refY == -256 || c->refY == 832 || c->refX == -256 || c->refX == 1280;
-        EXPECT_TRUE(edge) << c->refX << "," << c->refY;
-        EXPECT_EQ(c->GetFlipHorizontally(), c->refX > 512 ? 1 : 0);
+        const bool edge = c->GetRefY() == -256 || c->GetRefY() == 832 || c->GetRefX() == -256 || c->GetRefX() == 1280;
+        EXPECT_TRUE(edge) << c->GetRefX() << "," << c->GetRefY();
+        EXPECT_EQ(c->GetFlipHorizontally(), c->GetRefX() > 512 ? 1 : 0);
         EXPECT_EQ(c->GetFlipVertically(), 0);
-        EXPECT_FLOAT_EQ(c->vx, static_cast<float>(512 - c->refX) / 50.0f);
-        EXPECT_FLOAT_EQ(c->vy, static_cast<float>(288 - c->refY) / 50.0f);
+        EXPECT_FLOAT_EQ(c->GetVx(), static_cast<float>(512 - c->GetRefX()) / 50.0f);
+        EXPECT_FLOAT_EQ(c->GetVy(), static_cast<float>(288 - c->GetRefY()) / 50.0f);
         EXPECT_EQ(Parts::BoardOps::Alpha(c->GetBoard()), 0);
         EXPECT_EQ(c->GetBoard()->x, 0);
         EXPECT_EQ(c->GetBoard()->y, 0);
         EXPECT_FLOAT_EQ(c->GetBoard()->scale, 1.0f);
-        EXPECT_TRUE(c->delay == 0 || c->delay == 3 || c->delay == 6) << c->delay;
+        EXPECT_TRUE(c->GetDelay() == 0 || c->GetDelay() == 3 || c->GetDelay() == 6) << c->GetDelay();
         // The middle of its cell is its point.
-        EXPECT_EQ(c->GetX() + 64, c->refX);
-        EXPECT_EQ(c->GetY() + 64, c->refY);
-        sum += c->delay;
+        EXPECT_EQ(c->GetX() + 64, c->GetRefX());
+        EXPECT_EQ(c->GetY() + 64, c->GetRefY());
+        sum += c->GetDelay();
         start.push_back(sum);
     }
     std::vector<int> started(30, 0);
@@ -487,7 +487,7 @@ TEST_F(SpriteEffects, GatheringCrowsComeFromTheEdgesAndStartOneAfterAnother) {
         for (std::size_t i = 0; i < 30; ++i) {
             const EffectSprite& c = *crows[i];
             const std::uint8_t a = Parts::BoardOps::Alpha(c.GetBoard());
-            if (!started[i] && c.delay < 0) {
+            if (!started[i] && c.GetDelay() < 0) {
                 started[i] = update;
                 EXPECT_EQ(a, 249) << i;  // 255 - 5.1
             } else if (started[i]) {
@@ -495,7 +495,7 @@ TEST_F(SpriteEffects, GatheringCrowsComeFromTheEdgesAndStartOneAfterAnother) {
             }
             lastAlpha[i] = a;
             if (c.GetPlayMode() == Animator::Stopped) {
-                EXPECT_TRUE(r.Contains(c.refX, c.refY)) << i;
+                EXPECT_TRUE(r.Contains(c.GetRefX(), c.GetRefY())) << i;
             }
         }
     }
@@ -509,34 +509,32 @@ TEST_F(SpriteEffects, AGatheringCrowFadesInFiftyStepsAndStopsInTheRectangle) {
     fx.Load();
     // The first crow from the top edge at x 500: vx 0.24 is lost by trunc every frame.
     EffectSprite& c = *fx.GetSprites().front();
-    c.refX = 500;
-    c.refY = -256;
-    c.vx = 12.0f / 50.0f;
-    c.vy = 544.0f / 50.0f;
-    c.delay = 6;
-    fx.GetSprites()[1]->delay = 3;
+    c.SetReference(500, -256);
+    c.SetVelocity(12.0f / 50.0f, 544.0f / 50.0f);
+    c.SetDelay(6);
+    fx.GetSprites()[1]->SetDelay(3);
     std::vector<int> alphas;
     int firstMove = 0, stopped = 0, yBeforeStop = 0, yAtStop = 0;
     for (int update = 1; update <= 60; ++update) {
-        const int y = c.refY;
+        const int y = c.GetRefY();
         fx.Update();
-        if (!firstMove && c.refY != y) firstMove = update;
-        EXPECT_EQ(c.refX, 500);
+        if (!firstMove && c.GetRefY() != y) firstMove = update;
+        EXPECT_EQ(c.GetRefX(), 500);
         if (!stopped && c.GetPlayMode() == Animator::Stopped) {
             stopped = update;
             yBeforeStop = y;
-            yAtStop = c.refY;
+            yAtStop = c.GetRefY();
         }
         if (stopped) {
-            EXPECT_EQ(c.refY, yAtStop);
+            EXPECT_EQ(c.GetRefY(), yAtStop);
         }
-        if (c.delay < 0) alphas.push_back(Parts::BoardOps::Alpha(c.GetBoard()));
+        if (c.GetDelay() < 0) alphas.push_back(Parts::BoardOps::Alpha(c.GetBoard()));
         // The second crow still waits in the 9th update and starts in the 10th.
         if (update == 9) {
-            EXPECT_GT(fx.GetSprites()[1]->delay, -1);
+            EXPECT_GT(fx.GetSprites()[1]->GetDelay(), -1);
         }
         if (update == 10) {
-            EXPECT_EQ(fx.GetSprites()[1]->delay, -1);
+            EXPECT_EQ(fx.GetSprites()[1]->GetDelay(), -1);
         }
     }
     EXPECT_EQ(firstMove, 7);
@@ -550,8 +548,8 @@ TEST_F(SpriteEffects, AGatheringCrowFadesInFiftyStepsAndStopsInTheRectangle) {
     ASSERT_EQ(alphas.size(), 54u);
     EXPECT_EQ(alphas[0], 249);
     EXPECT_EQ(alphas[48], 5);
-    EXPECT_LT(c.alpha, 0.0f);
-    EXPECT_GT(c.alpha, -1.0f);
+    EXPECT_LT(c.GetAlpha(), 0.0f);
+    EXPECT_GT(c.GetAlpha(), -1.0f);
     for (std::size_t i = 49; i < alphas.size(); ++i) EXPECT_EQ(alphas[i], 0) << i;
     fx.Unload();
 }
@@ -568,13 +566,13 @@ TEST_F(SpriteEffects, ScatteringCrowsBurstUpwardAndEndInTheir64thFrame) {
     const auto& crows = fx->GetSprites();
     ASSERT_EQ(crows.size(), 25u);
     for (const auto& c : crows) {
-        EXPECT_EQ(c->refX, 224);
-        EXPECT_EQ(c->refY, 360);
+        EXPECT_EQ(c->GetRefX(), 224);
+        EXPECT_EQ(c->GetRefY(), 360);
         EXPECT_EQ(c->GetX(), 224 - 32);
         EXPECT_EQ(c->GetY(), 360 - 32);
-        EXPECT_LT(c->vy, 0.0f);
-        EXPECT_EQ(c->GetFlipHorizontally(), c->vx < 0.0f ? 1 : 0);
-        EXPECT_NEAR(std::hypot(c->vx, c->vy), static_cast<float>(speed), 1e-3);
+        EXPECT_LT(c->GetVy(), 0.0f);
+        EXPECT_EQ(c->GetFlipHorizontally(), c->GetVx() < 0.0f ? 1 : 0);
+        EXPECT_NEAR(std::hypot(c->GetVx(), c->GetVy()), static_cast<float>(speed), 1e-3);
         EXPECT_EQ(Parts::BoardOps::Alpha(c->GetBoard()), 255);
     }
     for (int frame = 1; frame <= 63; ++frame) {
@@ -586,7 +584,7 @@ TEST_F(SpriteEffects, ScatteringCrowsBurstUpwardAndEndInTheir64thFrame) {
         }
     }
     const EffectSprite& c = *crows.front();
-    EXPECT_EQ(c.GetX(), c.refX - 32);
+    EXPECT_EQ(c.GetX(), c.GetRefX() - 32);
     Frame();
     EXPECT_FALSE(Listed(fx));
 }
