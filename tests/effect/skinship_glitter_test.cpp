@@ -79,7 +79,7 @@ TEST_F(SkinshipGlitter, AStoppedBurstGoesInTheFrameItsLastSparkleFades) {
     EXPECT_EQ(glitter->GetState(), GlitterFlower::Stopping);
     // The youngest sparkle fades by 5 a frame: it has its alpha / 5 frames left.
     int youngest = 0;
-    for (const auto& g : glitter->GetSparkles()) youngest = std::max<int>(youngest, g->image.GetAlpha());
+    for (const auto& g : glitter->GetSparkles()) youngest = std::max<int>(youngest, g->GetImage().GetAlpha());
     for (int frame = 1; frame < youngest / 5; ++frame) {
         Frame(screen);
         ASSERT_EQ(screen.skinshipGlitter, glitter) << frame;

@@ -104,7 +104,7 @@ std::string TextBoxTest::ShownAnimation() const {
     const Parts::TextBoxOrnamental& o = box->GetOrnament();
     const int index = o.GetCurrentIndex();
     if (!o.GetAnimate() || index < 0 || index >= static_cast<int>(o.GetAnimations().size())) return "";
-    const int ms = o.GetAnimations()[static_cast<std::size_t>(index)]->frameTimes.at(0);
+    const int ms = o.GetAnimations()[static_cast<std::size_t>(index)]->GetFrameTimes().at(0);
     for (const char* name : kAnimations)
         if (AnimationMs(name) == ms) return name;
     return "?";

@@ -23,8 +23,8 @@ TEST_F(DemoOrnament, EveryAnimationAndTheIconLoad) {
     box.Load();
     ASSERT_EQ(box.GetOrnament().GetAnimations().size(), 4u);
     for (const auto& animation : box.GetOrnament().GetAnimations()) {
-        EXPECT_NE(animation->board, nullptr);
-        EXPECT_GT(animation->frameCount, 1);
+        EXPECT_NE(animation->GetBoard(), nullptr);
+        EXPECT_GT(animation->GetFrameCount(), 1);
     }
     EXPECT_NE(box.GetOrnament().GetIcon().GetBoard(), nullptr);
     EXPECT_EQ(box.GetOrnament().GetIcon().FrameCount(), 10u);

@@ -466,14 +466,14 @@ TEST_F(TextBoxTest, ThePlayModeChoosesTheAnimation) {
     Rebuild({});
     fields.mode = Scenario::ModeAuto;
     Advance(20);
-    EXPECT_EQ(box->GetOrnament().GetAnimations()[1]->frame, 1);
-    EXPECT_EQ(box->GetOrnament().GetAnimations()[0]->frame, 0);
-    EXPECT_EQ(box->GetOrnament().GetAnimations()[3]->frame, 0);
-    EXPECT_EQ(box->GetOrnament().GetAnimations()[0]->y, 416);
-    EXPECT_EQ(box->GetOrnament().GetAnimations()[1]->y, 408);
+    EXPECT_EQ(box->GetOrnament().GetAnimations()[1]->GetFrame(), 1);
+    EXPECT_EQ(box->GetOrnament().GetAnimations()[0]->GetFrame(), 0);
+    EXPECT_EQ(box->GetOrnament().GetAnimations()[3]->GetFrame(), 0);
+    EXPECT_EQ(box->GetOrnament().GetAnimations()[0]->GetY(), 416);
+    EXPECT_EQ(box->GetOrnament().GetAnimations()[1]->GetY(), 408);
     box->GetOrnamentForTest().SetAnimate(0);  // the phone window's
     Advance(20);
-    EXPECT_EQ(box->GetOrnament().GetAnimations()[1]->frame, 1);
+    EXPECT_EQ(box->GetOrnament().GetAnimations()[1]->GetFrame(), 1);
 }
 
 TEST_F(TextBoxTest, TheClickWaitIconShowsOnlyWhileTheStoryWaitsOnAFullyShownPage) {
