@@ -326,11 +326,11 @@ void BM_TransitionFrames(benchmark::State& state) {
             state.SkipWithError("the transition did not start");
             return;
         }
-        for (int i = 0; i < 300 && scene->transition && scene->transition->GetState() != Effect::ExchangeEffect::Settled; ++i)
+        for (int i = 0; i < 300 && scene->GetTransition() && scene->GetTransition()->GetState() != Effect::ExchangeEffect::Settled; ++i)
             frame();
         Scenario::EffectStrategy::RunTransition(scene, kind * 2 + 1, "");
-        for (int i = 0; i < 300 && scene->transition; ++i) frame();
-        if (scene->transition) {
+        for (int i = 0; i < 300 && scene->GetTransition(); ++i) frame();
+        if (scene->GetTransition()) {
             state.SkipWithError("the transition did not end");
             return;
         }

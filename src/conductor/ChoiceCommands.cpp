@@ -21,8 +21,8 @@ constexpr const char* kJumpDisableVariable = "CWJumpButtonDisable";
 }  // namespace
 
 int SelectStrategy::Execute(ScenarioScreen* screen, Element*) {
-    if (!screen || !screen->conductor) return StatePlaying;
-    ScenarioConductor& conductor = *screen->conductor;
+    if (!screen || !screen->GetConductor()) return StatePlaying;
+    ScenarioConductor& conductor = *screen->GetConductor();
     screen->ClearCaseItems();
     const bool jumping = conductor.mode == ModeJump;
     if (jumping) screen->EndJump();
@@ -47,30 +47,30 @@ int CaseStrategy::Execute(ScenarioScreen* screen, Element* element) {
     auto item = std::make_unique<CaseItem>();
     item->value = std::move(text);
     item->block = std::move(block);
-    screen->caseItems.push_back(std::move(item));
+    screen->AddCaseItem(std::move(item));
     return StatePlaying;
 }
 
 int SelectEndStrategy::Execute(ScenarioScreen* screen, Element*) {
-    if (!screen || screen->caseItems.empty()) return StatePlaying;
+    if (!screen || screen->GetCaseItems().empty()) return StatePlaying;
     return StateSelect;
 }
 
 int SelectItemStrategy::Execute(ScenarioScreen* screen, Element*) {
-    if (!screen || !screen->conductor) return StatePlaying;
-    screen->conductor->itemBlock = 1;
+    if (!screen || !screen->GetConductor()) return StatePlaying;
+    screen->GetConductor()->itemBlock = 1;
     return StatePlaying;
 }
 
 int SelectItemEndStrategy::Execute(ScenarioScreen* screen, Element*) {
-    if (!screen || !screen->conductor) return StatePlaying;
-    ScenarioConductor& conductor = *screen->conductor;
+    if (!screen || !screen->GetConductor()) return StatePlaying;
+    ScenarioConductor& conductor = *screen->GetConductor();
     if (conductor.mode == ModeJump) {
         screen->EndJump();
         conductor.mode = ModeNormal;
     }
     if (auto* variables = Variable::VariableManager::GetInstance()) variables->SetVariable(kJumpDisableVariable, 1);
-    if (screen->dialogueTextBox && screen->dialogueTextBox->GetJumpButton()) screen->dialogueTextBox->GetJumpButton()->SetEnabled(0);
+    if (screen->GetDialogueTextBox() && screen->GetDialogueTextBox()->GetJumpButton()) screen->GetDialogueTextBox()->GetJumpButton()->SetEnabled(0);
     conductor.itemBlock = 0;
     return StatePlaying;
 }

@@ -23,8 +23,8 @@ namespace {
 
 // The conductor when the screen is the scenario screen and the command's run test passes.
 ScenarioConductor* Runs(ScenarioScreen* screen, const Element* element, RunTest test) {
-    if (!screen || !screen->conductor || !element) return nullptr;
-    ScenarioConductor* c = screen->conductor;
+    if (!screen || !screen->GetConductor() || !element) return nullptr;
+    ScenarioConductor* c = screen->GetConductor();
     return Passes(test, c->mode, c->itemBlock, *element) ? c : nullptr;
 }
 
@@ -145,17 +145,15 @@ bool EffectStrategy::RunTransition(ScenarioScreen* screen, int t, const std::str
     const auto kind = static_cast<Effect::ExchangeEffect::Kind>(t / 2);
     const bool start = t % 2 == 0;
     if (!start) {
-        Effect::ExchangeEffect* current = screen->transition.get();
+        Effect::ExchangeEffect* current = screen->GetTransition();
         if (!current || current->GetKind() != kind) return false;
         return current->RequestEnd();
     }
     // One transition at a time.
-    if (screen->transition) return false;
+    if (screen->GetTransition()) return false;
     std::unique_ptr<Effect::ExchangeEffect> transition = Effect::ExchangeEffect::Make(kind, argument);
     if (!transition) return false;
-    transition->Load();
-    transition->StartFirstHalf();
-    screen->transition = std::move(transition);
+    screen->StartTransition(std::move(transition));
     if (kind == Effect::ExchangeEffect::ScreenExchange) {
         if (auto* sounds = Audio::SoundManager::GetInstance()) {
             sounds->StopSound(Audio::SoundManager::Se, Constants::SE_019);

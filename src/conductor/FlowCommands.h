@@ -3,7 +3,7 @@
 // "effect" starts a named visual effect or a screen transition, "effectclear" removes every
 // effect. The commands that open other screens live with the scenes (scenes/StoryCommands).
 //
-// Transitions: the screen holds at most one (ScenarioScreen::transition). A start keyword makes
+// Transitions: the screen holds at most one (ScenarioScreen::GetTransition). A start keyword makes
 // one of its kind, loads it, starts its first half and hands it to the screen; the mask
 // transition also plays its sound. An end keyword tells the current transition, when it is of
 // that kind, to end, and the transition itself answers whether the script waits for it: the

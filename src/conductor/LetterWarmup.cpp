@@ -14,8 +14,8 @@ void LetterWarmup::CopyFonts(const ScenarioScreen* screen) {
     fonts_.clear();
     cancelled_.store(false, std::memory_order_relaxed);
     if (!screen) return;
-    const Parts::TextBox* boxes[] = {screen->GetActiveTextBox(), screen->dialogueTextBox, screen->monologueTextBox,
-                                     screen->mobilePhoneTextBox};
+    const Parts::TextBox* boxes[] = {screen->GetActiveTextBox(), screen->GetDialogueTextBox(), screen->GetMonologueTextBox(),
+                                     screen->GetMobilePhoneTextBox()};
     for (const Parts::TextBox* box : boxes) {
         if (!box) continue;
         Font font;

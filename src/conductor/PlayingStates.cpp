@@ -46,8 +46,8 @@ bool AdvanceTriggered() {
 }
 
 int PlayingState::Update(ScenarioScreen* screen) {
-    if (!screen || !screen->conductor) return StatePlaying;
-    ScenarioConductor& c = *screen->conductor;
+    if (!screen || !screen->GetConductor()) return StatePlaying;
+    ScenarioConductor& c = *screen->GetConductor();
     if (c.pagePending == 1) {
         if (Parts::TextBox* box = screen->GetActiveTextBox()) {
             box->ClearMessage();
@@ -60,8 +60,8 @@ int PlayingState::Update(ScenarioScreen* screen) {
 }
 
 int KeyWaitState::Update(ScenarioScreen* screen) {
-    if (!screen || !screen->conductor) return StateKeyWait;
-    ScenarioConductor& c = *screen->conductor;
+    if (!screen || !screen->GetConductor()) return StateKeyWait;
+    ScenarioConductor& c = *screen->GetConductor();
     const bool timedOut = c.waitDuration != 0 && SinceWaitStart(c) > c.waitDuration;
     if (!AdvanceTriggered() && !timedOut) return StateKeyWait;
     if (Parts::TextBox* box = screen->GetActiveTextBox()) {
@@ -77,8 +77,8 @@ int KeyWaitState::Update(ScenarioScreen* screen) {
 }
 
 int KeyWaitState::UpdateAuto(ScenarioScreen* screen) {
-    if (!screen || !screen->conductor) return StateKeyWait;
-    ScenarioConductor& c = *screen->conductor;
+    if (!screen || !screen->GetConductor()) return StateKeyWait;
+    ScenarioConductor& c = *screen->GetConductor();
     Parts::TextBox* box = screen->GetActiveTextBox();
     const Millis delay = box ? kAutoDelayPerLetter[AutoSpeed()] * static_cast<Millis>(box->LetterCount()) : 0;
     if (SinceWaitStart(c) < delay) return StateKeyWait;
@@ -88,14 +88,14 @@ int KeyWaitState::UpdateAuto(ScenarioScreen* screen) {
 }
 
 int KeyWaitState::UpdateSkip(ScenarioScreen* screen) {
-    if (!screen || !screen->conductor) return StatePlaying;
+    if (!screen || !screen->GetConductor()) return StatePlaying;
     if (Parts::TextBox* box = screen->GetActiveTextBox()) StopVoice(*box);
     return StatePlaying;
 }
 
 int TimeWaitState::Update(ScenarioScreen* screen) {
-    if (!screen || !screen->conductor) return StateTimeWait;
-    ScenarioConductor& c = *screen->conductor;
+    if (!screen || !screen->GetConductor()) return StateTimeWait;
+    ScenarioConductor& c = *screen->GetConductor();
     if (SinceWaitStart(c) <= c.waitDuration) return StateTimeWait;
     c.waitDuration = 0;
     c.waitStart.store(0, std::memory_order_relaxed);
@@ -103,16 +103,16 @@ int TimeWaitState::Update(ScenarioScreen* screen) {
 }
 
 int TimeWaitState::UpdateSkip(ScenarioScreen* screen) {
-    if (!screen || !screen->conductor) return StateTimeWait;
-    ScenarioConductor& c = *screen->conductor;
+    if (!screen || !screen->GetConductor()) return StateTimeWait;
+    ScenarioConductor& c = *screen->GetConductor();
     c.waitDuration = 0;
     c.waitStart.store(0, std::memory_order_relaxed);
     return StatePlaying;
 }
 
 int WaitStrategy::Execute(ScenarioScreen* screen, Element* element) {
-    if (!screen || !screen->conductor || !element) return StatePlaying;
-    ScenarioConductor& c = *screen->conductor;
+    if (!screen || !screen->GetConductor() || !element) return StatePlaying;
+    ScenarioConductor& c = *screen->GetConductor();
     if (!Passes(RunTest::NotJumpOutsideItem, c.mode, c.itemBlock, *element)) return StatePlaying;
     const std::string time = element->GetAttribute("time");
     const std::string key = element->GetAttribute("key");

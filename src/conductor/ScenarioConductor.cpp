@@ -43,8 +43,8 @@ ScenarioConductor::~ScenarioConductor() {
     // A box keeps listening to its page's voice; it must not write this conductor's wait clock
     // from the sound timer once the conductor is freed.
     if (screen_) {
-        for (Parts::TextBox* box : {static_cast<Parts::TextBox*>(screen_->dialogueTextBox), screen_->monologueTextBox,
-                                    screen_->mobilePhoneTextBox}) {
+        for (Parts::TextBox* box : {static_cast<Parts::TextBox*>(screen_->GetDialogueTextBox()), screen_->GetMonologueTextBox(),
+                                    screen_->GetMobilePhoneTextBox()}) {
             if (box && box->GetConductor() == this) box->SetConductor(nullptr);
         }
     }
@@ -113,7 +113,7 @@ void ScenarioConductor::Draw() {
 void ScenarioConductor::PrepareParsing() {
     parser_->SetContext(Variable::Preference::GetGivenName(), screen_ != nullptr);
     if (!screen_) return;
-    Parts::TextBox* boxes[] = {screen_->dialogueTextBox, screen_->monologueTextBox, screen_->mobilePhoneTextBox};
+    Parts::TextBox* boxes[] = {screen_->GetDialogueTextBox(), screen_->GetMonologueTextBox(), screen_->GetMobilePhoneTextBox()};
     for (Parts::TextBox* box : boxes) {
         if (box) box->SetScenarioName(scenarioName_);
     }

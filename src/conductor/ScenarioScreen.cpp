@@ -66,6 +66,19 @@ void ScenarioScreen::DeleteSkinshipGlitter() {
     if (std::unique_ptr<Effect::QuarnEffect> taken = effects->TakeEffect(glitter)) taken->Unload();
 }
 
+void ScenarioScreen::StartTransition(std::unique_ptr<Effect::ExchangeEffect> started) {
+    if (!started) return;
+    started->Load();
+    started->StartFirstHalf();
+    transition = std::move(started);
+}
+
+void ScenarioScreen::EndTransition() {
+    if (!transition) return;
+    transition->Unload();
+    transition.reset();
+}
+
 Parts::TextBox* ScenarioScreen::GetActiveTextBox() const {
     switch (activeTextBoxKind) {
         case DialogueBox:

@@ -2,6 +2,9 @@
 // choices and its current transition. The scenario screen is one of these; the conductor, its
 // states and the commands reach it only through this base, so the engine is tested with a small
 // host of its own. A null screen is no scenario screen: states then stay, commands do nothing.
+// Its state is its own: the screen that owns the boxes and the conductor sets them once, the
+// commands and states change the active box, the choices, the transition and the notice through
+// calls, and tests read it all through const queries.
 #pragma once
 
 #include <cstdint>
@@ -44,8 +47,37 @@ public:
 
     // The box of the active kind; null for kind 0 or a box that does not exist.
     Parts::TextBox* GetActiveTextBox() const;
+    // Which box is active (BoxKind); the text box commands, the voice and the select state
+    // change it.
+    std::int32_t GetActiveTextBoxKind() const { return activeTextBoxKind; }
+    void SetActiveTextBoxKind(std::int32_t kind) { activeTextBoxKind = kind; }
+    // The three boxes, owned by the screen that sets them (once they are built, and null before
+    // it frees them); never null while a script runs.
+    void SetTextBoxes(Parts::DialogueTextBox* dialogue, Parts::TextBox* monologue, Parts::TextBox* phone) {
+        dialogueTextBox = dialogue;
+        monologueTextBox = monologue;
+        mobilePhoneTextBox = phone;
+    }
+    Parts::DialogueTextBox* GetDialogueTextBox() const { return dialogueTextBox; }
+    Parts::TextBox* GetMonologueTextBox() const { return monologueTextBox; }
+    Parts::TextBox* GetMobilePhoneTextBox() const { return mobilePhoneTextBox; }
+    // The conductor, owned by the screen that sets it (null before it frees it).
+    ScenarioConductor* GetConductor() const { return conductor; }
+    void SetConductor(ScenarioConductor* running) { conductor = running; }
+
+    // The choices the "case" command has collected, in their order.
+    const std::vector<std::unique_ptr<CaseItem>>& GetCaseItems() const { return caseItems; }
+    void AddCaseItem(std::unique_ptr<CaseItem> item) { caseItems.push_back(std::move(item)); }
     // Deletes every choice and empties the list.
     void ClearCaseItems() { caseItems.clear(); }
+
+    // The running screen transition, or null.
+    Effect::ExchangeEffect* GetTransition() const { return transition.get(); }
+    // Loads the transition, starts its first half and holds it as the running one, owned by the
+    // screen (the caller has checked that none runs).
+    void StartTransition(std::unique_ptr<Effect::ExchangeEffect> started);
+    // The running transition is unloaded and deleted; nothing when none runs.
+    void EndTransition();
 
     // Whether the screen is the current scene (the sub-screens replace it while they run).
     virtual bool IsCurrentScene() const { return true; }
@@ -73,26 +105,26 @@ public:
     // it; otherwise it is only forgotten), and the pointer is cleared.
     void DeleteSkinshipGlitter();
 
-    std::int32_t activeTextBoxKind = NoBox;
-    // Owned by the screen; never null while a script runs.
-    Parts::DialogueTextBox* dialogueTextBox = nullptr;
-    Parts::TextBox* monologueTextBox = nullptr;
-    Parts::TextBox* mobilePhoneTextBox = nullptr;
-    // Owned by the screen.
-    ScenarioConductor* conductor = nullptr;
-    std::vector<std::unique_ptr<CaseItem>> caseItems;
-    // The running screen transition, or null; owned by the screen.
-    std::unique_ptr<Effect::ExchangeEffect> transition;
     // The Skinship notice: 0 none, 1 shown, 2 the button fading in, 3 fading out. The screen fades
     // the button and stops the sparkles; the event-graphic commands start and end it.
     enum SkinshipNotice : std::int32_t { NoticeOff = 0, NoticeShown = 1, NoticeFadingIn = 2, NoticeFadingOut = 3 };
-    std::int32_t skinshipNoticeState = NoticeOff;
+    std::int32_t GetSkinshipNoticeState() const { return skinshipNoticeState; }
+    void SetSkinshipNoticeState(std::int32_t state) { skinshipNoticeState = state; }
     // The notice's sparkles from the notice's start until the burst has stopped and faded, or
     // null; owned by the effect manager, which clears the pointer when it deletes the burst
     // (while the screen is registered). Stop it with StopSkinshipGlitter, never by forgetting it.
+    Effect::GlitterFlower* GetSkinshipGlitter() const { return skinshipGlitter; }
+
+private:
+    std::int32_t activeTextBoxKind = NoBox;
+    Parts::DialogueTextBox* dialogueTextBox = nullptr;
+    Parts::TextBox* monologueTextBox = nullptr;
+    Parts::TextBox* mobilePhoneTextBox = nullptr;
+    ScenarioConductor* conductor = nullptr;
+    std::vector<std::unique_ptr<CaseItem>> caseItems;
+    std::unique_ptr<Effect::ExchangeEffect> transition;
+    std::int32_t skinshipNoticeState = NoticeOff;
     Effect::GlitterFlower* skinshipGlitter = nullptr;
-    // 1 when the screen replays a scenario from the extras menu.
-    std::int32_t extrasReplay = 0;
 };
 
 }  // namespace Scenario

@@ -119,14 +119,14 @@ void SelectState::Enter(ScenarioScreen* screen) {
     PlayEffectSound(kBellSound);
 
     // The play-mode buttons would leave the choice behind; they come back when it is made.
-    Parts::DialogueTextBox* box = screen->dialogueTextBox;
+    Parts::DialogueTextBox* box = screen->GetDialogueTextBox();
     if (box && box->GetSkipButton()) {
         box->GetSkipButton()->SetEnabled(0);
         if (box->GetAutoButton()) box->GetAutoButton()->SetEnabled(0);
         if (box->GetJumpButton()) box->GetJumpButton()->SetEnabled(0);
         if (auto* variables = Variable::VariableManager::GetInstance()) variables->SetVariable(kJumpDisableVariable, 1);
     }
-    screen->activeTextBoxKind = ScenarioScreen::DialogueBox;
+    screen->SetActiveTextBoxKind(ScenarioScreen::DialogueBox);
     if (box && box->GetWindowState() != Parts::TextBox::Shown && box->GetWindowState() != Parts::TextBox::ComingIn) {
         box->SetWindowState(Parts::TextBox::ComingIn);
     }
@@ -135,8 +135,8 @@ void SelectState::Enter(ScenarioScreen* screen) {
 void SelectState::Leave(ScenarioScreen* screen) {
     ClearChoices();
     RetireSparkles();
-    if (screen && screen->dialogueTextBox && screen->dialogueTextBox->GetSkinshipButton()) {
-        Parts::DialogueTextBox* box = screen->dialogueTextBox;
+    if (screen && screen->GetDialogueTextBox() && screen->GetDialogueTextBox()->GetSkinshipButton()) {
+        Parts::DialogueTextBox* box = screen->GetDialogueTextBox();
         if (box->GetSkipButton()) box->GetSkipButton()->SetEnabled(1);
         if (box->GetAutoButton()) box->GetAutoButton()->SetEnabled(1);
     }
@@ -178,8 +178,8 @@ int SelectState::Update(ScenarioScreen* screen) {
 void SelectState::FinishBell(ScenarioScreen* screen) {
     // The last bell picture stays on the layer until the choices go.
     bellFrame_ = -1;
-    for (std::size_t i = 0; i < screen->caseItems.size(); ++i) {
-        if (screen->caseItems[i]) BuildChoice(static_cast<int>(i), *screen->caseItems[i]);
+    for (std::size_t i = 0; i < screen->GetCaseItems().size(); ++i) {
+        if (screen->GetCaseItems()[i]) BuildChoice(static_cast<int>(i), *screen->GetCaseItems()[i]);
     }
     Highlight(-1);
     slideNow_ = slideBefore_ = 0.0f;
@@ -256,10 +256,10 @@ void SelectState::UpdateFadeOut() {
 }
 
 void SelectState::ResolveChoice(ScenarioScreen* screen) {
-    if (chosen_ < 0 || static_cast<std::size_t>(chosen_) >= screen->caseItems.size()) return;
-    ScenarioConductor* conductor = screen->conductor;
+    if (chosen_ < 0 || static_cast<std::size_t>(chosen_) >= screen->GetCaseItems().size()) return;
+    ScenarioConductor* conductor = screen->GetConductor();
     const std::string scenario = conductor ? conductor->GetScenarioName() : std::string();
-    const CaseItem* item = screen->caseItems[static_cast<std::size_t>(chosen_)].get();
+    const CaseItem* item = screen->GetCaseItems()[static_cast<std::size_t>(chosen_)].get();
     const std::string block = item ? item->block : std::string();
     // No block: the script starts again; a missing label: it goes on at its end.
     int line = 0;

@@ -19,8 +19,8 @@ constexpr int SE_FADE_MS = 50;
 
 // The conductor when the screen is the scenario screen and the command's run test passes.
 ScenarioConductor* Runs(ScenarioScreen* screen, const Element* element, RunTest test) {
-    if (!screen || !screen->conductor || !element) return nullptr;
-    ScenarioConductor* c = screen->conductor;
+    if (!screen || !screen->GetConductor() || !element) return nullptr;
+    ScenarioConductor* c = screen->GetConductor();
     return Passes(test, c->mode, c->itemBlock, *element) ? c : nullptr;
 }
 
@@ -91,9 +91,9 @@ int VoiceStrategy::Execute(ScenarioScreen* screen, Element* element) {
     const std::string name = element->GetAttribute("name");
     if (name.empty()) return StatePlaying;
     int result = StatePlaying;
-    if (screen->activeTextBoxKind != ScenarioScreen::DialogueBox && screen->dialogueTextBox) {
-        screen->activeTextBoxKind = ScenarioScreen::DialogueBox;
-        screen->dialogueTextBox->SetWindowState(Parts::TextBox::ComingIn);
+    if (screen->GetActiveTextBoxKind() != ScenarioScreen::DialogueBox && screen->GetDialogueTextBox()) {
+        screen->SetActiveTextBoxKind(ScenarioScreen::DialogueBox);
+        screen->GetDialogueTextBox()->SetWindowState(Parts::TextBox::ComingIn);
         result = StateTextBoxWait;
     }
     Parts::TextBox* box = screen->GetActiveTextBox();

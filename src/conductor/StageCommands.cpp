@@ -55,15 +55,15 @@ constexpr int kAllClearVoiceFadeMs = 100;
 
 // The conductor when the screen is the scenario screen and the command's run test passes.
 ScenarioConductor* Runs(ScenarioScreen* screen, const Element* element, RunTest test) {
-    if (!screen || !screen->conductor || !element) return nullptr;
-    ScenarioConductor* c = screen->conductor;
+    if (!screen || !screen->GetConductor() || !element) return nullptr;
+    ScenarioConductor* c = screen->GetConductor();
     return Passes(test, c->mode, c->itemBlock, *element) ? c : nullptr;
 }
 
 // Skipping or jumping: every fade becomes an immediate change. Only the scenario screen skips.
 bool SkipModes(const ScenarioScreen* screen) {
-    if (!screen || !screen->conductor) return false;
-    const int mode = screen->conductor->mode;
+    if (!screen || !screen->GetConductor()) return false;
+    const int mode = screen->GetConductor()->mode;
     return mode == ModeSkipRead || mode == ModeSkipAll || mode == ModeJump;
 }
 
@@ -480,9 +480,9 @@ int EventGraphicStrategy::Execute(ScenarioScreen* screen, Element* element) {
     if (auto* system = Variable::SystemVariableManager::GetInstance())
         if (system->GetSystemInt(name) == 0) system->SetSystemInt(name, 1);
 
-    if (screen->skinshipNoticeState == ScenarioScreen::NoticeFadingIn || !screen->dialogueTextBox) return StatePlaying;
-    screen->skinshipNoticeState = ScenarioScreen::NoticeFadingIn;
-    Control::Button* button = screen->dialogueTextBox->GetSkinshipButton();
+    if (screen->GetSkinshipNoticeState() == ScenarioScreen::NoticeFadingIn || !screen->GetDialogueTextBox()) return StatePlaying;
+    screen->SetSkinshipNoticeState(ScenarioScreen::NoticeFadingIn);
+    Control::Button* button = screen->GetDialogueTextBox()->GetSkinshipButton();
     if (!button) return StatePlaying;
     screen->StartSkinshipGlitter(button->GetX() + button->GetWidth() / 2, button->GetY() + button->GetHeight() / 2);
     // The screen fades the button in from here and stops the sparkles once it is opaque.
@@ -493,8 +493,8 @@ int EventGraphicStrategy::Execute(ScenarioScreen* screen, Element* element) {
 
 int EventGraphicEndStrategy::Execute(ScenarioScreen* screen, Element* element) {
     if (!Runs(screen, element, RunTest::None)) return StatePlaying;
-    if (screen->skinshipNoticeState != ScenarioScreen::NoticeFadingOut) {
-        screen->skinshipNoticeState = ScenarioScreen::NoticeFadingOut;
+    if (screen->GetSkinshipNoticeState() != ScenarioScreen::NoticeFadingOut) {
+        screen->SetSkinshipNoticeState(ScenarioScreen::NoticeFadingOut);
         // No new sparkles; the ones in flight finish their course, then the screen deletes the burst.
         screen->StopSkinshipGlitter();
     }

@@ -30,8 +30,8 @@ constexpr int RUBY_RISE = 8;
 
 // The conductor when the screen is the scenario screen and the command's run test passes.
 ScenarioConductor* Runs(ScenarioScreen* screen, const Element* element, RunTest test) {
-    if (!screen || !screen->conductor || !element) return nullptr;
-    ScenarioConductor* c = screen->conductor;
+    if (!screen || !screen->GetConductor() || !element) return nullptr;
+    ScenarioConductor* c = screen->GetConductor();
     return Passes(test, c->mode, c->itemBlock, *element) ? c : nullptr;
 }
 
@@ -71,10 +71,10 @@ int PBStrategy::Execute(ScenarioScreen* screen, Element* element) {
 
 int NameStrategy::Execute(ScenarioScreen* screen, Element* element) {
     if (!Runs(screen, element, RunTest::NotJumpWithAttributes)) return StatePlaying;
-    Parts::DialogueTextBox* dialogue = screen->dialogueTextBox;
+    Parts::DialogueTextBox* dialogue = screen->GetDialogueTextBox();
     if (!dialogue) return StatePlaying;
-    if (screen->activeTextBoxKind != ScenarioScreen::DialogueBox) {
-        screen->activeTextBoxKind = ScenarioScreen::DialogueBox;
+    if (screen->GetActiveTextBoxKind() != ScenarioScreen::DialogueBox) {
+        screen->SetActiveTextBoxKind(ScenarioScreen::DialogueBox);
         dialogue->SetWindowState(Parts::TextBox::ComingIn);
     } else if (dialogue->GetWindowState() != Parts::TextBox::Shown &&
                dialogue->GetWindowState() != Parts::TextBox::ComingIn) {
@@ -168,10 +168,10 @@ int RubyEndStrategy::Execute(ScenarioScreen* screen, Element* element) {
 
 int MonologueStrategy::Execute(ScenarioScreen* screen, Element* element) {
     if (!Runs(screen, element, RunTest::NotJump)) return StatePlaying;
-    Parts::TextBox* monologue = screen->monologueTextBox;
+    Parts::TextBox* monologue = screen->GetMonologueTextBox();
     if (!monologue) return StatePlaying;
     monologue->SetScriptLine(element->line);
-    screen->activeTextBoxKind = ScenarioScreen::MonologueBox;
+    screen->SetActiveTextBoxKind(ScenarioScreen::MonologueBox);
     monologue->SetWindowState(Parts::TextBox::ComingIn);
     SetCurrentLine(element->line);
     return StateTextBoxWait;
@@ -190,10 +190,10 @@ int MobilePhoneStrategy::Execute(ScenarioScreen* screen, Element* element) {
     const std::string title = element->GetAttribute("title");
     const std::string from = element->GetAttribute("from");
     // The title and sender lines are the phone window's own.
-    auto* phone = dynamic_cast<Parts::MobilePhoneTextBox*>(screen->mobilePhoneTextBox);
+    auto* phone = dynamic_cast<Parts::MobilePhoneTextBox*>(screen->GetMobilePhoneTextBox());
     if (title.empty() || from.empty() || !phone) return StatePlaying;
-    if (screen->dialogueTextBox) screen->dialogueTextBox->HideNow();
-    screen->activeTextBoxKind = ScenarioScreen::PhoneBox;
+    if (screen->GetDialogueTextBox()) screen->GetDialogueTextBox()->HideNow();
+    screen->SetActiveTextBoxKind(ScenarioScreen::PhoneBox);
     phone->SetHeader(title, Constants::FONT_PHONE_TITLE, from, Constants::FONT_PHONE_SENDER, PHONE_HEADER_COLOUR);
     phone->SetScriptLine(element->line);
     phone->SetWindowState(Parts::TextBox::ComingIn);
@@ -204,10 +204,10 @@ int MobilePhoneStrategy::Execute(ScenarioScreen* screen, Element* element) {
 int TextBoxStrategy::Execute(ScenarioScreen* screen, Element* element) {
     if (!Runs(screen, element, RunTest::Presentation)) return StatePlaying;
     Parts::TextBox* box = screen->GetActiveTextBox();
-    Parts::DialogueTextBox* dialogue = screen->dialogueTextBox;
+    Parts::DialogueTextBox* dialogue = screen->GetDialogueTextBox();
     if (!box || !dialogue) return StatePlaying;
     if (element->GetAttribute("visible") != "off") {
-        screen->activeTextBoxKind = ScenarioScreen::DialogueBox;
+        screen->SetActiveTextBoxKind(ScenarioScreen::DialogueBox);
         const std::int32_t state = dialogue->GetWindowState();
         if (state == Parts::TextBox::Shown || state == Parts::TextBox::ComingIn) return StatePlaying;
         dialogue->SetWindowState(Parts::TextBox::ComingIn);

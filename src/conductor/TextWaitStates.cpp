@@ -72,7 +72,7 @@ void TextWaitState::ResetFaces(bool atOnce) {
 }
 
 int TextWaitState::Update(ScenarioScreen* screen) {
-    if (!screen || !screen->conductor) return StateTextWait;
+    if (!screen || !screen->GetConductor()) return StateTextWait;
     if (!AdvanceTriggered()) return StateTextWait;
     Parts::TextBox* box = screen->GetActiveTextBox();
     if (!box) return StatePlaying;
@@ -88,8 +88,8 @@ int TextWaitState::Update(ScenarioScreen* screen) {
 }
 
 int TextWaitState::UpdateAuto(ScenarioScreen* screen) {
-    if (!screen || !screen->conductor) return StateTextWait;
-    ScenarioConductor& c = *screen->conductor;
+    if (!screen || !screen->GetConductor()) return StateTextWait;
+    ScenarioConductor& c = *screen->GetConductor();
     Parts::TextBox* box = screen->GetActiveTextBox();
     if (!box || !box->IsRevealComplete()) return StateTextWait;
     const bool hasVoice = !box->GetVoiceName().empty();
@@ -111,8 +111,8 @@ int TextWaitState::UpdateAuto(ScenarioScreen* screen) {
 }
 
 int TextWaitState::UpdateSkip(ScenarioScreen* screen) {
-    if (!screen || !screen->conductor) return StateTextWait;
-    ScenarioConductor& c = *screen->conductor;
+    if (!screen || !screen->GetConductor()) return StateTextWait;
+    ScenarioConductor& c = *screen->GetConductor();
     Parts::TextBox* box = screen->GetActiveTextBox();
     if (!box) return StateTextWait;
     if (c.mode == ModeSkipRead && !IsRead(*box)) {

@@ -56,8 +56,8 @@ bool IsCatalogueFlag(const std::string& name) {
 }  // namespace
 
 int IfStrategy::Execute(ScenarioScreen* screen, Element* element) {
-    if (!screen || !screen->conductor || !element) return StatePlaying;
-    ScenarioConductor& conductor = *screen->conductor;
+    if (!screen || !screen->GetConductor() || !element) return StatePlaying;
+    ScenarioConductor& conductor = *screen->GetConductor();
     const std::string condition = element->GetAttribute("condition");
     if (condition.empty()) return StatePlaying;
 
@@ -80,8 +80,8 @@ int IfStrategy::Execute(ScenarioScreen* screen, Element* element) {
 }
 
 int ElseStrategy::Execute(ScenarioScreen* screen, Element* element) {
-    if (!screen || !screen->conductor || !element) return StatePlaying;
-    ScenarioConductor& conductor = *screen->conductor;
+    if (!screen || !screen->GetConductor() || !element) return StatePlaying;
+    ScenarioConductor& conductor = *screen->GetConductor();
     if (conductor.ifResult == 0) return StatePlaying;
     const std::string scenario = conductor.GetScenarioName();
     int line = 0;
@@ -90,13 +90,13 @@ int ElseStrategy::Execute(ScenarioScreen* screen, Element* element) {
 }
 
 int EndIfStrategy::Execute(ScenarioScreen* screen, Element* element) {
-    if (!screen || !screen->conductor || !element) return StatePlaying;
-    SetIfResult(*screen->conductor, 0);
+    if (!screen || !screen->GetConductor() || !element) return StatePlaying;
+    SetIfResult(*screen->GetConductor(), 0);
     return StatePlaying;
 }
 
 int ValueStrategy::Execute(ScenarioScreen* screen, Element* element) {
-    if (!screen || !screen->conductor || !element) return StatePlaying;
+    if (!screen || !screen->GetConductor() || !element) return StatePlaying;
     const std::string name = element->GetAttribute("name");
     const std::string value = element->GetAttribute("value");
     if (name.empty() || value.empty()) return StatePlaying;

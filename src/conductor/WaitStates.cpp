@@ -11,24 +11,24 @@
 namespace Scenario {
 
 void RestoreJumpButton(ScenarioScreen* screen) {
-    if (screen && screen->dialogueTextBox && screen->dialogueTextBox->GetJumpButton()) {
+    if (screen && screen->GetDialogueTextBox() && screen->GetDialogueTextBox()->GetJumpButton()) {
         const auto* preference = Variable::Preference::GetInstance();
-        screen->dialogueTextBox->GetJumpButton()->SetEnabled(preference && preference->JumpMode == 1 ? 1 : 0);
+        screen->GetDialogueTextBox()->GetJumpButton()->SetEnabled(preference && preference->JumpMode == 1 ? 1 : 0);
     }
     if (auto* variables = Variable::VariableManager::GetInstance()) variables->SetVariable("CWJumpButtonDisable", 0);
 }
 
 int EffectWaitState::Update(ScenarioScreen* screen) {
     if (!screen) return StateEffectWait;
-    if (!screen->transition || screen->transition->GetState() == Effect::ExchangeEffect::Settled) return StatePlaying;
+    if (!screen->GetTransition() || screen->GetTransition()->GetState() == Effect::ExchangeEffect::Settled) return StatePlaying;
     return StateEffectWait;
 }
 
 int SceneWaitState::Update(ScenarioScreen* screen) {
-    if (!screen || !screen->conductor) return StateSceneWait;
+    if (!screen || !screen->GetConductor()) return StateSceneWait;
     const auto* preference = Variable::Preference::GetInstance();
     if (!preference || preference->SelectStop == 0) return StatePlaying;
-    screen->conductor->mode = ModeNormal;
+    screen->GetConductor()->mode = ModeNormal;
     if (Parts::TextBox* box = screen->GetActiveTextBox()) {
         if (box->GetAutoButton()) box->GetAutoButton()->SetSelected(0);
         if (box->GetSkipButton()) box->GetSkipButton()->SetSelected(0);

@@ -30,8 +30,8 @@ void ConductorTest::SetUp() {
     Parts::ObjectManager::SetCurrent(objects.get());
     conductor = std::make_unique<Scenario::ScenarioConductor>();
     conductor->SetScreen(&screen);
-    screen.conductor = conductor.get();
-    screen.activeTextBoxKind = Scenario::ScenarioScreen::DialogueBox;
+    screen.SetConductor(conductor.get());
+    screen.SetActiveTextBoxKind(Scenario::ScenarioScreen::DialogueBox);
     for (Parts::TextBox* box : {static_cast<Parts::TextBox*>(&screen.dialogue), static_cast<Parts::TextBox*>(&screen.monologue),
                                 static_cast<Parts::TextBox*>(&screen.phone)})
         box->SetConductor(conductor.get());
@@ -40,7 +40,7 @@ void ConductorTest::SetUp() {
 void ConductorTest::TearDown() {
     // The conductor joins its worker before the stores it reads go.
     conductor.reset();
-    screen.conductor = nullptr;
+    screen.SetConductor(nullptr);
     for (Parts::TextBox* box : {static_cast<Parts::TextBox*>(&screen.dialogue), static_cast<Parts::TextBox*>(&screen.monologue),
                                 static_cast<Parts::TextBox*>(&screen.phone)}) {
         box->ClearMessage();

@@ -58,9 +58,7 @@ using TestPhoneBox = RecordingBox<Parts::MobilePhoneTextBox>;
 class TestScreen : public Scenario::ScenarioScreen {
 public:
     TestScreen() {
-        dialogueTextBox = &dialogue;
-        monologueTextBox = &monologue;
-        mobilePhoneTextBox = &phone;
+        SetTextBoxes(&dialogue, &monologue, &phone);
         dialogue.SetFontKey("メイリオ22白");
         monologue.SetFontKey("メイリオ22白");
         phone.SetFontKey("ＭＳ ゴシック18");

@@ -24,7 +24,7 @@ protected:
         ChoiceTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         screen.dialogue.ForceWindowState(Parts::TextBox::Shown);
-        screen.activeTextBoxKind = ScenarioScreen::DialogueBox;
+        screen.SetActiveTextBoxKind(ScenarioScreen::DialogueBox);
         screen.dialogue.SetModeButtons(&skip, &autoButton);
         screen.dialogue.SetJumpButtonForTest(&jump);
         jump.SetEnabled(1);
@@ -52,7 +52,7 @@ protected:
     }
     std::vector<std::pair<std::string, std::string>> Choices() const {
         std::vector<std::pair<std::string, std::string>> out;
-        for (const auto& item : screen.caseItems) out.emplace_back(item->value, item->block);
+        for (const auto& item : screen.GetCaseItems()) out.emplace_back(item->value, item->block);
         return out;
     }
 
@@ -61,7 +61,7 @@ protected:
 
 TEST_F(ChoiceCommands, CaseCollectsChoicesAndEndSelectHandsOverOnlyWithChoices) {
     // An earlier choice's options are dropped by "select"; a case without text or block adds none.
-    screen.caseItems.push_back(std::make_unique<Scenario::CaseItem>(Scenario::CaseItem{"古い", "old"}));
+    screen.AddCaseItem(std::make_unique<Scenario::CaseItem>(Scenario::CaseItem{"古い", "old"}));
     EXPECT_EQ(Run("あ\n<select>\n<case value=\"行く\" block=\"a\">\n<case value=\"\" block=\"x\">\n"
                   "<case value=\"待つ\">\n<case block=\"y\">\n<case value=\"帰る\" block=\"b\">\n</select>\n"
                   "い<pb>\n"),
@@ -71,9 +71,9 @@ TEST_F(ChoiceCommands, CaseCollectsChoicesAndEndSelectHandsOverOnlyWithChoices) 
 
     // No choices: the script simply runs on to the next page.
     screen.ClearCaseItems();
-    screen.caseItems.push_back(std::make_unique<Scenario::CaseItem>(Scenario::CaseItem{"古い", "old"}));
+    screen.AddCaseItem(std::make_unique<Scenario::CaseItem>(Scenario::CaseItem{"古い", "old"}));
     EXPECT_EQ(Run("<select>\n</select>\nい<pb>\n"), Scenario::StateTextWait);
-    EXPECT_TRUE(screen.caseItems.empty());
+    EXPECT_TRUE(screen.GetCaseItems().empty());
     EXPECT_EQ(Exec("/select"), Scenario::StatePlaying);
 }
 
@@ -103,7 +103,7 @@ TEST_F(ChoiceCommands, SelectStopsAutoAndSkipUnlessSetNotTo) {
         EXPECT_EQ(screen.endJumps, c.mode == Scenario::ModeJump ? 1 : 0);
     }
     // Without an active box no button changes, and the mode still stops.
-    screen.activeTextBoxKind = ScenarioScreen::NoBox;
+    screen.SetActiveTextBoxKind(ScenarioScreen::NoBox);
     preference->SelectStop = 1;
     conductor->mode = Scenario::ModeAuto;
     autoButton.SetSelected(1);
@@ -144,7 +144,7 @@ TEST_F(ChoiceCommands, JumpEndsAtSelect) {
               Scenario::StateSelect);
     EXPECT_EQ(conductor->mode, Scenario::ModeNormal);
     EXPECT_EQ(screen.endJumps, 1);
-    EXPECT_EQ(screen.caseItems.size(), 1u);
+    EXPECT_EQ(screen.GetCaseItems().size(), 1u);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ using Scenario::ScenarioConductor;
 class SpeakerProbe : public Scenario::IElementStrategy {
 public:
     int Execute(Scenario::ScenarioScreen* s, Scenario::Element* e) override {
-        s->dialogueTextBox->SetScriptLine(e->line);
+        s->GetDialogueTextBox()->SetScriptLine(e->line);
         return Scenario::StatePlaying;
     }
 };
@@ -236,7 +236,7 @@ TEST_F(ConductorStates, AMissingScriptIdlesAfterStartAndStopsAfterResume) {
 TEST_F(ConductorStates, APendingPageIsClearedOnceABoxIsActive) {
     Scripts({{"s", "a<pb>\nb<pb>\n"}});
     Box().AppendLetter("x");
-    screen.activeTextBoxKind = Scenario::ScenarioScreen::NoBox;
+    screen.SetActiveTextBoxKind(Scenario::ScenarioScreen::NoBox);
     conductor->Start("s");
     Step();
     EXPECT_EQ(conductor->pagePending, 1);  // no box: the elements ran, the flag stays
@@ -244,7 +244,7 @@ TEST_F(ConductorStates, APendingPageIsClearedOnceABoxIsActive) {
     Click();
     Step();  // no box: a click leaves the page
     EXPECT_EQ(conductor->state, Scenario::StatePlaying);
-    screen.activeTextBoxKind = Scenario::ScenarioScreen::DialogueBox;
+    screen.SetActiveTextBoxKind(Scenario::ScenarioScreen::DialogueBox);
     Step();
     EXPECT_EQ(conductor->pagePending, 0);
     EXPECT_EQ(Box().LetterCount(), 0);
@@ -372,8 +372,8 @@ TEST_F(ConductorStates, TheEffectWaitEndsWhenTheTransitionSettles) {
     struct Settling : Effect::ExchangeEffect {
         void Settle() { state = Settled; }
     };
-    screen.transition = std::make_unique<Settling>();
-    Settling& transition = static_cast<Settling&>(*screen.transition);
+    screen.StartTransition(std::make_unique<Settling>());
+    Settling& transition = static_cast<Settling&>(*screen.GetTransition());
     conductor->state = Scenario::StateEffectWait;
     Step();
     EXPECT_EQ(conductor->state, Scenario::StateEffectWait);
@@ -381,7 +381,7 @@ TEST_F(ConductorStates, TheEffectWaitEndsWhenTheTransitionSettles) {
     Step();
     EXPECT_EQ(conductor->state, Scenario::StatePlaying);
     conductor->state = Scenario::StateEffectWait;
-    screen.transition = nullptr;
+    screen.EndTransition();
     Step();
     EXPECT_EQ(conductor->state, Scenario::StatePlaying);
 }

@@ -63,7 +63,7 @@ protected:
         explicit EndCommand(int& count) : ends(count) {}
         int Execute(Scenario::ScenarioScreen* host, Scenario::Element*) override {
             ++ends;
-            host->conductor->Stop();
+            host->GetConductor()->Stop();
             return Scenario::StateStopped;
         }
         int& ends;

@@ -98,7 +98,7 @@ protected:
             savedMakers[k] = ExchangeEffect::SetMaker(static_cast<ExchangeEffect::Kind>(k), nullptr);
     }
     void TearDown() override {
-        screen.transition.reset();
+        screen.EndTransition();
         for (int k = 0; k < ExchangeEffect::KindCount; ++k)
             ExchangeEffect::SetMaker(static_cast<ExchangeEffect::Kind>(k), savedMakers[k]);
         effects.reset();
@@ -366,7 +366,7 @@ TEST_F(FlowCommands, TransitionKeywordsAreTheFivePairsInKindOrder) {
 TEST_F(FlowCommands, ATransitionStartsOnceAndOnlyItsOwnEndKeywordEndsIt) {
     // No maker yet: nothing runs and the script goes on.
     EXPECT_EQ(Exec("effect", {{"name", "場面転換開始"}}), Scenario::StatePlaying);
-    EXPECT_EQ(screen.transition, nullptr);
+    EXPECT_EQ(screen.GetTransition(), nullptr);
     EXPECT_FALSE(Loaded(SoundManager::Se, Constants::SE_019));
 
     ExchangeEffect::SetMaker(ExchangeEffect::ScreenExchange, &MakeFake<ExchangeEffect::ScreenExchange>);
@@ -376,19 +376,19 @@ TEST_F(FlowCommands, ATransitionStartsOnceAndOnlyItsOwnEndKeywordEndsIt) {
     EXPECT_EQ(g_log.ends, 0);
 
     EXPECT_EQ(Exec("effect", {{"name", "場面転換開始"}}), Scenario::StateEffectWait);
-    ASSERT_NE(screen.transition, nullptr);
-    EXPECT_EQ(screen.transition->GetKind(), ExchangeEffect::ScreenExchange);
+    ASSERT_NE(screen.GetTransition(), nullptr);
+    EXPECT_EQ(screen.GetTransition()->GetKind(), ExchangeEffect::ScreenExchange);
     EXPECT_EQ(g_log.made, 1);
     EXPECT_EQ(g_log.loaded, 1);
     EXPECT_EQ(g_log.firstHalves, 1);
     EXPECT_TRUE(Playing(SoundManager::Se, Constants::SE_019));
-    ExchangeEffect* first = screen.transition.get();
+    ExchangeEffect* first = screen.GetTransition();
 
     // A second start, of the same kind or another, makes nothing and plays nothing.
     soundManager->UnloadSound(SoundManager::Se, Constants::SE_019);
     EXPECT_EQ(Exec("effect", {{"name", "場面転換開始"}}), Scenario::StatePlaying);
     EXPECT_EQ(Exec("effect", {{"name", "ゆっくり暗転"}}), Scenario::StatePlaying);
-    EXPECT_EQ(screen.transition.get(), first);
+    EXPECT_EQ(screen.GetTransition(), first);
     EXPECT_EQ(g_log.made, 1);
     EXPECT_FALSE(Loaded(SoundManager::Se, Constants::SE_019));
 
@@ -402,7 +402,7 @@ TEST_F(FlowCommands, ATransitionStartsOnceAndOnlyItsOwnEndKeywordEndsIt) {
     g_log.endWaits = false;
     EXPECT_EQ(Exec("effect", {{"name", "場面転換終了"}}), Scenario::StatePlaying);
     EXPECT_EQ(g_log.ends, 2);
-    EXPECT_EQ(screen.transition.get(), first);  // the screen deletes it once it is finished
+    EXPECT_EQ(screen.GetTransition(), first);  // the screen deletes it once it is finished
 
     // Outside the presentation gate nothing happens.
     conductor->mode = Scenario::ModeJump;
@@ -417,12 +417,12 @@ TEST_F(FlowCommands, AColourFadeTakesItsColourAndItsEndLetsTheScriptGoOn) {
     conductor->Start("s");
     Step();
     EXPECT_EQ(conductor->state, Scenario::StateEffectWait);
-    ASSERT_NE(screen.transition, nullptr);
+    ASSERT_NE(screen.GetTransition(), nullptr);
     EXPECT_EQ(g_log.colour, "000000");
     EXPECT_FALSE(Loaded(SoundManager::Se, Constants::SE_019));  // only the mask transition sounds
     Step();
     EXPECT_EQ(conductor->state, Scenario::StateEffectWait);  // until it is dark
-    static_cast<FakeTransition<ExchangeEffect::ColorFadeOut>*>(screen.transition.get())->Settle();
+    static_cast<FakeTransition<ExchangeEffect::ColorFadeOut>*>(screen.GetTransition())->Settle();
     StepWhile(Scenario::StateEffectWait, 5);
     StepWhile(Scenario::StatePlaying, 20);
     EXPECT_EQ(conductor->state, Scenario::StateTextWait);
@@ -442,11 +442,12 @@ TEST_F(FlowCommands, EffectClearRemovesEveryEffect) {
     // In every mode.
     // The notice's sparkles go with them, and the screen forgets them (this host is not
     // registered with the manager, so nobody else would tell it).
-    screen.skinshipGlitter = effects->AddEffect(std::make_unique<Effect::GlitterFlower>());
+    screen.StartSkinshipGlitter(0, 0);
+    ASSERT_NE(screen.GetSkinshipGlitter(), nullptr);
     conductor->mode = Scenario::ModeJump;
     EXPECT_EQ(Exec("effectclear"), Scenario::StatePlaying);
     EXPECT_TRUE(effects->GetEffects().empty());
-    EXPECT_EQ(screen.skinshipGlitter, nullptr);
+    EXPECT_EQ(screen.GetSkinshipGlitter(), nullptr);
 }
 
 }  // namespace

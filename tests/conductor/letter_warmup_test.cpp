@@ -94,7 +94,7 @@ TEST_F(LetterWarmup, FontsAreTheBoxesFontsOnceEachTheActiveBoxFirst) {
     preference->FontInstalled = true;
     warmup.CopyFonts(&screen);
     EXPECT_EQ(warmup.Fonts(), (std::vector<Font>{{"メイリオ", 22}, {"ＭＳ ゴシック", 18}}));
-    screen.activeTextBoxKind = Scenario::ScenarioScreen::PhoneBox;
+    screen.SetActiveTextBoxKind(Scenario::ScenarioScreen::PhoneBox);
     screen.monologue.SetFontKey("メイリオ14");
     warmup.CopyFonts(&screen);
     EXPECT_EQ(warmup.Fonts(), (std::vector<Font>{{"ＭＳ ゴシック", 18}, {"メイリオ", 22}, {"メイリオ", 14}}));

@@ -72,7 +72,7 @@ protected:
             auto item = std::make_unique<Scenario::CaseItem>();
             item->value = "選択" + std::to_string(i);
             item->block = blocks[i];
-            screen.caseItems.push_back(std::move(item));
+            screen.AddCaseItem(std::move(item));
         }
         conductor->Start("s");
         EnterState(Scenario::StateSelect);
@@ -102,7 +102,7 @@ protected:
 
 TEST_F(SelectStateTest, TheBellRingsInTwentyStepsThenTheChoicesSlideInAndWait) {
     screen.dialogue.ForceWindowState(Parts::TextBox::Hidden);
-    screen.activeTextBoxKind = Scenario::ScenarioScreen::MonologueBox;
+    screen.SetActiveTextBoxKind(Scenario::ScenarioScreen::MonologueBox);
     ShowChoices({"a", "b"});
     SelectState& state = State();
     EXPECT_EQ(state.GetPhase(), SelectState::Bell);
@@ -115,7 +115,7 @@ TEST_F(SelectStateTest, TheBellRingsInTwentyStepsThenTheChoicesSlideInAndWait) {
     EXPECT_EQ(autoButton.GetEnabled(), 0);
     EXPECT_EQ(jump.GetEnabled(), 0);
     EXPECT_EQ(variables->GetVariable("CWJumpButtonDisable"), 1);
-    EXPECT_EQ(screen.activeTextBoxKind, Scenario::ScenarioScreen::DialogueBox);
+    EXPECT_EQ(screen.GetActiveTextBoxKind(), Scenario::ScenarioScreen::DialogueBox);
     EXPECT_EQ(screen.dialogue.requests, std::vector<int>{Parts::TextBox::ComingIn});
 
     // Clicks on a choice's place during the bell and the slide are not taken.
@@ -326,7 +326,7 @@ TEST_F(SelectStateTest, AClickFadesTheChoicesUnderSparklesAndResumesAtItsBlock) 
         EXPECT_EQ(conductor->state, Scenario::StatePlaying);
         EXPECT_EQ(conductor->GetScenarioName(), "s");
         EXPECT_EQ(variables->CurrentLine, c.line);
-        EXPECT_TRUE(screen.caseItems.empty());
+        EXPECT_TRUE(screen.GetCaseItems().empty());
         EXPECT_TRUE(ChoiceLayer().empty());
         EXPECT_TRUE(state.GetTexts().empty());
         EXPECT_FALSE(effects->IsListed(&sparkles));

@@ -113,12 +113,12 @@ TEST_F(SoundCommands, VoiceBringsInTheDialogueBoxAndBindsTheNamedLayers) {
     for (const char* layerName : {"立ち絵中", "立ち絵１", "立ち絵左"})
         objects->AddObject(Parts::ObjectManager::GetLayerIndex(layerName), std::make_unique<Parts::Character>());
 
-    screen.activeTextBoxKind = ScenarioScreen::MonologueBox;
+    screen.SetActiveTextBoxKind(ScenarioScreen::MonologueBox);
     Scripts({{"s", "<voice name=\"ZAL_0001\" object=\"立ち絵中, 立ち絵１\">\nあ<pb>\n"}});
     conductor->Start("s");
     for (int i = 0; i < 6 && conductor->state == Scenario::StatePlaying; ++i) Step();
     EXPECT_EQ(conductor->state, Scenario::StateTextBoxWait);
-    EXPECT_EQ(screen.activeTextBoxKind, ScenarioScreen::DialogueBox);
+    EXPECT_EQ(screen.GetActiveTextBoxKind(), ScenarioScreen::DialogueBox);
     EXPECT_EQ(screen.dialogue.requests, (std::vector<int>{Parts::TextBox::ComingIn}));
     EXPECT_TRUE(screen.monologue.GetVoiceName().empty());
     EXPECT_EQ(screen.dialogue.GetVoiceName(), kVoice);

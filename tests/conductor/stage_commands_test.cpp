@@ -564,7 +564,7 @@ TEST_F(StageCommands, EventGraphicStartsAndEndsTheNotice) {
 
     Exec("eventgraphic", {{"name", "pro99"}});
     EXPECT_EQ(variables->GetVariable("CWLastEventGraphicID"), -1);
-    EXPECT_EQ(screen.skinshipNoticeState, ScenarioScreen::NoticeOff);
+    EXPECT_EQ(screen.GetSkinshipNoticeState(), ScenarioScreen::NoticeOff);
     conductor->mode = Scenario::ModeJump;
     Exec("eventgraphic", {{"name", "pro03"}});
     EXPECT_EQ(variables->GetVariable("CWLastEventGraphicID"), -1);
@@ -573,8 +573,8 @@ TEST_F(StageCommands, EventGraphicStartsAndEndsTheNotice) {
     Exec("eventgraphic", {{"name", "pro03"}});
     EXPECT_EQ(variables->GetVariable("CWLastEventGraphicID"), 2);
     EXPECT_EQ(systemVariables->GetSystemInt("pro03"), 1);
-    EXPECT_EQ(screen.skinshipNoticeState, ScenarioScreen::NoticeFadingIn);
-    Effect::GlitterFlower* glitter = screen.skinshipGlitter;
+    EXPECT_EQ(screen.GetSkinshipNoticeState(), ScenarioScreen::NoticeFadingIn);
+    Effect::GlitterFlower* glitter = screen.GetSkinshipGlitter();
     ASSERT_NE(glitter, nullptr);
     EXPECT_TRUE(effects->IsListed(glitter));
     EXPECT_EQ(glitter->GetSheet(), 2);
@@ -588,15 +588,15 @@ TEST_F(StageCommands, EventGraphicStartsAndEndsTheNotice) {
     // A second offer while the button fades in moves the offer only.
     Exec("eventgraphic", {{"name", "pro11"}});
     EXPECT_EQ(variables->GetVariable("CWLastEventGraphicID"), 19);
-    EXPECT_EQ(screen.skinshipGlitter, glitter);
+    EXPECT_EQ(screen.GetSkinshipGlitter(), glitter);
     EXPECT_EQ(effects->GetEffects().size(), 1u);
 
     // "eventgraphicend" runs in every mode. The burst stops and stays the screen's until its
     // sparkles have faded.
     conductor->mode = Scenario::ModeJump;
     Exec("eventgraphicend");
-    EXPECT_EQ(screen.skinshipNoticeState, ScenarioScreen::NoticeFadingOut);
-    EXPECT_EQ(screen.skinshipGlitter, glitter);
+    EXPECT_EQ(screen.GetSkinshipNoticeState(), ScenarioScreen::NoticeFadingOut);
+    EXPECT_EQ(screen.GetSkinshipGlitter(), glitter);
     EXPECT_EQ(glitter->GetState(), Effect::GlitterFlower::Stopping);
     EXPECT_EQ(variables->GetVariable("CWLastEventGraphicID"), -1);
     variables->SetVariable("CWLastEventGraphicID", 4);
@@ -606,7 +606,7 @@ TEST_F(StageCommands, EventGraphicStartsAndEndsTheNotice) {
     // A new offer while it fades emits from the same burst again: one burst, never a second.
     conductor->mode = Scenario::ModeNormal;
     Exec("eventgraphic", {{"name", "pro03"}});
-    EXPECT_EQ(screen.skinshipGlitter, glitter);
+    EXPECT_EQ(screen.GetSkinshipGlitter(), glitter);
     EXPECT_EQ(glitter->GetState(), Effect::GlitterFlower::Emitting);
     EXPECT_EQ(effects->GetEffects().size(), 1u);
 
@@ -617,7 +617,7 @@ TEST_F(StageCommands, EventGraphicStartsAndEndsTheNotice) {
     EXPECT_EQ(glitter->GetState(), Effect::GlitterFlower::Idle);
     EXPECT_TRUE(effects->IsListed(glitter));
     Step();
-    EXPECT_EQ(screen.skinshipGlitter, nullptr);
+    EXPECT_EQ(screen.GetSkinshipGlitter(), nullptr);
     EXPECT_TRUE(effects->GetEffects().empty());
 }
 
@@ -626,8 +626,8 @@ TEST_F(StageCommands, EventGraphicStartsAndEndsTheNotice) {
 TEST_F(StageCommands, EventGraphicWithoutTheButton) {
     Exec("eventgraphic", {{"name", "pro02"}});
     EXPECT_EQ(variables->GetVariable("CWLastEventGraphicID"), 0);
-    EXPECT_EQ(screen.skinshipNoticeState, ScenarioScreen::NoticeFadingIn);
-    EXPECT_EQ(screen.skinshipGlitter, nullptr);
+    EXPECT_EQ(screen.GetSkinshipNoticeState(), ScenarioScreen::NoticeFadingIn);
+    EXPECT_EQ(screen.GetSkinshipGlitter(), nullptr);
     EXPECT_TRUE(effects->GetEffects().empty());
 }
 

@@ -152,7 +152,7 @@ TEST_F(TextCommands, AFontHoldsUntilItsEndAndTheEndIsTheMessageFontInEveryBox) {
     EXPECT_EQ(letters[2]->GetWidth(), letters[0]->GetWidth());
     EXPECT_EQ(Box().GetFontKey(), Constants::FONT_MESSAGE);
 
-    screen.activeTextBoxKind = ScenarioScreen::PhoneBox;
+    screen.SetActiveTextBoxKind(ScenarioScreen::PhoneBox);
     EXPECT_EQ(Exec("font", {{"name", ""}}), Scenario::StatePlaying);
     EXPECT_EQ(screen.phone.GetFontKey(), "ＭＳ ゴシック18");
     Exec("/font");
@@ -247,11 +247,11 @@ TEST_F(TextCommands, SpeakerLines) {
                           {ScenarioScreen::DialogueBox, Parts::TextBox::Hidden, {1}},
                           {ScenarioScreen::DialogueBox, Parts::TextBox::ComingIn, {}}};
     for (const Case& c : cases) {
-        screen.activeTextBoxKind = c.kind;
+        screen.SetActiveTextBoxKind(c.kind);
         screen.dialogue.ForceWindowState(c.windowState);
         screen.dialogue.requests.clear();
         EXPECT_EQ(Exec("name", {{"value", "甲"}}), Scenario::StatePlaying);
-        EXPECT_EQ(screen.activeTextBoxKind, ScenarioScreen::DialogueBox);
+        EXPECT_EQ(screen.GetActiveTextBoxKind(), ScenarioScreen::DialogueBox);
         EXPECT_EQ(screen.dialogue.requests, c.requests) << c.kind << " " << c.windowState;
     }
 }
@@ -259,7 +259,7 @@ TEST_F(TextCommands, SpeakerLines) {
 TEST_F(TextCommands, MonologueAndPhonePages) {
     // The monologue box comes in, the conductor waits on it, the dialogue box is left alone.
     EXPECT_EQ(Run("<monologue>\nあ<pb>\n</monologue>\n"), Scenario::StateTextBoxWait);
-    EXPECT_EQ(screen.activeTextBoxKind, ScenarioScreen::MonologueBox);
+    EXPECT_EQ(screen.GetActiveTextBoxKind(), ScenarioScreen::MonologueBox);
     EXPECT_EQ(screen.monologue.requests, (std::vector<int>{1}));
     EXPECT_EQ(screen.dialogue.hiddenNow, 0);
     screen.monologue.ForceWindowState(Parts::TextBox::Shown);
@@ -269,10 +269,10 @@ TEST_F(TextCommands, MonologueAndPhonePages) {
     EXPECT_EQ(screen.monologue.logged, 1);
 
     // The phone page: the dialogue box goes at once, the title and sender lines are grey.
-    screen.activeTextBoxKind = ScenarioScreen::DialogueBox;
+    screen.SetActiveTextBoxKind(ScenarioScreen::DialogueBox);
     EXPECT_EQ(Run("\n<mobilephone title=\"件名\" from=\"差出人\">\n本文<pb>\n</mobilephone>\n"), Scenario::StateTextBoxWait);
     EXPECT_EQ(screen.dialogue.hiddenNow, 1);
-    EXPECT_EQ(screen.activeTextBoxKind, ScenarioScreen::PhoneBox);
+    EXPECT_EQ(screen.GetActiveTextBoxKind(), ScenarioScreen::PhoneBox);
     EXPECT_EQ(screen.phone.GetTitleText().text, "件名");
     EXPECT_EQ(screen.phone.GetFromText().text, "差出人");
     EXPECT_EQ(Colours(screen.phone.GetTitleText()), (std::vector<long>{0xCCCCCC, 0xCCCCCC}));
@@ -298,16 +298,16 @@ TEST_F(TextCommands, MonologueAndPhonePages) {
     screen.phone.requests.clear();
     EXPECT_EQ(Exec("/mobilephone"), Scenario::StateTextBoxWait);
     EXPECT_EQ(screen.phone.requests, (std::vector<int>{2}));
-    EXPECT_EQ(screen.activeTextBoxKind, ScenarioScreen::PhoneBox);
+    EXPECT_EQ(screen.GetActiveTextBoxKind(), ScenarioScreen::PhoneBox);
 
     // Without a sender (or a title) nothing happens; without a box the end does nothing.
-    screen.activeTextBoxKind = ScenarioScreen::DialogueBox;
+    screen.SetActiveTextBoxKind(ScenarioScreen::DialogueBox);
     screen.dialogue.hiddenNow = 0;
     EXPECT_EQ(Exec("mobilephone", {{"title", "件名"}}), Scenario::StatePlaying);
     EXPECT_EQ(Exec("mobilephone", {{"from", "差出人"}}), Scenario::StatePlaying);
     EXPECT_EQ(screen.dialogue.hiddenNow, 0);
-    EXPECT_EQ(screen.activeTextBoxKind, ScenarioScreen::DialogueBox);
-    screen.activeTextBoxKind = ScenarioScreen::NoBox;
+    EXPECT_EQ(screen.GetActiveTextBoxKind(), ScenarioScreen::DialogueBox);
+    screen.SetActiveTextBoxKind(ScenarioScreen::NoBox);
     EXPECT_EQ(Exec("/monologue"), Scenario::StatePlaying);
 }
 
@@ -339,7 +339,7 @@ TEST_F(TextCommands, TheTextBoxCommand) {
         {"hide the monologue box", ScenarioScreen::MonologueBox, B::Shown, "off", 6, 2, B::GoingOut, {2}, 0, 1},
     };
     for (const Case& c : cases) {
-        screen.activeTextBoxKind = c.kind;
+        screen.SetActiveTextBoxKind(c.kind);
         for (auto* box : std::initializer_list<Parts::TextBox*>{&screen.dialogue, &screen.monologue})
             box->ForceWindowState(c.state);
         screen.dialogue.requests.clear();
@@ -353,7 +353,7 @@ TEST_F(TextCommands, TheTextBoxCommand) {
         std::map<std::string, std::string> attributes;
         if (*c.visible) attributes["visible"] = c.visible;
         EXPECT_EQ(Exec("textbox", attributes), c.result) << c.what;
-        EXPECT_EQ(screen.activeTextBoxKind, c.kindAfter) << c.what;
+        EXPECT_EQ(screen.GetActiveTextBoxKind(), c.kindAfter) << c.what;
         const Parts::TextBox* checked = std::string(c.visible) == "off" ? active : &screen.dialogue;
         if (checked) {
             EXPECT_EQ(checked->GetWindowState(), c.stateAfter) << c.what;
@@ -382,7 +382,7 @@ TEST_F(TextCommands, PlayModesThatStopTheCommands) {
     EXPECT_EQ(Box().GetColor(), 0xFFFFFFu);
     EXPECT_TRUE(Box().GetWordId().empty());
     EXPECT_TRUE(screen.dialogue.GetSpeakerName().letters.empty());
-    EXPECT_EQ(screen.activeTextBoxKind, ScenarioScreen::DialogueBox);
+    EXPECT_EQ(screen.GetActiveTextBoxKind(), ScenarioScreen::DialogueBox);
     EXPECT_TRUE(screen.dialogue.requests.empty());
     EXPECT_TRUE(screen.monologue.requests.empty());
     EXPECT_TRUE(screen.phone.requests.empty());
@@ -415,7 +415,7 @@ TEST_F(TextCommands, PlayModesThatStopTheCommands) {
 
     // The commands that need a box leave everything alone without one; "pb" still waits.
     conductor->itemBlock = 0;
-    screen.activeTextBoxKind = ScenarioScreen::NoBox;
+    screen.SetActiveTextBoxKind(ScenarioScreen::NoBox);
     for (const char* keyword : {"font", "/font", "color", "/color", "ruby", "/ruby", "tips", "/tips", "letter"})
         EXPECT_EQ(Exec(keyword, {{"name", "x"}, {"value", "ff"}}), Scenario::StatePlaying) << keyword;
     conductor->pagePending = 0;
@@ -458,7 +458,7 @@ TEST_F(TextCommands, TheDemoScriptShowsEveryCommand) {
         } else if (conductor->state == Scenario::StateTextWait) {
             Parts::TextBox* box = screen.GetActiveTextBox();
             ASSERT_NE(box, nullptr);
-            std::string page = std::to_string(screen.activeTextBoxKind) + ":";
+            std::string page = std::to_string(screen.GetActiveTextBoxKind()) + ":";
             if (box == &screen.dialogue) page += screen.dialogue.GetSpeakerName().text + ":";
             if (box == &screen.phone) page += screen.phone.GetTitleText().text + "/" + screen.phone.GetFromText().text + ":";
             pages.push_back(page + box->GetMessage().text);

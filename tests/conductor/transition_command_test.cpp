@@ -33,17 +33,15 @@ protected:
     static ExchangeEffect::Kind Kind(int k) { return static_cast<ExchangeEffect::Kind>(k); }
 
     void DeleteTransition() {
-        if (!screen.transition) return;
-        screen.transition->Unload();
-        screen.transition.reset();
+        screen.EndTransition();
     }
     // One frame of the scenario screen: the conductor, then its transition.
     void ScreenFrame() {
         Frame([&] {
             conductor->Update();
-            if (!screen.transition) return;
-            screen.transition->Update();
-            if (screen.transition->IsFinished()) DeleteTransition();
+            if (!screen.GetTransition()) return;
+            screen.GetTransition()->Update();
+            if (screen.GetTransition()->IsFinished()) DeleteTransition();
         });
     }
     int Exec(const std::string& keyword, const std::map<std::string, std::string>& attributes) {
@@ -65,8 +63,8 @@ TEST_F(TransitionCommand, AColourFadeOutCoversInTwentySixFramesAndItsEndShowsThe
     conductor->Start("s");
     ScreenFrame();
     EXPECT_EQ(conductor->state, Scenario::StateEffectWait);
-    ASSERT_NE(screen.transition, nullptr);
-    EXPECT_EQ(screen.transition->GetKind(), ExchangeEffect::ColorFadeOut);
+    ASSERT_NE(screen.GetTransition(), nullptr);
+    EXPECT_EQ(screen.GetTransition()->GetKind(), ExchangeEffect::ColorFadeOut);
     EXPECT_EQ(objects->CountOnLayer(ExchangeEffect::TopLayer), 2u);  // the capture and the colour
 
     // The script waits while the colour comes in: 26 updates in all.
@@ -76,8 +74,8 @@ TEST_F(TransitionCommand, AColourFadeOutCoversInTwentySixFramesAndItsEndShowsThe
         ++waited;
     }
     EXPECT_EQ(waited, 27);  // the frame after it settled, the script goes on
-    ASSERT_NE(screen.transition, nullptr);
-    EXPECT_EQ(screen.transition->GetState(), ExchangeEffect::Settled);
+    ASSERT_NE(screen.GetTransition(), nullptr);
+    EXPECT_EQ(screen.GetTransition()->GetState(), ExchangeEffect::Settled);
     StepWhile(Scenario::StatePlaying, 20);
     EXPECT_EQ(conductor->state, Scenario::StateTextWait);
     DrawTopLayer(0x00FF00);
@@ -85,12 +83,12 @@ TEST_F(TransitionCommand, AColourFadeOutCoversInTwentySixFramesAndItsEndShowsThe
 
     // A start while it runs is refused; the end keyword goes on at once.
     EXPECT_EQ(Exec("effect", {{"name", "フェードイン開始"}, {"argument", "ffffff"}}), Scenario::StatePlaying);
-    EXPECT_EQ(screen.transition->GetKind(), ExchangeEffect::ColorFadeOut);
+    EXPECT_EQ(screen.GetTransition()->GetKind(), ExchangeEffect::ColorFadeOut);
     EXPECT_EQ(Exec("effect", {{"name", "フェードアウト終了"}}), Scenario::StatePlaying);
-    ASSERT_NE(screen.transition, nullptr);
-    EXPECT_TRUE(screen.transition->IsFinished());
+    ASSERT_NE(screen.GetTransition(), nullptr);
+    EXPECT_TRUE(screen.GetTransition()->IsFinished());
     ScreenFrame();
-    EXPECT_EQ(screen.transition, nullptr);
+    EXPECT_EQ(screen.GetTransition(), nullptr);
     EXPECT_EQ(objects->CountOnLayer(ExchangeEffect::TopLayer), 0u);
     DrawTopLayer(0x00FF00);
     EXPECT_TRUE(PixelIs(512, 288, 0x00FF00));  // the live picture again
@@ -98,14 +96,14 @@ TEST_F(TransitionCommand, AColourFadeOutCoversInTwentySixFramesAndItsEndShowsThe
 
 TEST_F(TransitionCommand, TheSlowFadeOutsEndWaitsForTheBlackToFadeAway) {
     EXPECT_EQ(Exec("effect", {{"name", "ゆっくり暗転"}}), Scenario::StateEffectWait);
-    ASSERT_NE(screen.transition, nullptr);
+    ASSERT_NE(screen.GetTransition(), nullptr);
     // Too early: the end keyword does nothing, though the script is told to wait.
     EXPECT_EQ(Exec("effect", {{"name", "ゆっくり暗転終了"}}), Scenario::StateEffectWait);
-    for (int i = 0; i < 52; ++i) screen.transition->Update();
-    EXPECT_EQ(screen.transition->GetState(), ExchangeEffect::Settled);
+    for (int i = 0; i < 52; ++i) screen.GetTransition()->Update();
+    EXPECT_EQ(screen.GetTransition()->GetState(), ExchangeEffect::Settled);
     EXPECT_EQ(Exec("effect", {{"name", "ゆっくり暗転終了"}}), Scenario::StateEffectWait);
     int frames = 0;
-    while (screen.transition && frames < 100) {
+    while (screen.GetTransition() && frames < 100) {
         ScreenFrame();
         ++frames;
     }

@@ -21,7 +21,7 @@ public:
     explicit MarkProbe(std::string& out) : out_(out) {}
     int Execute(Scenario::ScenarioScreen* s, Scenario::Element* e) override {
         if (!out_.empty()) out_ += ' ';
-        out_ += e->GetAttribute("id") + ":" + std::to_string(s->conductor->ifResult) + "/" +
+        out_ += e->GetAttribute("id") + ":" + std::to_string(s->GetConductor()->ifResult) + "/" +
                 std::to_string(Variable::VariableManager::GetInstance()->GetVariable("CWIfResult"));
         return Scenario::StatePlaying;
     }

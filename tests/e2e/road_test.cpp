@@ -150,8 +150,8 @@ protected:
         ASSERT_TRUE(ReadUntil([&] {
             if (ShownPage()) {
                 named |= Box()->GetMessage().text.find(kGiven) != std::string::npos;
-                if (Scenario()->dialogueTextBox)
-                    named |= Scenario()->dialogueTextBox->GetSpeakerName().text.find(kGiven) != std::string::npos;
+                if (Scenario()->GetDialogueTextBox())
+                    named |= Scenario()->GetDialogueTextBox()->GetSpeakerName().text.find(kGiven) != std::string::npos;
             }
             return WaitingChoice() != nullptr;
         }));

@@ -64,7 +64,7 @@ protected:
     // The script's end leaves the scenario screen; here it stops the conductor.
     struct EndCommand : Scenario::IElementStrategy {
         int Execute(Scenario::ScenarioScreen* screenHost, Scenario::Element*) override {
-            screenHost->conductor->Stop();
+            screenHost->GetConductor()->Stop();
             return Scenario::StateStopped;
         }
     };

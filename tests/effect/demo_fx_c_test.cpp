@@ -72,7 +72,7 @@ protected:
     // The script's end: here it stops the conductor.
     struct EndCommand : Scenario::IElementStrategy {
         int Execute(Scenario::ScenarioScreen* screen, Scenario::Element*) override {
-            screen->conductor->Stop();
+            screen->GetConductor()->Stop();
             return Scenario::StateStopped;
         }
     };

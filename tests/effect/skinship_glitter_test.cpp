@@ -46,13 +46,8 @@ protected:
 
     // A burst as the notice starts it: listed with the manager, the screen pointing at it.
     GlitterFlower* Start(Screen& screen) {
-        auto* glitter = effects->AddEffect(std::make_unique<GlitterFlower>());
-        screen.skinshipGlitter = glitter;
-        glitter->SetOrigin(2, platform::Point{500, 300});
-        glitter->SetMaximumPerFrame(8);
-        glitter->SetSpeed(3.0f);
-        glitter->SetState(GlitterFlower::Emitting);
-        return glitter;
+        screen.StartSkinshipGlitter(500, 300);
+        return screen.GetSkinshipGlitter();
     }
     // One frame: the effects, then the conductor's collection.
     void Frame(Screen& screen) {
@@ -72,21 +67,21 @@ TEST_F(SkinshipGlitter, AStoppedBurstGoesInTheFrameItsLastSparkleFades) {
     GlitterFlower* glitter = Start(screen);
     for (int i = 0; i < 6; ++i) Frame(screen);
     ASSERT_FALSE(glitter->GetSparkles().empty());
-    EXPECT_EQ(screen.skinshipGlitter, glitter);
+    EXPECT_EQ(screen.GetSkinshipGlitter(), glitter);
 
     screen.StopSkinshipGlitter();
-    EXPECT_EQ(screen.skinshipGlitter, glitter);
+    EXPECT_EQ(screen.GetSkinshipGlitter(), glitter);
     EXPECT_EQ(glitter->GetState(), GlitterFlower::Stopping);
     // The youngest sparkle fades by 5 a frame: it has its alpha / 5 frames left.
     int youngest = 0;
     for (const auto& g : glitter->GetSparkles()) youngest = std::max<int>(youngest, g->GetImage().GetAlpha());
     for (int frame = 1; frame < youngest / 5; ++frame) {
         Frame(screen);
-        ASSERT_EQ(screen.skinshipGlitter, glitter) << frame;
+        ASSERT_EQ(screen.GetSkinshipGlitter(), glitter) << frame;
         ASSERT_TRUE(effects->IsListed(glitter)) << frame;
     }
     Frame(screen);
-    EXPECT_EQ(screen.skinshipGlitter, nullptr);
+    EXPECT_EQ(screen.GetSkinshipGlitter(), nullptr);
     EXPECT_TRUE(effects->GetEffects().empty());
 }
 
@@ -98,15 +93,15 @@ TEST_F(SkinshipGlitter, ClearingTheEffectsClearsTheScreensPointer) {
     Start(screen);
     Frame(screen);
     effects->ClearEffects();
-    EXPECT_EQ(screen.skinshipGlitter, nullptr);
+    EXPECT_EQ(screen.GetSkinshipGlitter(), nullptr);
     Frame(screen);
 
     GlitterFlower* again = Start(screen);
     Frame(screen);
-    EXPECT_EQ(screen.skinshipGlitter, again);
+    EXPECT_EQ(screen.GetSkinshipGlitter(), again);
     // The manager's end clears the effects too.
     effects.reset();
-    EXPECT_EQ(screen.skinshipGlitter, nullptr);
+    EXPECT_EQ(screen.GetSkinshipGlitter(), nullptr);
 }
 
 // A screen the manager was not told about is not told of the deletion either; its pointer is
@@ -115,9 +110,9 @@ TEST_F(SkinshipGlitter, AnUnregisteredScreenDropsAPointerTheManagerNoLongerLists
     Screen screen;
     Start(screen);
     effects->ClearEffects();
-    EXPECT_NE(screen.skinshipGlitter, nullptr);
+    EXPECT_NE(screen.GetSkinshipGlitter(), nullptr);
     screen.CollectSkinshipGlitter();
-    EXPECT_EQ(screen.skinshipGlitter, nullptr);
+    EXPECT_EQ(screen.GetSkinshipGlitter(), nullptr);
 }
 
 // The screen going while the burst still runs takes it from the manager and deletes it, and

@@ -75,12 +75,12 @@ protected:
     }
     // Frames until the story waits on a page.
     void WaitForPage() {
-        for (int i = 0; i < 200 && story->conductor->state != Scenario::StateTextWait; ++i) SceneFrame();
-        ASSERT_EQ(story->conductor->state, Scenario::StateTextWait);
+        for (int i = 0; i < 200 && story->GetConductor()->state != Scenario::StateTextWait; ++i) SceneFrame();
+        ASSERT_EQ(story->GetConductor()->state, Scenario::StateTextWait);
     }
     // The page shown whole, a click, and frames until the next page waits.
     void NextPage() {
-        for (int i = 0; i < 300 && !story->dialogueTextBox->IsRevealComplete(); ++i) SceneFrame();
+        for (int i = 0; i < 300 && !story->GetDialogueTextBox()->IsRevealComplete(); ++i) SceneFrame();
         Click();
         SceneFrame();
         WaitForPage();

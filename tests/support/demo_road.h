@@ -247,7 +247,7 @@ public:
     };
 
     Scenes::ScenarioScene* Scenario() const { return Current<Scenes::ScenarioScene>(); }
-    Scenario::ScenarioConductor* Conductor() const { return Scenario() ? Scenario()->conductor : nullptr; }
+    Scenario::ScenarioConductor* Conductor() const { return Scenario() ? Scenario()->GetConductor() : nullptr; }
     Parts::TextBox* Box() const { return Scenario() ? Scenario()->GetActiveTextBox() : nullptr; }
 
     // The choice display waiting for a click.

@@ -282,9 +282,7 @@ TEST_F(TextBoxTest, AConductorThatGoesLeavesNoBoxWritingIntoIt) {
     Scenario::ScenarioScreen screen;
     Parts::DialogueTextBox dialogue;
     TextBox monologue;
-    screen.dialogueTextBox = &dialogue;
-    screen.monologueTextBox = &monologue;
-    screen.mobilePhoneTextBox = box.get();
+    screen.SetTextBoxes(&dialogue, &monologue, box.get());
     auto conductor = std::make_unique<Scenario::ScenarioConductor>();
     conductor->SetScreen(&screen);
     dialogue.SetConductor(conductor.get());

@@ -283,7 +283,7 @@ void NameEntryScene::StartGame() {
     manager->ClearPendingLoads();
     Parts::ObjectManager::SetCurrent(&scenario->GetObjectManager());
     scenario->Load();
-    if (scenario->conductor) scenario->conductor->Start(FirstScript);
+    if (scenario->GetConductor()) scenario->GetConductor()->Start(FirstScript);
 }
 
 void NameEntryScene::ReturnToTitle() {

@@ -118,7 +118,7 @@ std::int32_t VoiceBackup(const std::string& scenario, std::int32_t line) {
 
 void Apply(const SaveRecord& record, Scenes::Scene* story, bool clearBackLog) {
     auto* screen = dynamic_cast<Scenario::ScenarioScreen*>(story);
-    Scenario::ScenarioConductor* conductor = screen ? screen->conductor : nullptr;
+    Scenario::ScenarioConductor* conductor = screen ? screen->GetConductor() : nullptr;
     if (conductor) {
         if (conductor->state != Scenario::StateStopped) {
             if (Scenario::IScenarioState* current = conductor->GetState(conductor->state)) current->Leave(screen);
@@ -148,8 +148,8 @@ void Apply(const SaveRecord& record, Scenes::Scene* story, bool clearBackLog) {
         if (History::BackLogger* backlog = History::BackLogger::GetInstance()) backlog->Clear();
     }
     if (screen) {
-        if (screen->dialogueTextBox) screen->dialogueTextBox->ClearMessage();
-        if (screen->monologueTextBox) screen->monologueTextBox->ClearMessage();
+        if (screen->GetDialogueTextBox()) screen->GetDialogueTextBox()->ClearMessage();
+        if (screen->GetMonologueTextBox()) screen->GetMonologueTextBox()->ClearMessage();
     }
     if (conductor) conductor->pagePending = 0;
     if (variables) {

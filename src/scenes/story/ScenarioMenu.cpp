@@ -61,8 +61,9 @@ T* OpenInFront(Scene& scenario, std::unique_ptr<T> made) {
 
 void ScenarioScene::OnControlEvent(Control::QuarnControl* sender, int event) {
     // A transition or a jump owns the screen: no button acts.
-    if (transition) return;
-    if (conductor && (conductor->mode == Scenario::ModeJump || conductor->mode == Scenario::ModeJumpPending)) return;
+    if (GetTransition()) return;
+    Scenario::ScenarioConductor* playing = GetConductor();
+    if (playing && (playing->mode == Scenario::ModeJump || playing->mode == Scenario::ModeJumpPending)) return;
     auto* button = dynamic_cast<Control::Button*>(sender);
     if (!button || event != 1) return;
     const std::string name = button->GetName();
@@ -94,8 +95,8 @@ void ScenarioScene::OnControlEvent(Control::QuarnControl* sender, int event) {
         ToggleSkip();
         UpdateModeButtons();
     } else if (name == "Auto") {
-        if (!button->GetEnabled() || !conductor) return;
-        conductor->mode = conductor->mode == Scenario::ModeAuto ? Scenario::ModeNormal : Scenario::ModeAuto;
+        if (!button->GetEnabled() || !playing) return;
+        playing->mode = playing->mode == Scenario::ModeAuto ? Scenario::ModeNormal : Scenario::ModeAuto;
         UpdateModeButtons();
     } else if (name == "Close") {
         if (Parts::TextBox* box = GetActiveTextBox()) box->SetWindowState(Parts::TextBox::GoingOut);
@@ -104,8 +105,8 @@ void ScenarioScene::OnControlEvent(Control::QuarnControl* sender, int event) {
         OpenInFront(*this, std::make_unique<WordsScene>(GetSceneManager()));
     } else if (name == "Jump") {
         const Variable::Preference* settings = Settings();
-        if (!button->GetEnabled() || !conductor || !settings || settings->JumpMode != 1) return;
-        conductor->mode = Scenario::ModeJumpPending;
+        if (!button->GetEnabled() || !playing || !settings || settings->JumpMode != 1) return;
+        playing->mode = Scenario::ModeJumpPending;
         StartJump();
     } else if (name == "Skinship") {
         if (!GetSceneManager()) return;
@@ -118,30 +119,32 @@ void ScenarioScene::OnControlEvent(Control::QuarnControl* sender, int event) {
 }
 
 void ScenarioScene::ToggleSkip() {
-    if (!conductor) return;
-    if (conductor->mode == Scenario::ModeSkipRead || conductor->mode == Scenario::ModeSkipAll) {
-        conductor->mode = Scenario::ModeNormal;
+    Scenario::ScenarioConductor* playing = GetConductor();
+    if (!playing) return;
+    if (playing->mode == Scenario::ModeSkipRead || playing->mode == Scenario::ModeSkipAll) {
+        playing->mode = Scenario::ModeNormal;
         return;
     }
     const Variable::Preference* settings = Settings();
     const int setting = settings ? settings->SkipMode : 0;
     if (setting == 1) {
-        conductor->mode = Scenario::ModeSkipAll;
+        playing->mode = Scenario::ModeSkipAll;
     } else if (setting == 0) {
         // Read lines only: the line on screen must have been read before. No window, no line.
         const Parts::TextBox* box = GetActiveTextBox();
         const Scenario::AlreadyReadTextManager* read = Scenario::AlreadyReadTextManager::GetInstance();
         if (box && read && read->IsRead(box->GetScenarioName(), box->GetScriptLine()))
-            conductor->mode = Scenario::ModeSkipRead;
+            playing->mode = Scenario::ModeSkipRead;
     }
 }
 
 void ScenarioScene::UpdateModeButtons() {
+    Scenario::ScenarioConductor* playing = GetConductor();
     const Parts::TextBox* active = GetActiveTextBox();
-    if (!active || !active->GetSkipButton() || !active->GetAutoButton() || !conductor) return;
+    if (!active || !active->GetSkipButton() || !active->GetAutoButton() || !playing) return;
     bool autoLit = false;
     bool skipLit = false;
-    switch (conductor->mode) {
+    switch (playing->mode) {
     case Scenario::ModeAuto:
         autoLit = true;
         break;
@@ -155,7 +158,7 @@ void ScenarioScene::UpdateModeButtons() {
         break;
     }
     // The phone's buttons keep their look.
-    for (Parts::TextBox* box : {static_cast<Parts::TextBox*>(dialogueTextBox), monologueTextBox}) {
+    for (Parts::TextBox* box : {static_cast<Parts::TextBox*>(GetDialogueTextBox()), GetMonologueTextBox()}) {
         if (!box) continue;
         Light(box->GetAutoButton(), autoLit);
         Light(box->GetSkipButton(), skipLit);
@@ -179,7 +182,8 @@ void ScenarioScene::StartJump() {
     // The notice lets go of its sparkles before the effects that hold them are cleared.
     SetSkinshipNotice(NoticeFadingOut);
     if (Effect::EffectManager* effects = Effect::EffectManager::GetInstance()) effects->ClearEffects();
-    if (activeTextBoxKind == DialogueBox && dialogueTextBox) dialogueTextBox->SetWindowState(Parts::TextBox::GoingOut);
+    Parts::DialogueTextBox* dialogue = GetDialogueTextBox();
+    if (GetActiveTextBoxKind() == DialogueBox && dialogue) dialogue->SetWindowState(Parts::TextBox::GoingOut);
 }
 
 void ScenarioScene::EndJump() {
@@ -188,19 +192,20 @@ void ScenarioScene::EndJump() {
         cover->SetState(Parts::ColorBoard::FadingOut);
     if (Audio::SoundManager* sound = Audio::SoundManager::GetInstance()) sound->PlayChannel(Audio::SoundManager::Bgm);
     if (Effect::EffectManager* effects = Effect::EffectManager::GetInstance()) effects->SetPaused(false);
-    if (activeTextBoxKind == DialogueBox && dialogueTextBox) dialogueTextBox->SetWindowState(Parts::TextBox::ComingIn);
-    if (dialogueTextBox && dialogueTextBox->GetJumpButton()) dialogueTextBox->GetJumpButton()->SetEnabled(0);
+    Parts::DialogueTextBox* dialogue = GetDialogueTextBox();
+    if (GetActiveTextBoxKind() == DialogueBox && dialogue) dialogue->SetWindowState(Parts::TextBox::ComingIn);
+    if (dialogue && dialogue->GetJumpButton()) dialogue->GetJumpButton()->SetEnabled(0);
     if (Variable::VariableManager* variables = Variable::VariableManager::GetInstance())
         variables->SetVariable(kJumpDisableVariable, 1);
-    if (conductor) conductor->itemBlock = 0;
+    if (Scenario::ScenarioConductor* playing = GetConductor()) playing->itemBlock = 0;
 }
 
 void ScenarioScene::ToggleWindowOnRightClick() {
     if (!InputBridge::Get().IsTriggered(InputBridge::ButtonRight)) return;
-    if (activeTextBoxKind != DialogueBox || !dialogueTextBox) return;
-    Parts::DialogueTextBox& box = *dialogueTextBox;
+    if (GetActiveTextBoxKind() != DialogueBox || !GetDialogueTextBox()) return;
+    Parts::DialogueTextBox& box = *GetDialogueTextBox();
     if (box.GetWindowState() != Parts::TextBox::Shown && box.GetWindowState() != Parts::TextBox::ComingIn) {
-        if (conductor && conductor->state == Scenario::StateClick) return;
+        if (GetConductor() && GetConductor()->state == Scenario::StateClick) return;
         if (box.GetHiddenByCommand()) return;
         box.SetWindowState(Parts::TextBox::ComingIn);
     } else {

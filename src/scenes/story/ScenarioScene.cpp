@@ -63,37 +63,37 @@ void ScenarioScene::Load() {
     ReleaseOwned();
 
     ownConductor_ = std::make_unique<Scenario::ScenarioConductor>();
-    conductor = ownConductor_.get();
-    conductor->SetScreen(this);
+    Scenario::ScenarioConductor* playing = ownConductor_.get();
+    SetConductor(playing);
+    playing->SetScreen(this);
     // The commands that open the story's own screens (save prompt, calendar, map, movie, ending)
     // and the story's end stand above the conductor; without them the script runs past them.
-    InstallStoryCommands(conductor->GetExecutor());
+    InstallStoryCommands(playing->GetExecutor());
 
     auto dialogue = std::make_unique<Parts::DialogueTextBox>();
     dialogue->SetFontKey(DialogueFont);
     dialogue->SetNameFontKey(SpeakerFont);
     dialogue->Build(this, 0);
     dialogue->SetTipsBox(&tipsBox);
-    dialogue->SetConductor(conductor);
-    dialogueTextBox = dialogue.get();
+    dialogue->SetConductor(playing);
+    Parts::DialogueTextBox* dialogueBox = dialogue.get();
     ownBoxes_[0] = std::move(dialogue);
-    activeTextBoxKind = NoBox;
+    SetActiveTextBoxKind(NoBox);
 
     auto monologue = std::make_unique<Parts::MonologueTextBox>();
     monologue->SetFontKey(MonologueFont);
     monologue->Build(this, 0);
     monologue->SetTipsBox(&tipsBox);
-    monologue->SetConductor(conductor);
-    monologueTextBox = monologue.get();
+    monologue->SetConductor(playing);
     ownBoxes_[1] = std::move(monologue);
 
     auto phone = std::make_unique<Parts::MobilePhoneTextBox>();
     phone->SetFontKey(PhoneFont);
     phone->Build(this, 0);
     phone->SetTipsBox(&tipsBox);
-    phone->SetConductor(conductor);
-    mobilePhoneTextBox = phone.get();
+    phone->SetConductor(playing);
     ownBoxes_[2] = std::move(phone);
+    SetTextBoxes(dialogueBox, ownBoxes_[1].get(), ownBoxes_[2].get());
 
     tipsBox.Load();
     if (Control::Button* jump = FindJumpButton()) jump->SetEnabled(JumpSetting());
@@ -119,19 +119,14 @@ void ScenarioScene::ReleaseOwned() {
     // The conductor first: its worker and its states may still reach the windows, and it
     // detaches the windows from itself as it goes.
     ownConductor_.reset();
-    conductor = nullptr;
-    dialogueTextBox = nullptr;
-    monologueTextBox = nullptr;
-    mobilePhoneTextBox = nullptr;
+    SetConductor(nullptr);
+    SetTextBoxes(nullptr, nullptr, nullptr);
     for (std::unique_ptr<Parts::TextBox>& box : ownBoxes_) {
         if (!box) continue;
         box->Unload();
         box.reset();
     }
-    if (transition) {
-        transition->Unload();
-        transition.reset();
-    }
+    EndTransition();
 }
 
 void ScenarioScene::UnlightModeButtons(Parts::TextBox* box) {
@@ -142,7 +137,7 @@ void ScenarioScene::UnlightModeButtons(Parts::TextBox* box) {
 
 void ScenarioScene::HoldWindowForTransition(Parts::TextBox* box) {
     if (!box) return;
-    if (transition) {
+    if (GetTransition()) {
         box->SuspendWindow();
     } else {
         box->ResumeWindow();
@@ -155,9 +150,10 @@ int ScenarioScene::Update() {
 
     // 1. A click during auto or skip play stops it and is used up. The choice, scene-wait and
     //    click states take clicks of their own.
-    if (conductor && conductor->state != Scenario::StateSelect && conductor->state != Scenario::StateSceneWait &&
-        conductor->state != Scenario::StateClick) {
-        switch (conductor->mode) {
+    if (Scenario::ScenarioConductor* playing = GetConductor();
+        playing && playing->state != Scenario::StateSelect && playing->state != Scenario::StateSceneWait &&
+        playing->state != Scenario::StateClick) {
+        switch (playing->mode) {
         case Scenario::ModeNormal:
         case Scenario::ModeJump:
         case Scenario::ModeJumpPending:
@@ -167,7 +163,7 @@ int ScenarioScene::Update() {
         case Scenario::ModeSkipRead:
         case Scenario::ModeSkipAll:
             if (input.IsTriggered(InputBridge::ButtonLeft) || input.IsTriggered(InputBridge::ButtonRight)) {
-                conductor->mode = Scenario::ModeNormal;
+                playing->mode = Scenario::ModeNormal;
                 UnlightModeButtons(box);
                 input.Disable();
             }
@@ -189,19 +185,17 @@ int ScenarioScene::Update() {
     if (box) box->Update();
 
     // 6. The script.
-    if (conductor) conductor->Update();
+    if (Scenario::ScenarioConductor* playing = GetConductor()) playing->Update();
 
     // 7. The transition, freed once it has finished.
-    if (transition) {
-        transition->Update();
-        if (transition && transition->IsFinished()) {
-            transition->Unload();
-            transition.reset();
-        }
+    if (Effect::ExchangeEffect* running = GetTransition()) {
+        running->Update();
+        if (GetTransition() && GetTransition()->IsFinished()) EndTransition();
     }
 
     // 8. Hiding and showing the window, except during a jump.
-    if (!conductor || (conductor->mode != Scenario::ModeJump && conductor->mode != Scenario::ModeJumpPending))
+    const Scenario::ScenarioConductor* playing = GetConductor();
+    if (!playing || (playing->mode != Scenario::ModeJump && playing->mode != Scenario::ModeJumpPending))
         ToggleWindowOnRightClick();
 
     // 9. The Skinship button fading in or out.
@@ -213,23 +207,23 @@ int ScenarioScene::Update() {
 }
 
 void ScenarioScene::StepSkinshipNotice() {
-    if (activeTextBoxKind != DialogueBox) return;
+    if (GetActiveTextBoxKind() != DialogueBox) return;
     Control::Button* button = FindSkinshipButton();
     if (!button) return;
-    if (skinshipNoticeState == NoticeFadingIn) {
+    if (GetSkinshipNoticeState() == NoticeFadingIn) {
         const int alpha = button->GetAlpha() + NoticeFadeStep;
         if (alpha >= 255) {
             button->SetAlpha(255);
             StopSkinshipGlitter();
-            skinshipNoticeState = NoticeShown;
+            SetSkinshipNoticeState(NoticeShown);
         } else {
             button->SetAlpha(static_cast<std::uint8_t>(alpha));
         }
-    } else if (skinshipNoticeState == NoticeFadingOut) {
+    } else if (GetSkinshipNoticeState() == NoticeFadingOut) {
         const int alpha = button->GetAlpha();
         if (alpha <= NoticeFadeStep) {
             button->SetAlpha(0);
-            skinshipNoticeState = NoticeOff;
+            SetSkinshipNoticeState(NoticeOff);
             button->SetActive(0);
             StopSkinshipGlitter();
         } else {
@@ -242,15 +236,16 @@ void ScenarioScene::Draw() {
     Parts::ObjectManager& objects = GetObjectManager();
     objects.DrawAll();
     if (Parts::TextBox* box = GetActiveTextBox()) box->Draw();
-    if (conductor) conductor->Draw();
+    Scenario::ScenarioConductor* playing = GetConductor();
+    if (playing) playing->Draw();
     tipsBox.Draw();
     // Layer 19 again: the outgoing picture and the jump's cover hide the window and the popup.
     objects.DrawTopLayer();
-    if (conductor) {
-        if (conductor->mode == Scenario::ModeAuto)
-            conductor->GetAutoIcon().Draw();
-        else if (conductor->mode >= Scenario::ModeSkipRead && conductor->mode <= Scenario::ModeJumpPending)
-            conductor->GetSkipIcon().Draw();
+    if (playing) {
+        if (playing->mode == Scenario::ModeAuto)
+            playing->GetAutoIcon().Draw();
+        else if (playing->mode >= Scenario::ModeSkipRead && playing->mode <= Scenario::ModeJumpPending)
+            playing->GetSkipIcon().Draw();
     }
     if (Variable::AchievementManager* banners = Variable::AchievementManager::GetInstance()) banners->DrawBanners();
 }
@@ -268,7 +263,7 @@ void ScenarioScene::Enter() {
         jump->SetEnabled(GameVariable(kJumpDisableVariable) == 1 ? 0 : JumpSetting());
     if (FindSkinshipButton())
         SetSkinshipNotice(GameVariable(kLastEventGraphicVariable) == -1 ? NoticeFadingOut : NoticeFadingIn);
-    if (conductor) conductor->ifResult = GameVariable(kIfResultVariable);
+    if (Scenario::ScenarioConductor* playing = GetConductor()) playing->ifResult = GameVariable(kIfResultVariable);
 }
 
 bool ScenarioScene::IsCurrentScene() const {
@@ -277,14 +272,14 @@ bool ScenarioScene::IsCurrentScene() const {
 }
 
 void ScenarioScene::SetSkinshipNotice(int state) {
-    if (state == skinshipNoticeState) return;
+    if (state == GetSkinshipNoticeState()) return;
     if (state == NoticeFadingOut) {
-        skinshipNoticeState = NoticeFadingOut;
+        SetSkinshipNoticeState(NoticeFadingOut);
         StopSkinshipGlitter();
         return;
     }
-    if (!dialogueTextBox) return;
-    skinshipNoticeState = state;
+    if (!GetDialogueTextBox()) return;
+    SetSkinshipNoticeState(state);
     if (state != NoticeFadingIn) return;
     Control::Button* button = FindSkinshipButton();
     if (!button) return;
@@ -294,11 +289,11 @@ void ScenarioScene::SetSkinshipNotice(int state) {
 }
 
 Control::Button* ScenarioScene::FindJumpButton() const {
-    return dialogueTextBox ? dialogueTextBox->GetJumpButton() : nullptr;
+    return GetDialogueTextBox() ? GetDialogueTextBox()->GetJumpButton() : nullptr;
 }
 
 Control::Button* ScenarioScene::FindSkinshipButton() const {
-    return dialogueTextBox ? dialogueTextBox->GetSkinshipButton() : nullptr;
+    return GetDialogueTextBox() ? GetDialogueTextBox()->GetSkinshipButton() : nullptr;
 }
 
 }  // namespace Scenes

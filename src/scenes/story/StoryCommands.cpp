@@ -32,16 +32,16 @@ constexpr int kSoundFadeMs = 100;
 // The scenario screen as a scene, when the command runs on one with a scene manager and its
 // run test passes; null otherwise.
 Scenes::Scene* Host(ScenarioScreen* screen, const Element* element, RunTest test) {
-    if (!screen || !screen->conductor || !element) return nullptr;
+    if (!screen || !screen->GetConductor() || !element) return nullptr;
     auto* scene = dynamic_cast<Scenes::Scene*>(screen);
     if (!scene || !scene->GetSceneManager()) return nullptr;
-    const ScenarioConductor& c = *screen->conductor;
+    const ScenarioConductor& c = *screen->GetConductor();
     return Passes(test, c.mode, c.itemBlock, *element) ? scene : nullptr;
 }
 
 // A jump stops at this command. True when one was running.
 bool EndJump(ScenarioScreen* screen) {
-    ScenarioConductor& conductor = *screen->conductor;
+    ScenarioConductor& conductor = *screen->GetConductor();
     if (conductor.mode != ModeJump) return false;
     screen->EndJump();
     conductor.mode = ModeNormal;
@@ -99,14 +99,14 @@ int ScenarioEndStrategy::Execute(ScenarioScreen* screen, Element* element) {
     manager->ScheduleDelete(host);
     // The screen goes at the end of the frame, its conductor with it: nothing after this command
     // may open a screen that would come back to it.
-    screen->conductor->Stop();
+    screen->GetConductor()->Stop();
     return StatePlaying;
 }
 
 int AskSaveStrategy::Execute(ScenarioScreen* screen, Element* element) {
     Scenes::Scene* host = Host(screen, element, RunTest::None);
     if (!host) return StatePlaying;
-    if (EndJump(screen) && screen->dialogueTextBox) screen->dialogueTextBox->HideNow();
+    if (EndJump(screen) && screen->GetDialogueTextBox()) screen->GetDialogueTextBox()->HideNow();
     // A save made from the prompt resumes after this command.
     if (auto* variables = Variable::VariableManager::GetInstance()) variables->CurrentLine = element->line + 1;
     return Open(host, std::make_unique<Scenes::AskSaveScene>(host->GetSceneManager()), true);

@@ -61,7 +61,7 @@ protected:
         ConductorTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         conductor.reset();
-        screen.conductor = nullptr;
+        screen.SetConductor(nullptr);
         UseOwnUserFolder();
         TextureArchive({{"texture/histry/histry_a00.png", controltest::SheetPng(1024, 592)},
                         {"texture/histry/histry_cyara0.png", controltest::SheetPng(784, 960)}});
@@ -98,8 +98,8 @@ protected:
     }
 
     void StartScript() {
-        ASSERT_NE(story->conductor, nullptr);
-        story->conductor->Start("s");
+        ASSERT_NE(story->GetConductor(), nullptr);
+        story->GetConductor()->Start("s");
         WaitForPage();
     }
     // The backlog opened from the scenario menu and loaded.
@@ -417,7 +417,7 @@ TEST_F(HistoryTest, AJumpBackRestoresTheLoggedPageAndLeavesAMarker) {
     NextPage();  // the third page waits; three pages logged, each with its state
     ASSERT_EQ(backlog->GetCount(), 3);
     ASSERT_EQ(IO::SaveManager::Progress().BackSceneCounter(), 2);
-    ASSERT_NE(story->dialogueTextBox->GetMessage().text.find("三ページ"), std::string::npos);
+    ASSERT_NE(story->GetDialogueTextBox()->GetMessage().text.find("三ページ"), std::string::npos);
 
     HistoryScene* history = OpenHistory();
     ASSERT_NE(history, nullptr);
@@ -428,8 +428,8 @@ TEST_F(HistoryTest, AJumpBackRestoresTheLoggedPageAndLeavesAMarker) {
     EXPECT_EQ(engine->GetCurrentScene(), story);
     EXPECT_FALSE(Registered(history));
     WaitForPage();
-    EXPECT_NE(story->dialogueTextBox->GetMessage().text.find("一ページ"), std::string::npos)
-        << story->dialogueTextBox->GetMessage().text;
+    EXPECT_NE(story->GetDialogueTextBox()->GetMessage().text.find("一ページ"), std::string::npos)
+        << story->GetDialogueTextBox()->GetMessage().text;
 
     // The old lines stay, then the marker with a state of its own.
     ASSERT_GE(backlog->GetCount(), 4);
@@ -475,7 +475,7 @@ TEST_F(HistoryTest, AJumpBackWhoseStateCannotBeReadChangesNothingAndSaysSo) {
         EXPECT_EQ(engine->GetCurrentScene(), history);
         EXPECT_EQ(backlog->GetCount(), 2);
         EXPECT_EQ(IO::SaveManager::Progress().BackSceneCounter(), states);
-        EXPECT_NE(story->dialogueTextBox->GetMessage().text.find("二ページ"), std::string::npos);
+        EXPECT_NE(story->GetDialogueTextBox()->GetMessage().text.find("二ページ"), std::string::npos);
         EXPECT_NE(Scenes::QuarnESceneManager::ClearModalOverlay(box), nullptr);  // closed and deleted
         history->OnControlEvent(history->FindButton("Return"), 1);
         SceneFrame();

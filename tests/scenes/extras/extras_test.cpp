@@ -82,7 +82,7 @@ protected:
         ConductorTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         conductor.reset();
-        screen.conductor = nullptr;
+        screen.SetConductor(nullptr);
 
         ReplaceArchive("texture.rpd", {
             {"texture/special/menu/sp_menu_a01.png", controltest::SheetPng(1024, 960)},

@@ -74,7 +74,7 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         // The scenario screen makes its own conductor.
         conductor.reset();
-        screen.conductor = nullptr;
+        screen.SetConductor(nullptr);
         env = std::make_unique<iotest::ScopedEnv>("XDG_DATA_HOME", (folder / "data").c_str());
         const std::filesystem::path textures = folder / "Resource" / "texture.rpd";
         std::filesystem::remove(textures);  // a link to the shared archive
@@ -333,17 +333,17 @@ TEST_F(NameEntryTest, DecideStoresTheCleanedNamesAndStartsTheFirstScriptInThatFr
 
     // Loaded there and then, with nothing left for the next frame, and already running the script.
     EXPECT_TRUE(manager.GetPendingLoads().empty());
-    ASSERT_NE(story->conductor, nullptr);
-    EXPECT_EQ(story->conductor->GetScenarioName(), NameEntryScene::FirstScript);
-    EXPECT_EQ(story->conductor->state, Scenario::StatePlaying);
+    ASSERT_NE(story->GetConductor(), nullptr);
+    EXPECT_EQ(story->GetConductor()->GetScenarioName(), NameEntryScene::FirstScript);
+    EXPECT_EQ(story->GetConductor()->state, Scenario::StatePlaying);
     EXPECT_EQ(story->GetPrevScene(), nullptr);
     EXPECT_EQ(Parts::ObjectManager::GetCurrent(), &story->GetObjectManager());
     EXPECT_NE(story->GetObjectManager().FindObject(Scenes::Scene::PrevSceneLayer, Scenes::Scene::PrevSceneName), nullptr);
 
     // The first page speaks with the given name.
-    for (int i = 0; i < 100 && story->conductor->state != Scenario::StateTextWait; ++i) SceneFrame();
-    ASSERT_EQ(story->conductor->state, Scenario::StateTextWait);
-    EXPECT_EQ(story->dialogueTextBox->GetSpeakerName().text, "・はなこさ");
+    for (int i = 0; i < 100 && story->GetConductor()->state != Scenario::StateTextWait; ++i) SceneFrame();
+    ASSERT_EQ(story->GetConductor()->state, Scenario::StateTextWait);
+    EXPECT_EQ(story->GetDialogueTextBox()->GetSpeakerName().text, "・はなこさ");
 
 }
 
@@ -465,9 +465,9 @@ TEST_F(FirstScript, TheDemoScriptGreetsTheHeroineAndOffersTheTwoDemos) {
     objects->CopyLayer(0, background);
     ASSERT_EQ(background.size(), 1u);
     EXPECT_EQ(background.front()->name, "bg_stage_01.png");
-    ASSERT_EQ(screen.caseItems.size(), 2u);
-    EXPECT_EQ(screen.caseItems[0]->block, "text");
-    EXPECT_EQ(screen.caseItems[1]->block, "stage");
+    ASSERT_EQ(screen.GetCaseItems().size(), 2u);
+    EXPECT_EQ(screen.GetCaseItems()[0]->block, "text");
+    EXPECT_EQ(screen.GetCaseItems()[1]->block, "stage");
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ protected:
         ConductorTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         conductor.reset();
-        screen.conductor = nullptr;
+        screen.SetConductor(nullptr);
 
         // The screen's sheet and background in a texture archive of this test's own.
         const std::filesystem::path textures = folder / "Resource" / "texture.rpd";

@@ -127,10 +127,8 @@ protected:
         backlog = std::make_unique<History::BackLogger>();
         host = scenetest::MakeScene<scenetest::StoryHostScene>(&scenes);
         scenes.SetCurrentScene(host);
-        host->dialogueTextBox = &screen.dialogue;
-        host->monologueTextBox = &screen.monologue;
-        host->mobilePhoneTextBox = &screen.phone;
-        host->conductor = conductor.get();
+        host->SetTextBoxes(&screen.dialogue, &screen.monologue, &screen.phone);
+        host->SetConductor(conductor.get());
         conductor->SetScreen(host);
 
         SaveManager::SetLocalTimeSource(&FixedTime);
@@ -150,7 +148,7 @@ protected:
             conductor->Stop();
             conductor->SetScreen(&screen);
         }
-        if (host) host->conductor = nullptr;
+        if (host) host->SetConductor(nullptr);
         effects.reset();
         catalogue.reset();
         scenes.Shutdown();
@@ -317,7 +315,8 @@ TEST_F(SaveManagerTest, LoadingRestoresTheGameAndSavingAgainGivesTheSameBytes) {
                                 static_cast<Parts::TextBox*>(&screen.monologue),
                                 static_cast<Parts::TextBox*>(&screen.phone)})
         box->SetVoiceName("v09");
-    host->skinshipGlitter = effects->AddEffect(std::make_unique<Effect::GlitterFlower>());
+    host->StartSkinshipGlitter(0, 0);
+    ASSERT_NE(host->GetSkinshipGlitter(), nullptr);
 
     SaveManager::Data header;
     ASSERT_TRUE(SaveManager::LoadSlot(3, header, host));
@@ -339,7 +338,7 @@ TEST_F(SaveManagerTest, LoadingRestoresTheGameAndSavingAgainGivesTheSameBytes) {
     EXPECT_NE(host->GetObjectManager().FindObject(0, "bg01.png"), nullptr);
     EXPECT_EQ(host->GetObjectManager().CountOnLayer(3), 0u);
     // The effects went, the notice's sparkles with them.
-    EXPECT_EQ(host->skinshipGlitter, nullptr);
+    EXPECT_EQ(host->GetSkinshipGlitter(), nullptr);
     // A slot empties the backlog and the scene-back states; the phone's page stays.
     EXPECT_EQ(backlog->GetCount(), 0);
     EXPECT_EQ(IO::SaveManager::Progress().BackSceneCounter(), -1);

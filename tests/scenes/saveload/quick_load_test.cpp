@@ -59,7 +59,7 @@ protected:
         ConductorTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         conductor.reset();
-        screen.conductor = nullptr;
+        screen.SetConductor(nullptr);
         UseOwnUserFolder();
         TextureArchive({{"texture/quickload/quick_load_a00.png", controltest::SheetPng(512, 816)}});
         Scripts({{"s", kPages}});
@@ -98,8 +98,8 @@ protected:
 
     void StartScript() {
         SceneFrame();  // the pending Load
-        ASSERT_NE(story->conductor, nullptr);
-        story->conductor->Start("s");
+        ASSERT_NE(story->GetConductor(), nullptr);
+        story->GetConductor()->Start("s");
         WaitForPage();
     }
     // The quick-load screen opened from the scenario screen's button and loaded.
@@ -300,9 +300,9 @@ TEST_F(QuickLoadTest, AQuickSaveLoadsBackIntoTheSameScenarioScreenOnTheSavedPage
     ASSERT_TRUE(SaveManager::SaveToSlot(IO::SaveManager::Progress().NextQuickSlot(), story));
     EXPECT_EQ(IO::SaveManager::Progress().NextQuickSlot(), 101);
     NextPage();  // the third
-    story->conductor->mode = Scenario::ModeAuto;
+    story->GetConductor()->mode = Scenario::ModeAuto;
     story->UpdateModeButtons();
-    ASSERT_EQ(story->dialogueTextBox->GetAutoButton()->GetSelected(), 1);
+    ASSERT_EQ(story->GetDialogueTextBox()->GetAutoButton()->GetSelected(), 1);
 
     // With the screen fade on, the still of the scenario screen is the backdrop, not a fade that
     // would keep every click away.
@@ -370,9 +370,9 @@ TEST_F(QuickLoadTest, AQuickSaveLoadsBackIntoTheSameScenarioScreenOnTheSavedPage
     EXPECT_FALSE(Registered(quick));
     EXPECT_EQ(engine->GetCurrentScene(), story);
     EXPECT_EQ(ScenarioScreens(), 1);
-    EXPECT_EQ(story->conductor->mode, Scenario::ModeNormal);
-    EXPECT_EQ(story->dialogueTextBox->GetAutoButton()->GetSelected(), 0);
-    EXPECT_EQ(story->dialogueTextBox->GetSkipButton()->GetSelected(), 0);
+    EXPECT_EQ(story->GetConductor()->mode, Scenario::ModeNormal);
+    EXPECT_EQ(story->GetDialogueTextBox()->GetAutoButton()->GetSelected(), 0);
+    EXPECT_EQ(story->GetDialogueTextBox()->GetSkipButton()->GetSelected(), 0);
     EXPECT_TRUE(SoundPlaying("Ｓ_se_003"));
 
     // The script goes on from the saved page, logged afresh.
@@ -404,7 +404,7 @@ TEST_F(QuickLoadTest, LoadingWithoutAScenarioScreenBehindMakesOneLoadsItAndMakes
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->GetPrevScene(), nullptr);
     EXPECT_TRUE(engine->GetPendingLoads().empty());  // loaded once, at once
-    ASSERT_NE(fresh->conductor, nullptr);
+    ASSERT_NE(fresh->GetConductor(), nullptr);
     EXPECT_EQ(ScenarioScreens(), 1);
     EXPECT_TRUE(fs::exists(userDisk / "05.hlc"));  // the missing picture deleted nothing
 
@@ -465,7 +465,7 @@ TEST_F(QuickLoadTest, ASlotThatCannotBeLoadedSwitchesNothingAndSaysSo) {
             CloseBox();
             // The game behind is as it was.
             EXPECT_EQ(backlog->GetCount(), page);
-            EXPECT_EQ(story->conductor->state, Scenario::StateTextWait);
+            EXPECT_EQ(story->GetConductor()->state, Scenario::StateTextWait);
 
             engine->ScheduleDelete(caller);
             engine->SetCurrentScene(story);

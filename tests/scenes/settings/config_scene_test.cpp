@@ -79,7 +79,7 @@ protected:
         ConductorTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         conductor.reset();
-        screen.conductor = nullptr;
+        screen.SetConductor(nullptr);
 
         // The screen's sheets and the yes/no box's in a texture archive of this test's own.
         ReplaceArchive("texture.rpd", {

@@ -61,7 +61,7 @@ protected:
         ConductorTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         conductor.reset();
-        screen.conductor = nullptr;
+        screen.SetConductor(nullptr);
         env = std::make_unique<iotest::ScopedEnv>("XDG_DATA_HOME", (folder / "data").c_str());
 
         std::vector<rpdpack::Entry> textures;

@@ -66,7 +66,7 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         // The screen makes its own conductor.
         conductor.reset();
-        screen.conductor = nullptr;
+        screen.SetConductor(nullptr);
         env = std::make_unique<iotest::ScopedEnv>("XDG_DATA_HOME", (folder / "data").c_str());
         // A voice to pause and resume.
         const std::filesystem::path archive = folder / "Resource" / "sound.rpd";
@@ -110,8 +110,8 @@ protected:
     void StartScript(const std::string& script) {
         Scripts({{"s", script}});
         SceneFrame();  // the pending Load
-        ASSERT_NE(scene->conductor, nullptr);
-        scene->conductor->Start("s");
+        ASSERT_NE(scene->GetConductor(), nullptr);
+        scene->GetConductor()->Start("s");
         WaitForPage();
     }
     void WaitForPage() {
@@ -122,8 +122,8 @@ protected:
         ASSERT_NE(button, nullptr);
         scene->OnControlEvent(button, 1);
     }
-    Scenario::ScenarioConductor& Conductor() { return *scene->conductor; }
-    Parts::DialogueTextBox& Dialogue() { return *scene->dialogueTextBox; }
+    Scenario::ScenarioConductor& Conductor() { return *scene->GetConductor(); }
+    Parts::DialogueTextBox& Dialogue() { return *scene->GetDialogueTextBox(); }
     Parts::ColorBoard* Cover() {
         return dynamic_cast<Parts::ColorBoard*>(
             scene->GetObjectManager().FindObject(19, Scenario::ScenarioConductor::kJumpBoardName));
@@ -144,9 +144,9 @@ protected:
 TEST_F(ScenarioSceneTest, APageIsRevealedClickedAwayAndLoggedWithItsSceneBackState) {
     EXPECT_EQ(effects->GetScenarioScene(), static_cast<Effect::IScenarioScene*>(&*scene));
     StartScript(kTwoPages);
-    EXPECT_EQ(scene->activeTextBoxKind, Scenario::ScenarioScreen::DialogueBox);
+    EXPECT_EQ(scene->GetActiveTextBoxKind(), Scenario::ScenarioScreen::DialogueBox);
     EXPECT_EQ(Dialogue().LetterCount(), 3);
-    EXPECT_EQ(Dialogue().GetConductor(), scene->conductor);
+    EXPECT_EQ(Dialogue().GetConductor(), scene->GetConductor());
     EXPECT_EQ(Dialogue().GetTipsBox(), &scene->GetTipsBox());
     // The window slides in.
     for (int i = 0; i < 40 && Dialogue().GetWindowState() != TextBox::Shown; ++i) SceneFrame();
@@ -180,8 +180,8 @@ TEST_F(ScenarioSceneTest, EnterAndSkipBeforeAnyWindowTouchNothingMissing) {
     scene->UpdateModeButtons();
     scene->ToggleWindowOnRightClick();
     scene->SetSkinshipNotice(ScenarioScene::NoticeFadingIn);
-    EXPECT_EQ(scene->skinshipNoticeState, ScenarioScene::NoticeOff);
-    EXPECT_EQ(scene->skinshipGlitter, nullptr);
+    EXPECT_EQ(scene->GetSkinshipNoticeState(), ScenarioScene::NoticeOff);
+    EXPECT_EQ(scene->GetSkinshipGlitter(), nullptr);
     EXPECT_TRUE(effects->GetEffects().empty());
 
     // Loaded, but no window is active yet: Skip leaves the mode as it is.
@@ -200,9 +200,9 @@ TEST_F(ScenarioSceneTest, AutoAndSkipFromTheButtonsLightTheDialogueAndMonologueB
     };
     Press(Dialogue().GetAutoButton());
     EXPECT_EQ(Conductor().mode, Scenario::ModeAuto);
-    EXPECT_EQ(lights(scene->dialogueTextBox), "10");
-    EXPECT_EQ(lights(scene->monologueTextBox), "10");
-    EXPECT_EQ(lights(scene->mobilePhoneTextBox), "00");
+    EXPECT_EQ(lights(scene->GetDialogueTextBox()), "10");
+    EXPECT_EQ(lights(scene->GetMonologueTextBox()), "10");
+    EXPECT_EQ(lights(scene->GetMobilePhoneTextBox()), "00");
 
     // Skip read lines on a line never read: nothing changes, auto play stays.
     preference->SkipMode = 0;
@@ -216,22 +216,22 @@ TEST_F(ScenarioSceneTest, AutoAndSkipFromTheButtonsLightTheDialogueAndMonologueB
     ASSERT_TRUE(alreadyRead->IsRead(Dialogue().GetScenarioName(), Dialogue().GetScriptLine()));
     Press(Dialogue().GetSkipButton());
     EXPECT_EQ(Conductor().mode, Scenario::ModeSkipRead);
-    EXPECT_EQ(lights(scene->dialogueTextBox), "01");
+    EXPECT_EQ(lights(scene->GetDialogueTextBox()), "01");
     Press(Dialogue().GetSkipButton());
     EXPECT_EQ(Conductor().mode, Scenario::ModeNormal);
     // Skip all lines: skip play, the Skip buttons lit.
     preference->SkipMode = 1;
     Press(Dialogue().GetSkipButton());
     EXPECT_EQ(Conductor().mode, Scenario::ModeSkipAll);
-    EXPECT_EQ(lights(scene->dialogueTextBox), "01");
-    EXPECT_EQ(lights(scene->monologueTextBox), "01");
-    EXPECT_EQ(lights(scene->mobilePhoneTextBox), "00");
+    EXPECT_EQ(lights(scene->GetDialogueTextBox()), "01");
+    EXPECT_EQ(lights(scene->GetMonologueTextBox()), "01");
+    EXPECT_EQ(lights(scene->GetMobilePhoneTextBox()), "00");
     // Auto from skip play goes straight to auto; Auto again stops it.
     Press(Dialogue().GetAutoButton());
     EXPECT_EQ(Conductor().mode, Scenario::ModeAuto);
     Press(Dialogue().GetAutoButton());
     EXPECT_EQ(Conductor().mode, Scenario::ModeNormal);
-    EXPECT_EQ(lights(scene->dialogueTextBox), "00");
+    EXPECT_EQ(lights(scene->GetDialogueTextBox()), "00");
 
     // A disabled button does nothing, nor does any event but a click.
     Dialogue().GetAutoButton()->SetEnabled(0);
@@ -338,7 +338,7 @@ TEST_F(ScenarioSceneTest, ARightClickHidesAndShowsTheDialogueWindow) {
     Dialogue().ForceWindowState(TextBox::Shown);
     Frame([&] { scene->ToggleWindowOnRightClick(); });
     EXPECT_EQ(Dialogue().GetWindowState(), TextBox::Shown);
-    scene->activeTextBoxKind = Scenario::ScenarioScreen::MonologueBox;
+    scene->SetActiveTextBoxKind(Scenario::ScenarioScreen::MonologueBox);
     RightClick();
     Frame([&] { scene->ToggleWindowOnRightClick(); });
     EXPECT_EQ(Dialogue().GetWindowState(), TextBox::Shown);
@@ -349,7 +349,7 @@ TEST_F(ScenarioSceneTest, ATransitionHoldsTheWindowAndSilencesTheMenu) {
     for (int i = 0; i < 40 && Dialogue().GetWindowState() != TextBox::Shown; ++i) SceneFrame();
     bool gone = false;
     auto* transition = new HandTransition(&gone);
-    scene->transition.reset(transition);
+    scene->StartTransition(std::unique_ptr<Effect::ExchangeEffect>(transition));
     SceneFrame();
     EXPECT_EQ(Dialogue().GetWindowState(), TextBox::Suspended);
     EXPECT_EQ(Dialogue().GetSavedWindowState(), TextBox::Shown);
@@ -361,7 +361,7 @@ TEST_F(ScenarioSceneTest, ATransitionHoldsTheWindowAndSilencesTheMenu) {
     transition->finished = true;
     SceneFrame();
     EXPECT_TRUE(gone);
-    EXPECT_EQ(scene->transition, nullptr);
+    EXPECT_EQ(scene->GetTransition(), nullptr);
     SceneFrame();
     EXPECT_EQ(Dialogue().GetWindowState(), TextBox::Shown);
     EXPECT_EQ(Dialogue().GetSavedWindowState(), 0);
@@ -397,8 +397,8 @@ TEST_F(ScenarioSceneTest, TheSkinshipNoticeFadesTheButtonInWithSparklesAndOut) {
     // An event still is set when the screen is entered again.
     variables->SetVariable("CWLastEventGraphicID", 2);
     scene->Enter();
-    EXPECT_EQ(scene->skinshipNoticeState, ScenarioScene::NoticeFadingIn);
-    Effect::GlitterFlower* glitter = scene->skinshipGlitter;
+    EXPECT_EQ(scene->GetSkinshipNoticeState(), ScenarioScene::NoticeFadingIn);
+    Effect::GlitterFlower* glitter = scene->GetSkinshipGlitter();
     ASSERT_NE(glitter, nullptr);
     EXPECT_TRUE(effects->IsListed(glitter));
     EXPECT_EQ(glitter->GetState(), Effect::GlitterFlower::Emitting);
@@ -406,57 +406,57 @@ TEST_F(ScenarioSceneTest, TheSkinshipNoticeFadesTheButtonInWithSparklesAndOut) {
     EXPECT_EQ(button->GetAlpha(), 0);
     // Again: nothing new.
     scene->Enter();
-    EXPECT_EQ(scene->skinshipGlitter, glitter);
+    EXPECT_EQ(scene->GetSkinshipGlitter(), glitter);
     EXPECT_EQ(effects->GetEffects().size(), 1u);
 
     SceneFrame();
     EXPECT_EQ(button->GetAlpha(), 15);
     for (int i = 0; i < 16; ++i) SceneFrame();
     EXPECT_EQ(button->GetAlpha(), 255);
-    EXPECT_EQ(scene->skinshipNoticeState, ScenarioScene::NoticeShown);
+    EXPECT_EQ(scene->GetSkinshipNoticeState(), ScenarioScene::NoticeShown);
     EXPECT_NE(glitter->GetState(), Effect::GlitterFlower::Emitting);
     // Once its last sparkle has faded the burst is taken back and deleted.
-    for (int i = 0; i < 200 && scene->skinshipGlitter; ++i) SceneFrame();
-    EXPECT_EQ(scene->skinshipGlitter, nullptr);
+    for (int i = 0; i < 200 && scene->GetSkinshipGlitter(); ++i) SceneFrame();
+    EXPECT_EQ(scene->GetSkinshipGlitter(), nullptr);
     EXPECT_TRUE(effects->GetEffects().empty());
 
     // The still is gone: the button fades out and goes.
     variables->SetVariable("CWLastEventGraphicID", -1);
     scene->Enter();
-    EXPECT_EQ(scene->skinshipNoticeState, ScenarioScene::NoticeFadingOut);
+    EXPECT_EQ(scene->GetSkinshipNoticeState(), ScenarioScene::NoticeFadingOut);
     for (int i = 0; i < 16; ++i) SceneFrame();
     EXPECT_EQ(button->GetAlpha(), 15);
     EXPECT_EQ(button->GetActive(), 1);
     SceneFrame();
     EXPECT_EQ(button->GetAlpha(), 0);
     EXPECT_EQ(button->GetActive(), 0);
-    EXPECT_EQ(scene->skinshipNoticeState, ScenarioScene::NoticeOff);
+    EXPECT_EQ(scene->GetSkinshipNoticeState(), ScenarioScene::NoticeOff);
 }
 
 TEST_F(ScenarioSceneTest, AJumpAndUnloadLetGoOfTheSparklesBeforeEffectsGo) {
     StartScript(kTwoPages);
     scene->SetSkinshipNotice(ScenarioScene::NoticeFadingIn);
-    ASSERT_NE(scene->skinshipGlitter, nullptr);
+    ASSERT_NE(scene->GetSkinshipGlitter(), nullptr);
     // The jump clears every effect, the notice's sparkles among them.
     preference->JumpMode = 1;
     Press(Dialogue().GetJumpButton());
-    EXPECT_EQ(scene->skinshipGlitter, nullptr);
-    EXPECT_EQ(scene->skinshipNoticeState, ScenarioScene::NoticeFadingOut);
+    EXPECT_EQ(scene->GetSkinshipGlitter(), nullptr);
+    EXPECT_EQ(scene->GetSkinshipNoticeState(), ScenarioScene::NoticeFadingOut);
     EXPECT_TRUE(effects->GetEffects().empty());
 
     scene->SetSkinshipNotice(ScenarioScene::NoticeFadingIn);
-    Effect::GlitterFlower* glitter = scene->skinshipGlitter;
+    Effect::GlitterFlower* glitter = scene->GetSkinshipGlitter();
     ASSERT_NE(glitter, nullptr);
-    scene->caseItems.push_back(std::make_unique<Scenario::CaseItem>(Scenario::CaseItem{"行く", "a"}));
+    scene->AddCaseItem(std::make_unique<Scenario::CaseItem>(Scenario::CaseItem{"行く", "a"}));
     scene->GetObjectManager().AddObject(3, std::make_unique<Parts::ColorBoard>());
     scene->Unload();
-    EXPECT_EQ(scene->skinshipGlitter, nullptr);
+    EXPECT_EQ(scene->GetSkinshipGlitter(), nullptr);
     EXPECT_FALSE(effects->IsListed(glitter));  // taken back and deleted with the screen's stage
-    EXPECT_EQ(scene->conductor, nullptr);
-    EXPECT_EQ(scene->dialogueTextBox, nullptr);
-    EXPECT_EQ(scene->monologueTextBox, nullptr);
-    EXPECT_EQ(scene->mobilePhoneTextBox, nullptr);
-    EXPECT_TRUE(scene->caseItems.empty());
+    EXPECT_EQ(scene->GetConductor(), nullptr);
+    EXPECT_EQ(scene->GetDialogueTextBox(), nullptr);
+    EXPECT_EQ(scene->GetMonologueTextBox(), nullptr);
+    EXPECT_EQ(scene->GetMobilePhoneTextBox(), nullptr);
+    EXPECT_TRUE(scene->GetCaseItems().empty());
     std::vector<Parts::Object*> layer;
     scene->GetObjectManager().CopyLayer(3, layer);
     EXPECT_TRUE(layer.empty());
@@ -513,9 +513,9 @@ TEST_F(ScenarioSceneTest, DeletingTheScreenWithoutUnloadLetsGoOfTheSparkles) {
     auto second = std::make_unique<ScenarioScene>(&other);
     EXPECT_EQ(effects->GetScenarioScene(), static_cast<Effect::IScenarioScene*>(second.get()));
     second->Load();
-    second->activeTextBoxKind = Scenario::ScenarioScreen::DialogueBox;
+    second->SetActiveTextBoxKind(Scenario::ScenarioScreen::DialogueBox);
     second->SetSkinshipNotice(ScenarioScene::NoticeFadingIn);
-    Effect::GlitterFlower* glitter = second->skinshipGlitter;
+    Effect::GlitterFlower* glitter = second->GetSkinshipGlitter();
     ASSERT_NE(glitter, nullptr);
     second.reset();
     EXPECT_FALSE(effects->IsListed(glitter));

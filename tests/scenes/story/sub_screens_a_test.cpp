@@ -90,11 +90,9 @@ protected:
         IO::test::SetLastSavedSlot(-1);
 
         host = scenetest::MakeScene<StoryHostScene>(&manager);
-        host->dialogueTextBox = &screen.dialogue;
-        host->monologueTextBox = &screen.monologue;
-        host->mobilePhoneTextBox = &screen.phone;
-        host->activeTextBoxKind = Scenario::ScenarioScreen::DialogueBox;
-        host->conductor = conductor.get();
+        host->SetTextBoxes(&screen.dialogue, &screen.monologue, &screen.phone);
+        host->SetActiveTextBoxKind(Scenario::ScenarioScreen::DialogueBox);
+        host->SetConductor(conductor.get());
         conductor->SetScreen(host);
         manager.SetCurrentScene(host);
         manager.ClearPendingLoads();  // as if the screen had loaded

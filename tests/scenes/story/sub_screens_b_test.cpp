@@ -52,7 +52,7 @@ protected:
         ConductorTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         conductor.reset();
-        screen.conductor = nullptr;
+        screen.SetConductor(nullptr);
         std::filesystem::create_directories(folder / "Resource" / "Movie");
 
         // The stills of endings 0 to 2 (the others are missing) and the map's pictures.
