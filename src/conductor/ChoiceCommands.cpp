@@ -24,13 +24,13 @@ int SelectStrategy::Execute(ScenarioScreen* screen, Element*) {
     if (!screen || !screen->GetConductor()) return StatePlaying;
     ScenarioConductor& conductor = *screen->GetConductor();
     screen->ClearCaseItems();
-    const bool jumping = conductor.mode == ModeJump;
+    const bool jumping = conductor.GetMode() == ModeJump;
     if (jumping) screen->EndJump();
     const auto* preference = Variable::Preference::GetInstance();
     // Choices that do not stop auto and skip let those modes run on through the choice; a jump
     // always stops here.
     if (!jumping && preference && preference->SelectStop == 0) return StatePlaying;
-    conductor.mode = ModeNormal;
+    conductor.SetMode(ModeNormal);
     if (Parts::TextBox* box = screen->GetActiveTextBox()) {
         if (box->GetAutoButton()) box->GetAutoButton()->SetSelected(0);
         if (box->GetSkipButton()) box->GetSkipButton()->SetSelected(0);
@@ -58,20 +58,21 @@ int SelectEndStrategy::Execute(ScenarioScreen* screen, Element*) {
 
 int SelectItemStrategy::Execute(ScenarioScreen* screen, Element*) {
     if (!screen || !screen->GetConductor()) return StatePlaying;
-    screen->GetConductor()->itemBlock = 1;
+    screen->GetConductor()->SetItemBlock(1);
     return StatePlaying;
 }
 
 int SelectItemEndStrategy::Execute(ScenarioScreen* screen, Element*) {
     if (!screen || !screen->GetConductor()) return StatePlaying;
     ScenarioConductor& conductor = *screen->GetConductor();
-    if (conductor.mode == ModeJump) {
+    if (conductor.GetMode() == ModeJump) {
         screen->EndJump();
-        conductor.mode = ModeNormal;
+        conductor.SetMode(ModeNormal);
     }
     if (auto* variables = Variable::VariableManager::GetInstance()) variables->SetVariable(kJumpDisableVariable, 1);
-    if (screen->GetDialogueTextBox() && screen->GetDialogueTextBox()->GetJumpButton()) screen->GetDialogueTextBox()->GetJumpButton()->SetEnabled(0);
-    conductor.itemBlock = 0;
+    Parts::DialogueTextBox* dialogue = screen->GetDialogueTextBox();
+    if (dialogue && dialogue->GetJumpButton()) dialogue->GetJumpButton()->SetEnabled(0);
+    conductor.SetItemBlock(0);
     return StatePlaying;
 }
 

@@ -25,7 +25,7 @@ namespace {
 ScenarioConductor* Runs(ScenarioScreen* screen, const Element* element, RunTest test) {
     if (!screen || !screen->GetConductor() || !element) return nullptr;
     ScenarioConductor* c = screen->GetConductor();
-    return Passes(test, c->mode, c->itemBlock, *element) ? c : nullptr;
+    return Passes(test, c->GetMode(), c->GetItemBlock(), *element) ? c : nullptr;
 }
 
 bool Skipping(int mode) { return mode == ModeSkipRead || mode == ModeSkipAll; }
@@ -43,7 +43,7 @@ int JumpStrategy::Execute(ScenarioScreen* screen, Element* element) {
     // The run queue is refilled from the new place; the executor goes on with it. A script that
     // cannot be opened leaves the conductor stopped, and the state it is in says so.
     conductor->Resume(file, line);
-    return conductor->state == StateStopped ? StateStopped : StatePlaying;
+    return conductor->GetStateId() == StateStopped ? StateStopped : StatePlaying;
 }
 
 int SkinshipStrategy::TouchRowOf(const std::string& name) {
@@ -68,7 +68,7 @@ int SkinshipStrategy::Execute(ScenarioScreen* screen, Element* element) {
     }
     const auto* preference = Variable::Preference::GetInstance();
     if (preference && preference->SelectStop == 1) {
-        conductor->mode = ModeNormal;
+        conductor->SetMode(ModeNormal);
         if (Parts::TextBox* box = screen->GetActiveTextBox()) {
             if (box->GetAutoButton()) box->GetAutoButton()->SetSelected(0);
             if (box->GetSkipButton()) box->GetSkipButton()->SetSelected(0);
@@ -170,7 +170,7 @@ int EffectStrategy::Execute(ScenarioScreen* screen, Element* element) {
     const std::string name = element->GetAttribute("name");
     if (name.empty()) return StatePlaying;
     // A shake would only hold up lines that are being skipped.
-    if (Skipping(conductor->mode) && (name == kShakeKeywords[0] || name == kShakeKeywords[1])) return StatePlaying;
+    if (Skipping(conductor->GetMode()) && (name == kShakeKeywords[0] || name == kShakeKeywords[1])) return StatePlaying;
     const std::string argument = element->GetAttribute("argument");
     const int t = TransitionIndex(name);
     if (t != kTransitionCount) return RunTransition(screen, t, argument) ? StateEffectWait : StatePlaying;

@@ -21,7 +21,7 @@ using platform::clock::Millis;
 
 // Milliseconds since the wait began, in 32-bit unsigned arithmetic (as the waits compare).
 Millis SinceWaitStart(const ScenarioConductor& c) {
-    return static_cast<Millis>(platform::clock::Now() - c.waitStart.load(std::memory_order_relaxed));
+    return static_cast<Millis>(platform::clock::Now() - c.GetWaitStart());
 }
 
 int AutoSpeed() {
@@ -48,10 +48,10 @@ bool AdvanceTriggered() {
 int PlayingState::Update(ScenarioScreen* screen) {
     if (!screen || !screen->GetConductor()) return StatePlaying;
     ScenarioConductor& c = *screen->GetConductor();
-    if (c.pagePending == 1) {
+    if (c.GetPagePending() == 1) {
         if (Parts::TextBox* box = screen->GetActiveTextBox()) {
             box->ClearMessage();
-            c.pagePending = 0;
+            c.SetPagePending(0);
         }
     }
     const int result = c.GetExecutor().Execute();
@@ -62,7 +62,7 @@ int PlayingState::Update(ScenarioScreen* screen) {
 int KeyWaitState::Update(ScenarioScreen* screen) {
     if (!screen || !screen->GetConductor()) return StateKeyWait;
     ScenarioConductor& c = *screen->GetConductor();
-    const bool timedOut = c.waitDuration != 0 && SinceWaitStart(c) > c.waitDuration;
+    const bool timedOut = c.GetWaitDuration() != 0 && SinceWaitStart(c) > c.GetWaitDuration();
     if (!AdvanceTriggered() && !timedOut) return StateKeyWait;
     if (Parts::TextBox* box = screen->GetActiveTextBox()) {
         if (!box->IsRevealComplete()) {
@@ -71,8 +71,7 @@ int KeyWaitState::Update(ScenarioScreen* screen) {
         }
         StopVoice(*box);
     }
-    c.waitDuration = 0;
-    c.waitStart.store(0, std::memory_order_relaxed);
+    c.EndWait();
     return StatePlaying;
 }
 
@@ -83,7 +82,7 @@ int KeyWaitState::UpdateAuto(ScenarioScreen* screen) {
     const Millis delay = box ? kAutoDelayPerLetter[AutoSpeed()] * static_cast<Millis>(box->LetterCount()) : 0;
     if (SinceWaitStart(c) < delay) return StateKeyWait;
     if (box) StopVoice(*box);
-    c.waitStart.store(0, std::memory_order_relaxed);
+    c.SetWaitStart(0);
     return StatePlaying;
 }
 
@@ -96,24 +95,22 @@ int KeyWaitState::UpdateSkip(ScenarioScreen* screen) {
 int TimeWaitState::Update(ScenarioScreen* screen) {
     if (!screen || !screen->GetConductor()) return StateTimeWait;
     ScenarioConductor& c = *screen->GetConductor();
-    if (SinceWaitStart(c) <= c.waitDuration) return StateTimeWait;
-    c.waitDuration = 0;
-    c.waitStart.store(0, std::memory_order_relaxed);
+    if (SinceWaitStart(c) <= c.GetWaitDuration()) return StateTimeWait;
+    c.EndWait();
     return StatePlaying;
 }
 
 int TimeWaitState::UpdateSkip(ScenarioScreen* screen) {
     if (!screen || !screen->GetConductor()) return StateTimeWait;
     ScenarioConductor& c = *screen->GetConductor();
-    c.waitDuration = 0;
-    c.waitStart.store(0, std::memory_order_relaxed);
+    c.EndWait();
     return StatePlaying;
 }
 
 int WaitStrategy::Execute(ScenarioScreen* screen, Element* element) {
     if (!screen || !screen->GetConductor() || !element) return StatePlaying;
     ScenarioConductor& c = *screen->GetConductor();
-    if (!Passes(RunTest::NotJumpOutsideItem, c.mode, c.itemBlock, *element)) return StatePlaying;
+    if (!Passes(RunTest::NotJumpOutsideItem, c.GetMode(), c.GetItemBlock(), *element)) return StatePlaying;
     const std::string time = element->GetAttribute("time");
     const std::string key = element->GetAttribute("key");
     Millis duration = 0;
@@ -126,8 +123,7 @@ int WaitStrategy::Execute(ScenarioScreen* screen, Element* element) {
         result = StateTimeWait;
     }
     if (!key.empty()) result = key == "true" ? StateKeyWait : StateTimeWait;
-    c.waitDuration = duration;
-    c.waitStart.store(platform::clock::Now(), std::memory_order_relaxed);
+    c.StartWait(duration);
     return result;
 }
 

@@ -58,10 +58,10 @@ IScenarioState* ScenarioConductor::GetState(int id) const {
 void ScenarioConductor::Update() {
     // The notice's sparkles never finish by themselves: a stopped burst goes once it has faded.
     if (screen_) screen_->CollectSkinshipGlitter();
-    IScenarioState* current = GetState(state);
+    IScenarioState* current = GetState(GetStateId());
     if (!current) return;
-    int next = state;
-    switch (mode) {
+    int next = GetStateId();
+    switch (GetMode()) {
         case ModeNormal:
             next = current->Update(screen_);
             break;
@@ -83,10 +83,10 @@ void ScenarioConductor::Update() {
             break;
     }
     // The operation may have restarted the script (state 1) or stopped it (0).
-    if (next != state) {
-        if (IScenarioState* leaving = GetState(state)) leaving->Leave(screen_);
+    if (next != GetStateId()) {
+        if (IScenarioState* leaving = GetState(GetStateId())) leaving->Leave(screen_);
         if (IScenarioState* entering = GetState(next)) entering->Enter(screen_);
-        state = next;
+        SetStateId(next);
     }
 }
 
@@ -103,11 +103,11 @@ void ScenarioConductor::UpdateJumpPending() {
     black->SetAlpha(255);
     black->SetState(Parts::ColorBoard::Shown);
     objects->AddObject(19, std::move(black));
-    mode = ModeJump;
+    SetMode(ModeJump);
 }
 
 void ScenarioConductor::Draw() {
-    if (IScenarioState* current = GetState(state)) current->DrawExtra(screen_);
+    if (IScenarioState* current = GetState(GetStateId())) current->DrawExtra(screen_);
 }
 
 void ScenarioConductor::PrepareParsing() {
@@ -127,9 +127,9 @@ void ScenarioConductor::Start(const std::string& name) {
     PrepareParsing();
     parser_->ParseAhead();
     SwapAndParse();
-    state = StatePlaying;
-    pagePending = 1;
-    itemBlock = 0;
+    SetStateId(StatePlaying);
+    SetPagePending(1);
+    SetItemBlock(0);
 }
 
 void ScenarioConductor::Resume(const std::string& name, int line) {
@@ -144,7 +144,7 @@ void ScenarioConductor::Resume(const std::string& name, int line) {
     parser_->SkipLines(line);
     parser_->ParseAhead();
     SwapAndParse();
-    state = StatePlaying;
+    SetStateId(StatePlaying);
 }
 
 void ScenarioConductor::JoinWorker(bool cancelWarmup) {
@@ -152,7 +152,8 @@ void ScenarioConductor::JoinWorker(bool cancelWarmup) {
     // Skipping pages, or stopping, wants the worker back at once: the pictures not made yet are
     // made when letters need them. Otherwise the page before has been read for far longer than
     // the pictures take, and the join finds the worker done.
-    if (cancelWarmup || mode == ModeSkipRead || mode == ModeSkipAll || mode == ModeJump || mode == ModeJumpPending) {
+    const std::int32_t playMode = GetMode();
+    if (cancelWarmup || playMode == ModeSkipRead || playMode == ModeSkipAll || playMode == ModeJump || playMode == ModeJumpPending) {
         warmup_.Cancel();
     }
     worker_.join();
@@ -178,9 +179,9 @@ void ScenarioConductor::Stop() {
     parser_->Close();
     fillQueue_->Clear();
     runQueue_->Clear();
-    state = StateStopped;
-    itemBlock = 0;
-    ifResult = 0;
+    SetStateId(StateStopped);
+    SetItemBlock(0);
+    SetIfResult(0);
 }
 
 }  // namespace Scenario

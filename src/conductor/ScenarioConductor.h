@@ -4,8 +4,9 @@
 // block, and the two queues are exchanged only while no worker runs. Every frame the current
 // state decides, by the play mode, which state comes next.
 //
-// The play mode, the state number, the wait clock and the page and block flags are public
-// (PlayFields): the text boxes, the screen, the commands and the save files read and write them.
+// The play mode, the state number, the wait clock and the page and block flags are shared
+// (PlayFields): the text boxes, the screen, the commands and the save files read and write them
+// through its calls.
 #pragma once
 
 #include <map>

@@ -21,10 +21,10 @@ constexpr int SE_FADE_MS = 50;
 ScenarioConductor* Runs(ScenarioScreen* screen, const Element* element, RunTest test) {
     if (!screen || !screen->GetConductor() || !element) return nullptr;
     ScenarioConductor* c = screen->GetConductor();
-    return Passes(test, c->mode, c->itemBlock, *element) ? c : nullptr;
+    return Passes(test, c->GetMode(), c->GetItemBlock(), *element) ? c : nullptr;
 }
 
-bool Skipping(const ScenarioConductor& c) { return c.mode == 2 || c.mode == 3; }
+bool Skipping(const ScenarioConductor& c) { return c.GetMode() == 2 || c.GetMode() == 3; }
 
 Audio::SoundManager* Sounds() { return Audio::SoundManager::GetInstance(); }
 

@@ -57,18 +57,18 @@ constexpr int kAllClearVoiceFadeMs = 100;
 ScenarioConductor* Runs(ScenarioScreen* screen, const Element* element, RunTest test) {
     if (!screen || !screen->GetConductor() || !element) return nullptr;
     ScenarioConductor* c = screen->GetConductor();
-    return Passes(test, c->mode, c->itemBlock, *element) ? c : nullptr;
+    return Passes(test, c->GetMode(), c->GetItemBlock(), *element) ? c : nullptr;
 }
 
 // Skipping or jumping: every fade becomes an immediate change. Only the scenario screen skips.
 bool SkipModes(const ScenarioScreen* screen) {
     if (!screen || !screen->GetConductor()) return false;
-    const int mode = screen->GetConductor()->mode;
+    const int mode = screen->GetConductor()->GetMode();
     return mode == ModeSkipRead || mode == ModeSkipAll || mode == ModeJump;
 }
 
 // Skipping read or all lines (not jumping): delays and timers are dropped.
-bool Skipping(const ScenarioConductor& c) { return c.mode == ModeSkipRead || c.mode == ModeSkipAll; }
+bool Skipping(const ScenarioConductor& c) { return c.GetMode() == ModeSkipRead || c.GetMode() == ModeSkipAll; }
 
 // A decimal number as the script writes it; 0 for unreadable text, held to 32 bits.
 int Decimal(const std::string& text) {
@@ -480,9 +480,10 @@ int EventGraphicStrategy::Execute(ScenarioScreen* screen, Element* element) {
     if (auto* system = Variable::SystemVariableManager::GetInstance())
         if (system->GetSystemInt(name) == 0) system->SetSystemInt(name, 1);
 
-    if (screen->GetSkinshipNoticeState() == ScenarioScreen::NoticeFadingIn || !screen->GetDialogueTextBox()) return StatePlaying;
+    Parts::DialogueTextBox* dialogue = screen->GetDialogueTextBox();
+    if (screen->GetSkinshipNoticeState() == ScenarioScreen::NoticeFadingIn || !dialogue) return StatePlaying;
     screen->SetSkinshipNoticeState(ScenarioScreen::NoticeFadingIn);
-    Control::Button* button = screen->GetDialogueTextBox()->GetSkinshipButton();
+    Control::Button* button = dialogue->GetSkinshipButton();
     if (!button) return StatePlaying;
     screen->StartSkinshipGlitter(button->GetX() + button->GetWidth() / 2, button->GetY() + button->GetHeight() / 2);
     // The screen fades the button in from here and stops the sparkles once it is opaque.

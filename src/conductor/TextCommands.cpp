@@ -32,7 +32,7 @@ constexpr int RUBY_RISE = 8;
 ScenarioConductor* Runs(ScenarioScreen* screen, const Element* element, RunTest test) {
     if (!screen || !screen->GetConductor() || !element) return nullptr;
     ScenarioConductor* c = screen->GetConductor();
-    return Passes(test, c->mode, c->itemBlock, *element) ? c : nullptr;
+    return Passes(test, c->GetMode(), c->GetItemBlock(), *element) ? c : nullptr;
 }
 
 void SetCurrentLine(int line) {
@@ -64,8 +64,8 @@ int PBStrategy::Execute(ScenarioScreen* screen, Element* element) {
     ScenarioConductor* c = Runs(screen, element, RunTest::NotJump);
     if (!c) return StatePlaying;
     if (Parts::TextBox* box = screen->GetActiveTextBox()) box->LogMessage();
-    c->waitStart.store(platform::clock::Now(), std::memory_order_relaxed);
-    c->pagePending = 1;
+    c->SetWaitStart(platform::clock::Now());
+    c->SetPagePending(1);
     return StateTextWait;
 }
 

@@ -98,14 +98,14 @@ int TextWaitState::UpdateAuto(ScenarioScreen* screen) {
     int speed = preference ? preference->AutoModeSpeed : 1;
     if (speed < 0 || speed > 2) speed = 1;
     const Millis delay = kAutoDelayPerLetter[hasVoice ? 0 : 1][speed] * static_cast<Millis>(box->LetterCount());
-    const Millis since = platform::clock::Now() - c.waitStart.load(std::memory_order_relaxed);
+    const Millis since = platform::clock::Now() - c.GetWaitStart();
     if (since < delay) return StateTextWait;
     if (hasVoice) {
         if (auto* sound = Sound()) sound->StopSound(2, box->GetVoiceName());
     }
     box->SetVoiceName(std::string());
     ResetFaces(false);
-    c.waitStart.store(0, std::memory_order_relaxed);
+    c.SetWaitStart(0);
     MarkRead(*box);
     return StatePlaying;
 }
@@ -115,8 +115,8 @@ int TextWaitState::UpdateSkip(ScenarioScreen* screen) {
     ScenarioConductor& c = *screen->GetConductor();
     Parts::TextBox* box = screen->GetActiveTextBox();
     if (!box) return StateTextWait;
-    if (c.mode == ModeSkipRead && !IsRead(*box)) {
-        c.mode = ModeNormal;
+    if (c.GetMode() == ModeSkipRead && !IsRead(*box)) {
+        c.SetMode(ModeNormal);
         return StateTextWait;
     }
     if (!box->GetVoiceName().empty()) {

@@ -25,7 +25,7 @@ const std::string IF_RESULT_VARIABLE = "CWIfResult";
 const std::string AFFECTION_SUFFIX = "好感度";
 
 void SetIfResult(ScenarioConductor& conductor, int result) {
-    conductor.ifResult = result;
+    conductor.SetIfResult(result);
     if (auto* variables = Variable::VariableManager::GetInstance()) variables->SetVariable(IF_RESULT_VARIABLE, result);
 }
 
@@ -82,7 +82,7 @@ int IfStrategy::Execute(ScenarioScreen* screen, Element* element) {
 int ElseStrategy::Execute(ScenarioScreen* screen, Element* element) {
     if (!screen || !screen->GetConductor() || !element) return StatePlaying;
     ScenarioConductor& conductor = *screen->GetConductor();
-    if (conductor.ifResult == 0) return StatePlaying;
+    if (conductor.GetIfResult() == 0) return StatePlaying;
     const std::string scenario = conductor.GetScenarioName();
     int line = 0;
     if (BlockSearcher().Search(scenario, "", "/if", element->line, line)) conductor.Resume(scenario, line);

@@ -28,7 +28,7 @@ int SceneWaitState::Update(ScenarioScreen* screen) {
     if (!screen || !screen->GetConductor()) return StateSceneWait;
     const auto* preference = Variable::Preference::GetInstance();
     if (!preference || preference->SelectStop == 0) return StatePlaying;
-    screen->GetConductor()->mode = ModeNormal;
+    screen->GetConductor()->SetMode(ModeNormal);
     if (Parts::TextBox* box = screen->GetActiveTextBox()) {
         if (box->GetAutoButton()) box->GetAutoButton()->SetSelected(0);
         if (box->GetSkipButton()) box->GetSkipButton()->SetSelected(0);

@@ -21,7 +21,7 @@ constexpr int SLIDE_DISTANCE = 200;
 constexpr int SLIDE_LAST_STEP = 15;
 
 bool Skipping(const Scenario::PlayFields* conductor) {
-    return conductor && (conductor->mode == Scenario::ModeSkipRead || conductor->mode == Scenario::ModeSkipAll);
+    return conductor && (conductor->GetMode() == Scenario::ModeSkipRead || conductor->GetMode() == Scenario::ModeSkipAll);
 }
 
 struct PieceLayout {
@@ -143,7 +143,7 @@ void DialogueTextBox::Update() {
 
     // A click on a lowered window brings it back and goes no further: the page does not advance.
     // Not while the conductor waits for a click of its own, nor when the script hid the window.
-    const bool clickState = GetConductor() && GetConductor()->state == Scenario::StateClick;
+    const bool clickState = GetConductor() && GetConductor()->GetStateId() == Scenario::StateClick;
     if (!clickState && !hiddenByCommand) {
         if (Control::ControlInput::GetMouseState().leftClicked && slideY > 0) {
             Control::ControlInput::Disable();

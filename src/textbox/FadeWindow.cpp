@@ -9,7 +9,7 @@ namespace Parts {
 const char* const MONOLOGUE_SPEAKER = "monologue";
 
 bool IsSkipping(const Scenario::PlayFields* conductor) {
-    return conductor && (conductor->mode == Scenario::ModeSkipRead || conductor->mode == Scenario::ModeSkipAll);
+    return conductor && (conductor->GetMode() == Scenario::ModeSkipRead || conductor->GetMode() == Scenario::ModeSkipAll);
 }
 
 bool StepFade(std::int32_t& windowState, std::uint8_t& windowAlpha) {

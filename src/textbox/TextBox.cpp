@@ -235,7 +235,7 @@ void TextBox::OnGain(unsigned short, int positionMs) {
     if (voiceFinished.load(std::memory_order_relaxed) == 1) return;
     if (positionMs == -1) {
         voiceFinished.store(1, std::memory_order_relaxed);
-        if (conductor) conductor->waitStart.store(platform::clock::Now());
+        if (conductor) conductor->SetWaitStart(platform::clock::Now());
         return;
     }
     voiceFinished.store(0, std::memory_order_relaxed);

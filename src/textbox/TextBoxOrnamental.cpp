@@ -31,7 +31,7 @@ constexpr int kIconCells[][2] = {{888, 368}, {924, 368}, {960, 368}, {888, 416},
 // The story waits for the player on this page.
 bool Waiting(const TextBox* owner) {
     if (!owner || !owner->GetConductor()) return false;
-    const std::int32_t state = owner->GetConductor()->state;
+    const std::int32_t state = owner->GetConductor()->GetStateId();
     return (state == Scenario::StateTextWait || state == Scenario::StateKeyWait) && owner->IsRevealComplete();
 }
 
@@ -78,7 +78,7 @@ void TextBoxOrnamental::Release() {
 
 void TextBoxOrnamental::Update() {
     if (!owner || !owner->GetConductor()) return;
-    const std::int32_t mode = owner->GetConductor()->mode;
+    const std::int32_t mode = owner->GetConductor()->GetMode();
     currentIndex = mode >= 0 && mode < static_cast<std::int32_t>(std::size(kModeAnimation)) ? kModeAnimation[mode] : 0;
     if (animate == 1 && currentIndex < static_cast<std::int32_t>(animations.size()))
         animations[static_cast<std::size_t>(currentIndex)]->Update();

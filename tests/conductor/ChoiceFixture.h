@@ -64,7 +64,7 @@ protected:
     }
     // What the conductor does when a command returns the state's number.
     void EnterState(int id) {
-        conductor->state = id;
+        conductor->SetStateId(id);
         conductor->GetState(id)->Enter(&screen);
     }
     static std::int32_t Colour(const Drawing::TextureBoard* board) {

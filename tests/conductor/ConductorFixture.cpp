@@ -109,7 +109,7 @@ bool ConductorTest::Playing(int channel, const std::string& key) {
 
 int ConductorTest::StepWhile(int state, int limit) {
     int frames = 0;
-    while (conductor->state == state && frames < limit) {
+    while (conductor->GetStateId() == state && frames < limit) {
         Step();
         ++frames;
     }

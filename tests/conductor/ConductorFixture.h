@@ -6,7 +6,7 @@
 //     Scripts({{"s", "Hello<pb>\nBye<pb>\n"}});
 //     conductor->Start("s");
 //     Step();                        // the playing state runs up to the first "pb"
-//     EXPECT_EQ(conductor->state, Scenario::StateTextWait);
+//     EXPECT_EQ(conductor->GetStateId(), Scenario::StateTextWait);
 #pragma once
 
 #include <filesystem>

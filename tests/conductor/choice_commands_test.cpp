@@ -40,9 +40,9 @@ protected:
     int Run(const std::string& script, int mode = Scenario::ModeNormal) {
         Scripts({{"s", script}});
         conductor->Start("s");
-        conductor->mode = mode;
-        for (int i = 0; i < 8 && conductor->state == Scenario::StatePlaying; ++i) Step();
-        return conductor->state;
+        conductor->SetMode(mode);
+        for (int i = 0; i < 8 && conductor->GetStateId() == Scenario::StatePlaying; ++i) Step();
+        return conductor->GetStateId();
     }
     // One command on its own, as the executor calls it.
     int Exec(const std::string& keyword, const std::map<std::string, std::string>& attributes = {}) {
@@ -92,12 +92,12 @@ TEST_F(ChoiceCommands, SelectStopsAutoAndSkipUnlessSetNotTo) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " SelectStop " << c.selectStop);
         preference->SelectStop = c.selectStop;
-        conductor->mode = c.mode;
+        conductor->SetMode(c.mode);
         autoButton.SetSelected(1);
         skip.SetSelected(1);
         screen.endJumps = 0;
         EXPECT_EQ(Exec("select"), Scenario::StatePlaying);
-        EXPECT_EQ(conductor->mode, c.modeAfter);
+        EXPECT_EQ(conductor->GetMode(), c.modeAfter);
         EXPECT_EQ(autoButton.GetSelected(), c.lit);
         EXPECT_EQ(skip.GetSelected(), c.lit);
         EXPECT_EQ(screen.endJumps, c.mode == Scenario::ModeJump ? 1 : 0);
@@ -105,20 +105,20 @@ TEST_F(ChoiceCommands, SelectStopsAutoAndSkipUnlessSetNotTo) {
     // Without an active box no button changes, and the mode still stops.
     screen.SetActiveTextBoxKind(ScenarioScreen::NoBox);
     preference->SelectStop = 1;
-    conductor->mode = Scenario::ModeAuto;
+    conductor->SetMode(Scenario::ModeAuto);
     autoButton.SetSelected(1);
     Exec("select");
-    EXPECT_EQ(conductor->mode, Scenario::ModeNormal);
+    EXPECT_EQ(conductor->GetMode(), Scenario::ModeNormal);
     EXPECT_EQ(autoButton.GetSelected(), 1);
 }
 
 TEST_F(ChoiceCommands, ItemBlockOutsideAJump) {
     Exec("selectitem");
-    EXPECT_EQ(conductor->itemBlock, 1);
-    conductor->mode = Scenario::ModeAuto;
+    EXPECT_EQ(conductor->GetItemBlock(), 1);
+    conductor->SetMode(Scenario::ModeAuto);
     Exec("/selectitem");
-    EXPECT_EQ(conductor->itemBlock, 0);
-    EXPECT_EQ(conductor->mode, Scenario::ModeAuto);  // only a jump ends here
+    EXPECT_EQ(conductor->GetItemBlock(), 0);
+    EXPECT_EQ(conductor->GetMode(), Scenario::ModeAuto);  // only a jump ends here
     EXPECT_EQ(screen.endJumps, 0);
     // The Jump button stays disabled until the choice is taken.
     EXPECT_EQ(jump.GetEnabled(), 0);
@@ -130,9 +130,9 @@ TEST_F(ChoiceCommands, JumpEndsAtSelectItemEnd) {
     // next page waits again.
     EXPECT_EQ(Run("あ<pb>\nい<pb>\n<selectitem>\n</selectitem>\nう<pb>\n", Scenario::ModeJump),
               Scenario::StateTextWait);
-    EXPECT_EQ(conductor->mode, Scenario::ModeNormal);
+    EXPECT_EQ(conductor->GetMode(), Scenario::ModeNormal);
     EXPECT_EQ(screen.endJumps, 1);
-    EXPECT_EQ(conductor->itemBlock, 0);
+    EXPECT_EQ(conductor->GetItemBlock(), 0);
     EXPECT_EQ(jump.GetEnabled(), 0);
     EXPECT_EQ(variables->GetVariable("CWJumpButtonDisable"), 1);
 }
@@ -142,7 +142,7 @@ TEST_F(ChoiceCommands, JumpEndsAtSelect) {
     preference->SelectStop = 0;
     EXPECT_EQ(Run("あ<pb>\n<select>\n<case value=\"行く\" block=\"a\">\n</select>\n", Scenario::ModeJump),
               Scenario::StateSelect);
-    EXPECT_EQ(conductor->mode, Scenario::ModeNormal);
+    EXPECT_EQ(conductor->GetMode(), Scenario::ModeNormal);
     EXPECT_EQ(screen.endJumps, 1);
     EXPECT_EQ(screen.GetCaseItems().size(), 1u);
 }

@@ -43,7 +43,7 @@ protected:
     // Frames while the state runs, at most limit; the frames run.
     int FramesWhileTouching(int limit = 400) {
         int frames = 0;
-        while (conductor->state == Scenario::StateClick && frames < limit) {
+        while (conductor->GetStateId() == Scenario::StateClick && frames < limit) {
             ScreenFrame();
             ++frames;
         }
@@ -81,7 +81,7 @@ TEST_F(ClickStateTest, ATouchOfTheSpotRecordsItAndTheSparklesRunOutBeforeTheScri
     EXPECT_EQ(decline->GetListeners(), std::vector<Control::QuarnControl::IControlListener*>{&state});
 
     for (int i = 0; i < 30; ++i) ScreenFrame();
-    EXPECT_EQ(conductor->state, Scenario::StateClick);
+    EXPECT_EQ(conductor->GetStateId(), Scenario::StateClick);
 
     PointAt(650, 250);
     Click();
@@ -106,18 +106,18 @@ TEST_F(ClickStateTest, ATouchOfTheSpotRecordsItAndTheSparklesRunOutBeforeTheScri
     clock.Set(clicked + 1000);
     platform::clock::Millis stopped = 0;
     platform::clock::Millis resumed = 0;
-    while (conductor->state == Scenario::StateClick && clock.Now() - clicked < 5000) {
+    while (conductor->GetStateId() == Scenario::StateClick && clock.Now() - clicked < 5000) {
         const platform::clock::Millis now = clock.Now();
         ScreenFrame();
         if (!stopped && sparkles.GetState() != Effect::GlitterFlower::Emitting) stopped = now;
-        if (stopped && conductor->state == Scenario::StateClick) {
+        if (stopped && conductor->GetStateId() == Scenario::StateClick) {
             EXPECT_FALSE(sparkles.GetSparkles().empty());
         }
-        if (conductor->state != Scenario::StateClick) resumed = now;
+        if (conductor->GetStateId() != Scenario::StateClick) resumed = now;
     }
     EXPECT_EQ(stopped - clicked, 1000u);
     EXPECT_GT(resumed - stopped, 500u);   // each sparkle fades over 51 frames
-    EXPECT_EQ(conductor->state, Scenario::StatePlaying);
+    EXPECT_EQ(conductor->GetStateId(), Scenario::StatePlaying);
 
     // Leaving takes the spots, the markers and the button away and gives the Jump button back.
     EXPECT_TRUE(state.GetHotspots().empty());
@@ -138,7 +138,7 @@ TEST_F(ClickStateTest, DecliningRecordsNoughtAndGoesOnOnceTheButtonsFlashHasEnde
     ScreenFrame();
     int frames = 1;
     while (variables->GetVariable("Dスキンシップ02") == 7 && frames < 100) {
-        EXPECT_EQ(conductor->state, Scenario::StateClick);
+        EXPECT_EQ(conductor->GetStateId(), Scenario::StateClick);
         ScreenFrame();
         ++frames;
     }
@@ -146,7 +146,7 @@ TEST_F(ClickStateTest, DecliningRecordsNoughtAndGoesOnOnceTheButtonsFlashHasEnde
     // updates after that; the conductor, updated after the screen's objects, goes on in that frame.
     EXPECT_EQ(frames, 17);
     EXPECT_EQ(variables->GetVariable("Dスキンシップ02"), 0);
-    EXPECT_EQ(conductor->state, Scenario::StatePlaying);
+    EXPECT_EQ(conductor->GetStateId(), Scenario::StatePlaying);
     EXPECT_TRUE(State().GetSparkles().GetSparkles().empty());
     EXPECT_FALSE(SoundPlaying("Ｓ_se_014"));
     EXPECT_EQ(Decline(), nullptr);
@@ -164,7 +164,7 @@ TEST_F(ClickStateTest, TheHandShowsOverASpotOnlyAndADeclineAfterATouchChangesNot
         ScreenFrame();
         EXPECT_EQ(Cursor(), Input::MouseDecorater::Arrow);
     }
-    EXPECT_EQ(conductor->state, Scenario::StateClick);
+    EXPECT_EQ(conductor->GetStateId(), Scenario::StateClick);
 
     PointAt(338, 268);
     Click();
@@ -174,9 +174,9 @@ TEST_F(ClickStateTest, TheHandShowsOverASpotOnlyAndADeclineAfterATouchChangesNot
     Click();
     for (int i = 0; i < 30; ++i) ScreenFrame();
     EXPECT_EQ(variables->GetVariable("Dスキンシップ01"), 1);
-    EXPECT_EQ(conductor->state, Scenario::StateClick);  // the sparkles still run
+    EXPECT_EQ(conductor->GetStateId(), Scenario::StateClick);  // the sparkles still run
     FramesWhileTouching();
-    EXPECT_EQ(conductor->state, Scenario::StatePlaying);
+    EXPECT_EQ(conductor->GetStateId(), Scenario::StatePlaying);
     EXPECT_EQ(variables->GetVariable("Dスキンシップ01"), 1);
 }
 
@@ -205,7 +205,7 @@ TEST_F(ClickStateTest, EveryRowsSpotAnswersInItsOwnVariable) {
         Click();
         ScreenFrame();
         FramesWhileTouching();
-        EXPECT_EQ(conductor->state, Scenario::StatePlaying);
+        EXPECT_EQ(conductor->GetStateId(), Scenario::StatePlaying);
         for (int other = 0; other < ClickState::kRowCount; ++other) {
             EXPECT_EQ(variables->GetVariable("Dスキンシップ0" + std::to_string(other + 1)), other <= row ? 1 : 0) << other;
         }

@@ -32,8 +32,8 @@ protected:
     Parts::TextBox& Box() { return screen.dialogue; }
     // Runs frames until the conductor waits on a page.
     void ToNextPage() {
-        for (int i = 0; i < 20 && conductor->state != Scenario::StateTextWait; ++i) Step();
-        ASSERT_EQ(conductor->state, Scenario::StateTextWait);
+        for (int i = 0; i < 20 && conductor->GetStateId() != Scenario::StateTextWait; ++i) Step();
+        ASSERT_EQ(conductor->GetStateId(), Scenario::StateTextWait);
     }
 };
 
@@ -41,24 +41,24 @@ TEST_F(ConductorStates, APageWaitsForAClickAndTheFirstClickShowsTheRest) {
     Scripts({{"s", "あいう<pb>\nえお<pb>\n"}});
     conductor->Start("s");
     Step();
-    EXPECT_EQ(conductor->state, Scenario::StateTextWait);
+    EXPECT_EQ(conductor->GetStateId(), Scenario::StateTextWait);
     EXPECT_EQ(Box().LetterCount(), 3);
     EXPECT_EQ(RunQueueText(), "\n");  // the line feed of the page's line waits for the next page
-    EXPECT_EQ(conductor->pagePending, 1);
+    EXPECT_EQ(conductor->GetPagePending(), 1);
 
     Step();
-    EXPECT_EQ(conductor->state, Scenario::StateTextWait);
+    EXPECT_EQ(conductor->GetStateId(), Scenario::StateTextWait);
     Click();
     Step();
-    EXPECT_EQ(conductor->state, Scenario::StateTextWait);
+    EXPECT_EQ(conductor->GetStateId(), Scenario::StateTextWait);
     EXPECT_TRUE(Box().IsRevealComplete());
     Click();
     Step();
-    EXPECT_EQ(conductor->state, Scenario::StatePlaying);
+    EXPECT_EQ(conductor->GetStateId(), Scenario::StatePlaying);
 
     ToNextPage();
     EXPECT_EQ(Box().LetterCount(), 2);  // the next page cleared the box before it ran
-    EXPECT_EQ(conductor->pagePending, 1);
+    EXPECT_EQ(conductor->GetPagePending(), 1);
 }
 
 TEST_F(ConductorStates, AWheelMovementAdvancesLikeAClick) {
@@ -68,7 +68,7 @@ TEST_F(ConductorStates, AWheelMovementAdvancesLikeAClick) {
     Box().RevealAll();
     Wheel(-1);
     Step();
-    EXPECT_EQ(conductor->state, Scenario::StatePlaying);
+    EXPECT_EQ(conductor->GetStateId(), Scenario::StatePlaying);
 }
 
 TEST_F(ConductorStates, AutoModeAdvancesAfterTheDelayOfItsSpeed) {
@@ -86,27 +86,27 @@ TEST_F(ConductorStates, AutoModeAdvancesAfterTheDelayOfItsSpeed) {
         std::string page(static_cast<std::size_t>(c.letters), 'a');
         Scripts({{"s", page + "<pb>\nz<pb>\n"}});
         preference->AutoModeSpeed = c.speed;
-        conductor->mode = Scenario::ModeAuto;
+        conductor->SetMode(Scenario::ModeAuto);
         conductor->Start("s");
         ToNextPage();
         Box().RevealAll();
         if (c.voice) {
             Box().SetVoiceName("v");
             Step();  // the voice plays: the page waits whatever the time
-            EXPECT_EQ(conductor->state, Scenario::StateTextWait);
+            EXPECT_EQ(conductor->GetStateId(), Scenario::StateTextWait);
             Box().SetVoiceFinished(1);  // what the box does when the voice ends
-            conductor->waitStart = clock.Now();
+            conductor->SetWaitStart(clock.Now());
         }
-        const platform::clock::Millis start = conductor->waitStart;
+        const platform::clock::Millis start = conductor->GetWaitStart();
         if (c.delay > 0) {
             clock.Set(start + c.delay - 1);
             Step();
-            EXPECT_EQ(conductor->state, Scenario::StateTextWait);
+            EXPECT_EQ(conductor->GetStateId(), Scenario::StateTextWait);
         }
         clock.Set(start + c.delay);
         Step();
-        EXPECT_EQ(conductor->state, Scenario::StatePlaying);
-        EXPECT_EQ(conductor->waitStart.load(), 0u);
+        EXPECT_EQ(conductor->GetStateId(), Scenario::StatePlaying);
+        EXPECT_EQ(conductor->GetWaitStart(), 0u);
         EXPECT_TRUE(Box().GetVoiceName().empty());
     }
 }
@@ -118,28 +118,28 @@ TEST_F(ConductorStates, SkipReadStopsAtTheFirstUnreadPageAndSkipAllDoesNot) {
         Scripts({{"s", script}});
         alreadyRead->Clear();
         UseSpeakerProbe();
-        conductor->mode = mode;
+        conductor->SetMode(mode);
         conductor->Start("s");
         alreadyRead->MarkRead("s", 0);
         ToNextPage();
         Step();  // a read page passes at once
-        EXPECT_EQ(conductor->state, Scenario::StatePlaying);
+        EXPECT_EQ(conductor->GetStateId(), Scenario::StatePlaying);
         EXPECT_TRUE(Box().IsRevealComplete());
         ToNextPage();
         EXPECT_EQ(Box().GetScriptLine(), 2);
         Step();
         if (mode == Scenario::ModeSkipRead) {
             // The unread page stops skipping and waits for a click; it counts as read once left.
-            EXPECT_EQ(conductor->mode, Scenario::ModeNormal);
-            EXPECT_EQ(conductor->state, Scenario::StateTextWait);
+            EXPECT_EQ(conductor->GetMode(), Scenario::ModeNormal);
+            EXPECT_EQ(conductor->GetStateId(), Scenario::StateTextWait);
             EXPECT_FALSE(alreadyRead->IsRead("s", 2));
             Box().RevealAll();
             Click();
             Step();
-            EXPECT_EQ(conductor->state, Scenario::StatePlaying);
+            EXPECT_EQ(conductor->GetStateId(), Scenario::StatePlaying);
         } else {
-            EXPECT_EQ(conductor->mode, Scenario::ModeSkipAll);
-            EXPECT_EQ(conductor->state, Scenario::StatePlaying);
+            EXPECT_EQ(conductor->GetMode(), Scenario::ModeSkipAll);
+            EXPECT_EQ(conductor->GetStateId(), Scenario::StatePlaying);
         }
         EXPECT_TRUE(alreadyRead->IsRead("s", 2));
     }
@@ -147,16 +147,16 @@ TEST_F(ConductorStates, SkipReadStopsAtTheFirstUnreadPageAndSkipAllDoesNot) {
 
 TEST_F(ConductorStates, JumpModeRunsThroughPagesAndWaitsWithoutShowingThem) {
     Scripts({{"s", "一二<pb>\n<wait time=\"1000\">\n三<wait key=\"true\">\n四<pb>\n"}});
-    conductor->mode = Scenario::ModeJump;
+    conductor->SetMode(Scenario::ModeJump);
     conductor->Start("s");
     for (int i = 0; i < 10; ++i) {
         Step();
-        EXPECT_EQ(conductor->state, Scenario::StatePlaying);
+        EXPECT_EQ(conductor->GetStateId(), Scenario::StatePlaying);
     }
     EXPECT_EQ(Box().LetterCount(), 0);
     EXPECT_FALSE(conductor->GetParser().IsLoaded());  // the script was read to its end
     EXPECT_FALSE(conductor->HasWorker());
-    EXPECT_EQ(conductor->waitStart.load(), 0u);  // the waits did nothing
+    EXPECT_EQ(conductor->GetWaitStart(), 0u);  // the waits did nothing
 }
 
 TEST_F(ConductorStates, AJumpStartsOnceTheCoveringBoardIsOpaque) {
@@ -168,17 +168,17 @@ TEST_F(ConductorStates, AJumpStartsOnceTheCoveringBoardIsOpaque) {
     cover->SetAlpha(100);
     cover->SetState(Parts::ColorBoard::FadingIn);
     objects->AddObject(3, std::make_unique<Parts::ColorBoard>());
-    conductor->mode = Scenario::ModeJumpPending;
+    conductor->SetMode(Scenario::ModeJumpPending);
 
     Step();
-    EXPECT_EQ(conductor->mode, Scenario::ModeJumpPending);
-    EXPECT_EQ(conductor->state, Scenario::StatePlaying);
+    EXPECT_EQ(conductor->GetMode(), Scenario::ModeJumpPending);
+    EXPECT_EQ(conductor->GetStateId(), Scenario::StatePlaying);
     EXPECT_EQ(Box().LetterCount(), 0);  // no state ran
     EXPECT_EQ(objects->CountOnLayer(3), 1u);
 
     cover->SetAlpha(255);
     Step();
-    EXPECT_EQ(conductor->mode, Scenario::ModeJump);
+    EXPECT_EQ(conductor->GetMode(), Scenario::ModeJump);
     EXPECT_EQ(objects->CountOnLayer(3), 0u);
     ASSERT_EQ(objects->CountOnLayer(19), 1u);
     auto* black = dynamic_cast<Parts::ColorBoard*>(objects->FindObject(19, ScenarioConductor::kJumpBoardName));
@@ -191,9 +191,9 @@ TEST_F(ConductorStates, AJumpStartsOnceTheCoveringBoardIsOpaque) {
 
 TEST_F(ConductorStates, StartAndResumeKeepThePlayModeAndFindTheirLines) {
     Scripts({{"five", "<pb>\na<pb>\nb\nc\nd\n"}});
-    conductor->mode = Scenario::ModeAuto;
+    conductor->SetMode(Scenario::ModeAuto);
     conductor->Start("five");
-    EXPECT_EQ(conductor->mode, Scenario::ModeAuto);
+    EXPECT_EQ(conductor->GetMode(), Scenario::ModeAuto);
     EXPECT_EQ(RunQueueText(), "pb");  // the first block is its first line alone
     EXPECT_TRUE(conductor->HasWorker());
     EXPECT_EQ(variables->CurrentScenario, "five");
@@ -201,36 +201,36 @@ TEST_F(ConductorStates, StartAndResumeKeepThePlayModeAndFindTheirLines) {
     EXPECT_EQ(screen.phone.GetScenarioName(), "five");
     // The "pb" was the last element of its block: the next block is handed over in that frame.
     Step();
-    EXPECT_EQ(conductor->state, Scenario::StateTextWait);
+    EXPECT_EQ(conductor->GetStateId(), Scenario::StateTextWait);
     EXPECT_EQ(RunQueueText(), "a pb \n");
 
     conductor->Resume("five", 10);
-    EXPECT_EQ(conductor->state, Scenario::StatePlaying);
+    EXPECT_EQ(conductor->GetStateId(), Scenario::StatePlaying);
     ASSERT_EQ(conductor->GetRunQueue().Count(), 1u);
     EXPECT_EQ(conductor->GetRunQueue().Elements().front()->name, "scenarioEnd");
     EXPECT_EQ(conductor->GetRunQueue().Elements().front()->line, 5);
     EXPECT_FALSE(conductor->HasWorker());
     EXPECT_EQ(variables->CurrentLine, 10);
-    EXPECT_EQ(conductor->mode, Scenario::ModeAuto);
+    EXPECT_EQ(conductor->GetMode(), Scenario::ModeAuto);
 }
 
 TEST_F(ConductorStates, AMissingScriptIdlesAfterStartAndStopsAfterResume) {
     Scripts({{"s", "a<pb>\n"}});
     conductor->Start("missing");
-    EXPECT_EQ(conductor->state, Scenario::StatePlaying);
+    EXPECT_EQ(conductor->GetStateId(), Scenario::StatePlaying);
     for (int i = 0; i < 3; ++i) {
         Step();
         EXPECT_FALSE(conductor->HasWorker());
     }
-    EXPECT_EQ(conductor->state, Scenario::StatePlaying);
+    EXPECT_EQ(conductor->GetStateId(), Scenario::StatePlaying);
 
     conductor->Start("s");
     conductor->Resume("missing", 0);
-    EXPECT_EQ(conductor->state, Scenario::StateStopped);
+    EXPECT_EQ(conductor->GetStateId(), Scenario::StateStopped);
     EXPECT_FALSE(conductor->HasWorker());
     EXPECT_TRUE(conductor->GetRunQueue().IsEmpty());
     Step();
-    EXPECT_EQ(conductor->state, Scenario::StateStopped);
+    EXPECT_EQ(conductor->GetStateId(), Scenario::StateStopped);
 }
 
 TEST_F(ConductorStates, APendingPageIsClearedOnceABoxIsActive) {
@@ -239,14 +239,14 @@ TEST_F(ConductorStates, APendingPageIsClearedOnceABoxIsActive) {
     screen.SetActiveTextBoxKind(Scenario::ScenarioScreen::NoBox);
     conductor->Start("s");
     Step();
-    EXPECT_EQ(conductor->pagePending, 1);  // no box: the elements ran, the flag stays
+    EXPECT_EQ(conductor->GetPagePending(), 1);  // no box: the elements ran, the flag stays
     EXPECT_EQ(Box().LetterCount(), 1);
     Click();
     Step();  // no box: a click leaves the page
-    EXPECT_EQ(conductor->state, Scenario::StatePlaying);
+    EXPECT_EQ(conductor->GetStateId(), Scenario::StatePlaying);
     screen.SetActiveTextBoxKind(Scenario::ScenarioScreen::DialogueBox);
     Step();
-    EXPECT_EQ(conductor->pagePending, 0);
+    EXPECT_EQ(conductor->GetPagePending(), 0);
     EXPECT_EQ(Box().LetterCount(), 0);
 }
 
@@ -294,75 +294,77 @@ TEST_F(ConductorStates, WaitCommands) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
         Scripts({{"s", std::string(c.tag) + "\nz<pb>\n"}});
-        conductor->mode = c.mode;
+        conductor->SetMode(c.mode);
         conductor->Start("s");
         const platform::clock::Millis issued = clock.Now();
         Step();
-        ASSERT_EQ(conductor->state, c.state);
+        ASSERT_EQ(conductor->GetStateId(), c.state);
         const bool skipping = c.mode != Scenario::ModeNormal;
         if (!skipping) {
             clock.Set(issued + c.lastWaiting);
             Step();
-            EXPECT_EQ(conductor->state, c.state);
+            EXPECT_EQ(conductor->GetStateId(), c.state);
         }
         clock.Set(issued + c.lastWaiting + 1);
         Step();
-        EXPECT_EQ(conductor->state, Scenario::StatePlaying);
+        EXPECT_EQ(conductor->GetStateId(), Scenario::StatePlaying);
     }
 
     // A key wait without a time-out waits for the click; an auto key wait counts 400 ms a letter.
     Scripts({{"s", "abcdefghijkl<wait key=\"true\">\nz<pb>\n"}});
-    conductor->mode = Scenario::ModeNormal;
+    conductor->SetMode(Scenario::ModeNormal);
     conductor->Start("s");
     Step();
-    ASSERT_EQ(conductor->state, Scenario::StateKeyWait);
+    ASSERT_EQ(conductor->GetStateId(), Scenario::StateKeyWait);
     clock.Advance(100000);
     Step();
-    EXPECT_EQ(conductor->state, Scenario::StateKeyWait);
-    conductor->mode = Scenario::ModeAuto;
-    conductor->waitStart = clock.Now();
+    EXPECT_EQ(conductor->GetStateId(), Scenario::StateKeyWait);
+    conductor->SetMode(Scenario::ModeAuto);
+    conductor->SetWaitStart(clock.Now());
     const platform::clock::Millis start = clock.Now();
     clock.Set(start + 12 * 400 - 1);
     Step();
-    EXPECT_EQ(conductor->state, Scenario::StateKeyWait);
+    EXPECT_EQ(conductor->GetStateId(), Scenario::StateKeyWait);
     clock.Set(start + 12 * 400);
     Step();
-    EXPECT_EQ(conductor->state, Scenario::StatePlaying);
+    EXPECT_EQ(conductor->GetStateId(), Scenario::StatePlaying);
 }
 
 TEST_F(ConductorStates, AWaitInsideAChoiceBlockOrAJumpChangesNothing) {
     for (int mode : {Scenario::ModeNormal, Scenario::ModeJump}) {
         Scripts({{"s", "<wait key=\"true\" time=\"50\">\n"}});
         conductor->Start("s");
-        conductor->mode = mode;
-        conductor->itemBlock = mode == Scenario::ModeNormal ? 1 : 0;
-        conductor->waitStart = 7;
-        conductor->waitDuration = 9;
+        conductor->SetMode(mode);
+        conductor->SetItemBlock(mode == Scenario::ModeNormal ? 1 : 0);
+        // A wait of its own began earlier; the clock has moved on since.
+        conductor->StartWait(9);
+        const platform::clock::Millis start = conductor->GetWaitStart();
+        clock.Advance(1);
         EXPECT_EQ(conductor->GetExecutor().Execute(), Scenario::StatePlaying);
-        EXPECT_EQ(conductor->waitStart.load(), 7u);
-        EXPECT_EQ(conductor->waitDuration, 9u);
+        EXPECT_EQ(conductor->GetWaitStart(), start);
+        EXPECT_EQ(conductor->GetWaitDuration(), 9u);
     }
 }
 
 TEST_F(ConductorStates, TheBoxWaitHoldsWhileTheBoxSlidesButNotWhileSkipping) {
     Scripts({{"s", "a<pb>\n"}});
     conductor->Start("s");
-    conductor->state = Scenario::StateTextBoxWait;
+    conductor->SetStateId(Scenario::StateTextBoxWait);
     Box().ForceWindowState(Parts::TextBox::ComingIn);
     Step();
-    EXPECT_EQ(conductor->state, Scenario::StateTextBoxWait);
-    conductor->mode = Scenario::ModeAuto;
+    EXPECT_EQ(conductor->GetStateId(), Scenario::StateTextBoxWait);
+    conductor->SetMode(Scenario::ModeAuto);
     Step();
-    EXPECT_EQ(conductor->state, Scenario::StateTextBoxWait);
-    conductor->mode = Scenario::ModeSkipRead;
+    EXPECT_EQ(conductor->GetStateId(), Scenario::StateTextBoxWait);
+    conductor->SetMode(Scenario::ModeSkipRead);
     Step();
-    EXPECT_EQ(conductor->state, Scenario::StatePlaying);
+    EXPECT_EQ(conductor->GetStateId(), Scenario::StatePlaying);
 
-    conductor->mode = Scenario::ModeNormal;
-    conductor->state = Scenario::StateTextBoxWait;
+    conductor->SetMode(Scenario::ModeNormal);
+    conductor->SetStateId(Scenario::StateTextBoxWait);
     Box().ForceWindowState(Parts::TextBox::Shown);
     Step();
-    EXPECT_EQ(conductor->state, Scenario::StatePlaying);
+    EXPECT_EQ(conductor->GetStateId(), Scenario::StatePlaying);
 }
 
 TEST_F(ConductorStates, TheEffectWaitEndsWhenTheTransitionSettles) {
@@ -374,16 +376,16 @@ TEST_F(ConductorStates, TheEffectWaitEndsWhenTheTransitionSettles) {
     };
     screen.StartTransition(std::make_unique<Settling>());
     Settling& transition = static_cast<Settling&>(*screen.GetTransition());
-    conductor->state = Scenario::StateEffectWait;
+    conductor->SetStateId(Scenario::StateEffectWait);
     Step();
-    EXPECT_EQ(conductor->state, Scenario::StateEffectWait);
+    EXPECT_EQ(conductor->GetStateId(), Scenario::StateEffectWait);
     transition.Settle();
     Step();
-    EXPECT_EQ(conductor->state, Scenario::StatePlaying);
-    conductor->state = Scenario::StateEffectWait;
+    EXPECT_EQ(conductor->GetStateId(), Scenario::StatePlaying);
+    conductor->SetStateId(Scenario::StateEffectWait);
     screen.EndTransition();
     Step();
-    EXPECT_EQ(conductor->state, Scenario::StatePlaying);
+    EXPECT_EQ(conductor->GetStateId(), Scenario::StatePlaying);
 }
 
 TEST_F(ConductorStates, AfterASubScreenTheModesEndWhenTheSettingSaysSo) {
@@ -396,13 +398,13 @@ TEST_F(ConductorStates, AfterASubScreenTheModesEndWhenTheSettingSaysSo) {
         preference->SelectStop = selectStop;
         preference->JumpMode = 0;
         conductor->Start("s");
-        conductor->mode = Scenario::ModeAuto;
-        conductor->state = Scenario::StateSceneWait;
+        conductor->SetMode(Scenario::ModeAuto);
+        conductor->SetStateId(Scenario::StateSceneWait);
         autoButton.SetSelected(1);
         variables->SetVariable("CWJumpButtonDisable", 1);
         Step();
-        EXPECT_EQ(conductor->state, Scenario::StatePlaying);
-        EXPECT_EQ(conductor->mode, selectStop ? Scenario::ModeNormal : Scenario::ModeAuto);
+        EXPECT_EQ(conductor->GetStateId(), Scenario::StatePlaying);
+        EXPECT_EQ(conductor->GetMode(), selectStop ? Scenario::ModeNormal : Scenario::ModeAuto);
         EXPECT_EQ(autoButton.GetSelected(), selectStop ? 0 : 1);
         EXPECT_EQ(jumpButton.GetEnabled(), 0);  // it follows the jump setting
         EXPECT_EQ(variables->GetVariable("CWJumpButtonDisable"), 0);

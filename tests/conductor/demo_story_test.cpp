@@ -77,10 +77,10 @@ protected:
         conductor->Start(Scenes::NameEntryScene::FirstScript);
         // Choices and the decline button take one click and flash before the script goes on.
         bool clicked = false;
-        for (int frame = 0; frame < 20000 && conductor->state != Scenario::StateStopped; ++frame) {
+        for (int frame = 0; frame < 20000 && conductor->GetStateId() != Scenario::StateStopped; ++frame) {
             if (scripts.empty() || scripts.back() != conductor->GetScenarioName())
                 scripts.push_back(conductor->GetScenarioName());
-            switch (conductor->state) {
+            switch (conductor->GetStateId()) {
                 case Scenario::StateTextBoxWait:
                     clicked = false;
                     for (auto* box : std::initializer_list<Parts::TextBox*>{&screen.dialogue, &screen.monologue,
@@ -137,7 +137,7 @@ TEST_F(DemoStory, BothWaysOfTheFirstChoiceReachTheEnd) {
         SCOPED_TRACE(slot);
         pages.clear();
         const std::vector<std::string> scripts = Play(slot);
-        ASSERT_EQ(conductor->state, Scenario::StateStopped);
+        ASSERT_EQ(conductor->GetStateId(), Scenario::StateStopped);
         EXPECT_EQ(ends, slot == 1 ? 1 : 2);
         EXPECT_EQ(scripts, (std::vector<std::string>{"QuarnStart", "story_market", "story_festival", "story_night"}));
         // The name entered speaks in the first scene, and the last page is the evening's.

@@ -130,7 +130,7 @@ TEST_F(FlowCommands, JumpWithOnlyABlockResumesAfterTheLabelOfTheSameScript) {
     Scripts({{"s", kJumpScript}});
     conductor->Start("s");
     StepWhile(Scenario::StatePlaying, 20);
-    EXPECT_EQ(conductor->state, Scenario::StateTextWait);
+    EXPECT_EQ(conductor->GetStateId(), Scenario::StateTextWait);
     EXPECT_EQ(variables->CurrentScenario, "s");
     EXPECT_EQ(variables->CurrentLine, 3);
     EXPECT_EQ(screen.dialogue.LetterCount(), 5);  // "after", not "skipped"
@@ -140,7 +140,7 @@ TEST_F(FlowCommands, JumpWithOnlyAFileStartsThatScriptAtItsFirstLine) {
     Scripts({{"s", "<jump file=\"t\">\nnever<pb>\n"}, {"t", "ab<pb>\ncd<pb>\n"}});
     conductor->Start("s");
     StepWhile(Scenario::StatePlaying, 20);
-    EXPECT_EQ(conductor->state, Scenario::StateTextWait);
+    EXPECT_EQ(conductor->GetStateId(), Scenario::StateTextWait);
     EXPECT_EQ(conductor->GetScenarioName(), "t");
     EXPECT_EQ(variables->CurrentLine, 0);
     EXPECT_EQ(screen.dialogue.LetterCount(), 2);
@@ -152,10 +152,10 @@ TEST_F(FlowCommands, JumpInJumpModeStillJumps) {
     conductor->GetExecutor().SetCommand("scenarioEnd", std::make_unique<CountingProbe>(&ends));
     Scripts({{"s", kJumpScript}});
     conductor->Start("s");
-    conductor->mode = Scenario::ModeJump;
+    conductor->SetMode(Scenario::ModeJump);
     for (int i = 0; i < 10 && ends == 0; ++i) Step();
     EXPECT_EQ(ends, 1);
-    EXPECT_EQ(conductor->mode, Scenario::ModeJump);
+    EXPECT_EQ(conductor->GetMode(), Scenario::ModeJump);
     EXPECT_EQ(screen.dialogue.LetterCount(), 0);
 }
 
@@ -170,10 +170,10 @@ TEST_F(FlowCommands, JumpToAMissingLabelEndsTheScriptAndToAMissingFileStops) {
 
     conductor->Start("u");
     Step();
-    EXPECT_EQ(conductor->state, Scenario::StateStopped);
+    EXPECT_EQ(conductor->GetStateId(), Scenario::StateStopped);
     EXPECT_TRUE(conductor->GetRunQueue().IsEmpty());
     Step();
-    EXPECT_EQ(conductor->state, Scenario::StateStopped);
+    EXPECT_EQ(conductor->GetStateId(), Scenario::StateStopped);
     EXPECT_EQ(screen.dialogue.LetterCount(), 0);
 }
 
@@ -186,14 +186,14 @@ TEST_F(FlowCommands, AScriptThatLoopsWithoutAWaitHandsTheFrameBackAndGoesOnInThe
     for (int frame = 0; frame < 3; ++frame) {
         SCOPED_TRACE(frame);
         Step();  // returns: the frame is the window's again
-        EXPECT_EQ(conductor->state, Scenario::StatePlaying);
+        EXPECT_EQ(conductor->GetStateId(), Scenario::StatePlaying);
         // Two elements a turn (the command and the jump), at most a frame's share of them.
         EXPECT_GT(runs, before);
         EXPECT_LE(runs - before, Scenario::ScenarioExecutor::kElementsPerFrame / 2 + 1);
         before = runs;
     }
     conductor->Stop();
-    EXPECT_EQ(conductor->state, Scenario::StateStopped);
+    EXPECT_EQ(conductor->GetStateId(), Scenario::StateStopped);
 }
 
 TEST_F(FlowCommands, ABlockLongerThanAFramesShareRunsWholeOverTwoFrames) {
@@ -208,11 +208,11 @@ TEST_F(FlowCommands, ABlockLongerThanAFramesShareRunsWholeOverTwoFrames) {
     conductor->Start("s");
     Step();
     EXPECT_EQ(letters, Scenario::ScenarioExecutor::kElementsPerFrame);
-    EXPECT_EQ(conductor->state, Scenario::StatePlaying);
+    EXPECT_EQ(conductor->GetStateId(), Scenario::StatePlaying);
     Step();
     // The rest of the block, up to the page's wait (the last line's feed follows its "pb").
     EXPECT_EQ(letters, 6 * 401 + 1);
-    EXPECT_EQ(conductor->state, Scenario::StateTextWait);
+    EXPECT_EQ(conductor->GetStateId(), Scenario::StateTextWait);
 }
 
 TEST_F(FlowCommands, SkinshipSetsUpTheTouchSceneOfItsRow) {
@@ -242,8 +242,8 @@ TEST_F(FlowCommands, SkinshipSetsUpTheTouchSceneOfItsRow) {
         Touch().SetTouchRow(-1);
         Touch().SetDeclineAllowed(-1);
         soundManager->ClearChannel(SoundManager::Se);
-        conductor->mode = c.mode;
-        conductor->itemBlock = c.itemBlock;
+        conductor->SetMode(c.mode);
+        conductor->SetItemBlock(c.itemBlock);
         EXPECT_EQ(Exec("skinship", c.attributes), c.result);
         EXPECT_EQ(Touch().GetTouchRow(), c.row);
         EXPECT_EQ(Touch().GetDeclineAllowed(), c.decline);
@@ -259,26 +259,26 @@ TEST_F(FlowCommands, SkinshipEndsAutoAndSkipOnlyWhenChoicesStopThem) {
     for (int selectStop : {0, 1}) {
         SCOPED_TRACE(selectStop);
         preference->SelectStop = selectStop;
-        conductor->mode = Scenario::ModeAuto;
+        conductor->SetMode(Scenario::ModeAuto);
         autoButton.SetSelected(1);
         skipButton.SetSelected(1);
         EXPECT_EQ(Exec("skinship", {{"name", "Dスキンシップ02"}}), Scenario::StateClick);
-        EXPECT_EQ(conductor->mode, selectStop ? Scenario::ModeNormal : Scenario::ModeAuto);
+        EXPECT_EQ(conductor->GetMode(), selectStop ? Scenario::ModeNormal : Scenario::ModeAuto);
         EXPECT_EQ(autoButton.GetSelected(), selectStop ? 0 : 1);
         EXPECT_EQ(skipButton.GetSelected(), selectStop ? 0 : 1);
     }
     // Without the buttons only the mode changes.
     screen.dialogue.SetModeButtons(nullptr, nullptr);
-    conductor->mode = Scenario::ModeSkipAll;
+    conductor->SetMode(Scenario::ModeSkipAll);
     EXPECT_EQ(Exec("skinship", {{"name", "Dスキンシップ02"}}), Scenario::StateClick);
-    EXPECT_EQ(conductor->mode, Scenario::ModeNormal);
+    EXPECT_EQ(conductor->GetMode(), Scenario::ModeNormal);
 }
 
 TEST_F(FlowCommands, SkinshipInAScriptEntersTheClickState) {
     Scripts({{"s", "<skinship name=\"Dスキンシップ05\" nothankyou=\"off\">\nafter<pb>\n"}});
     conductor->Start("s");
     Step();
-    EXPECT_EQ(conductor->state, Scenario::StateClick);
+    EXPECT_EQ(conductor->GetStateId(), Scenario::StateClick);
     EXPECT_EQ(Touch().GetTouchRow(), 4);
     EXPECT_FALSE(Touch().GetHotspots().empty());
     EXPECT_EQ(objects->FindObject(Scenario::ClickState::kLayer, Scenario::ClickState::kDeclineName), nullptr);
@@ -315,8 +315,8 @@ TEST_F(FlowCommands, EffectKeywordsMakeTheirClassUnderThePlayModes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.keyword) + " mode " + std::to_string(c.mode) + " block " + std::to_string(c.itemBlock));
-        conductor->mode = c.mode;
-        conductor->itemBlock = c.itemBlock;
+        conductor->SetMode(c.mode);
+        conductor->SetItemBlock(c.itemBlock);
         EXPECT_EQ(Exec("effect", {{"name", c.keyword}, {"position", "エフェクト２"}, {"argument", "赤,3"}}),
                   Scenario::StatePlaying);
         if (c.made == 0) {
@@ -405,7 +405,7 @@ TEST_F(FlowCommands, ATransitionStartsOnceAndOnlyItsOwnEndKeywordEndsIt) {
     EXPECT_EQ(screen.GetTransition(), first);  // the screen deletes it once it is finished
 
     // Outside the presentation gate nothing happens.
-    conductor->mode = Scenario::ModeJump;
+    conductor->SetMode(Scenario::ModeJump);
     EXPECT_EQ(Exec("effect", {{"name", "場面転換終了"}}), Scenario::StatePlaying);
     EXPECT_EQ(g_log.ends, 2);
 }
@@ -416,16 +416,16 @@ TEST_F(FlowCommands, AColourFadeTakesItsColourAndItsEndLetsTheScriptGoOn) {
                    "<effect name=\"フェードアウト終了\">\nb<pb>\n"}});
     conductor->Start("s");
     Step();
-    EXPECT_EQ(conductor->state, Scenario::StateEffectWait);
+    EXPECT_EQ(conductor->GetStateId(), Scenario::StateEffectWait);
     ASSERT_NE(screen.GetTransition(), nullptr);
     EXPECT_EQ(g_log.colour, "000000");
     EXPECT_FALSE(Loaded(SoundManager::Se, Constants::SE_019));  // only the mask transition sounds
     Step();
-    EXPECT_EQ(conductor->state, Scenario::StateEffectWait);  // until it is dark
+    EXPECT_EQ(conductor->GetStateId(), Scenario::StateEffectWait);  // until it is dark
     static_cast<FakeTransition<ExchangeEffect::ColorFadeOut>*>(screen.GetTransition())->Settle();
     StepWhile(Scenario::StateEffectWait, 5);
     StepWhile(Scenario::StatePlaying, 20);
-    EXPECT_EQ(conductor->state, Scenario::StateTextWait);
+    EXPECT_EQ(conductor->GetStateId(), Scenario::StateTextWait);
 
     // A colour fade's end marks it finished and does not wait.
     g_log.endWaits = false;
@@ -444,7 +444,7 @@ TEST_F(FlowCommands, EffectClearRemovesEveryEffect) {
     // registered with the manager, so nobody else would tell it).
     screen.StartSkinshipGlitter(0, 0);
     ASSERT_NE(screen.GetSkinshipGlitter(), nullptr);
-    conductor->mode = Scenario::ModeJump;
+    conductor->SetMode(Scenario::ModeJump);
     EXPECT_EQ(Exec("effectclear"), Scenario::StatePlaying);
     EXPECT_TRUE(effects->GetEffects().empty());
     EXPECT_EQ(screen.GetSkinshipGlitter(), nullptr);

@@ -43,16 +43,16 @@ TEST_F(LetterWarmup, TheNextPageIsDrawnFromPreparedPicturesAndLooksTheSame) {
     Scripts({{"s", "あいう<pb>\n" + page2 + "<pb>\n"}});
     platform::glyph::ClearCache();
     conductor->Start("s");  // the worker cuts the second page and prepares its letters
-    for (int i = 0; i < 20 && conductor->state != Scenario::StateTextWait; ++i) Step();
-    ASSERT_EQ(conductor->state, Scenario::StateTextWait);
+    for (int i = 0; i < 20 && conductor->GetStateId() != Scenario::StateTextWait; ++i) Step();
+    ASSERT_EQ(conductor->GetStateId(), Scenario::StateTextWait);
     Parts::LetterAtlas::Instance().Commit();
     const platform::glyph::CacheStatistics before = platform::glyph::GetCacheStatistics();
 
     screen.dialogue.RevealAll();
     Click();
     Step();
-    for (int i = 0; i < 20 && conductor->state != Scenario::StateTextWait; ++i) Step();
-    ASSERT_EQ(conductor->state, Scenario::StateTextWait);
+    for (int i = 0; i < 20 && conductor->GetStateId() != Scenario::StateTextWait; ++i) Step();
+    ASSERT_EQ(conductor->GetStateId(), Scenario::StateTextWait);
     Parts::Text& message = screen.dialogue.GetMessageForTest();
     // The line feed that ended the first page's line opens the second.
     ASSERT_EQ(message.text, Parts::Text::LINE_BREAK + page2);

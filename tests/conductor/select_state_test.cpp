@@ -173,7 +173,7 @@ TEST_F(SelectStateTest, TheBellRingsInTwentyStepsThenTheChoicesSlideInAndWait) {
         EXPECT_EQ(state.GetFrames()[2 * slot + 1]->x, kPlaces[slot].capX + 11);
     }
     for (int i = 0; i < 50; ++i) ScreenFrame();
-    EXPECT_EQ(conductor->state, Scenario::StateSelect);
+    EXPECT_EQ(conductor->GetStateId(), Scenario::StateSelect);
     EXPECT_EQ(state.GetPhase(), SelectState::WaitClick);
     EXPECT_EQ(state.GetAlpha(), 252);
     for (int slot = 0; slot < 2; ++slot) {
@@ -306,10 +306,10 @@ TEST_F(SelectStateTest, AClickFadesTheChoicesUnderSparklesAndResumesAtItsBlock) 
         // The choices and the bell fade by 10 a frame; below 180 the sparkles stop.
         int frames = 0;
         bool stoppedEarly = false;
-        while (conductor->state == Scenario::StateSelect && frames < 400) {
+        while (conductor->GetStateId() == Scenario::StateSelect && frames < 400) {
             ScreenFrame();
             ++frames;
-            if (conductor->state != Scenario::StateSelect) break;
+            if (conductor->GetStateId() != Scenario::StateSelect) break;
             const int alpha = state.GetAlpha();
             EXPECT_EQ(alpha, std::max(0, 255 - 10 * frames));
             EXPECT_EQ(state.GetTexts()[0]->GetAlpha(), alpha);
@@ -323,7 +323,7 @@ TEST_F(SelectStateTest, AClickFadesTheChoicesUnderSparklesAndResumesAtItsBlock) 
         EXPECT_GT(frames, 50);
         EXPECT_LT(frames, 400);
 
-        EXPECT_EQ(conductor->state, Scenario::StatePlaying);
+        EXPECT_EQ(conductor->GetStateId(), Scenario::StatePlaying);
         EXPECT_EQ(conductor->GetScenarioName(), "s");
         EXPECT_EQ(variables->CurrentLine, c.line);
         EXPECT_TRUE(screen.GetCaseItems().empty());
@@ -340,18 +340,18 @@ TEST_F(SelectStateTest, AClickFadesTheChoicesUnderSparklesAndResumesAtItsBlock) 
 TEST_F(SelectStateTest, AutoSkipAndJumpModesWaitForTheClickAsNormalModeDoes) {
     for (int mode : {Scenario::ModeAuto, Scenario::ModeSkipRead, Scenario::ModeSkipAll, Scenario::ModeJump}) {
         SCOPED_TRACE(mode);
-        conductor->mode = mode;
+        conductor->SetMode(mode);
         ShowChoices({"a", "b"});
         EXPECT_EQ(FramesUntil(SelectState::SlideIn), 81);
         EXPECT_EQ(FramesUntil(SelectState::WaitClick), 21);
         for (int i = 0; i < 200; ++i) ScreenFrame();
-        EXPECT_EQ(conductor->state, Scenario::StateSelect);
+        EXPECT_EQ(conductor->GetStateId(), Scenario::StateSelect);
         EXPECT_EQ(State().GetPhase(), SelectState::WaitClick);
         ClickAt(500, 230);
-        for (int i = 0; i < 400 && conductor->state == Scenario::StateSelect; ++i) ScreenFrame();
-        EXPECT_EQ(conductor->state, Scenario::StatePlaying);
+        for (int i = 0; i < 400 && conductor->GetStateId() == Scenario::StateSelect; ++i) ScreenFrame();
+        EXPECT_EQ(conductor->GetStateId(), Scenario::StatePlaying);
         EXPECT_EQ(variables->CurrentLine, 4);
-        EXPECT_EQ(conductor->mode, mode);
+        EXPECT_EQ(conductor->GetMode(), mode);
     }
 }
 
@@ -377,8 +377,8 @@ TEST_F(SelectStateTest, LeavingOrDeletingMidwayLeavesNothingOnTheLayersOrWithThe
     ClickAt(500, 184);
     ASSERT_TRUE(effects->IsListed(&state.GetSparkles()));
     effects->ClearEffects();
-    for (int i = 0; i < 400 && conductor->state == Scenario::StateSelect; ++i) ScreenFrame();
-    EXPECT_EQ(conductor->state, Scenario::StatePlaying);
+    for (int i = 0; i < 400 && conductor->GetStateId() == Scenario::StateSelect; ++i) ScreenFrame();
+    EXPECT_EQ(conductor->GetStateId(), Scenario::StatePlaying);
     EXPECT_EQ(variables->CurrentLine, 2);
 
     ShowChoices({"a", "b"});

@@ -88,8 +88,8 @@ TEST_F(SoundCommands, EachCommandPlaysOnItsChannelUnderThePlayModes) {
         soundManager->ClearAll();
         screen.dialogue.SetVoiceName(std::string());
         screen.dialogue.SetVoiceFinished(0);
-        conductor->mode = c.mode;
-        conductor->itemBlock = c.itemBlock;
+        conductor->SetMode(c.mode);
+        conductor->SetItemBlock(c.itemBlock);
         EXPECT_EQ(Exec(c.keyword, c.attributes), Scenario::StatePlaying);
         EXPECT_EQ(Loaded(c.channel, c.key), c.plays);
         EXPECT_EQ(Playing(c.channel, c.key), c.plays);
@@ -116,8 +116,8 @@ TEST_F(SoundCommands, VoiceBringsInTheDialogueBoxAndBindsTheNamedLayers) {
     screen.SetActiveTextBoxKind(ScenarioScreen::MonologueBox);
     Scripts({{"s", "<voice name=\"ZAL_0001\" object=\"立ち絵中, 立ち絵１\">\nあ<pb>\n"}});
     conductor->Start("s");
-    for (int i = 0; i < 6 && conductor->state == Scenario::StatePlaying; ++i) Step();
-    EXPECT_EQ(conductor->state, Scenario::StateTextBoxWait);
+    for (int i = 0; i < 6 && conductor->GetStateId() == Scenario::StatePlaying; ++i) Step();
+    EXPECT_EQ(conductor->GetStateId(), Scenario::StateTextBoxWait);
     EXPECT_EQ(screen.GetActiveTextBoxKind(), ScenarioScreen::DialogueBox);
     EXPECT_EQ(screen.dialogue.requests, (std::vector<int>{Parts::TextBox::ComingIn}));
     EXPECT_TRUE(screen.monologue.GetVoiceName().empty());
@@ -153,7 +153,7 @@ TEST_F(SoundCommands, ClearsFadeInPlayAndStopAtOnceWhileSkipping) {
         soundManager->ClearAll();
         ASSERT_EQ(soundManager->LoadSound(c.channel, c.key, c.key), 1);
         soundManager->PlaySound(c.channel, c.key);
-        conductor->mode = c.mode;
+        conductor->SetMode(c.mode);
         EXPECT_EQ(Exec(c.keyword), Scenario::StatePlaying);
         EXPECT_EQ(soundManager->FadeCount(), c.fades ? 1u : 0u);
         EXPECT_EQ(Count(c.channel), c.fades ? 1u : 0u);
@@ -161,8 +161,8 @@ TEST_F(SoundCommands, ClearsFadeInPlayAndStopAtOnceWhileSkipping) {
     // Inside a choice-item block (not jumping) nothing is cleared.
     soundManager->ClearAll();
     ASSERT_EQ(soundManager->LoadSound(SoundManager::Bgm, kMusic, kMusic), 1);
-    conductor->mode = 2;
-    conductor->itemBlock = 1;
+    conductor->SetMode(2);
+    conductor->SetItemBlock(1);
     Exec("clearbgm");
     EXPECT_EQ(Count(SoundManager::Bgm), 1u);
 }

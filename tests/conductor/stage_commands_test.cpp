@@ -144,10 +144,10 @@ protected:
     }
     // A shown character named `name` on the layer, as a finished fade leaves it.
     Character* Standing(const char* position, const std::string& name) {
-        const int before = conductor->mode;
-        conductor->mode = Scenario::ModeSkipRead;
+        const int before = conductor->GetMode();
+        conductor->SetMode(Scenario::ModeSkipRead);
         Set(position, name);
-        conductor->mode = before;
+        conductor->SetMode(before);
         const auto& l = Layer(ObjectManager::GetLayerIndex(position));
         return l.empty() ? nullptr : dynamic_cast<Character*>(l.back());
     }
@@ -196,8 +196,8 @@ TEST_F(StageCommands, SetCharacterFadesInOrReplacesAtOnce) {
         objects->ClearAllLayers();
         Character* old = Standing(kLeft, "b");
         ASSERT_NE(old, nullptr);
-        conductor->mode = c.mode;
-        conductor->itemBlock = c.itemBlock;
+        conductor->SetMode(c.mode);
+        conductor->SetItemBlock(c.itemBlock);
         Set(kLeft, "a", {{"type", "表情２"}});
         Character* added = dynamic_cast<Character*>(Layer(5).back());
         ASSERT_NE(added, nullptr);
@@ -235,12 +235,12 @@ TEST_F(StageCommands, SetCharacterFadesInOrReplacesAtOnce) {
 // The presentation gate: jumping outside a choice-item block, or a block while not jumping, sets
 // nothing; so do a missing attribute and a layer without a loader.
 TEST_F(StageCommands, SetDoesNothingOutsideTheGateOrWithoutALoader) {
-    conductor->mode = Scenario::ModeJump;
+    conductor->SetMode(Scenario::ModeJump);
     Set(kLeft, "a");
-    conductor->mode = Scenario::ModeNormal;
-    conductor->itemBlock = 1;
+    conductor->SetMode(Scenario::ModeNormal);
+    conductor->SetItemBlock(1);
     Set(kLeft, "a");
-    conductor->itemBlock = 0;
+    conductor->SetItemBlock(0);
     Exec("set", {{"position", kLeft}});
     Exec("set", {{"object", "a"}});
     for (const char* position : {"エフェクト１", "エフェクト２", "UI", "MostFront", "どこか"}) Set(position, "a");
@@ -264,7 +264,7 @@ TEST_F(StageCommands, SetTimeDelaysTheShow) {
 
     for (int mode : {2, 3}) {
         objects->ClearAllLayers();
-        conductor->mode = mode;
+        conductor->SetMode(mode);
         Set(kRight, "a", {{"time", "500"}});
         c = CharacterAt(6);
         ASSERT_NE(c, nullptr);
@@ -282,7 +282,7 @@ TEST_F(StageCommands, SetFace) {
     EXPECT_EQ(face->y, 336);
     EXPECT_EQ(face->expression, 1);
     EXPECT_EQ(face->state, Character::FadingIn);
-    conductor->mode = Scenario::ModeSkipAll;
+    conductor->SetMode(Scenario::ModeSkipAll);
     Set(kFace, "f");
     ASSERT_EQ(Layer(17).size(), 1u);
     EXPECT_NE(Layer(17).front(), face);
@@ -357,7 +357,7 @@ TEST_F(StageCommands, SetEventPictureCrossFades) {
     Set(kEventLow, "missing.png");
     EXPECT_EQ(Layer(14).size(), 2u);
 
-    conductor->mode = Scenario::ModeSkipRead;
+    conductor->SetMode(Scenario::ModeSkipRead);
     Set("イベント上", "ev_a.png");
     ASSERT_NE(EventAt(15), nullptr);
     EXPECT_EQ(EventAt(15)->GetState(), EventImage::Shown);
@@ -370,9 +370,9 @@ TEST_F(StageCommands, ClearFadesOrRemoves) {
     Character* a = Standing(kLeft, "a");
     Character* f = Standing(kFace, "f");
     ASSERT_TRUE(a && f);
-    conductor->mode = Scenario::ModeSkipRead;
+    conductor->SetMode(Scenario::ModeSkipRead);
     Set(kEventLow, "ev_a.png");
-    conductor->mode = Scenario::ModeNormal;
+    conductor->SetMode(Scenario::ModeNormal);
     Exec("clear", {{"position", kLeft}});
     Exec("clear", {{"position", kFace}});
     Exec("clear", {{"position", kEventLow}});
@@ -387,7 +387,7 @@ TEST_F(StageCommands, ClearFadesOrRemoves) {
     EXPECT_TRUE(Layer(14).empty());
 
     Standing(kLeft, "a");
-    conductor->mode = Scenario::ModeSkipRead;
+    conductor->SetMode(Scenario::ModeSkipRead);
     Set(kEventLow, "ev_a.png");
     Exec("clear", {{"position", kLeft}});
     Exec("clear", {{"position", kEventLow}});
@@ -404,11 +404,11 @@ TEST_F(StageCommands, AllClearEmptiesTheStageAndFadesTheVoice) {
         objects->AddObject(layer, std::make_unique<Parts::Object>());
     ASSERT_EQ(soundManager->LoadSound(Audio::SoundManager::Voice, kVoice, kVoice), 1);
     soundManager->PlaySound(Audio::SoundManager::Voice, kVoice);
-    conductor->mode = Scenario::ModeJump;
+    conductor->SetMode(Scenario::ModeJump);
     Exec("allclear");
     EXPECT_EQ(Layer(3).size(), 1u);
     EXPECT_EQ(soundManager->FadeCount(), 0u);
-    conductor->mode = Scenario::ModeSkipAll;
+    conductor->SetMode(Scenario::ModeSkipAll);
     Exec("allclear");
     for (int layer = 0; layer <= 18; ++layer) EXPECT_TRUE(Layer(layer).empty()) << layer;
     EXPECT_EQ(Layer(19).size(), 1u);
@@ -482,7 +482,7 @@ TEST_F(StageCommands, MoveTransparentAndSkipped) {
     objects->ClearAllLayers();
     a = Standing(kLeft, "a");
     Character* b = Standing(kRight, "b");
-    conductor->mode = Scenario::ModeSkipRead;
+    conductor->SetMode(Scenario::ModeSkipRead);
     Exec("move", {{"source", kLeft}, {"destination", kRight}, {"transparent", "on"}});
     EXPECT_TRUE(Layer(5).empty());
     ASSERT_EQ(Layer(6).size(), 1u);
@@ -514,7 +514,7 @@ TEST_F(StageCommands, FaceChangeNowOrAfterTheTimer) {
     objects->UpdateAll();
     EXPECT_EQ(a->expression, 2);
 
-    conductor->mode = Scenario::ModeSkipAll;
+    conductor->SetMode(Scenario::ModeSkipAll);
     Exec("facechange", {{"object", "a"}, {"type", "表情５"}, {"time", "300"}});
     EXPECT_EQ(a->expression, 4);
     EXPECT_EQ(a->expressionTimer, 0);
@@ -565,11 +565,11 @@ TEST_F(StageCommands, EventGraphicStartsAndEndsTheNotice) {
     Exec("eventgraphic", {{"name", "pro99"}});
     EXPECT_EQ(variables->GetVariable("CWLastEventGraphicID"), -1);
     EXPECT_EQ(screen.GetSkinshipNoticeState(), ScenarioScreen::NoticeOff);
-    conductor->mode = Scenario::ModeJump;
+    conductor->SetMode(Scenario::ModeJump);
     Exec("eventgraphic", {{"name", "pro03"}});
     EXPECT_EQ(variables->GetVariable("CWLastEventGraphicID"), -1);
 
-    conductor->mode = Scenario::ModeSkipRead;
+    conductor->SetMode(Scenario::ModeSkipRead);
     Exec("eventgraphic", {{"name", "pro03"}});
     EXPECT_EQ(variables->GetVariable("CWLastEventGraphicID"), 2);
     EXPECT_EQ(systemVariables->GetSystemInt("pro03"), 1);
@@ -593,7 +593,7 @@ TEST_F(StageCommands, EventGraphicStartsAndEndsTheNotice) {
 
     // "eventgraphicend" runs in every mode. The burst stops and stays the screen's until its
     // sparkles have faded.
-    conductor->mode = Scenario::ModeJump;
+    conductor->SetMode(Scenario::ModeJump);
     Exec("eventgraphicend");
     EXPECT_EQ(screen.GetSkinshipNoticeState(), ScenarioScreen::NoticeFadingOut);
     EXPECT_EQ(screen.GetSkinshipGlitter(), glitter);
@@ -604,7 +604,7 @@ TEST_F(StageCommands, EventGraphicStartsAndEndsTheNotice) {
     EXPECT_EQ(variables->GetVariable("CWLastEventGraphicID"), -1);
 
     // A new offer while it fades emits from the same burst again: one burst, never a second.
-    conductor->mode = Scenario::ModeNormal;
+    conductor->SetMode(Scenario::ModeNormal);
     Exec("eventgraphic", {{"name", "pro03"}});
     EXPECT_EQ(screen.GetSkinshipGlitter(), glitter);
     EXPECT_EQ(glitter->GetState(), Effect::GlitterFlower::Emitting);
@@ -643,11 +643,11 @@ TEST_F(StageCommands, PlaceTwiceShowsTheSecond) {
     EXPECT_EQ(second->name, "PlaceObject");
     EXPECT_EQ(dynamic_cast<Parts::Place*>(second)->state, Parts::Place::Showing);
     for (int mode : {2, 3, 4}) {
-        conductor->mode = mode;
+        conductor->SetMode(mode);
         Exec("place", {{"name", "港"}});
     }
-    conductor->mode = Scenario::ModeNormal;
-    conductor->itemBlock = 1;
+    conductor->SetMode(Scenario::ModeNormal);
+    conductor->SetItemBlock(1);
     Exec("place", {{"name", "港"}});
     EXPECT_EQ(Layer(18).size(), 1u);
 }
@@ -718,7 +718,7 @@ TEST_F(StageCommands, AScriptBuildsTheStage) {
               "<place name=\"港\">あ<pb>\n"}});
     conductor->Start("s");
     Step();
-    ASSERT_EQ(conductor->state, Scenario::StateTextWait);
+    ASSERT_EQ(conductor->GetStateId(), Scenario::StateTextWait);
     EXPECT_EQ(Layer(0).size(), 1u);
     Character* a = CharacterAt(9);
     ASSERT_NE(a, nullptr);
@@ -739,7 +739,7 @@ TEST_F(StageCommands, TheDemoStageScriptFindsItsPictures) {
     archives->Load(files->GetPath(IO::FolderKind::Resource));
     conductor->Start("demo_stage");
     Step();
-    ASSERT_EQ(conductor->state, Scenario::StateTextWait);
+    ASSERT_EQ(conductor->GetStateId(), Scenario::StateTextWait);
     ASSERT_EQ(Layer(0).size(), 1u);
     EXPECT_EQ(Layer(0).front()->name, "bg_stage_01.png");
     ASSERT_NE(CharacterAt(5), nullptr);
@@ -751,8 +751,8 @@ TEST_F(StageCommands, TheDemoStageScriptFindsItsPictures) {
 
     // Skipping the rest runs every command of the script: the event graphic is offered and taken
     // back, and the last background stands on an otherwise empty stage.
-    conductor->mode = Scenario::ModeSkipAll;
-    for (int i = 0; i < 200 && conductor->state != Scenario::StateStopped; ++i) Step();
+    conductor->SetMode(Scenario::ModeSkipAll);
+    for (int i = 0; i < 200 && conductor->GetStateId() != Scenario::StateStopped; ++i) Step();
     EXPECT_EQ(systemVariables->GetSystemInt("pro02"), 1);
     EXPECT_EQ(variables->GetVariable("CWLastEventGraphicID"), -1);
     ASSERT_EQ(Layer(0).size(), 1u);

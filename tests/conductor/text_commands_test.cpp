@@ -48,8 +48,8 @@ protected:
         return RunOn();
     }
     int RunOn() {
-        for (int i = 0; i < 6 && conductor->state == Scenario::StatePlaying; ++i) Step();
-        return conductor->state;
+        for (int i = 0; i < 6 && conductor->GetStateId() == Scenario::StatePlaying; ++i) Step();
+        return conductor->GetStateId();
     }
     // One command on its own, as the executor calls it.
     int Exec(const std::string& keyword, const std::map<std::string, std::string>& attributes = {}) {
@@ -368,7 +368,7 @@ TEST_F(TextCommands, TheTextBoxCommand) {
 // commands still act. Inside a choice-item block letters are written but colours are not set,
 // and only there does "textbox" act in jump mode.
 TEST_F(TextCommands, PlayModesThatStopTheCommands) {
-    conductor->mode = Scenario::ModeJump;
+    conductor->SetMode(Scenario::ModeJump);
     variables->SetString("名前", "花子");
     EXPECT_EQ(Run("＠太郎\n<font name=\"メイリオ12\"><color value=\"ff0000\"><tips name=\"" + tip +
                   "\"><ruby value=\"よ\">字</ruby>あ<pb>\n<monologue>\n</monologue>\n"
@@ -388,7 +388,7 @@ TEST_F(TextCommands, PlayModesThatStopTheCommands) {
     EXPECT_TRUE(screen.phone.requests.empty());
     EXPECT_EQ(screen.dialogue.hiddenNow, 0);
     EXPECT_EQ(screen.dialogue.logged, 0);
-    EXPECT_EQ(conductor->pagePending, 0);
+    EXPECT_EQ(conductor->GetPagePending(), 0);
 
     Box().SetFontKey("メイリオ12");
     Box().SetColor(0x123456);
@@ -400,11 +400,11 @@ TEST_F(TextCommands, PlayModesThatStopTheCommands) {
     EXPECT_EQ(Box().GetColor(), 0xFFFFFFu);
     EXPECT_TRUE(Box().GetWordId().empty());
 
-    conductor->itemBlock = 1;
+    conductor->SetItemBlock(1);
     EXPECT_EQ(Exec("textbox", {{"visible", "off"}}), Scenario::StateTextBoxWait);
     EXPECT_EQ(screen.dialogue.requests, (std::vector<int>{2}));
 
-    conductor->mode = Scenario::ModeNormal;
+    conductor->SetMode(Scenario::ModeNormal);
     EXPECT_EQ(Exec("textbox", {{"visible", "on"}}), Scenario::StatePlaying);  // the gate is shut
     Exec("color", {{"value", "ff0000"}});
     Exec("letter", {{"value", "あ"}});
@@ -414,13 +414,13 @@ TEST_F(TextCommands, PlayModesThatStopTheCommands) {
     EXPECT_EQ(screen.dialogue.logged, 1);
 
     // The commands that need a box leave everything alone without one; "pb" still waits.
-    conductor->itemBlock = 0;
+    conductor->SetItemBlock(0);
     screen.SetActiveTextBoxKind(ScenarioScreen::NoBox);
     for (const char* keyword : {"font", "/font", "color", "/color", "ruby", "/ruby", "tips", "/tips", "letter"})
         EXPECT_EQ(Exec(keyword, {{"name", "x"}, {"value", "ff"}}), Scenario::StatePlaying) << keyword;
-    conductor->pagePending = 0;
+    conductor->SetPagePending(0);
     EXPECT_EQ(Exec("pb"), Scenario::StateTextWait);
-    EXPECT_EQ(conductor->pagePending, 1);
+    EXPECT_EQ(conductor->GetPagePending(), 1);
     EXPECT_EQ(Box().LetterCount(), 1);
     EXPECT_EQ(Box().GetColor(), 0xFFFFFFu);
     EXPECT_EQ(Box().GetFontKey(), Constants::FONT_MESSAGE);
@@ -449,13 +449,13 @@ TEST_F(TextCommands, TheDemoScriptShowsEveryCommand) {
     // The parser is the worker's while it reads ahead: the loop ends on the pages seen.
     for (int frame = 0; frame < 400 && pages.size() < 5; ++frame) {
         Step();
-        if (conductor->state == Scenario::StateTextBoxWait) {
+        if (conductor->GetStateId() == Scenario::StateTextBoxWait) {
             // Finish the slide or fade the box was asked for.
             for (auto* box : std::initializer_list<Parts::TextBox*>{&screen.dialogue, &screen.monologue, &screen.phone}) {
                 if (box->GetWindowState() == Parts::TextBox::ComingIn) box->ForceWindowState(Parts::TextBox::Shown);
                 if (box->GetWindowState() == Parts::TextBox::GoingOut) box->ForceWindowState(Parts::TextBox::Hidden);
             }
-        } else if (conductor->state == Scenario::StateTextWait) {
+        } else if (conductor->GetStateId() == Scenario::StateTextWait) {
             Parts::TextBox* box = screen.GetActiveTextBox();
             ASSERT_NE(box, nullptr);
             std::string page = std::to_string(screen.GetActiveTextBoxKind()) + ":";

@@ -62,14 +62,14 @@ TEST_F(TransitionCommand, AColourFadeOutCoversInTwentySixFramesAndItsEndShowsThe
     Scripts({{"s", "<effect name=\"フェードアウト開始\" argument=\"ff0000\">\na<pb>\n"}});
     conductor->Start("s");
     ScreenFrame();
-    EXPECT_EQ(conductor->state, Scenario::StateEffectWait);
+    EXPECT_EQ(conductor->GetStateId(), Scenario::StateEffectWait);
     ASSERT_NE(screen.GetTransition(), nullptr);
     EXPECT_EQ(screen.GetTransition()->GetKind(), ExchangeEffect::ColorFadeOut);
     EXPECT_EQ(objects->CountOnLayer(ExchangeEffect::TopLayer), 2u);  // the capture and the colour
 
     // The script waits while the colour comes in: 26 updates in all.
     int waited = 1;
-    while (conductor->state == Scenario::StateEffectWait && waited < 100) {
+    while (conductor->GetStateId() == Scenario::StateEffectWait && waited < 100) {
         ScreenFrame();
         ++waited;
     }
@@ -77,7 +77,7 @@ TEST_F(TransitionCommand, AColourFadeOutCoversInTwentySixFramesAndItsEndShowsThe
     ASSERT_NE(screen.GetTransition(), nullptr);
     EXPECT_EQ(screen.GetTransition()->GetState(), ExchangeEffect::Settled);
     StepWhile(Scenario::StatePlaying, 20);
-    EXPECT_EQ(conductor->state, Scenario::StateTextWait);
+    EXPECT_EQ(conductor->GetStateId(), Scenario::StateTextWait);
     DrawTopLayer(0x00FF00);
     EXPECT_TRUE(PixelIs(512, 288, 0xFF0000));
 

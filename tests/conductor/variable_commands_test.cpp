@@ -21,7 +21,7 @@ public:
     explicit MarkProbe(std::string& out) : out_(out) {}
     int Execute(Scenario::ScenarioScreen* s, Scenario::Element* e) override {
         if (!out_.empty()) out_ += ' ';
-        out_ += e->GetAttribute("id") + ":" + std::to_string(s->GetConductor()->ifResult) + "/" +
+        out_ += e->GetAttribute("id") + ":" + std::to_string(s->GetConductor()->GetIfResult()) + "/" +
                 std::to_string(Variable::VariableManager::GetInstance()->GetVariable("CWIfResult"));
         return Scenario::StatePlaying;
     }
@@ -97,7 +97,7 @@ TEST_F(VariableCommands, IfElseAndEndIf) {
 TEST_F(VariableCommands, WithoutTheScenarioScreenNothingHappens) {
     Scripts({{"s", "<if condition=\"D日数==1\">\n<else>\n</if>\n"}});
     conductor->Start("s");
-    conductor->ifResult = 1;
+    conductor->SetIfResult(1);
     variables->SetVariable("Dシナリオ01", 4);
     Scenario::Element value("value");
     value.AddAttribute("name", "Dシナリオ01");
@@ -113,7 +113,7 @@ TEST_F(VariableCommands, WithoutTheScenarioScreenNothingHappens) {
     EXPECT_EQ(elseCommand.Execute(nullptr, &bare), Scenario::StatePlaying);
     EXPECT_EQ(endIfCommand.Execute(nullptr, &bare), Scenario::StatePlaying);
     EXPECT_EQ(valueCommand.Execute(nullptr, &value), Scenario::StatePlaying);
-    EXPECT_EQ(conductor->ifResult, 1);
+    EXPECT_EQ(conductor->GetIfResult(), 1);
     EXPECT_EQ(variables->GetVariable("Dシナリオ01"), 4);
     EXPECT_EQ(RunQueueText(), "if else /if scenarioEnd");
 }

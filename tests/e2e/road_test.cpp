@@ -205,7 +205,7 @@ void Road::LogoToQuitQuestion() {
     ASSERT_GE(choice->GetHitRects().size(), 2u);
     const Scenario::SelectState::Rect first = choice->GetHitRects()[0];
     road.Click((first.left + first.right) / 2, (first.top + first.bottom) / 2);
-    ASSERT_TRUE(road.RunUntil([&] { return Conductor() && Conductor()->state != Scenario::StateSelect; }, 300));
+    ASSERT_TRUE(road.RunUntil([&] { return Conductor() && Conductor()->GetStateId() != Scenario::StateSelect; }, 300));
 
     // The next page of the branch is the one saved.
     ASSERT_TRUE(ReadUntil([&] { return ShownPage().has_value(); }));

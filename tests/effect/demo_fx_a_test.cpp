@@ -78,8 +78,8 @@ TEST_F(DemoFxA, TheShowcaseMakesEachOfTheSevenEffectsOnItsStage) {
     std::size_t layersShaken = 0;
     conductor->GetExecutor().SetCommand("scenarioEnd", std::make_unique<EndCommand>());
     conductor->Start("demo_fx_a");
-    for (int frame = 0; frame < 5000 && conductor->state != Scenario::StateStopped; ++frame) {
-        switch (conductor->state) {
+    for (int frame = 0; frame < 5000 && conductor->GetStateId() != Scenario::StateStopped; ++frame) {
+        switch (conductor->GetStateId()) {
             case Scenario::StateTextBoxWait:
                 for (auto* box : std::initializer_list<Parts::TextBox*>{&screen.dialogue, &screen.monologue,
                                                                          &screen.phone}) {
@@ -109,7 +109,7 @@ TEST_F(DemoFxA, TheShowcaseMakesEachOfTheSevenEffectsOnItsStage) {
             effects->UpdateEffects();
         });
     }
-    ASSERT_EQ(conductor->state, Scenario::StateStopped);
+    ASSERT_EQ(conductor->GetStateId(), Scenario::StateStopped);
     EXPECT_EQ(made, (std::set<std::string>{"WhiteFlashEffect", "ColorFlashEffect", "ShakeEffect", "AllShakeEffect",
                                            "GaussEffect", "BackgroundFadeEffect", "RedBlinkEffect"}));
     EXPECT_TRUE(redShown) << "the demo lacks the red picture";

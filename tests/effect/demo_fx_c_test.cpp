@@ -86,13 +86,13 @@ TEST_F(DemoFxC, EveryEffectOfTheSceneIsMadeWithItsAnimations) {
     conductor->GetExecutor().SetCommand("scenarioEnd", std::make_unique<EndCommand>());
     conductor->Start("demo_fx_c");
     std::set<std::string> seen;
-    for (int frame = 0; frame < 5000 && conductor->state != Scenario::StateStopped; ++frame) {
-        if (conductor->state == Scenario::StateTextBoxWait) {
+    for (int frame = 0; frame < 5000 && conductor->GetStateId() != Scenario::StateStopped; ++frame) {
+        if (conductor->GetStateId() == Scenario::StateTextBoxWait) {
             for (auto* box : std::initializer_list<Parts::TextBox*>{&screen.dialogue, &screen.monologue, &screen.phone}) {
                 if (box->GetWindowState() == Parts::TextBox::ComingIn) box->ForceWindowState(Parts::TextBox::Shown);
                 if (box->GetWindowState() == Parts::TextBox::GoingOut) box->ForceWindowState(Parts::TextBox::Hidden);
             }
-        } else if (conductor->state == Scenario::StateTextWait) {
+        } else if (conductor->GetStateId() == Scenario::StateTextWait) {
             if (Parts::TextBox* box = screen.GetActiveTextBox()) box->RevealAll();
             Click();
         }
@@ -110,7 +110,7 @@ TEST_F(DemoFxC, EveryEffectOfTheSceneIsMadeWithItsAnimations) {
             }
         }
     }
-    ASSERT_EQ(conductor->state, Scenario::StateStopped);
+    ASSERT_EQ(conductor->GetStateId(), Scenario::StateStopped);
     EXPECT_EQ(seen, (std::set<std::string>{"AttackEffect", "BernaBombEffect", "CrowEffect", "CrowFlyEffect",
                                                "CutEffect", "PaperEffect", "RoseBlackEffect", "RoseEffect"}));
     EXPECT_TRUE(effects->GetEffects().empty());

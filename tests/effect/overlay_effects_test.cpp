@@ -605,11 +605,11 @@ TEST_F(DemoOverlayScene, ShowsEachOverlayAloneWithItsPictures) {
     std::vector<std::string> seen;
     bool onPage = false;
     for (int frame = 0; frame < 3000 && seen.size() < 10; ++frame) {
-        if (conductor->state == Scenario::StateTextBoxWait) {
+        if (conductor->GetStateId() == Scenario::StateTextBoxWait) {
             for (Parts::TextBox* box : std::initializer_list<Parts::TextBox*>{&screen.dialogue, &screen.monologue, &screen.phone})
                 if (box->GetWindowState() == Parts::TextBox::ComingIn) box->ForceWindowState(Parts::TextBox::Shown);
         }
-        if (conductor->state != Scenario::StateTextWait) {
+        if (conductor->GetStateId() != Scenario::StateTextWait) {
             onPage = false;
         } else if (!onPage) {
             onPage = true;

@@ -790,8 +790,8 @@ TEST_F(DemoEffectScene, TheDemoSceneStartsEachEffectOnceAndClearsThem) {
     std::map<std::string, int> made;
     std::set<const QuarnEffect*> seen;
     conductor->Start("demo_fx_d");
-    conductor->mode = Scenario::ModeSkipAll;
-    for (int i = 0; i < 400 && conductor->state != Scenario::StateStopped; ++i) {
+    conductor->SetMode(Scenario::ModeSkipAll);
+    for (int i = 0; i < 400 && conductor->GetStateId() != Scenario::StateStopped; ++i) {
         Step();
         // Nothing is collected here, so no effect's address is reused before the clear.
         for (const QuarnEffect* e : effects->GetEffects()) {

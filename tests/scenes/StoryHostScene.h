@@ -75,8 +75,8 @@ protected:
     }
     // Frames until the story waits on a page.
     void WaitForPage() {
-        for (int i = 0; i < 200 && story->GetConductor()->state != Scenario::StateTextWait; ++i) SceneFrame();
-        ASSERT_EQ(story->GetConductor()->state, Scenario::StateTextWait);
+        for (int i = 0; i < 200 && story->GetConductor()->GetStateId() != Scenario::StateTextWait; ++i) SceneFrame();
+        ASSERT_EQ(story->GetConductor()->GetStateId(), Scenario::StateTextWait);
     }
     // The page shown whole, a click, and frames until the next page waits.
     void NextPage() {

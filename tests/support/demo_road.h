@@ -253,7 +253,7 @@ public:
     // The choice display waiting for a click.
     Scenario::SelectState* WaitingChoice() const {
         Scenario::ScenarioConductor* conductor = Conductor();
-        if (!conductor || conductor->state != Scenario::StateSelect) return nullptr;
+        if (!conductor || conductor->GetStateId() != Scenario::StateSelect) return nullptr;
         auto* select = dynamic_cast<Scenario::SelectState*>(conductor->GetState(Scenario::StateSelect));
         return select && select->GetPhase() == Scenario::SelectState::WaitClick ? select : nullptr;
     }
@@ -261,7 +261,7 @@ public:
     std::optional<Page> ShownPage() const {
         Scenario::ScenarioConductor* conductor = Conductor();
         Parts::TextBox* box = Box();
-        if (!conductor || !box || conductor->state != Scenario::StateTextWait) return std::nullopt;
+        if (!conductor || !box || conductor->GetStateId() != Scenario::StateTextWait) return std::nullopt;
         if (box->LetterCount() == 0 || !box->IsRevealComplete()) return std::nullopt;
         return Page{box->GetScenarioName(), box->GetScriptLine(), box->LetterCount()};
     }

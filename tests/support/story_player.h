@@ -162,15 +162,15 @@ private:
                 const Scenario::SelectState::Rect r = choice->GetHitRects().at(static_cast<std::size_t>(item));
                 road_.Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
             }
-        } else if (conductor && conductor->state == Scenario::StateClick && !touchDeclined_) {
+        } else if (conductor && conductor->GetStateId() == Scenario::StateClick && !touchDeclined_) {
             touchDeclined_ = true;
             road_.Click(950, 80);
         } else {
             road_.Frames(1);
         }
         conductor = road_.Conductor();  // the screen may have gone with the step
-        if (conductor && conductor->state != Scenario::StateSelect) choiceTaken_ = false;
-        if (conductor && conductor->state != Scenario::StateClick) touchDeclined_ = false;
+        if (conductor && conductor->GetStateId() != Scenario::StateSelect) choiceTaken_ = false;
+        if (conductor && conductor->GetStateId() != Scenario::StateClick) touchDeclined_ = false;
     }
 
     DemoRoad& road_;

@@ -256,26 +256,26 @@ TEST_F(WordLinkTest, OutsideTheScenarioScreenOrWithoutAGlossaryRowAClickOnlySoun
 // ---- The voice ----
 
 TEST_F(TextBoxTest, TheVoiceEndRestartsTheWaitClockOncePerPage) {
-    fields.waitStart = 5;
+    fields.SetWaitStart(5);
     box->OnGain(1200, 50);
     EXPECT_EQ(box->GetVoiceFinished(), 0);
-    EXPECT_EQ(fields.waitStart.load(), 5u);
+    EXPECT_EQ(fields.GetWaitStart(), 5u);
     const platform::clock::Millis end = platform::clock::Now();
     box->OnGain(0, -1);
     EXPECT_EQ(box->GetVoiceFinished(), 1);
-    EXPECT_EQ(fields.waitStart.load(), end);
+    EXPECT_EQ(fields.GetWaitStart(), end);
     clock.Advance(50);
     box->OnGain(0, -1);  // the page's voice already ended
     box->OnGain(900, 100);
     EXPECT_EQ(box->GetVoiceFinished(), 1);
-    EXPECT_EQ(fields.waitStart.load(), end);
+    EXPECT_EQ(fields.GetWaitStart(), end);
 
     box->SetVoiceName("ZAL_0001");
     box->ClearMessage();
     EXPECT_EQ(box->GetVoiceFinished(), 0);
     EXPECT_TRUE(box->GetVoiceName().empty());
     box->OnGain(0, -1);
-    EXPECT_EQ(fields.waitStart.load(), platform::clock::Now());
+    EXPECT_EQ(fields.GetWaitStart(), platform::clock::Now());
 }
 
 TEST_F(TextBoxTest, AConductorThatGoesLeavesNoBoxWritingIntoIt) {
@@ -455,14 +455,14 @@ TEST_F(TextBoxTest, ThePlayModeChoosesTheAnimation) {
         if (withoutSkip) Rebuild({"sam_00"});
         ASSERT_EQ(box->GetOrnament().GetAnimations().size(), withoutSkip ? 3u : 4u);
         for (const Case& c : cases) {
-            fields.mode = c.mode;
+            fields.SetMode(c.mode);
             box->Update();
             EXPECT_EQ(ShownAnimation(), withoutSkip ? c.withoutSkip : c.all) << c.mode;
         }
     }
     // Only the animation shown runs.
     Rebuild({});
-    fields.mode = Scenario::ModeAuto;
+    fields.SetMode(Scenario::ModeAuto);
     Advance(20);
     EXPECT_EQ(box->GetOrnament().GetAnimations()[1]->GetFrame(), 1);
     EXPECT_EQ(box->GetOrnament().GetAnimations()[0]->GetFrame(), 0);
@@ -497,7 +497,7 @@ TEST_F(TextBoxTest, TheClickWaitIconShowsOnlyWhileTheStoryWaitsOnAFullyShownPage
     };
     for (const Case& c : cases) {
         if (c.complete) box->RevealAll();
-        fields.state = c.state;
+        fields.SetStateId(c.state);
         EXPECT_EQ(iconShown(), c.shown) << c.state << (c.complete ? " complete" : " revealing");
     }
     box->SetSlideForTest(12, 5);
@@ -506,15 +506,15 @@ TEST_F(TextBoxTest, TheClickWaitIconShowsOnlyWhileTheStoryWaitsOnAFullyShownPage
     // The frames do not move on while the icon is not shown, then a tenth of a second each.
     box->ClearMessage();
     AddLetters(1);
-    fields.state = Scenario::StateKeyWait;
+    fields.SetStateId(Scenario::StateKeyWait);
     Advance(50);  // a cleared page shows its first letter at once; it is still fading in
     EXPECT_FALSE(box->IsRevealComplete());
     EXPECT_EQ(box->GetOrnament().GetIcon().frame, 0);
     box->RevealAll();
-    fields.state = Scenario::StatePlaying;
+    fields.SetStateId(Scenario::StatePlaying);
     Advance(300);
     EXPECT_EQ(box->GetOrnament().GetIcon().frame, 0);
-    fields.state = Scenario::StateTextWait;
+    fields.SetStateId(Scenario::StateTextWait);
     Advance(10);
     EXPECT_EQ(box->GetOrnament().GetIcon().frame, 1);
     Advance(90);

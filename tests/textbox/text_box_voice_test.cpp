@@ -45,12 +45,12 @@ TEST_F(TextBoxVoice, TheVoiceEndingByItselfFinishesThePage) {
     device.RenderMs(100);
     timers->Tick();
     EXPECT_EQ(box.GetVoiceFinished(), 0);
-    EXPECT_EQ(fields.waitStart.load(), 0u);
+    EXPECT_EQ(fields.GetWaitStart(), 0u);
     clock.Advance(400);
     device.RenderMs(300);
     timers->Tick();
     EXPECT_EQ(box.GetVoiceFinished(), 1);
-    EXPECT_EQ(fields.waitStart.load(), 5400u);
+    EXPECT_EQ(fields.GetWaitStart(), 5400u);
     EXPECT_EQ(sound->ListenerCount(), 0u);
 }
 
@@ -65,8 +65,8 @@ TEST_F(TextBoxVoice, ClearingUnloadingOrChangingConductorStopsListening) {
         device.RenderMs(400);
         timers->Tick();  // the voice ends unheard
         EXPECT_EQ(box.GetVoiceFinished(), 0) << way;
-        EXPECT_EQ(fields.waitStart.load(), 0u) << way;
-        EXPECT_EQ(other.waitStart.load(), 0u) << way;
+        EXPECT_EQ(fields.GetWaitStart(), 0u) << way;
+        EXPECT_EQ(other.GetWaitStart(), 0u) << way;
         box.SetConductor(&fields);
     }
 }

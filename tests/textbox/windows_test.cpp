@@ -129,7 +129,7 @@ TEST_F(MessageWindowTest, DialogueJumpsAtOnceWhileSkipping) {
         SCOPED_TRACE(mode);
         Parts::DialogueTextBox box;
         box.SetConductor(&fields);
-        fields.mode = mode;
+        fields.SetMode(mode);
         box.Build(nullptr, 0);
         box.SetHiddenByCommand(1);
         box.SetWindowState(TextBox::ComingIn);
@@ -148,7 +148,7 @@ TEST_F(MessageWindowTest, DialogueJumpsAtOnceWhileSkipping) {
 TEST_F(MessageWindowTest, AClickOnTheLoweredDialogueBringsItBackAndGoesNoFurther) {
     Parts::DialogueTextBox box;
     box.SetConductor(&fields);
-    fields.state = Scenario::StateTextWait;
+    fields.SetStateId(Scenario::StateTextWait);
     box.Build(nullptr, 0);
     face->state = Character::Shown;
 
@@ -197,7 +197,7 @@ TEST_F(MessageWindowTest, AClickDoesNotBringTheDialogueBackWhenItMayNot) {
         SCOPED_TRACE(c.what);
         Parts::DialogueTextBox box;
         box.SetConductor(&fields);
-        fields.state = c.state;
+        fields.SetStateId(c.state);
         box.Build(nullptr, 0);
         if (c.shown) box.ShowNow();
         box.SetHiddenByCommand(c.hiddenByCommand);
@@ -408,7 +408,7 @@ TEST_F(MessageWindowTest, MonologueFadesInAndOutOverFortyThreeFrames) {
     EXPECT_EQ(box.GetWindowState(), TextBox::Hidden);
 
     // Skipping: at once.
-    fields.mode = Scenario::ModeSkipAll;
+    fields.SetMode(Scenario::ModeSkipAll);
     box.SetWindowState(TextBox::ComingIn);
     EXPECT_EQ(box.GetWindowAlpha(), 255);
     EXPECT_EQ(box.GetWindowState(), TextBox::Shown);
@@ -438,7 +438,7 @@ TEST_F(MessageWindowTest, PhoneTitleAndSenderAppearWithTheWindow) {
     EXPECT_EQ(box.GetTitleText().GetAlpha(), 0);
     EXPECT_EQ(box.GetWindowState(), TextBox::GoingOut);
 
-    fields.mode = Scenario::ModeSkipRead;
+    fields.SetMode(Scenario::ModeSkipRead);
     face->state = Character::Shown;
     face->alpha = 255;
     box.SetWindowState(TextBox::ComingIn);

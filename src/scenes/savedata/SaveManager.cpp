@@ -120,8 +120,8 @@ void Apply(const SaveRecord& record, Scenes::Scene* story, bool clearBackLog) {
     auto* screen = dynamic_cast<Scenario::ScenarioScreen*>(story);
     Scenario::ScenarioConductor* conductor = screen ? screen->GetConductor() : nullptr;
     if (conductor) {
-        if (conductor->state != Scenario::StateStopped) {
-            if (Scenario::IScenarioState* current = conductor->GetState(conductor->state)) current->Leave(screen);
+        if (conductor->GetStateId() != Scenario::StateStopped) {
+            if (Scenario::IScenarioState* current = conductor->GetState(conductor->GetStateId())) current->Leave(screen);
         }
         // The parse-ahead worker reads the variable store: it ends before the store is replaced.
         conductor->Stop();
@@ -151,7 +151,7 @@ void Apply(const SaveRecord& record, Scenes::Scene* story, bool clearBackLog) {
         if (screen->GetDialogueTextBox()) screen->GetDialogueTextBox()->ClearMessage();
         if (screen->GetMonologueTextBox()) screen->GetMonologueTextBox()->ClearMessage();
     }
-    if (conductor) conductor->pagePending = 0;
+    if (conductor) conductor->SetPagePending(0);
     if (variables) {
         variables->CurrentLine = VoiceBackup(variables->CurrentScenario, variables->CurrentLine);
         if (conductor) conductor->Resume(variables->CurrentScenario, variables->CurrentLine);

@@ -63,7 +63,7 @@ void TellLoadFailed() {
 
 // A restored game goes on in normal play with neither mode button lit.
 void ResetPlayMode(ScenarioScene& story) {
-    if (story.GetConductor()) story.GetConductor()->mode = Scenario::ModeNormal;
+    if (story.GetConductor()) story.GetConductor()->SetMode(Scenario::ModeNormal);
     if (Parts::TextBox* box = story.GetActiveTextBox()) {
         if (box->GetAutoButton()) box->GetAutoButton()->SetSelected(0);
         if (box->GetSkipButton()) box->GetSkipButton()->SetSelected(0);

@@ -63,7 +63,7 @@ void ScenarioScene::OnControlEvent(Control::QuarnControl* sender, int event) {
     // A transition or a jump owns the screen: no button acts.
     if (GetTransition()) return;
     Scenario::ScenarioConductor* playing = GetConductor();
-    if (playing && (playing->mode == Scenario::ModeJump || playing->mode == Scenario::ModeJumpPending)) return;
+    if (playing && (playing->GetMode() == Scenario::ModeJump || playing->GetMode() == Scenario::ModeJumpPending)) return;
     auto* button = dynamic_cast<Control::Button*>(sender);
     if (!button || event != 1) return;
     const std::string name = button->GetName();
@@ -96,7 +96,7 @@ void ScenarioScene::OnControlEvent(Control::QuarnControl* sender, int event) {
         UpdateModeButtons();
     } else if (name == "Auto") {
         if (!button->GetEnabled() || !playing) return;
-        playing->mode = playing->mode == Scenario::ModeAuto ? Scenario::ModeNormal : Scenario::ModeAuto;
+        playing->SetMode(playing->GetMode() == Scenario::ModeAuto ? Scenario::ModeNormal : Scenario::ModeAuto);
         UpdateModeButtons();
     } else if (name == "Close") {
         if (Parts::TextBox* box = GetActiveTextBox()) box->SetWindowState(Parts::TextBox::GoingOut);
@@ -106,7 +106,7 @@ void ScenarioScene::OnControlEvent(Control::QuarnControl* sender, int event) {
     } else if (name == "Jump") {
         const Variable::Preference* settings = Settings();
         if (!button->GetEnabled() || !playing || !settings || settings->JumpMode != 1) return;
-        playing->mode = Scenario::ModeJumpPending;
+        playing->SetMode(Scenario::ModeJumpPending);
         StartJump();
     } else if (name == "Skinship") {
         if (!GetSceneManager()) return;
@@ -121,20 +121,20 @@ void ScenarioScene::OnControlEvent(Control::QuarnControl* sender, int event) {
 void ScenarioScene::ToggleSkip() {
     Scenario::ScenarioConductor* playing = GetConductor();
     if (!playing) return;
-    if (playing->mode == Scenario::ModeSkipRead || playing->mode == Scenario::ModeSkipAll) {
-        playing->mode = Scenario::ModeNormal;
+    if (playing->GetMode() == Scenario::ModeSkipRead || playing->GetMode() == Scenario::ModeSkipAll) {
+        playing->SetMode(Scenario::ModeNormal);
         return;
     }
     const Variable::Preference* settings = Settings();
     const int setting = settings ? settings->SkipMode : 0;
     if (setting == 1) {
-        playing->mode = Scenario::ModeSkipAll;
+        playing->SetMode(Scenario::ModeSkipAll);
     } else if (setting == 0) {
         // Read lines only: the line on screen must have been read before. No window, no line.
         const Parts::TextBox* box = GetActiveTextBox();
         const Scenario::AlreadyReadTextManager* read = Scenario::AlreadyReadTextManager::GetInstance();
         if (box && read && read->IsRead(box->GetScenarioName(), box->GetScriptLine()))
-            playing->mode = Scenario::ModeSkipRead;
+            playing->SetMode(Scenario::ModeSkipRead);
     }
 }
 
@@ -144,7 +144,7 @@ void ScenarioScene::UpdateModeButtons() {
     if (!active || !active->GetSkipButton() || !active->GetAutoButton() || !playing) return;
     bool autoLit = false;
     bool skipLit = false;
-    switch (playing->mode) {
+    switch (playing->GetMode()) {
     case Scenario::ModeAuto:
         autoLit = true;
         break;
@@ -197,7 +197,7 @@ void ScenarioScene::EndJump() {
     if (dialogue && dialogue->GetJumpButton()) dialogue->GetJumpButton()->SetEnabled(0);
     if (Variable::VariableManager* variables = Variable::VariableManager::GetInstance())
         variables->SetVariable(kJumpDisableVariable, 1);
-    if (Scenario::ScenarioConductor* playing = GetConductor()) playing->itemBlock = 0;
+    if (Scenario::ScenarioConductor* playing = GetConductor()) playing->SetItemBlock(0);
 }
 
 void ScenarioScene::ToggleWindowOnRightClick() {
@@ -205,7 +205,7 @@ void ScenarioScene::ToggleWindowOnRightClick() {
     if (GetActiveTextBoxKind() != DialogueBox || !GetDialogueTextBox()) return;
     Parts::DialogueTextBox& box = *GetDialogueTextBox();
     if (box.GetWindowState() != Parts::TextBox::Shown && box.GetWindowState() != Parts::TextBox::ComingIn) {
-        if (GetConductor() && GetConductor()->state == Scenario::StateClick) return;
+        if (GetConductor() && GetConductor()->GetStateId() == Scenario::StateClick) return;
         if (box.GetHiddenByCommand()) return;
         box.SetWindowState(Parts::TextBox::ComingIn);
     } else {

@@ -151,9 +151,9 @@ int ScenarioScene::Update() {
     // 1. A click during auto or skip play stops it and is used up. The choice, scene-wait and
     //    click states take clicks of their own.
     if (Scenario::ScenarioConductor* playing = GetConductor();
-        playing && playing->state != Scenario::StateSelect && playing->state != Scenario::StateSceneWait &&
-        playing->state != Scenario::StateClick) {
-        switch (playing->mode) {
+        playing && playing->GetStateId() != Scenario::StateSelect && playing->GetStateId() != Scenario::StateSceneWait &&
+        playing->GetStateId() != Scenario::StateClick) {
+        switch (playing->GetMode()) {
         case Scenario::ModeNormal:
         case Scenario::ModeJump:
         case Scenario::ModeJumpPending:
@@ -163,7 +163,7 @@ int ScenarioScene::Update() {
         case Scenario::ModeSkipRead:
         case Scenario::ModeSkipAll:
             if (input.IsTriggered(InputBridge::ButtonLeft) || input.IsTriggered(InputBridge::ButtonRight)) {
-                playing->mode = Scenario::ModeNormal;
+                playing->SetMode(Scenario::ModeNormal);
                 UnlightModeButtons(box);
                 input.Disable();
             }
@@ -195,7 +195,7 @@ int ScenarioScene::Update() {
 
     // 8. Hiding and showing the window, except during a jump.
     const Scenario::ScenarioConductor* playing = GetConductor();
-    if (!playing || (playing->mode != Scenario::ModeJump && playing->mode != Scenario::ModeJumpPending))
+    if (!playing || (playing->GetMode() != Scenario::ModeJump && playing->GetMode() != Scenario::ModeJumpPending))
         ToggleWindowOnRightClick();
 
     // 9. The Skinship button fading in or out.
@@ -242,9 +242,9 @@ void ScenarioScene::Draw() {
     // Layer 19 again: the outgoing picture and the jump's cover hide the window and the popup.
     objects.DrawTopLayer();
     if (playing) {
-        if (playing->mode == Scenario::ModeAuto)
+        if (playing->GetMode() == Scenario::ModeAuto)
             playing->GetAutoIcon().Draw();
-        else if (playing->mode >= Scenario::ModeSkipRead && playing->mode <= Scenario::ModeJumpPending)
+        else if (playing->GetMode() >= Scenario::ModeSkipRead && playing->GetMode() <= Scenario::ModeJumpPending)
             playing->GetSkipIcon().Draw();
     }
     if (Variable::AchievementManager* banners = Variable::AchievementManager::GetInstance()) banners->DrawBanners();
@@ -263,7 +263,7 @@ void ScenarioScene::Enter() {
         jump->SetEnabled(GameVariable(kJumpDisableVariable) == 1 ? 0 : JumpSetting());
     if (FindSkinshipButton())
         SetSkinshipNotice(GameVariable(kLastEventGraphicVariable) == -1 ? NoticeFadingOut : NoticeFadingIn);
-    if (Scenario::ScenarioConductor* playing = GetConductor()) playing->ifResult = GameVariable(kIfResultVariable);
+    if (Scenario::ScenarioConductor* playing = GetConductor()) playing->SetIfResult(GameVariable(kIfResultVariable));
 }
 
 bool ScenarioScene::IsCurrentScene() const {

@@ -36,15 +36,15 @@ Scenes::Scene* Host(ScenarioScreen* screen, const Element* element, RunTest test
     auto* scene = dynamic_cast<Scenes::Scene*>(screen);
     if (!scene || !scene->GetSceneManager()) return nullptr;
     const ScenarioConductor& c = *screen->GetConductor();
-    return Passes(test, c.mode, c.itemBlock, *element) ? scene : nullptr;
+    return Passes(test, c.GetMode(), c.GetItemBlock(), *element) ? scene : nullptr;
 }
 
 // A jump stops at this command. True when one was running.
 bool EndJump(ScenarioScreen* screen) {
     ScenarioConductor& conductor = *screen->GetConductor();
-    if (conductor.mode != ModeJump) return false;
+    if (conductor.GetMode() != ModeJump) return false;
     screen->EndJump();
-    conductor.mode = ModeNormal;
+    conductor.SetMode(ModeNormal);
     return true;
 }
 

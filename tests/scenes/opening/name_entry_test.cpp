@@ -335,14 +335,14 @@ TEST_F(NameEntryTest, DecideStoresTheCleanedNamesAndStartsTheFirstScriptInThatFr
     EXPECT_TRUE(manager.GetPendingLoads().empty());
     ASSERT_NE(story->GetConductor(), nullptr);
     EXPECT_EQ(story->GetConductor()->GetScenarioName(), NameEntryScene::FirstScript);
-    EXPECT_EQ(story->GetConductor()->state, Scenario::StatePlaying);
+    EXPECT_EQ(story->GetConductor()->GetStateId(), Scenario::StatePlaying);
     EXPECT_EQ(story->GetPrevScene(), nullptr);
     EXPECT_EQ(Parts::ObjectManager::GetCurrent(), &story->GetObjectManager());
     EXPECT_NE(story->GetObjectManager().FindObject(Scenes::Scene::PrevSceneLayer, Scenes::Scene::PrevSceneName), nullptr);
 
     // The first page speaks with the given name.
-    for (int i = 0; i < 100 && story->GetConductor()->state != Scenario::StateTextWait; ++i) SceneFrame();
-    ASSERT_EQ(story->GetConductor()->state, Scenario::StateTextWait);
+    for (int i = 0; i < 100 && story->GetConductor()->GetStateId() != Scenario::StateTextWait; ++i) SceneFrame();
+    ASSERT_EQ(story->GetConductor()->GetStateId(), Scenario::StateTextWait);
     EXPECT_EQ(story->GetDialogueTextBox()->GetSpeakerName().text, "・はなこさ");
 
 }
@@ -453,13 +453,13 @@ TEST_F(FirstScript, TheDemoScriptGreetsTheHeroineAndOffersTheTwoDemos) {
     archives->Load(files->GetPath(IO::FolderKind::Resource));
     preference->SetGivenName("花子");
     conductor->Start(NameEntryScene::FirstScript);
-    conductor->mode = Scenario::ModeSkipAll;
+    conductor->SetMode(Scenario::ModeSkipAll);
     bool greeted = false;  // a page of the dialogue window spoke the name
-    for (int i = 0; i < 200 && conductor->state != Scenario::StateSelect && conductor->state != Scenario::StateStopped; ++i) {
+    for (int i = 0; i < 200 && conductor->GetStateId() != Scenario::StateSelect && conductor->GetStateId() != Scenario::StateStopped; ++i) {
         Step();
         greeted = greeted || screen.dialogue.GetMessage().text.find("花子") != std::string::npos;
     }
-    ASSERT_EQ(conductor->state, Scenario::StateSelect);
+    ASSERT_EQ(conductor->GetStateId(), Scenario::StateSelect);
     EXPECT_TRUE(greeted);
     std::vector<Parts::Object*> background;
     objects->CopyLayer(0, background);

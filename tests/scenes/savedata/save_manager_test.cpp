@@ -215,7 +215,7 @@ protected:
                 effects->GetEffects().size(),
                 backlog->GetCount(),
                 IO::SaveManager::Progress().BackSceneCounter(),
-                conductor->state,
+                conductor->GetStateId(),
                 conductor->GetScenarioName(),
                 host->GetObjectManager().CountOnLayer(0),
                 screen.dialogue.GetVoiceName()};
@@ -333,7 +333,7 @@ TEST_F(SaveManagerTest, LoadingRestoresTheGameAndSavingAgainGivesTheSameBytes) {
     ASSERT_EQ(effects->GetEffects().size(), 1u);
     EXPECT_EQ(effects->GetEffects()[0]->GetArgument(), "a1");
     EXPECT_EQ(conductor->GetScenarioName(), "s");
-    EXPECT_EQ(conductor->pagePending, 0);
+    EXPECT_EQ(conductor->GetPagePending(), 0);
     // The screen is the saved one, rebuilt by name.
     EXPECT_NE(host->GetObjectManager().FindObject(0, "bg01.png"), nullptr);
     EXPECT_EQ(host->GetObjectManager().CountOnLayer(3), 0u);

@@ -300,7 +300,7 @@ TEST_F(QuickLoadTest, AQuickSaveLoadsBackIntoTheSameScenarioScreenOnTheSavedPage
     ASSERT_TRUE(SaveManager::SaveToSlot(IO::SaveManager::Progress().NextQuickSlot(), story));
     EXPECT_EQ(IO::SaveManager::Progress().NextQuickSlot(), 101);
     NextPage();  // the third
-    story->GetConductor()->mode = Scenario::ModeAuto;
+    story->GetConductor()->SetMode(Scenario::ModeAuto);
     story->UpdateModeButtons();
     ASSERT_EQ(story->GetDialogueTextBox()->GetAutoButton()->GetSelected(), 1);
 
@@ -370,7 +370,7 @@ TEST_F(QuickLoadTest, AQuickSaveLoadsBackIntoTheSameScenarioScreenOnTheSavedPage
     EXPECT_FALSE(Registered(quick));
     EXPECT_EQ(engine->GetCurrentScene(), story);
     EXPECT_EQ(ScenarioScreens(), 1);
-    EXPECT_EQ(story->GetConductor()->mode, Scenario::ModeNormal);
+    EXPECT_EQ(story->GetConductor()->GetMode(), Scenario::ModeNormal);
     EXPECT_EQ(story->GetDialogueTextBox()->GetAutoButton()->GetSelected(), 0);
     EXPECT_EQ(story->GetDialogueTextBox()->GetSkipButton()->GetSelected(), 0);
     EXPECT_TRUE(SoundPlaying("Ｓ_se_003"));
@@ -465,7 +465,7 @@ TEST_F(QuickLoadTest, ASlotThatCannotBeLoadedSwitchesNothingAndSaysSo) {
             CloseBox();
             // The game behind is as it was.
             EXPECT_EQ(backlog->GetCount(), page);
-            EXPECT_EQ(story->GetConductor()->state, Scenario::StateTextWait);
+            EXPECT_EQ(story->GetConductor()->GetStateId(), Scenario::StateTextWait);
 
             engine->ScheduleDelete(caller);
             engine->SetCurrentScene(story);

@@ -115,8 +115,8 @@ protected:
         WaitForPage();
     }
     void WaitForPage() {
-        for (int i = 0; i < 100 && Conductor().state != Scenario::StateTextWait; ++i) SceneFrame();
-        ASSERT_EQ(Conductor().state, Scenario::StateTextWait);
+        for (int i = 0; i < 100 && Conductor().GetStateId() != Scenario::StateTextWait; ++i) SceneFrame();
+        ASSERT_EQ(Conductor().GetStateId(), Scenario::StateTextWait);
     }
     void Press(Control::Button* button) {
         ASSERT_NE(button, nullptr);
@@ -164,7 +164,7 @@ TEST_F(ScenarioSceneTest, APageIsRevealedClickedAwayAndLoggedWithItsSceneBackSta
     ASSERT_TRUE(Dialogue().IsRevealComplete());
     Click();
     SceneFrame();
-    EXPECT_EQ(Conductor().state, Scenario::StatePlaying);
+    EXPECT_EQ(Conductor().GetStateId(), Scenario::StatePlaying);
     WaitForPage();
     EXPECT_EQ(Dialogue().LetterCount(), 2);
     EXPECT_EQ(backlog->GetCount(), 2);
@@ -189,7 +189,7 @@ TEST_F(ScenarioSceneTest, EnterAndSkipBeforeAnyWindowTouchNothingMissing) {
     ASSERT_EQ(scene->GetActiveTextBox(), nullptr);
     preference->SkipMode = 0;
     Press(Dialogue().GetSkipButton());
-    EXPECT_EQ(Conductor().mode, Scenario::ModeNormal);
+    EXPECT_EQ(Conductor().GetMode(), Scenario::ModeNormal);
     EXPECT_EQ(Dialogue().GetSkipButton()->GetSelected(), 0);
 }
 
@@ -199,7 +199,7 @@ TEST_F(ScenarioSceneTest, AutoAndSkipFromTheButtonsLightTheDialogueAndMonologueB
         return std::to_string(box->GetAutoButton()->GetSelected()) + std::to_string(box->GetSkipButton()->GetSelected());
     };
     Press(Dialogue().GetAutoButton());
-    EXPECT_EQ(Conductor().mode, Scenario::ModeAuto);
+    EXPECT_EQ(Conductor().GetMode(), Scenario::ModeAuto);
     EXPECT_EQ(lights(scene->GetDialogueTextBox()), "10");
     EXPECT_EQ(lights(scene->GetMonologueTextBox()), "10");
     EXPECT_EQ(lights(scene->GetMobilePhoneTextBox()), "00");
@@ -207,7 +207,7 @@ TEST_F(ScenarioSceneTest, AutoAndSkipFromTheButtonsLightTheDialogueAndMonologueB
     // Skip read lines on a line never read: nothing changes, auto play stays.
     preference->SkipMode = 0;
     Press(Dialogue().GetSkipButton());
-    EXPECT_EQ(Conductor().mode, Scenario::ModeAuto);
+    EXPECT_EQ(Conductor().GetMode(), Scenario::ModeAuto);
     // Once the line on screen has been read it skips, and Skip again stops.
     alreadyRead->Clear();
     alreadyRead->Register(Dialogue().GetScenarioName(), {"＠ミカ"});
@@ -215,44 +215,44 @@ TEST_F(ScenarioSceneTest, AutoAndSkipFromTheButtonsLightTheDialogueAndMonologueB
     Dialogue().SetScriptLine(0);
     ASSERT_TRUE(alreadyRead->IsRead(Dialogue().GetScenarioName(), Dialogue().GetScriptLine()));
     Press(Dialogue().GetSkipButton());
-    EXPECT_EQ(Conductor().mode, Scenario::ModeSkipRead);
+    EXPECT_EQ(Conductor().GetMode(), Scenario::ModeSkipRead);
     EXPECT_EQ(lights(scene->GetDialogueTextBox()), "01");
     Press(Dialogue().GetSkipButton());
-    EXPECT_EQ(Conductor().mode, Scenario::ModeNormal);
+    EXPECT_EQ(Conductor().GetMode(), Scenario::ModeNormal);
     // Skip all lines: skip play, the Skip buttons lit.
     preference->SkipMode = 1;
     Press(Dialogue().GetSkipButton());
-    EXPECT_EQ(Conductor().mode, Scenario::ModeSkipAll);
+    EXPECT_EQ(Conductor().GetMode(), Scenario::ModeSkipAll);
     EXPECT_EQ(lights(scene->GetDialogueTextBox()), "01");
     EXPECT_EQ(lights(scene->GetMonologueTextBox()), "01");
     EXPECT_EQ(lights(scene->GetMobilePhoneTextBox()), "00");
     // Auto from skip play goes straight to auto; Auto again stops it.
     Press(Dialogue().GetAutoButton());
-    EXPECT_EQ(Conductor().mode, Scenario::ModeAuto);
+    EXPECT_EQ(Conductor().GetMode(), Scenario::ModeAuto);
     Press(Dialogue().GetAutoButton());
-    EXPECT_EQ(Conductor().mode, Scenario::ModeNormal);
+    EXPECT_EQ(Conductor().GetMode(), Scenario::ModeNormal);
     EXPECT_EQ(lights(scene->GetDialogueTextBox()), "00");
 
     // A disabled button does nothing, nor does any event but a click.
     Dialogue().GetAutoButton()->SetEnabled(0);
     Press(Dialogue().GetAutoButton());
-    EXPECT_EQ(Conductor().mode, Scenario::ModeNormal);
+    EXPECT_EQ(Conductor().GetMode(), Scenario::ModeNormal);
     Dialogue().GetAutoButton()->SetEnabled(1);
     scene->OnControlEvent(Dialogue().GetAutoButton(), 5);
-    EXPECT_EQ(Conductor().mode, Scenario::ModeNormal);
+    EXPECT_EQ(Conductor().GetMode(), Scenario::ModeNormal);
 }
 
 TEST_F(ScenarioSceneTest, AClickDuringAutoPlayStopsItAndIsUsedUp) {
     StartScript(kTwoPages);
     for (int i = 0; i < 200 && !Dialogue().IsRevealComplete(); ++i) SceneFrame();
     Press(Dialogue().GetAutoButton());
-    ASSERT_EQ(Conductor().mode, Scenario::ModeAuto);
+    ASSERT_EQ(Conductor().GetMode(), Scenario::ModeAuto);
     Click();
     SceneFrame();
-    EXPECT_EQ(Conductor().mode, Scenario::ModeNormal);
+    EXPECT_EQ(Conductor().GetMode(), Scenario::ModeNormal);
     EXPECT_EQ(Dialogue().GetAutoButton()->GetSelected(), 0);
     // The click did not also turn the page.
-    EXPECT_EQ(Conductor().state, Scenario::StateTextWait);
+    EXPECT_EQ(Conductor().GetStateId(), Scenario::StateTextWait);
     EXPECT_EQ(Dialogue().LetterCount(), 3);
     EXPECT_EQ(backlog->GetCount(), 1);
     // The next click does.
@@ -267,7 +267,7 @@ TEST_F(ScenarioSceneTest, JumpCoversTheScreenRunsToTheChoiceBlockAndUncovers) {
     for (int i = 0; i < 40 && Dialogue().GetWindowState() != TextBox::Shown; ++i) SceneFrame();
     preference->JumpMode = 1;
     Press(Dialogue().GetJumpButton());
-    EXPECT_EQ(Conductor().mode, Scenario::ModeJumpPending);
+    EXPECT_EQ(Conductor().GetMode(), Scenario::ModeJumpPending);
     Parts::ColorBoard* cover = Cover();
     ASSERT_NE(cover, nullptr);
     EXPECT_EQ(cover->GetAlpha(), 0);
@@ -275,22 +275,22 @@ TEST_F(ScenarioSceneTest, JumpCoversTheScreenRunsToTheChoiceBlockAndUncovers) {
     EXPECT_EQ(Dialogue().GetWindowState(), TextBox::GoingOut);
     // No button acts while the jump is pending.
     Press(Dialogue().GetAutoButton());
-    EXPECT_EQ(Conductor().mode, Scenario::ModeJumpPending);
+    EXPECT_EQ(Conductor().GetMode(), Scenario::ModeJumpPending);
 
     // Opaque after eight frames; the script then runs in jump mode up to the choice block's end.
     int frames = 0;
-    while (frames < 50 && Conductor().mode == Scenario::ModeJumpPending) {
+    while (frames < 50 && Conductor().GetMode() == Scenario::ModeJumpPending) {
         SceneFrame();
         ++frames;
     }
     EXPECT_LE(frames, 10);
-    EXPECT_EQ(Conductor().mode, Scenario::ModeJump);
-    for (int i = 0; i < 200 && Conductor().mode == Scenario::ModeJump; ++i) SceneFrame();
+    EXPECT_EQ(Conductor().GetMode(), Scenario::ModeJump);
+    for (int i = 0; i < 200 && Conductor().GetMode() == Scenario::ModeJump; ++i) SceneFrame();
     WaitForPage();
-    EXPECT_EQ(Conductor().mode, Scenario::ModeNormal);
+    EXPECT_EQ(Conductor().GetMode(), Scenario::ModeNormal);
     EXPECT_EQ(variables->GetVariable("CWJumpButtonDisable"), 1);
     EXPECT_EQ(Dialogue().GetJumpButton()->GetEnabled(), 0);
-    EXPECT_EQ(Conductor().itemBlock, 0);
+    EXPECT_EQ(Conductor().GetItemBlock(), 0);
     EXPECT_EQ(Dialogue().LetterCount(), 1);  // "う"
     // The cover fades away and removes itself; the window comes back.
     for (int i = 0; i < 20 && Cover(); ++i) SceneFrame();
@@ -304,7 +304,7 @@ TEST_F(ScenarioSceneTest, JumpCoversTheScreenRunsToTheChoiceBlockAndUncovers) {
     scene->Enter();
     EXPECT_EQ(Dialogue().GetJumpButton()->GetEnabled(), 0);
     Press(Dialogue().GetJumpButton());
-    EXPECT_EQ(Conductor().mode, Scenario::ModeNormal);
+    EXPECT_EQ(Conductor().GetMode(), Scenario::ModeNormal);
 }
 
 TEST_F(ScenarioSceneTest, ARightClickHidesAndShowsTheDialogueWindow) {
@@ -327,13 +327,13 @@ TEST_F(ScenarioSceneTest, ARightClickHidesAndShowsTheDialogueWindow) {
     for (const Case& c : cases) {
         Dialogue().ForceWindowState(c.windowState);
         Dialogue().SetHiddenByCommand(c.hiddenByCommand);
-        Conductor().state = c.conductorState;
+        Conductor().SetStateId(c.conductorState);
         RightClick();
         Frame([&] { scene->ToggleWindowOnRightClick(); });
         EXPECT_EQ(Dialogue().GetWindowState(), c.expected) << c.windowState << " " << c.hiddenByCommand;
     }
     // No click, no change; another window active, no change.
-    Conductor().state = Scenario::StateTextWait;
+    Conductor().SetStateId(Scenario::StateTextWait);
     Dialogue().SetHiddenByCommand(0);
     Dialogue().ForceWindowState(TextBox::Shown);
     Frame([&] { scene->ToggleWindowOnRightClick(); });
@@ -354,7 +354,7 @@ TEST_F(ScenarioSceneTest, ATransitionHoldsTheWindowAndSilencesTheMenu) {
     EXPECT_EQ(Dialogue().GetWindowState(), TextBox::Suspended);
     EXPECT_EQ(Dialogue().GetSavedWindowState(), TextBox::Shown);
     Press(Dialogue().GetAutoButton());
-    EXPECT_EQ(Conductor().mode, Scenario::ModeNormal);
+    EXPECT_EQ(Conductor().GetMode(), Scenario::ModeNormal);
     SceneFrame();
     EXPECT_EQ(Dialogue().GetWindowState(), TextBox::Suspended);
 
@@ -380,7 +380,7 @@ TEST_F(ScenarioSceneTest, LeaveAndEnterPauseAndResumeTheEffectsAndTheVoice) {
     scene->Enter();
     EXPECT_FALSE(effects->IsPaused());
     EXPECT_FALSE(VoicePaused());
-    EXPECT_EQ(Conductor().ifResult, 3);
+    EXPECT_EQ(Conductor().GetIfResult(), 3);
     // The settings screen turned the jump off.
     EXPECT_EQ(Dialogue().GetJumpButton()->GetEnabled(), 0);
     preference->JumpMode = 1;

@@ -178,7 +178,7 @@ TEST_F(StoryCommands, TheScriptWaitsForTheSubScreenAndGoesOnAfterIt) {
     Scripts({{"s", "<calendar day=\"2\">\nafter<pb>\n"}});
     conductor->Start("s");
     Step();
-    EXPECT_EQ(conductor->state, Scenario::StateSceneWait);
+    EXPECT_EQ(conductor->GetStateId(), Scenario::StateSceneWait);
     auto* calendar = dynamic_cast<Scenes::CalendarScene*>(manager.GetCurrentScene());
     ASSERT_NE(calendar, nullptr);
     EXPECT_EQ(calendar->GetDay(), 2);
@@ -189,7 +189,7 @@ TEST_F(StoryCommands, TheScriptWaitsForTheSubScreenAndGoesOnAfterIt) {
     ASSERT_EQ(manager.GetCurrentScene(), host);
     StepWhile(Scenario::StateSceneWait, 3);
     StepWhile(Scenario::StatePlaying, 20);
-    EXPECT_EQ(conductor->state, Scenario::StateTextWait);
+    EXPECT_EQ(conductor->GetStateId(), Scenario::StateTextWait);
     EXPECT_EQ(screen.dialogue.LetterCount(), 5);
 }
 
@@ -213,10 +213,10 @@ TEST_F(StoryCommands, AskSaveCalendarAndEndingEndAJump) {
         SCOPED_TRACE(std::string(c.keyword) + " " + (c.attributes.empty() ? "" : c.attributes.begin()->second));
         host->endJumps = 0;
         screen.dialogue.hiddenNow = 0;
-        conductor->mode = Scenario::ModeJump;
+        conductor->SetMode(Scenario::ModeJump);
         EXPECT_EQ(Exec(c.keyword, c.attributes), c.result);
         EXPECT_EQ(host->endJumps, c.endsJump ? 1 : 0);
-        EXPECT_EQ(conductor->mode, c.endsJump ? Scenario::ModeNormal : Scenario::ModeJump);
+        EXPECT_EQ(conductor->GetMode(), c.endsJump ? Scenario::ModeNormal : Scenario::ModeJump);
         // Only the save prompt hides the box at once, and only after a jump.
         EXPECT_EQ(screen.dialogue.hiddenNow, std::string(c.keyword) == "asksave" ? 1 : 0);
         CloseSubScreen();
@@ -225,11 +225,11 @@ TEST_F(StoryCommands, AskSaveCalendarAndEndingEndAJump) {
     // Outside a jump nothing is ended or hidden.
     host->endJumps = 0;
     screen.dialogue.hiddenNow = 0;
-    conductor->mode = Scenario::ModeAuto;
+    conductor->SetMode(Scenario::ModeAuto);
     EXPECT_EQ(Exec("asksave"), Scenario::StateSceneWait);
     EXPECT_EQ(host->endJumps, 0);
     EXPECT_EQ(screen.dialogue.hiddenNow, 0);
-    EXPECT_EQ(conductor->mode, Scenario::ModeAuto);
+    EXPECT_EQ(conductor->GetMode(), Scenario::ModeAuto);
 }
 
 TEST_F(StoryCommands, AskSaveMovesTheSavedLinePastItself) {
@@ -364,7 +364,7 @@ TEST_F(StoryCommands, MovieIsSkippedInJumpModeAndMapInEverySkipMode) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.keyword) + " mode " + std::to_string(c.mode));
-        conductor->mode = c.mode;
+        conductor->SetMode(c.mode);
         EXPECT_EQ(Exec(c.keyword, c.attributes), c.result);
         EXPECT_EQ(manager.GetCurrentScene() != host, c.result == Scenario::StateSceneWait);
         EXPECT_EQ(host->endJumps, 0);

@@ -65,7 +65,7 @@ protected:
         if (player.PlayUntil([&] { return player.Kind() == "title"; }, maxSteps)) return;
         Scenario::ScenarioConductor* conductor = road.Conductor();
         FAIL() << "the title did not come; screens " << player.Visits() << "; pages " << player.pages.size()
-               << "; state " << (conductor ? conductor->state : -1) << " in "
+               << "; state " << (conductor ? conductor->GetStateId() : -1) << " in "
                << (conductor ? conductor->GetScenarioName() : "");
     }
 

@@ -159,7 +159,7 @@ protected:
         Scripts({{"s", command + "\nafter<pb>\n"}});
         conductor->Start("s");
         Step();
-        ASSERT_EQ(conductor->state, Scenario::StateSceneWait);
+        ASSERT_EQ(conductor->GetStateId(), Scenario::StateSceneWait);
         ASSERT_NE(manager.GetCurrentScene(), host);
     }
     // Once the scenario screen is current again the script goes on after the command.
@@ -167,7 +167,7 @@ protected:
         ASSERT_EQ(manager.GetCurrentScene(), host);
         StepWhile(Scenario::StateSceneWait, 3);
         StepWhile(Scenario::StatePlaying, 20);
-        EXPECT_EQ(conductor->state, Scenario::StateTextWait);
+        EXPECT_EQ(conductor->GetStateId(), Scenario::StateTextWait);
         EXPECT_EQ(screen.dialogue.LetterCount(), 5);
     }
     void Press(int code) { input.triggered.insert(code); }
