@@ -93,9 +93,9 @@ std::vector<Parts::Object*> Snapshot(Parts::ObjectManager& manager, int layer) {
 
 // Fades a character out at once: it ends itself in this step and is queued for deletion.
 void EndAtOnce(Parts::Character& c, Parts::ObjectManager* manager) {
-    c.alpha = 0;
-    c.state = Parts::Character::FadingOut;
-    c.eyeFrame = 0;
+    c.SetAlpha(0);
+    c.SetState(Parts::Character::FadingOut);
+    c.SetEyeFrame(0);
     c.UpdateOn(manager);
 }
 
@@ -158,11 +158,11 @@ int SetStrategy::Execute(ScenarioScreen* screen, Element* element) {
         LoadBackground(layer, nullptr, 255, object);
     } else if (IsStandingLayer(layer)) {
         if (Parts::Character* ch = LoadCharacter(object, layer, screen, delay, nullptr, false))
-            ch->expression = expression;
+            ch->SetExpression(expression);
     } else if (layer == 14 || layer == 15) {
         LoadEventGraphic(object, layer, screen, nullptr);
     } else if (layer == kFaceLayer) {
-        if (Parts::Character* ch = LoadFace(screen, object, delay, nullptr)) ch->expression = expression;
+        if (Parts::Character* ch = LoadFace(screen, object, delay, nullptr)) ch->SetExpression(expression);
     }
     return StatePlaying;
 }
@@ -205,12 +205,11 @@ Parts::Character* Stand(std::unique_ptr<Parts::Character> made, Parts::ObjectMan
                         bool skip, int showDelay) {
     Parts::Character* c = manager.AddObject(layer, std::move(made));
     if (!c) return nullptr;
-    c->x = x;
-    c->y = y;
+    c->SetPosition(x, y);
     if (skip) {
-        c->alpha = 255;
-        c->state = Parts::Character::Shown;
-        c->eyeFrame = 0;
+        c->SetAlpha(255);
+        c->SetState(Parts::Character::Shown);
+        c->SetEyeFrame(0);
     } else {
         c->Show(showDelay);
     }
@@ -317,8 +316,8 @@ int ClearStrategy::Execute(ScenarioScreen* screen, Element* element) {
             if (skip) {
                 EndAtOnce(*c, manager);
             } else {
-                c->state = Parts::Character::FadingOut;
-                c->eyeFrame = 0;
+                c->SetState(Parts::Character::FadingOut);
+                c->SetEyeFrame(0);
             }
         } else if (layer == 14 || layer == 15) {
             auto* e = dynamic_cast<Parts::EventImage*>(object);
@@ -384,8 +383,7 @@ int MoveStrategy::Execute(ScenarioScreen* screen, Element* element) {
         auto* c = dynamic_cast<Parts::Character*>(object);
         if (!c) continue;
         if (skip) {
-            c->x = xTo;
-            c->y = 0;
+            c->SetPosition(xTo, 0);
             c->SetSlideSpeed(0.0f);
             c->SetSlideFramesLeft(0);
             if (transparent) {
@@ -393,8 +391,8 @@ int MoveStrategy::Execute(ScenarioScreen* screen, Element* element) {
                 continue;
             }
         } else if (transparent) {
-            c->state = Parts::Character::FadingOut;
-            c->eyeFrame = 0;
+            c->SetState(Parts::Character::FadingOut);
+            c->SetEyeFrame(0);
         }
         moving.push_back(c);
     }
@@ -433,14 +431,9 @@ int FaceChangeStrategy::Execute(ScenarioScreen* screen, Element* element) {
     const std::string time = element->GetAttribute("time");
     const int ms = time.empty() ? 0 : Decimal(time);
     if (Skipping(*conductor) || ms <= 0) {
-        c->expression = expression;
-        c->nextExpression = expression;
-        c->expressionTimer = 0;
-        c->timerStart = 0;
+        c->SetExpressionState(expression, expression, 0);
     } else {
-        c->nextExpression = expression;
-        c->expressionTimer = ms;
-        c->timerStart = platform::clock::Now();
+        c->SetExpressionState(c->GetExpression(), expression, ms);
     }
     return StatePlaying;
 }
@@ -454,15 +447,10 @@ int AnimationStrategy::Execute(ScenarioScreen* screen, Element* element) {
     if (!c) return StatePlaying;
     Parts::AnimationParts* part = c->FindAnimation(type);
     if (!part) return StatePlaying;
-    part->frameCounter = 0;
-    part->pieceIndex = 0;
-    part->currentBoard = nullptr;
     if (element->GetAttribute("state") == "on") {
-        part->onFlag = 1;
-        part->loopFlag = element->GetAttribute("loop") == "on" ? 1 : 0;
+        part->Play(element->GetAttribute("loop") == "on");
     } else {
-        part->onFlag = 0;
-        part->loopFlag = 0;
+        part->Reset();
     }
     return StatePlaying;
 }

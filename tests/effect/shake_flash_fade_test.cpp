@@ -77,9 +77,8 @@ protected:
                             int state = Character::Shown) {
         auto c = std::make_unique<Character>();
         c->name = objectName;
-        c->x = x;
-        c->y = y;
-        c->state = state;
+        c->SetPosition(x, y);
+        c->SetState(state);
         return screen.AddObject(Parts::ObjectManager::GetLayerIndex(layerName), std::move(c));
     }
     // An image on the layer showing a texture of w x h whose texel is texel(x, y) (0xAARRGGBB).
@@ -119,15 +118,15 @@ TEST_F(ShakeFlashFade, AShakeSkipsTheCharacterFadingOutAndEndsExactlyAtRest) {
     for (int frame = 0; frame < Effect::ShakeEffect::Frames; ++frame) {
         ASSERT_EQ(effects.GetEffects().size(), 1u) << frame;
         effects.UpdateEffects();
-        offsets.push_back(shown->x - 224);
-        EXPECT_EQ(shown->y, 40);
-        EXPECT_EQ(leaving->x, 224);
+        offsets.push_back(shown->GetX() - 224);
+        EXPECT_EQ(shown->GetY(), 40);
+        EXPECT_EQ(leaving->GetX(), 224);
     }
     EXPECT_EQ(offsets, kShakeOffsets);
     // The 30th frame's finished test puts it back, and the manager deletes the shake.
     EXPECT_TRUE(effects.GetEffects().empty());
-    EXPECT_EQ(shown->x, 224);
-    EXPECT_EQ(shown->y, 40);
+    EXPECT_EQ(shown->GetX(), 224);
+    EXPECT_EQ(shown->GetY(), 40);
 }
 
 TEST_F(ShakeFlashFade, AShakeFindsACharacterByItsNameOrFinishesAtOnceWithoutATarget) {
@@ -135,9 +134,9 @@ TEST_F(ShakeFlashFade, AShakeFindsACharacterByItsNameOrFinishesAtOnceWithoutATar
     Character* named = AddCharacter(kMiddle, 512, 0, "ch_b");
     ASSERT_NE(effects.CreateEffect("ShakeEffect", "ch_b", ""), nullptr);
     effects.UpdateEffects();
-    EXPECT_EQ(named->x, 502);
+    EXPECT_EQ(named->GetX(), 502);
     effects.ClearEffects();  // Unload puts it back
-    EXPECT_EQ(named->x, 512);
+    EXPECT_EQ(named->GetX(), 512);
 
     // Nothing of the name, an empty layer, and an image on layer 19 that is a transition's own.
     struct TransitionPicture : BoardImages {
@@ -152,7 +151,7 @@ TEST_F(ShakeFlashFade, AShakeFindsACharacterByItsNameOrFinishesAtOnceWithoutATar
         EXPECT_FALSE(Only<Effect::ShakeEffect>()->HasTarget());
         effects.UpdateEffects();
         EXPECT_TRUE(effects.GetEffects().empty());
-        EXPECT_EQ(named->x, 512);
+        EXPECT_EQ(named->GetX(), 512);
         EXPECT_EQ(own.x, 7);
     }
     screen.RemoveObject(&own, Parts::ObjectManager::TopLayer);
@@ -166,15 +165,14 @@ TEST_F(ShakeFlashFade, AShakeWhoseCharacterIsDeletedEndsTheNextFrameAndMovesNoth
         Character* shaken = AddCharacter(kLeft, 224, 40);
         ASSERT_NE(effects.CreateEffect("ShakeEffect", kLeft, ""), nullptr);
         for (int i = 0; i < 5; ++i) effects.UpdateEffects();
-        ASSERT_NE(shaken->x, 224);
+        ASSERT_NE(shaken->GetX(), 224);
         Character* successor = nullptr;
         if (sameAddress) {
             std::unique_ptr<Parts::Object> taken = screen.TakeObject(shaken, 5);
             static_cast<void>(taken.release());
             shaken->~Character();
             successor = new (shaken) Character;
-            successor->x = 300;
-            successor->y = 50;
+            successor->SetPosition(300, 50);
             screen.AddObject(5, std::unique_ptr<Character>(successor));
         } else {
             screen.ClearLayer(5);
@@ -183,8 +181,8 @@ TEST_F(ShakeFlashFade, AShakeWhoseCharacterIsDeletedEndsTheNextFrameAndMovesNoth
         ASSERT_EQ(effects.GetEffects().size(), 1u);
         effects.UpdateEffects();
         EXPECT_TRUE(effects.GetEffects().empty());
-        EXPECT_EQ(successor->x, 300);
-        EXPECT_EQ(successor->y, 50);
+        EXPECT_EQ(successor->GetX(), 300);
+        EXPECT_EQ(successor->GetY(), 50);
         screen.ClearLayer(5);
     }
 }
@@ -205,21 +203,21 @@ TEST_F(ShakeFlashFade, AllShakeShakesEveryOccupiedLayerTogetherAndPutsThemBack) 
     for (int frame = 0; frame < 2; ++frame) {
         effects.UpdateEffects();
         EXPECT_EQ(back->x, kShakeOffsets[frame]);
-        EXPECT_EQ(left->x, 224 + kShakeOffsets[frame]);
-        EXPECT_EQ(middle->x, 512 + kShakeOffsets[frame]);
-        EXPECT_EQ(event->x, 100);
+        EXPECT_EQ(left->GetX(), 224 + kShakeOffsets[frame]);
+        EXPECT_EQ(middle->GetX(), 512 + kShakeOffsets[frame]);
+        EXPECT_EQ(event->GetX(), 100);
     }
     // Cleared mid-shake: everything stands at rest again.
     effects.ClearEffects();
     EXPECT_EQ(back->x, 0);
-    EXPECT_EQ(left->x, 224);
-    EXPECT_EQ(middle->x, 512);
+    EXPECT_EQ(left->GetX(), 224);
+    EXPECT_EQ(middle->GetX(), 512);
 
     // Run to its end: the last frame of each shake ends it, and with them the whole shake.
     ASSERT_NE(effects.CreateEffect("AllShakeEffect", "", ""), nullptr);
     EXPECT_EQ(FramesUntilNoEffect(), Effect::ShakeEffect::Frames);
-    EXPECT_EQ(left->x, 224);
-    EXPECT_EQ(left->y, 10);
+    EXPECT_EQ(left->GetX(), 224);
+    EXPECT_EQ(left->GetY(), 10);
     EXPECT_EQ(back->x, 0);
 
     // Nothing on the shaken layers: finished in its first frame.

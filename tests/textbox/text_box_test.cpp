@@ -418,26 +418,26 @@ TEST_F(TextBoxTest, TheFaceOperationsSetEveryFaceButOneFadingOut) {
         auto* waiting = objects->AddObject(17, std::make_unique<Parts::Character>());
         auto* leaving = objects->AddObject(17, std::make_unique<Parts::Character>());
         auto* standing = objects->AddObject(5, std::make_unique<Parts::Character>());  // not a face: another layer
-        waiting->state = Parts::Character::WaitingToShow;
-        leaving->state = Parts::Character::FadingOut;
+        waiting->SetState(Parts::Character::WaitingToShow);
+        leaving->SetState(Parts::Character::FadingOut);
         for (Parts::Character* ch : {shown, waiting, leaving, standing}) {
-            ch->fadeStep = 5;
-            ch->alpha = 100;
-            ch->eyeFrame = 2;
+            ch->SetFadeStep(5);
+            ch->SetAlpha(100);
+            ch->SetEyeFrame(2);
         }
         c.operation();
         for (Parts::Character* ch : {shown, waiting}) {
-            EXPECT_EQ(ch->state, c.state);
-            EXPECT_EQ(ch->fadeStep, c.fadeStep);
-            EXPECT_EQ(ch->alpha, c.alpha);
-            EXPECT_EQ(ch->eyeFrame, 0);
+            EXPECT_EQ(ch->GetState(), c.state);
+            EXPECT_EQ(ch->GetFadeStep(), c.fadeStep);
+            EXPECT_EQ(ch->GetAlpha(), c.alpha);
+            EXPECT_EQ(ch->GetEyeFrame(), 0);
         }
         for (Parts::Character* ch : {leaving, standing}) {
-            EXPECT_EQ(ch->fadeStep, 5);
-            EXPECT_EQ(ch->alpha, 100);
-            EXPECT_EQ(ch->eyeFrame, 2);
+            EXPECT_EQ(ch->GetFadeStep(), 5);
+            EXPECT_EQ(ch->GetAlpha(), 100);
+            EXPECT_EQ(ch->GetEyeFrame(), 2);
         }
-        EXPECT_EQ(leaving->state, Parts::Character::FadingOut);
+        EXPECT_EQ(leaving->GetState(), Parts::Character::FadingOut);
     }
     Parts::ObjectManager::SetCurrent(nullptr);
     TextBox::FadeInFaces();  // no screen: nothing
