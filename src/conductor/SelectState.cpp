@@ -83,8 +83,7 @@ std::unique_ptr<Parts::BoardImages> MakePiece(const std::string& sheet, int sour
     auto piece = std::make_unique<Parts::BoardImages>();
     piece->LoadImage(sheet);
     piece->AddFrame(sourceX, sourceY, width, height, 0);
-    piece->x = x;
-    piece->y = y;
+    piece->SetPosition(x, y);
     piece->name = std::to_string(slot);
     return piece;
 }
@@ -281,8 +280,7 @@ void SelectState::LoadBellImages() {
         bell->LoadImage(BellImagePath(i));
         bell->SetAlpha(255);
         bell->AddFrame(0, 0, kBellWidth, kBellHeight, 0);
-        bell->x = kBellX;
-        bell->y = kBellY;
+        bell->SetPosition(kBellX, kBellY);
         bellImages_.push_back(std::move(bell));
     }
 }
@@ -327,7 +325,7 @@ void SelectState::Highlight(int slot) {
 void SelectState::Shift(float dx) {
     const int step = static_cast<int>(dx);
     for (const auto& text : texts_) text->x += step;
-    for (const auto& piece : frames_) piece->x += step;
+    for (const auto& piece : frames_) piece->SetPosition(piece->GetX() + step, piece->GetY());
 }
 
 void SelectState::SetChoicesAlpha(int alpha) {

@@ -177,8 +177,7 @@ void SetStrategy::LoadBackground(int layer, Parts::ObjectManager* manager, int a
     if (name.find('.') != std::string::npos) {
         auto b = std::make_unique<Parts::BoardImages>();
         b->LoadImage(Parts::Resources::TextureFolder() + "Background\\" + name);
-        b->x = 0;
-        b->y = 0;
+        b->SetPosition(0, 0);
         b->AddFrame(0, 0, kScreenSize.width, kScreenSize.height, 0);
         b->name = name;
         if (b->GetBoard()) {

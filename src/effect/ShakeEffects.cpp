@@ -64,8 +64,8 @@ void ShakeEffect::Load() {
         restX_ = c->GetX();
         restY_ = c->GetY();
     } else if (auto* image = dynamic_cast<Parts::BoardImages*>(found)) {
-        restX_ = image->x;
-        restY_ = image->y;
+        restX_ = image->GetX();
+        restY_ = image->GetY();
     }
 }
 
@@ -79,8 +79,7 @@ void ShakeEffect::Place(Parts::Object* target, int toX, int toY) const {
     if (Parts::Character* c = AsCharacter(target)) {
         c->SetPosition(toX, toY);
     } else if (auto* image = dynamic_cast<Parts::BoardImages*>(target)) {
-        image->x = toX;
-        image->y = toY;
+        image->SetPosition(toX, toY);
     }
 }
 

@@ -23,8 +23,8 @@ bool IsCharacterLayer(int layer) { return (layer >= 3 && layer <= 13) || layer =
 std::uint8_t BackgroundAlpha(const Object* object) {
     const auto* image = dynamic_cast<const BoardImages*>(object);
     if (image == nullptr) return 255;
-    if (image->fadeMode == BoardImages::FadingIn) return 255;
-    if (image->fadeMode == BoardImages::FadingOut) return 0;
+    if (image->GetFadeMode() == BoardImages::FadingIn) return 255;
+    if (image->GetFadeMode() == BoardImages::FadingOut) return 0;
     return image->GetAlpha();
 }
 

@@ -35,8 +35,7 @@ void MobilePhoneTextBox::Build(Control::QuarnControl::IControlListener* listener
     if (Drawing::TextureBoard* phone =
             BoardOps::CreateCell(Resources::TextureFolder() + PhoneSheet, 368, 572, 0, 0, 350, 7))
         boards.push_back(phone);
-    ornament.icon.x = 652;
-    ornament.icon.y = 508;
+    ornament.icon.SetPosition(652, 508);
     ornament.animate = 0;
     if (specialMode == 0) WindowParts::AddSkipAndAuto(*this, listener);
 }

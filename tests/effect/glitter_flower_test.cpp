@@ -201,19 +201,19 @@ TEST_F(GlitterTest, TheFramesOfEverySheetAndTheirAnimationPlay) {
     UpdateUntilBorn(flower);
     flower.SetState(GlitterFlower::Stopping);
     const Glitter* g = flower.GetSparkles().front().get();
-    EXPECT_EQ(g->image.frame, 0);
+    EXPECT_EQ(g->image.GetFrame(), 0);
     clock.Advance(199);
     flower.Update();
-    EXPECT_EQ(g->image.frame, 0);
+    EXPECT_EQ(g->image.GetFrame(), 0);
     clock.Advance(1);
     flower.Update();
-    EXPECT_EQ(g->image.frame, 1);
+    EXPECT_EQ(g->image.GetFrame(), 1);
     for (int i = 0; i < 20; ++i) {
         clock.Advance(200);
         flower.Update();
     }
-    EXPECT_EQ(g->image.playing, 1);
-    EXPECT_EQ(g->image.frame, 21 % static_cast<int>(g->image.FrameCount()));
+    EXPECT_EQ(g->image.GetPlaying(), 1);
+    EXPECT_EQ(g->image.GetFrame(), 21 % static_cast<int>(g->image.FrameCount()));
 }
 
 TEST_F(GlitterTest, ASparkleIsDrawnAtItsOwnPlace) {

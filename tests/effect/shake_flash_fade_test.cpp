@@ -143,7 +143,7 @@ TEST_F(ShakeFlashFade, AShakeFindsACharacterByItsNameOrFinishesAtOnceWithoutATar
         bool IsEffect() const override { return true; }
     };
     TransitionPicture own;
-    own.x = 7;
+    own.SetPosition(7, own.GetY());
     screen.Show(Parts::ObjectManager::TopLayer, own);
     for (const char* position : {"nobody", "立ち絵右", ""}) {
         SCOPED_TRACE(position);
@@ -152,7 +152,7 @@ TEST_F(ShakeFlashFade, AShakeFindsACharacterByItsNameOrFinishesAtOnceWithoutATar
         effects.UpdateEffects();
         EXPECT_TRUE(effects.GetEffects().empty());
         EXPECT_EQ(named->GetX(), 512);
-        EXPECT_EQ(own.x, 7);
+        EXPECT_EQ(own.GetX(), 7);
     }
     screen.RemoveObject(&own, Parts::ObjectManager::TopLayer);
 }
@@ -189,7 +189,7 @@ TEST_F(ShakeFlashFade, AShakeWhoseCharacterIsDeletedEndsTheNextFrameAndMovesNoth
 
 TEST_F(ShakeFlashFade, AllShakeShakesEveryOccupiedLayerTogetherAndPutsThemBack) {
     BoardImages* back = AddImage(kBack, 8, 8);
-    back->x = 0;
+    back->SetPosition(0, back->GetY());
     Character* left = AddCharacter(kLeft, 224, 10);
     Character* middle = AddCharacter(kMiddle, 512, 20);
     Character* event = AddCharacter("イベント下", 100, 0);  // not a shaken layer
@@ -202,14 +202,14 @@ TEST_F(ShakeFlashFade, AllShakeShakesEveryOccupiedLayerTogetherAndPutsThemBack) 
 
     for (int frame = 0; frame < 2; ++frame) {
         effects.UpdateEffects();
-        EXPECT_EQ(back->x, kShakeOffsets[frame]);
+        EXPECT_EQ(back->GetX(), kShakeOffsets[frame]);
         EXPECT_EQ(left->GetX(), 224 + kShakeOffsets[frame]);
         EXPECT_EQ(middle->GetX(), 512 + kShakeOffsets[frame]);
         EXPECT_EQ(event->GetX(), 100);
     }
     // Cleared mid-shake: everything stands at rest again.
     effects.ClearEffects();
-    EXPECT_EQ(back->x, 0);
+    EXPECT_EQ(back->GetX(), 0);
     EXPECT_EQ(left->GetX(), 224);
     EXPECT_EQ(middle->GetX(), 512);
 
@@ -218,7 +218,7 @@ TEST_F(ShakeFlashFade, AllShakeShakesEveryOccupiedLayerTogetherAndPutsThemBack) 
     EXPECT_EQ(FramesUntilNoEffect(), Effect::ShakeEffect::Frames);
     EXPECT_EQ(left->GetX(), 224);
     EXPECT_EQ(left->GetY(), 10);
-    EXPECT_EQ(back->x, 0);
+    EXPECT_EQ(back->GetX(), 0);
 
     // Nothing on the shaken layers: finished in its first frame.
     screen.ClearAllLayers();
@@ -347,7 +347,7 @@ TEST_F(ShakeFlashFade, TheBackgroundFadesInOnlyForExactlyInAndTakesFiftyOneFrame
         back->SetAlpha(128);
         ASSERT_NE(effects.CreateEffect("BackgroundFadeEffect", kBack, c.argument), nullptr);
         EXPECT_EQ(back->GetAlpha(), c.start);
-        EXPECT_EQ(back->fadeStep, 5);
+        EXPECT_EQ(back->GetFadeStep(), 5);
         Frame();
         EXPECT_EQ(back->GetAlpha(), c.start == 0 ? 5 : 250);
         int frames = 1;
@@ -357,7 +357,7 @@ TEST_F(ShakeFlashFade, TheBackgroundFadesInOnlyForExactlyInAndTakesFiftyOneFrame
         }
         EXPECT_EQ(frames, 51);
         EXPECT_EQ(back->GetAlpha(), c.end);
-        EXPECT_EQ(back->fadeMode, BoardImages::NoFade);
+        EXPECT_EQ(back->GetFadeMode(), BoardImages::NoFade);
         screen.ClearLayer(0);
     }
 }
@@ -370,7 +370,7 @@ TEST_F(ShakeFlashFade, ABackgroundFadeWithNothingToFadeFinishesInItsFirstFrame) 
 
     BoardImages* blank = screen.AddObject(0, std::make_unique<BoardImages>());
     ASSERT_NE(effects.CreateEffect("BackgroundFadeEffect", kBack, "in"), nullptr);
-    EXPECT_EQ(blank->fadeMode, BoardImages::NoFade);
+    EXPECT_EQ(blank->GetFadeMode(), BoardImages::NoFade);
     EXPECT_EQ(FramesUntilNoEffect(), 1);
 
     // The image deleted during the fade: the fade ends in the next frame.

@@ -236,21 +236,19 @@ TEST_F(ObjectsDraw, BoardImageDrawsItsFrameRectangleAtItsPosition) {
     AddEntry("Texture\\Adv\\two.png", Sheet(8, 4, {{0, 0, 4, 4, 0xFF0000FF}, {4, 0, 4, 4, 0xFF00FF00}}));
     Parts::BoardImages b;
     b.LoadImage(files->GetPath(IO::FolderKind::Texture) + "Adv\\two.png");
-    ASSERT_NE(b.board, nullptr);
+    ASSERT_NE(b.GetBoard(), nullptr);
     b.AddFrame(0, 0, 4, 4, 0);
     b.AddFrame(4, 0, 4, 4, 0);
-    b.x = 100;
-    b.y = 50;
-    b.offsetX = 3;
-    b.offsetY = 1;
+    b.SetPosition(100, 50);
+    b.SetOffset(3, 1);
     DrawOne(b);
     EXPECT_TRUE(PixelIs(103, 51, 0x0000FF));
     EXPECT_TRUE(PixelIs(106, 54, 0x0000FF));
     EXPECT_TRUE(PixelIs(107, 54, kWhite));
-    b.frame = 1;
+    b.SetFrame(1);
     DrawOne(b);
     EXPECT_TRUE(PixelIs(103, 51, 0x00FF00));
-    b.frame = 2;  // not below the frame count: nothing
+    b.SetFrame(2);  // not below the frame count: nothing
     DrawOne(b);
     EXPECT_TRUE(PixelIs(103, 51, kWhite));
 }

@@ -248,7 +248,7 @@ TEST(ScreenState, AlphaOfLayerOneFollowsItsFade) {
         auto image = std::make_unique<BoardImages>();
         image->name = c.name;
         if (c.board) image->SetBoard(boards.Make(8, 8, c.boardAlpha));
-        image->fadeMode = c.fadeMode;
+        image->SetFade(c.fadeMode, 0);
         manager.AddObject(1, std::move(image));
     }
     auto other = std::make_unique<Parts::Object>();  // not an image board

@@ -301,7 +301,7 @@ TEST_F(TextBoxTest, AConductorThatGoesLeavesNoBoxWritingIntoIt) {
     // Without a conductor the ornament neither runs nor shows its icon.
     box->RevealAll();
     box->Update();
-    EXPECT_EQ(box->ornament.icon.frame, 0);
+    EXPECT_EQ(box->ornament.icon.GetFrame(), 0);
 }
 
 // ---- The window ----
@@ -513,20 +513,20 @@ TEST_F(TextBoxTest, TheClickWaitIconShowsOnlyWhileTheStoryWaitsOnAFullyShownPage
     fields.state = Scenario::StateKeyWait;
     Advance(50);  // a cleared page shows its first letter at once; it is still fading in
     EXPECT_FALSE(box->IsRevealComplete());
-    EXPECT_EQ(box->ornament.icon.frame, 0);
+    EXPECT_EQ(box->ornament.icon.GetFrame(), 0);
     box->RevealAll();
     fields.state = Scenario::StatePlaying;
     Advance(300);
-    EXPECT_EQ(box->ornament.icon.frame, 0);
+    EXPECT_EQ(box->ornament.icon.GetFrame(), 0);
     fields.state = Scenario::StateTextWait;
     Advance(10);
-    EXPECT_EQ(box->ornament.icon.frame, 1);
+    EXPECT_EQ(box->ornament.icon.GetFrame(), 1);
     Advance(90);
-    EXPECT_EQ(box->ornament.icon.frame, 1);
+    EXPECT_EQ(box->ornament.icon.GetFrame(), 1);
     Advance(10);
-    EXPECT_EQ(box->ornament.icon.frame, 2);
+    EXPECT_EQ(box->ornament.icon.GetFrame(), 2);
     Advance(10 * 100);
-    EXPECT_EQ(box->ornament.icon.playing, 1);  // endless
+    EXPECT_EQ(box->ornament.icon.GetPlaying(), 1);  // endless
 }
 
 }  // namespace
