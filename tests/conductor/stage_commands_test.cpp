@@ -641,7 +641,7 @@ TEST_F(StageCommands, PlaceTwiceShowsTheSecond) {
     ASSERT_EQ(Layer(18).size(), 1u);
     EXPECT_EQ(Layer(18).front(), second);
     EXPECT_EQ(second->name, "PlaceObject");
-    EXPECT_EQ(dynamic_cast<Parts::Place*>(second)->state, Parts::Place::Showing);
+    EXPECT_EQ(dynamic_cast<Parts::Place*>(second)->GetState(), Parts::Place::Showing);
     for (int mode : {2, 3, 4}) {
         conductor->mode = mode;
         Exec("place", {{"name", "港"}});
