@@ -84,7 +84,7 @@ std::unique_ptr<Parts::BoardImages> MakePiece(const std::string& sheet, int sour
     piece->LoadImage(sheet);
     piece->AddFrame(sourceX, sourceY, width, height, 0);
     piece->SetPosition(x, y);
-    piece->name = std::to_string(slot);
+    piece->SetName(std::to_string(slot));
     return piece;
 }
 
@@ -312,7 +312,7 @@ void SelectState::BuildChoice(int slot, const CaseItem& choice) {
 void SelectState::Highlight(int slot) {
     auto tint = [this](int which, std::uint32_t colour) {
         for (const auto& piece : frames_) {
-            if (SlotOfName(piece->name) == which) Parts::BoardOps::SetColour(piece->GetBoard(), colour);
+            if (SlotOfName(piece->GetName()) == which) Parts::BoardOps::SetColour(piece->GetBoard(), colour);
         }
         if (which >= 0 && static_cast<std::size_t>(which) < texts_.size()) {
             texts_[static_cast<std::size_t>(which)]->SetColor(colour);

@@ -179,7 +179,7 @@ void SetStrategy::LoadBackground(int layer, Parts::ObjectManager* manager, int a
         b->LoadImage(Parts::Resources::TextureFolder() + "Background\\" + name);
         b->SetPosition(0, 0);
         b->AddFrame(0, 0, kScreenSize.width, kScreenSize.height, 0);
-        b->name = name;
+        b->SetName(name);
         if (b->GetBoard()) {
             b->SetAlpha(static_cast<std::uint8_t>(alpha < 0 ? 0 : alpha > 255 ? 255 : alpha));
             added = std::move(b);
@@ -188,7 +188,7 @@ void SetStrategy::LoadBackground(int layer, Parts::ObjectManager* manager, int a
         // A name without an extension is a movie of the movie folder, shown looping.
         auto m = std::make_unique<Parts::MovieBoard>();
         m->OpenNamed(name);
-        m->name = name;
+        m->SetName(name);
         if (m->Run()) {
             added = std::move(m);
         }
@@ -266,7 +266,7 @@ void SetStrategy::LoadEventGraphic(const std::string& name, int layer, ScenarioS
     if (!IsPlainPictureName(name)) return;
     auto e = std::make_unique<Parts::EventImage>();
     e->SetBoard(Parts::BoardOps::Create(0, 0, Parts::Resources::TextureFolder() + "Event\\" + name));
-    e->name = name;
+    e->SetName(name);
     if (!e->GetBoard()) return;
     Parts::BoardOps::SetSize(e->GetBoard(), kScreenSize.width, kScreenSize.height);
     Parts::BoardOps::SetSource(e->GetBoard(), 0, 0);
@@ -502,7 +502,7 @@ int PlaceStrategy::Execute(ScenarioScreen* screen, Element* element) {
     if (Parts::Object* old = manager->FindObject(kPlaceLayer, ObjectName)) manager->DeferDelete(old);
     auto place = std::make_unique<Parts::Place>();
     place->Load();
-    place->name = ObjectName;
+    place->SetName(ObjectName);
     place->Show(name);
     manager->AddObject(kPlaceLayer, std::move(place));
     return StatePlaying;

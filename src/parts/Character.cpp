@@ -270,7 +270,7 @@ void Character::Slide() {
 }
 
 void Character::Draw() {
-    if (!HeroineFaceShown() && platform::mbcs::Find(name, kHeroineMark) != std::string::npos) return;
+    if (!HeroineFaceShown() && platform::mbcs::Find(GetName(), kHeroineMark) != std::string::npos) return;
     const int dx = x - anchorX;
     const int dy = y + yOffset;
     auto draw = [&](Drawing::TextureBoard* board) {

@@ -63,7 +63,7 @@ ScreenState ScreenState::Capture(const ObjectManager& manager) {
             // The character layers are read back as characters only.
             if (IsCharacterLayer(layer) && character == nullptr) continue;
             Entry entry;
-            entry.name = object->name;
+            entry.name = object->GetName();
             if (layer == 1) entry.alpha = BackgroundAlpha(object);
             if (character != nullptr) {
                 entry.partCount = static_cast<std::int32_t>(character->GetAnimationParts().size());

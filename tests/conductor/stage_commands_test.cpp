@@ -201,7 +201,7 @@ TEST_F(StageCommands, SetCharacterFadesInOrReplacesAtOnce) {
         Set(kLeft, "a", {{"type", "表情２"}});
         Character* added = dynamic_cast<Character*>(Layer(5).back());
         ASSERT_NE(added, nullptr);
-        EXPECT_EQ(added->name, "a");
+        EXPECT_EQ(added->GetName(), "a");
         EXPECT_EQ(added->GetExpression(), 1);
         EXPECT_EQ(added->GetX(), 224);
         EXPECT_EQ(added->GetY(), 0);
@@ -296,7 +296,7 @@ TEST_F(StageCommands, SetBackground) {
     ASSERT_EQ(Layer(0).size(), 1u);
     auto* b = dynamic_cast<Parts::BoardImages*>(Layer(0).front());
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(b->name, "bg_a.png");
+    EXPECT_EQ(b->GetName(), "bg_a.png");
     EXPECT_EQ(b->GetAlpha(), 255);
     EXPECT_EQ(b->FrameCount(), 1u);
     Set("背景手前", "bg_b.png");
@@ -305,7 +305,7 @@ TEST_F(StageCommands, SetBackground) {
     EXPECT_EQ(systemVariables->GetSystemInt("pro02"), 0);
     Set(kBack, "pro02.png");
     ASSERT_EQ(Layer(0).size(), 1u);
-    EXPECT_EQ(Layer(0).front()->name, "pro02.png");
+    EXPECT_EQ(Layer(0).front()->GetName(), "pro02.png");
     EXPECT_EQ(systemVariables->GetSystemInt("pro02"), 1);
 
     for (const char* name : {"missing.png", "..\\background\\bg_a.png", "sub\\bg_a.png", "c:bg_a.png"}) {
@@ -325,7 +325,7 @@ TEST_F(StageCommands, SetMovieBackground) {
     ASSERT_EQ(Layer(0).size(), 1u);
     auto* m = dynamic_cast<Parts::MovieBoard*>(Layer(0).front());
     ASSERT_NE(m, nullptr);
-    EXPECT_EQ(m->name, "mv");
+    EXPECT_EQ(m->GetName(), "mv");
     ASSERT_NE(m->GetBoard(), nullptr);
     ASSERT_NE(m->GetRenderer().mediaControl, nullptr);
     clock.Advance(50);
@@ -640,7 +640,7 @@ TEST_F(StageCommands, PlaceTwiceShowsTheSecond) {
     objects->UpdateAll();
     ASSERT_EQ(Layer(18).size(), 1u);
     EXPECT_EQ(Layer(18).front(), second);
-    EXPECT_EQ(second->name, "PlaceObject");
+    EXPECT_EQ(second->GetName(), "PlaceObject");
     EXPECT_EQ(dynamic_cast<Parts::Place*>(second)->GetState(), Parts::Place::Showing);
     for (int mode : {2, 3, 4}) {
         conductor->mode = mode;
@@ -667,10 +667,10 @@ TEST_F(StageCommands, LoadersActOnTheGivenManager) {
     ASSERT_EQ(other.CountOnLayer(0), 1u);
     auto* b = dynamic_cast<Parts::BoardImages*>(other.GetLayer(0).front());
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(b->name, "bg_b.png");
+    EXPECT_EQ(b->GetName(), "bg_b.png");
     EXPECT_EQ(b->GetAlpha(), 128);
     EXPECT_EQ(Layer(0).size(), 1u);
-    EXPECT_EQ(Layer(0).front()->name, "bg_a.png");
+    EXPECT_EQ(Layer(0).front()->GetName(), "bg_a.png");
 
     set.RestoreEventGraphic("ev_b.png", 14, &other);
     ASSERT_EQ(other.CountOnLayer(14), 2u);
@@ -741,12 +741,12 @@ TEST_F(StageCommands, TheDemoStageScriptFindsItsPictures) {
     Step();
     ASSERT_EQ(conductor->state, Scenario::StateTextWait);
     ASSERT_EQ(Layer(0).size(), 1u);
-    EXPECT_EQ(Layer(0).front()->name, "bg_stage_01.png");
+    EXPECT_EQ(Layer(0).front()->GetName(), "bg_stage_01.png");
     ASSERT_NE(CharacterAt(5), nullptr);
-    EXPECT_EQ(CharacterAt(5)->name, "ch01_00");
+    EXPECT_EQ(CharacterAt(5)->GetName(), "ch01_00");
     EXPECT_EQ(CharacterAt(5)->GetExpression(), 1);
     ASSERT_NE(CharacterAt(17), nullptr);
-    EXPECT_EQ(CharacterAt(17)->name, "ルペト_顔");
+    EXPECT_EQ(CharacterAt(17)->GetName(), "ルペト_顔");
     EXPECT_EQ(Layer(18).size(), 1u);
 
     // Skipping the rest runs every command of the script: the event graphic is offered and taken
@@ -756,7 +756,7 @@ TEST_F(StageCommands, TheDemoStageScriptFindsItsPictures) {
     EXPECT_EQ(systemVariables->GetSystemInt("pro02"), 1);
     EXPECT_EQ(variables->GetVariable("CWLastEventGraphicID"), -1);
     ASSERT_EQ(Layer(0).size(), 1u);
-    EXPECT_EQ(Layer(0).front()->name, "bg_stage_02.jpg");
+    EXPECT_EQ(Layer(0).front()->GetName(), "bg_stage_02.jpg");
     for (int layer = 1; layer <= 18; ++layer) EXPECT_TRUE(Layer(layer).empty()) << layer;
 }
 

@@ -76,7 +76,7 @@ protected:
     Character* AddCharacter(const char* layerName, int x, int y, const std::string& objectName = "ch",
                             int state = Character::Shown) {
         auto c = std::make_unique<Character>();
-        c->name = objectName;
+        c->SetName(objectName);
         c->SetPosition(x, y);
         c->SetState(state);
         return screen.AddObject(Parts::ObjectManager::GetLayerIndex(layerName), std::move(c));

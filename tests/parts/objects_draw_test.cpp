@@ -118,7 +118,7 @@ TEST_F(ObjectsDraw, CharacterPartsStandWhereTheFileSays) {
 TEST_F(ObjectsDraw, CharacterAlphaAndTheHeroineFaceSetting) {
     auto c = Build(*platform::mbcs::ToUtf8("主人公"));  // the file holds UTF-8
     ASSERT_TRUE(c);
-    EXPECT_EQ(c->name, "主人公");
+    EXPECT_EQ(c->GetName(), "主人公");
     ASSERT_TRUE(c);
     c->SetPosition(200, c->GetY());
     c->SetAlpha(128);

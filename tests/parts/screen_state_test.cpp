@@ -56,7 +56,7 @@ struct Bytes {
 
 std::unique_ptr<Character> MakeCharacter(const std::string& name, int parts, int partLoopDefault = 0) {
     auto c = std::make_unique<Character>();
-    c->name = name;
+    c->SetName(name);
     for (int i = 0; i < parts; ++i) {
         auto part = std::make_unique<AnimationParts>();
         part->SetLoopFlag(partLoopDefault);
@@ -67,14 +67,14 @@ std::unique_ptr<Character> MakeCharacter(const std::string& name, int parts, int
 
 std::unique_ptr<BoardImages> MakeBackground(LogicBoards& boards, const std::string& name, std::uint8_t alpha) {
     auto b = std::make_unique<BoardImages>();
-    b->name = name;
+    b->SetName(name);
     b->SetBoard(boards.Make(1024, 576, alpha));
     return b;
 }
 
 std::unique_ptr<EventImage> MakeEvent(LogicBoards& boards, const std::string& name, int state) {
     auto e = std::make_unique<EventImage>();
-    e->name = name;
+    e->SetName(name);
     e->SetBoard(boards.Make(1024, 576, 0));
     e->SetState(state);
     return e;
@@ -93,7 +93,7 @@ public:
         manager->ClearLayer(layer);
         if (name.find('.') == std::string::npos) {
             auto movie = std::make_unique<Parts::MovieBoard>();
-            movie->name = name;
+            movie->SetName(name);
             manager->AddObject(layer, std::move(movie));
             return;
         }
@@ -155,7 +155,7 @@ struct Screen {
         manager.AddObject(1, MakeBackground(boards, "bg_near.png", 128));
         if (withMovie) {
             auto movie = std::make_unique<Parts::MovieBoard>();
-            movie->name = "op_loop";
+            movie->SetName("op_loop");
             manager.AddObject(1, std::move(movie));
         }
 
@@ -246,13 +246,13 @@ TEST(ScreenState, AlphaOfLayerOneFollowsItsFade) {
     };
     for (const Case& c : cases) {
         auto image = std::make_unique<BoardImages>();
-        image->name = c.name;
+        image->SetName(c.name);
         if (c.board) image->SetBoard(boards.Make(8, 8, c.boardAlpha));
         image->SetFade(c.fadeMode, 0);
         manager.AddObject(1, std::move(image));
     }
     auto other = std::make_unique<Parts::Object>();  // not an image board
-    other->name = "plain";
+    other->SetName("plain");
     manager.AddObject(1, std::move(other));
 
     const ScreenState state = ScreenState::Capture(manager);

@@ -465,7 +465,7 @@ TEST_F(FirstScript, TheDemoScriptGreetsTheHeroineAndOffersTheTwoDemos) {
     std::vector<Parts::Object*> background;
     objects->CopyLayer(0, background);
     ASSERT_EQ(background.size(), 1u);
-    EXPECT_EQ(background.front()->name, "bg_stage_01.png");
+    EXPECT_EQ(background.front()->GetName(), "bg_stage_01.png");
     ASSERT_EQ(screen.caseItems.size(), 2u);
     EXPECT_EQ(screen.caseItems[0]->block, "text");
     EXPECT_EQ(screen.caseItems[1]->block, "stage");
