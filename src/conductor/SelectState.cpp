@@ -232,7 +232,7 @@ void SelectState::UpdateWait() {
     sparkles_.SetState(Effect::GlitterFlower::Emitting);
     // The manager runs the burst but never deletes it: it is a member of this state.
     if (auto* effects = Effect::EffectManager::GetInstance()) {
-        effects->AddEffect(&sparkles_, Effect::EffectManager::Borrowed);
+        effects->AddBorrowedEffect(sparkles_);
     }
     PlayEffectSound(kClickSound);
     // The click chose; nothing updated after this state sees it.

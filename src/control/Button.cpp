@@ -19,11 +19,9 @@ Drawing::TextureBoard* CutCell(const std::string& sheet, int width, int height, 
     return Parts::BoardOps::CreateCell(sheet, width, height, cellX, cellY, 0, 0, flip);
 }
 
-// Replaces an image slot; a board of the slot is destroyed first.
-void Assign(Drawing::TextureBoard*& slot, Drawing::TextureBoard* board) {
-    if (!board) return;
-    if (slot) Parts::BoardOps::Destroy(slot);
-    slot = board;
+// Replaces an image slot; a board of the slot is handed back first.
+void Assign(Drawing::BoardHandle& slot, Drawing::TextureBoard* board) {
+    if (board) slot.reset(board);
 }
 
 }  // namespace
@@ -31,13 +29,10 @@ void Assign(Drawing::TextureBoard*& slot, Drawing::TextureBoard* board) {
 Button::~Button() { Unload(); }
 
 void Button::Unload() {
-    Parts::BoardOps::Destroy(normalImage);
-    Parts::BoardOps::Destroy(hoverImage);
-    Parts::BoardOps::Destroy(pressedImage);
-    Parts::BoardOps::Destroy(disabledImage);
-    Parts::BoardOps::Destroy(flashImage);
-    normalImage = hoverImage = pressedImage = disabledImage = flashImage = nullptr;
     currentImage = nullptr;
+    for (Drawing::BoardHandle* image : {&normalImage, &hoverImage, &pressedImage, &disabledImage, &flashImage}) {
+        image->reset();
+    }
 }
 
 bool Button::HitTest(const Point& point) const {
@@ -53,9 +48,9 @@ void Button::Update() {
 
     if (previous == Flashing) {
         if (flashImage) {
-            Boards::SetScale(flashImage, Boards::Scale(flashImage) + FLASH_SCALE_STEP);
-            int alpha = std::max(0, Parts::BoardOps::Alpha(flashImage) - FLASH_ALPHA_STEP);
-            Parts::BoardOps::SetAlpha(flashImage, static_cast<std::uint8_t>(alpha));
+            Boards::SetScale(flashImage.get(), Boards::Scale(flashImage.get()) + FLASH_SCALE_STEP);
+            int alpha = std::max(0, Parts::BoardOps::Alpha(flashImage.get()) - FLASH_ALPHA_STEP);
+            Parts::BoardOps::SetAlpha(flashImage.get(), static_cast<std::uint8_t>(alpha));
             if (alpha > 0) return;
         }
         state = Normal;
@@ -68,11 +63,11 @@ void Button::Update() {
     const bool inside = HitTest({mouse.x, mouse.y});
     if (inside && enabled && !passive) input::SetCursorType(ControlInput::CursorHand);
     state = HoverTracker::StateOf(inside, mouse.leftClicked);
-    currentImage = state == Pressed ? pressedImage : state == Hover ? hoverImage : normalImage;
+    currentImage = state == Pressed ? pressedImage.get() : state == Hover ? hoverImage.get() : normalImage.get();
 
-    if (selected) currentImage = pressedImage;
+    if (selected) currentImage = pressedImage.get();
     if (!enabled) {
-        currentImage = disabledImage ? disabledImage : normalImage;
+        currentImage = disabledImage ? disabledImage.get() : normalImage.get();
         hover = 1;
     }
 
@@ -89,8 +84,8 @@ void Button::Confirm() {
     if (flashOnClick && flashImage) {
         NotifyListeners(FlashStarted);
         state = Flashing;
-        Parts::BoardOps::SetAlpha(flashImage, 255);
-        Boards::SetScale(flashImage, 1.0f);
+        Parts::BoardOps::SetAlpha(flashImage.get(), 255);
+        Boards::SetScale(flashImage.get(), 1.0f);
     } else {
         NotifyListeners(Clicked);
     }
@@ -107,8 +102,8 @@ void Button::Draw() {
     Parts::BoardOps::SetPosition(currentImage, left, top);
     Parts::BoardOps::DrawPlain(currentImage);
     if (state == Flashing && flashImage) {
-        Parts::BoardOps::SetPosition(flashImage, left, top);
-        Parts::BoardOps::DrawPlain(flashImage);
+        Parts::BoardOps::SetPosition(flashImage.get(), left, top);
+        Parts::BoardOps::DrawPlain(flashImage.get());
     }
 }
 
@@ -119,7 +114,7 @@ std::uint8_t Button::GetAlpha() const {
 
 void Button::SetAlpha(std::uint8_t alpha) {
     if (!currentImage) return;
-    for (Drawing::TextureBoard* image : {normalImage, hoverImage, pressedImage, flashImage}) {
+    for (Drawing::TextureBoard* image : {normalImage.get(), hoverImage.get(), pressedImage.get(), flashImage.get()}) {
         if (image) Parts::BoardOps::SetAlpha(image, alpha);
     }
 }
@@ -138,7 +133,7 @@ void Button::SetHoverImage(Button* button, const std::string& sheet, int width, 
     if (!button) return;
     Drawing::TextureBoard* board = CutCell(sheet, width, height, cellX, cellY, flipHorizontally, flipVertically);
     if (!board) return;
-    if (button->hoverImage && button->currentImage == button->hoverImage) button->currentImage = board;
+    if (button->hoverImage && button->currentImage == button->hoverImage.get()) button->currentImage = board;
     Assign(button->hoverImage, board);
 }
 
@@ -147,7 +142,7 @@ void Button::SetPressedImage(Button* button, const std::string& sheet, int width
     if (!button) return;
     Drawing::TextureBoard* board = CutCell(sheet, width, height, cellX, cellY, flipHorizontally, flipVertically);
     if (!board) return;
-    if (button->pressedImage && button->currentImage == button->pressedImage) button->currentImage = board;
+    if (button->pressedImage && button->currentImage == button->pressedImage.get()) button->currentImage = board;
     Assign(button->pressedImage, board);
     if (button->flashOnClick) {
         Drawing::TextureBoard* flash = CutCell(sheet, width, height, cellX, cellY, flipHorizontally, flipVertically);
@@ -162,7 +157,7 @@ void Button::SetDisabledImage(Button* button, const std::string& sheet, int cell
     if (!button) return;
     Drawing::TextureBoard* board = CutCell(sheet, DISABLED_WIDTH, DISABLED_HEIGHT, cellX, cellY, false, false);
     if (!board) return;
-    if (button->disabledImage && button->currentImage == button->disabledImage) button->currentImage = board;
+    if (button->disabledImage && button->currentImage == button->disabledImage.get()) button->currentImage = board;
     Assign(button->disabledImage, board);
 }
 

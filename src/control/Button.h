@@ -12,6 +12,7 @@
 #include <string>
 
 #include "control/HoverTracker.h"
+#include "drawing/BoardHandle.h"
 #include "control/QuarnControl.h"
 
 namespace Drawing {
@@ -95,15 +96,15 @@ public:
     // An inactive button neither updates nor draws.
     void SetActive(std::int32_t value) { active = value; }
 
-    const Drawing::TextureBoard* GetNormalImage() const { return normalImage; }
-    const Drawing::TextureBoard* GetHoverImage() const { return hoverImage; }
-    const Drawing::TextureBoard* GetPressedImage() const { return pressedImage; }
-    const Drawing::TextureBoard* GetDisabledImage() const { return disabledImage; }
+    const Drawing::TextureBoard* GetNormalImage() const { return normalImage.get(); }
+    const Drawing::TextureBoard* GetHoverImage() const { return hoverImage.get(); }
+    const Drawing::TextureBoard* GetPressedImage() const { return pressedImage.get(); }
+    const Drawing::TextureBoard* GetDisabledImage() const { return disabledImage.get(); }
     // The image the button draws; null before it has a normal image and after Unload.
     const Drawing::TextureBoard* GetCurrentImage() const { return currentImage; }
-    const Drawing::TextureBoard* GetFlashImage() const { return flashImage; }
+    const Drawing::TextureBoard* GetFlashImage() const { return flashImage.get(); }
     // Shows the normal image (the last image set may have become the current one).
-    void ShowNormalImage() { currentImage = normalImage; }
+    void ShowNormalImage() { currentImage = normalImage.get(); }
 
 private:
     std::int32_t state = Initial;
@@ -115,12 +116,13 @@ private:
     std::int32_t offsetX = 0;
     std::int32_t offsetY = 0;
     std::int32_t active = 1;
-    Drawing::TextureBoard* normalImage = nullptr;
-    Drawing::TextureBoard* hoverImage = nullptr;
-    Drawing::TextureBoard* pressedImage = nullptr;
-    Drawing::TextureBoard* disabledImage = nullptr;
+    Drawing::BoardHandle normalImage;
+    Drawing::BoardHandle hoverImage;
+    Drawing::BoardHandle pressedImage;
+    Drawing::BoardHandle disabledImage;
+    // One of the images above, or null; not owned.
     Drawing::TextureBoard* currentImage = nullptr;
-    Drawing::TextureBoard* flashImage = nullptr;
+    Drawing::BoardHandle flashImage;
 
     // Event 5 and the flash, or event 1 (a button without a flash image confirms at once), then
     // the click sound.

@@ -33,6 +33,11 @@ public:
     // item has reached it.
     void Update();
 
+    bool IsDone() const { return done != 0; }
+    const std::vector<Parts::BoardImages*>& GetImages() const { return images; }
+    const std::vector<Control::QuarnControl*>& GetControls() const { return controls; }
+
+private:
     std::int32_t steps = -1;
     std::int32_t done = 0;
     std::int32_t startAlpha = 0;

@@ -14,9 +14,8 @@ void ScrollBar::Load() { state = Idle; }
 
 void ScrollBar::Unload() {
     if (state == Unloaded) return;
-    Parts::BoardOps::Destroy(thumb);
-    Parts::BoardOps::Destroy(track);
-    thumb = track = nullptr;
+    thumb.reset();
+    track.reset();
     state = Unloaded;
 }
 
@@ -52,7 +51,7 @@ void ScrollBar::Update() {
     const Point at = GetPosition();
 
     if (state == Idle) {
-        const int trackWidth = Boards::Width(track);
+        const int trackWidth = Boards::Width(track.get());
         const bool inTrack = platform::Rect{at.x, top, at.x + trackWidth, bottom}.Contains(mouse.x, mouse.y);
         if (inTrack) {
             input::SetCursorType(ControlInput::CursorHand);
@@ -61,7 +60,7 @@ void ScrollBar::Update() {
             input::SetCursorType(ControlInput::CursorArrow);
         }
         if (thumb) {
-            const int tx = Boards::X(thumb), ty = Boards::Y(thumb);
+            const int tx = Boards::X(thumb.get()), ty = Boards::Y(thumb.get());
             const bool onThumb = platform::Rect{tx, ty, tx + thumbWidth, ty + thumbHeight}.Contains(mouse.x, mouse.y);
             if (onThumb && held) state = Dragging;
         }
@@ -80,17 +79,17 @@ void ScrollBar::Update() {
 void ScrollBar::PlaceThumb() {
     if (!thumb) return;
     const Point at = GetPosition();
-    const int tx = at.x + Boards::Width(track) / 2 - Boards::Width(thumb) / 2;
-    const int ty = top + static_cast<int>(Pitch() * value) - Boards::Height(thumb) / 2;
-    Parts::BoardOps::SetPosition(thumb, tx, ty);
+    const int tx = at.x + Boards::Width(track.get()) / 2 - Boards::Width(thumb.get()) / 2;
+    const int ty = top + static_cast<int>(Pitch() * value) - Boards::Height(thumb.get()) / 2;
+    Parts::BoardOps::SetPosition(thumb.get(), tx, ty);
 }
 
 void ScrollBar::Draw() {
     if (!track || !thumb || !active) return;
     const Point at = GetPosition();
-    Parts::BoardOps::SetPosition(track, at.x, at.y);
-    Parts::BoardOps::DrawPlain(track);
-    Parts::BoardOps::DrawPlain(thumb);
+    Parts::BoardOps::SetPosition(track.get(), at.x, at.y);
+    Parts::BoardOps::DrawPlain(track.get());
+    Parts::BoardOps::DrawPlain(thumb.get());
 }
 
 }  // namespace Control

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "control/QuarnControl.h"
+#include "drawing/BoardHandle.h"
 
 namespace Drawing {
 class TextureBoard;
@@ -55,10 +56,11 @@ public:
     std::int32_t GetThumbHeight() const { return thumbHeight; }
     void SetThumbHeight(std::int32_t v) { thumbHeight = v; }
     // The bar takes the boards; Unload destroys them.
-    const Drawing::TextureBoard* GetTrack() const { return track; }
-    void SetTrack(Drawing::TextureBoard* board) { track = board; }
-    const Drawing::TextureBoard* GetThumb() const { return thumb; }
-    void SetThumb(Drawing::TextureBoard* board) { thumb = board; }
+    const Drawing::TextureBoard* GetTrack() const { return track.get(); }
+    // Takes the board over; a board set before is handed back.
+    void SetTrack(Drawing::TextureBoard* board) { track.reset(board); }
+    const Drawing::TextureBoard* GetThumb() const { return thumb.get(); }
+    void SetThumb(Drawing::TextureBoard* board) { thumb.reset(board); }
 
 private:
     std::int32_t state = Idle;
@@ -69,8 +71,8 @@ private:
     std::int32_t bottom = 0;
     std::int32_t thumbWidth = 0;
     std::int32_t thumbHeight = 0;
-    Drawing::TextureBoard* track = nullptr;
-    Drawing::TextureBoard* thumb = nullptr;
+    Drawing::BoardHandle track;
+    Drawing::BoardHandle thumb;
 };
 
 }  // namespace Control

@@ -56,17 +56,17 @@ std::string TextEdit::Limit(const std::string& value) {
 }
 
 void TextEdit::Load() {
-    frameImage = Parts::BoardOps::Create(144, 24, Parts::Resources::TextureFolder() + FRAME_SHEET);
+    frameImage.reset(Parts::BoardOps::Create(144, 24, Parts::Resources::TextureFolder() + FRAME_SHEET));
     if (!frameImage) return;
-    Parts::BoardOps::SetSource(frameImage, 352, 320);
-    Parts::BoardOps::SetAlpha(frameImage, 255);
+    Parts::BoardOps::SetSource(frameImage.get(), 352, 320);
+    Parts::BoardOps::SetAlpha(frameImage.get(), 255);
 
-    compositionImage = Boards::CreateBlank(Utility::IMEController::WIDTH, Utility::IMEController::HEIGHT);
-    Parts::BoardOps::SetAlpha(compositionImage, 255);
+    compositionImage.reset(Boards::CreateBlank(Utility::IMEController::WIDTH, Utility::IMEController::HEIGHT));
+    Parts::BoardOps::SetAlpha(compositionImage.get(), 255);
 
-    caret = Parts::BoardOps::CreateColor(2, 14);
-    Parts::BoardOps::SetColour(caret, 0x000000);
-    Parts::BoardOps::SetAlpha(caret, 255);
+    caret.reset(Parts::BoardOps::CreateColor(2, 14));
+    Parts::BoardOps::SetColour(caret.get(), 0x000000);
+    Parts::BoardOps::SetAlpha(caret.get(), 255);
 
     caretTime = platform::clock::Now();
     imeController.Open();
@@ -78,14 +78,13 @@ void TextEdit::Load() {
 
 void TextEdit::Unload() {
     if (!frameImage) return;
-    Parts::BoardOps::Destroy(frameImage);
-    Parts::BoardOps::Destroy(compositionImage);
-    Parts::BoardOps::Destroy(caret);
+    frameImage.reset();
+    compositionImage.reset();
+    caret.reset();
     if (App::IMessageHub* hub = App::IMessageHub::Current()) {
         for (App::MessageId message : kMessages) hub->RemoveListener(message, this);
     }
     imeController.Close();
-    frameImage = nullptr;
 }
 
 void TextEdit::Update() {
@@ -107,7 +106,7 @@ void TextEdit::Update() {
 
     const platform::clock::Millis now = platform::clock::Now();
     if (static_cast<std::uint32_t>(now - caretTime) > CARET_BLINK_MS) {
-        Parts::BoardOps::SetAlpha(caret, Parts::BoardOps::Alpha(caret) == 255 ? 0 : 255);
+        Parts::BoardOps::SetAlpha(caret.get(), Parts::BoardOps::Alpha(caret.get()) == 255 ? 0 : 255);
         caretTime = now;
     }
 }
@@ -116,13 +115,13 @@ void TextEdit::Draw() {
     if (!frameImage) return;
     const Point at = GetPosition();
     if (active) {
-        Parts::BoardOps::SetPosition(frameImage, at.x, at.y);
-        Parts::BoardOps::DrawPlain(frameImage);
-        Parts::BoardOps::SetPosition(caret, at.x + text.penX + 6, at.y + 4);
-        Parts::BoardOps::DrawPlain(caret);
+        Parts::BoardOps::SetPosition(frameImage.get(), at.x, at.y);
+        Parts::BoardOps::DrawPlain(frameImage.get());
+        Parts::BoardOps::SetPosition(caret.get(), at.x + text.penX + 6, at.y + 4);
+        Parts::BoardOps::DrawPlain(caret.get());
         if (imeController.composing == 1) {
-            Parts::BoardOps::SetPosition(compositionImage, at.x + text.penX + 4, at.y + text.penY);
-            Parts::BoardOps::DrawPlain(compositionImage);
+            Parts::BoardOps::SetPosition(compositionImage.get(), at.x + text.penX + 4, at.y + text.penY);
+            Parts::BoardOps::DrawPlain(compositionImage.get());
         }
     }
     text.Draw(nullptr);
@@ -151,7 +150,7 @@ void TextEdit::OnMessage(CMainFrame*, App::MessageId message, App::WParam wParam
         case App::WM_IME_COMPOSITION: {
             imeController.DrawComposition();
             imeController.composing = 1;
-            imeController.CopyToTexture(compositionImage);
+            imeController.CopyToTexture(compositionImage.get());
             // The candidate window goes under the composition picture.
             const Point at = GetPosition();
             const auto* graphics = Drawing::DirectXGraphics::GetInstance();

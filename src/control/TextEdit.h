@@ -9,6 +9,7 @@
 #include <string>
 
 #include "control/QuarnControl.h"
+#include "drawing/BoardHandle.h"
 #include "input/IMEController.h"
 #include "input/MessageHub.h"
 #include "parts/Text.h"
@@ -51,7 +52,7 @@ public:
     // At most MAX_CHARACTERS characters (double-byte characters count once).
     static std::string Limit(const std::string& value);
 
-    bool IsLoaded() const { return frameImage != nullptr; }
+    bool IsLoaded() const { return static_cast<bool>(frameImage); }
 
     // Only the active field hears the keyboard and the input method.
     std::int32_t GetActive() const { return active; }
@@ -59,22 +60,22 @@ public:
     const Parts::Text& GetText() const { return text; }
     void ClearText() { text.Clear(); }
     platform::clock::Millis GetCaretTime() const { return caretTime; }
-    const Drawing::TextureBoard* GetFrameImage() const { return frameImage; }
-    const Drawing::TextureBoard* GetCompositionImage() const { return compositionImage; }
-    const Drawing::TextureBoard* GetCaret() const { return caret; }
+    const Drawing::TextureBoard* GetFrameImage() const { return frameImage.get(); }
+    const Drawing::TextureBoard* GetCompositionImage() const { return compositionImage.get(); }
+    const Drawing::TextureBoard* GetCaret() const { return caret.get(); }
     const Utility::IMEController& GetImeController() const { return imeController; }
     // The input method and the picture it draws into, for a test that drives them directly.
     Utility::IMEController& GetImeControllerForTest() { return imeController; }
-    Drawing::TextureBoard* GetCompositionImageForTest() { return compositionImage; }
+    Drawing::TextureBoard* GetCompositionImageForTest() { return compositionImage.get(); }
 
 private:
     std::int32_t active = 1;
     Parts::Text text;
     std::uint8_t alpha = 255;
     platform::clock::Millis caretTime = 0;
-    Drawing::TextureBoard* frameImage = nullptr;
-    Drawing::TextureBoard* compositionImage = nullptr;
-    Drawing::TextureBoard* caret = nullptr;
+    Drawing::BoardHandle frameImage;
+    Drawing::BoardHandle compositionImage;
+    Drawing::BoardHandle caret;
     Utility::IMEController imeController;
 
     void SetValue(const std::string& value);

@@ -62,4 +62,10 @@ void TextureBoardMover::Update() {
     ++stepCount;
 }
 
+void TextureBoardMover::Clear() {
+    images.clear();
+    controls.clear();
+    done = 1;
+}
+
 }  // namespace Drawing

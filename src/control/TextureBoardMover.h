@@ -42,14 +42,25 @@ public:
     void AddControl(Control::QuarnControl* control);
     void Start(const Offset& offset, std::uint8_t startAlpha, int frames);
     void Update();
+    // Forgets every item (the owner's screen is going, or starting again): nothing moves then.
+    void Clear();
+    // Added to every x that Update places.
+    void SetBiasX(std::int32_t bias) { biasX = bias; }
 
+    bool IsDone() const { return done != 0; }
+    // The count the step calculators were last given.
+    std::int32_t GetStepCount() const { return stepCount; }
+    const std::map<Parts::BoardImages*, Resting>& GetImages() const { return images; }
+    const std::map<Control::QuarnControl*, Resting>& GetControls() const { return controls; }
+
+private:
     std::int32_t stepCount = 0;
     std::int32_t frames = 0;
     std::int32_t done = 1;
     std::int32_t offsetX = 0;
     std::int32_t offsetY = 0;
     std::uint8_t startAlpha = 0;
-    std::int32_t biasX = 0;  // added to every x that Update places
+    std::int32_t biasX = 0;
     std::map<Parts::BoardImages*, Resting> images;
     std::map<Control::QuarnControl*, Resting> controls;
     Utility::IncrementCalculator xCalculator;

@@ -11,10 +11,8 @@ const char* const TipsBox::SHEET = "Adv\\ADV_a00.png";
 const char* const TipsBox::FONT = "メイリオ22";
 const char* const TipsBox::CLOSE_SOUND = "Ｓ_se_004";
 
-TipsBox::~TipsBox() {
-    // Boards still held (the owner did not unload) go back to the board manager.
-    for (Drawing::TextureBoard*& board : boards) BoardOps::Destroy(board);
-}
+// Boards still held (the owner did not unload) go back to the board manager with their handles.
+TipsBox::~TipsBox() = default;
 
 void TipsBox::Load() {
     state = Closed;
@@ -23,7 +21,7 @@ void TipsBox::Load() {
         BoardOps::SetSource(panel, 312, 440);
         BoardOps::SetAlpha(panel, 255);
         BoardOps::SetPosition(panel, 250, 50);
-        boards.push_back(panel);
+        boards.emplace_back(panel);
     }
     title.x = 310;
     title.y = 68;
@@ -34,7 +32,6 @@ void TipsBox::Load() {
 void TipsBox::Unload() {
     title.Clear();
     body.Clear();
-    for (Drawing::TextureBoard*& board : boards) BoardOps::Destroy(board);
     boards.clear();
 }
 
@@ -78,7 +75,7 @@ void TipsBox::Update() {
 
 void TipsBox::Draw() {
     if (state == Closed) return;
-    for (Drawing::TextureBoard* board : boards) BoardOps::DrawPlain(board);
+    for (const Drawing::BoardHandle& board : boards) BoardOps::DrawPlain(board.get());
     if (state == Open) {
         title.Draw(nullptr);
         body.Draw(nullptr);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/BoardHandle.h"
 #include "parts/Object.h"
 #include "parts/Text.h"
 
@@ -40,13 +41,13 @@ public:
     std::int32_t GetState() const { return state; }
     // Puts the popup straight into a state, for a test that repeats an opening.
     void SetStateForTest(std::int32_t value) { state = value; }
-    const std::vector<Drawing::TextureBoard*>& GetBoards() const { return boards; }
+    const std::vector<Drawing::BoardHandle>& GetBoards() const { return boards; }
     const Text& GetTitle() const { return title; }
     const Text& GetBody() const { return body; }
 
 private:
     std::int32_t state = Closed;
-    std::vector<Drawing::TextureBoard*> boards;
+    std::vector<Drawing::BoardHandle> boards;
     Text title;
     Text body;
 };

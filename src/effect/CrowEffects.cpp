@@ -15,17 +15,12 @@ constexpr int kGatherMargin = 256;
 
 int Rand(int n) { return Utility::Random::Next() % n; }
 
-std::int32_t Step(std::int32_t v, float by) {
-    return static_cast<std::int32_t>(std::trunc(static_cast<float>(v) + by));
-}
-
 // The animator's position that puts the crow's middle on its point.
 void PlaceAtMiddle(EffectSprite& s) {
-    s.x = s.refX - s.cellWidth / 2;
-    s.y = s.refY - s.cellHeight / 2;
+    s.SetPosition(s.GetRefX() - s.GetCellWidth() / 2, s.GetRefY() - s.GetCellHeight() / 2);
 }
 
-bool Stopped(const EffectSprite& s) { return !s.CanPlay() || s.playMode == Parts::Animator::Stopped; }
+bool Stopped(const EffectSprite& s) { return !s.CanPlay() || s.GetPlayMode() == Parts::Animator::Stopped; }
 
 }  // namespace
 
@@ -62,15 +57,13 @@ void CrowEffect::Load() {
         }
         EffectSprite* s = MakeSprite(sprites_, kCrowAnimations[Rand(3)]);
         SetSpriteScale(*s, 1.0f);
-        if (startX > targetX_) s->flipHorizontally = 1;
-        s->refX = startX;
-        s->refY = startY;
-        s->vx = static_cast<float>(targetX_ - startX) / Steps;
-        s->vy = static_cast<float>(targetY_ - startY) / Steps;
-        s->alpha = 0.0f;
+        if (startX > targetX_) s->SetFlipHorizontally(1);
+        s->SetReference(startX, startY);
+        s->SetVelocity(static_cast<float>(targetX_ - startX) / Steps, static_cast<float>(targetY_ - startY) / Steps);
+        s->SetAlpha(0.0f);
         PlaceAtMiddle(*s);
         StartSprite(*s, Parts::Animator::Looping);
-        s->delay = Rand(3) * 3;
+        s->SetDelay(Rand(3) * 3);
         ApplySpriteAlpha(*s);
     }
 }
@@ -79,24 +72,23 @@ void CrowEffect::Unload() { ReleaseSprites(sprites_); }
 
 void CrowEffect::Update() {
     for (const auto& s : sprites_) {
-        if (s->delay > 0) {
+        if (s->GetDelay() > 0) {
             // The crows after a waiting one wait with it.
-            --s->delay;
+            s->CountDownDelay();
             return;
         }
-        if (s->delay == 0) {
-            s->delay = -1;
-            s->alpha = 255.0f;
+        if (s->GetDelay() == 0) {
+            s->SetDelay(-1);
+            s->SetAlpha(255.0f);
         }
-        if (s->playMode != Parts::Animator::Stopped) {
-            s->refX = Step(s->refX, s->vx);
-            s->refY = Step(s->refY, s->vy);
+        if (s->GetPlayMode() != Parts::Animator::Stopped) {
+            s->StepReference();
             PlaceAtMiddle(*s);
             s->Update();
-            if (stop_.Contains(s->refX, s->refY)) StopSprite(*s);
+            if (stop_.Contains(s->GetRefX(), s->GetRefY())) StopSprite(*s);
         }
-        if (s->alpha >= 0.0f) {
-            s->alpha = s->alpha - FadeStep;
+        if (s->GetAlpha() >= 0.0f) {
+            s->SetAlpha(s->GetAlpha() - FadeStep);
             ApplySpriteAlpha(*s);
         }
     }
@@ -129,12 +121,10 @@ void CrowFlyEffect::Load() {
         const float length = std::sqrt(dx * dx + dy * dy);
         const float nx = length > 0.0f ? dx / length : 0.0f;
         const float ny = length > 0.0f ? dy / length : 0.0f;
-        if (nx < 0.0f) s->flipHorizontally = 1;
-        s->refX = startX;
-        s->refY = StartY;
-        s->vx = nx * static_cast<float>(speed_);
-        s->vy = ny * static_cast<float>(speed_);
-        s->alpha = 255.0f;
+        if (nx < 0.0f) s->SetFlipHorizontally(1);
+        s->SetReference(startX, StartY);
+        s->SetVelocity(nx * static_cast<float>(speed_), ny * static_cast<float>(speed_));
+        s->SetAlpha(255.0f);
         PlaceAtMiddle(*s);
         StartSprite(*s, Parts::Animator::Looping);
         ApplySpriteAlpha(*s);
@@ -145,16 +135,15 @@ void CrowFlyEffect::Unload() { ReleaseSprites(sprites_); }
 
 void CrowFlyEffect::Update() {
     for (const auto& s : sprites_) {
-        if (s->alpha >= 0.0f) {
-            s->alpha -= FadeStep;
+        if (s->GetAlpha() >= 0.0f) {
+            s->SetAlpha(s->GetAlpha() - FadeStep);
             ApplySpriteAlpha(*s);
         }
-        if (s->playMode == Parts::Animator::Stopped) continue;
-        s->refX = Step(s->refX, s->vx);
-        s->refY = Step(s->refY, s->vy);
+        if (s->GetPlayMode() == Parts::Animator::Stopped) continue;
+        s->StepReference();
         PlaceAtMiddle(*s);
         s->Update();
-        if (s->alpha < 0.0f) {
+        if (s->GetAlpha() < 0.0f) {
             StopSprite(*s);
             ApplySpriteAlpha(*s);
         }

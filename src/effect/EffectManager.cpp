@@ -47,10 +47,8 @@ QuarnEffect* EffectManager::AddEffect(std::unique_ptr<QuarnEffect> effect) {
     return listed;
 }
 
-void EffectManager::AddEffect(QuarnEffect* effect, Ownership ownership) {
-    if (effect == nullptr || IsListed(effect)) return;
-    effects_.push_back(effect);
-    if (ownership == Owned) owned_.push_back(std::unique_ptr<QuarnEffect>(effect));
+void EffectManager::AddBorrowedEffect(QuarnEffect& effect) {
+    if (!IsListed(&effect)) effects_.push_back(&effect);
 }
 
 std::unique_ptr<QuarnEffect> EffectManager::Disown(const QuarnEffect* effect) {
@@ -64,7 +62,16 @@ std::unique_ptr<QuarnEffect> EffectManager::Disown(const QuarnEffect* effect) {
 void EffectManager::Release(QuarnEffect* effect) {
     std::unique_ptr<QuarnEffect> owned = Disown(effect);
     if (!owned) return;  // borrowed: only forgotten
-    if (scenarioScene_) scenarioScene_->OnEffectDeleting(effect);
+    if (walking_ && owned.get() == walkCurrent_) {
+        // Its update is still on the stack: deleting it now would pull the object from under it.
+        retiring_ = std::move(owned);
+        return;
+    }
+    Delete(std::move(owned));
+}
+
+void EffectManager::Delete(std::unique_ptr<QuarnEffect> owned) {
+    if (scenarioScene_) scenarioScene_->OnEffectDeleting(owned.get());
     owned->Unload();
 }
 
@@ -93,19 +100,21 @@ void EffectManager::EraseAt(std::size_t index) {
     }
 }
 
-void EffectManager::RemoveEffect(QuarnEffect* effect) {
-    // The caller that listed it as the manager's has it back; it leaves unowned.
-    std::unique_ptr<QuarnEffect> back = TakeEffect(effect);
-    (void)back.release();
-}
-
-std::unique_ptr<QuarnEffect> EffectManager::TakeEffect(QuarnEffect* effect) {
-    if (effect == nullptr || !IsListed(effect)) return nullptr;
+bool EffectManager::Unlist(QuarnEffect* effect) {
+    if (effect == nullptr || !IsListed(effect)) return false;
     TakeOffLayer(effect);
     for (std::size_t i = effects_.size(); i-- > 0;) {
         if (effects_[i] == effect) EraseAt(i);
     }
-    return Disown(effect);
+    return true;
+}
+
+void EffectManager::RemoveEffect(QuarnEffect* effect) {
+    if (Unlist(effect)) Release(effect);
+}
+
+std::unique_ptr<QuarnEffect> EffectManager::TakeEffect(QuarnEffect* effect) {
+    return Unlist(effect) ? Disown(effect) : nullptr;
 }
 
 void EffectManager::ClearEffects() {
@@ -130,7 +139,10 @@ void EffectManager::UpdateEffects() {
     while (walkIndex_ < effects_.size()) {
         QuarnEffect* effect = effects_[walkIndex_];
         walkCurrentGone_ = false;
+        walkCurrent_ = effect;
         if (effect->GetKind() == QuarnEffect::ManagerKind) effect->Update();
+        walkCurrent_ = nullptr;
+        if (retiring_) Delete(std::move(retiring_));
         // Unlisted (or cleared) by its own update: the walk index already names the successor.
         if (walkCurrentGone_) continue;
         if (!effect->IsFinished()) {

@@ -36,22 +36,28 @@ public:
     // with nothing changed, for a name the catalogue does not know or cannot make yet.
     QuarnEffect* CreateEffect(const std::string& className, const std::string& position,
                               const std::string& argument);
-    // Who deletes a listed effect.
-    enum Ownership { Owned, Borrowed };
     // Lists a new effect, which belongs to the manager from then on, and gives it back as a
     // reference that stays valid while it is listed. Null for null.
     QuarnEffect* AddEffect(std::unique_ptr<QuarnEffect> effect);
-    // Lists the effect unless it is listed already. A borrowed one (a member of another object,
-    // such as the sparkles of the choice display) is updated and drawn alike, but clearing or
+    // The same, giving the effect back as its own class.
+    template <class T>
+    T* AddEffect(std::unique_ptr<T> effect) {
+        T* listed = effect.get();
+        AddEffect(std::unique_ptr<QuarnEffect>(std::move(effect)));
+        return listed;
+    }
+    // Lists an effect that another object owns (a member, such as the sparkles of the choice
+    // display), unless it is listed already. It is updated and drawn alike, but clearing or
     // finishing only unlists it: its owner unloads and deletes it, and takes it back with
-    // RemoveEffect before it goes. Owned: the raw form of the unique_ptr call above.
-    void AddEffect(QuarnEffect* effect, Ownership ownership = Owned);
+    // RemoveEffect before it goes.
+    void AddBorrowedEffect(QuarnEffect& effect);
     // Unlists a listed effect, first taking a kind-0 effect off its layer of the scenario
-    // screen's objects. It is neither unloaded nor deleted: the manager no longer owns it. An
-    // unlisted pointer is ignored.
+    // screen's objects. A borrowed one is neither unloaded nor deleted. An owned one goes as a
+    // finished one does (the screen told, unloaded, deleted); when it removes itself in its own
+    // update, that happens once the update has returned. An unlisted pointer is ignored.
     void RemoveEffect(QuarnEffect* effect);
-    // RemoveEffect that hands an owned effect back to the caller; null for a borrowed or an
-    // unlisted one.
+    // Unlists the effect as RemoveEffect does, but hands an owned one back to the caller, neither
+    // unloaded nor deleted; null for a borrowed one (only unlisted) or an unlisted one.
     [[nodiscard]] std::unique_ptr<QuarnEffect> TakeEffect(QuarnEffect* effect);
     // Every listed effect, in order: off its layer (kind 0), unloaded and deleted (a borrowed one
     // only unlisted). The registered screen hears of each owned effect before it is deleted.
@@ -105,11 +111,14 @@ private:
     Parts::ObjectManager* ScenarioObjects() const;
     // Takes a kind-0 effect off the scenario screen's layers, when one is registered.
     void TakeOffLayer(QuarnEffect* effect);
+    // Takes the effect off its layer and out of the list; false when it was not listed.
+    bool Unlist(QuarnEffect* effect);
     // Erases the entry at index, keeping the update walk on the successor.
     void EraseAt(std::size_t index);
     // Unloads and deletes an owned effect, after telling the registered screen; forgets a
-    // borrowed one.
+    // borrowed one. The effect whose update is running waits in retiring_ until it returns.
     void Release(QuarnEffect* effect);
+    void Delete(std::unique_ptr<QuarnEffect> owned);
     // Gives up ownership of the effect; null when it was borrowed (or unknown).
     std::unique_ptr<QuarnEffect> Disown(const QuarnEffect* effect);
 
@@ -123,6 +132,8 @@ private:
     bool walking_ = false;
     std::size_t walkIndex_ = 0;
     bool walkCurrentGone_ = false;
+    const QuarnEffect* walkCurrent_ = nullptr;
+    std::unique_ptr<QuarnEffect> retiring_;
 };
 
 }  // namespace Effect

@@ -31,24 +31,24 @@ std::uint8_t ClampAlpha(float alpha) {
 
 std::uint8_t EffectAlpha(float alpha) { return ClampAlpha(alpha); }
 
-void StartSprite(EffectSprite& sprite, int playMode) {
-    sprite.playMode = playMode;
-    sprite.frame = 0;
-    sprite.lastChange = platform::clock::Now();
+void StartSprite(EffectSprite& sprite, int playMode) { sprite.Start(playMode, platform::clock::Now()); }
+
+void StopSprite(EffectSprite& sprite) { sprite.Stop(); }
+
+void EffectSprite::StepReference() {
+    // Float to int drops the fraction toward zero.
+    refX = static_cast<std::int32_t>(static_cast<float>(refX) + vx);
+    refY = static_cast<std::int32_t>(static_cast<float>(refY) + vy);
 }
 
-void StopSprite(EffectSprite& sprite) {
-    sprite.playMode = Parts::Animator::Stopped;
-    sprite.frame = 0;
-    sprite.lastChange = 0;
+void EffectSprite::SetScale(float value) {
+    scale = value;
+    if (board) board->scale = value;
 }
 
-void SetSpriteScale(EffectSprite& sprite, float scale) {
-    sprite.scale = scale;
-    if (sprite.board) sprite.board->scale = scale;
-}
+void SetSpriteScale(EffectSprite& sprite, float scale) { sprite.SetScale(scale); }
 
-void PlaceSpriteBoard(EffectSprite& sprite, int x, int y) { Parts::BoardOps::SetPosition(sprite.board, x, y); }
+void PlaceSpriteBoard(EffectSprite& sprite, int x, int y) { Parts::BoardOps::SetPosition(sprite.GetBoard(), x, y); }
 
 float ScaledScreenBottom(float scale) { return static_cast<float>(kScreenSize.height) / scale; }
 
@@ -84,7 +84,8 @@ void ReleaseSprites(std::vector<std::unique_ptr<EffectSprite>>& sprites) {
 }
 
 void ApplySpriteAlpha(EffectSprite& sprite) {
-    if (sprite.board) Parts::BoardOps::SetAlpha(sprite.board, ClampAlpha(sprite.alpha));
+    if (Drawing::TextureBoard* board = sprite.GetBoard())
+        Parts::BoardOps::SetAlpha(board, ClampAlpha(sprite.GetAlpha()));
 }
 
 void EffectImageDeleter::operator()(EffectImage* image) const {

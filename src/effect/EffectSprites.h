@@ -9,6 +9,11 @@
 // an image whose picture cannot be read has a null board, and drawing or moving it does nothing,
 // so an effect with a missing file draws nothing instead of failing.
 //
+// A sprite's motion values (reference point, velocity, alpha, delay, state, scale) are its own:
+// the effect moves them through the sprite's calls (StepReference moves the point by the
+// velocity, CountDownDelay counts a wait down) and tests read them through const queries. An
+// image record is the effect's plain working record, written field by field.
+//
 // Random numbers of these effects come from Utility::Random (0 to 32767); "rand() mod n" in a
 // comment is Utility::Random::Next() % n.
 #pragma once
@@ -37,9 +42,49 @@ std::string EffectPicturePath(const std::string& folderAndFile);
 class EffectSprite : public Parts::Animator {
 public:
     // True when the animation was read and its sheet gives a board: it can show and advance.
-    bool CanPlay() const { return board != nullptr && frameCount > 0; }
+    bool CanPlay() const { return board != nullptr && GetFrameCount() > 0; }
 
-    // Reference point; the animator's own x and y stay the drawing offset.
+    // The effect that owns the sprite places, scales, tints and fades its board; null without a
+    // sheet.
+    using Parts::Animator::GetBoard;
+    Drawing::TextureBoard* GetBoard() { return board; }
+
+    // Reference point; the animator's own position stays the drawing offset.
+    std::int32_t GetRefX() const { return refX; }
+    std::int32_t GetRefY() const { return refY; }
+    void SetReference(std::int32_t atX, std::int32_t atY) {
+        refX = atX;
+        refY = atY;
+    }
+    // Pixels per frame.
+    float GetVx() const { return vx; }
+    float GetVy() const { return vy; }
+    void SetVelocity(float perFrameX, float perFrameY) {
+        vx = perFrameX;
+        vy = perFrameY;
+    }
+    // One frame of its straight motion: refX := trunc(refX + vx), refY := trunc(refY + vy), as
+    // the pieces move in whole pixels.
+    void StepReference();
+    // The alpha the effect fades; ApplySpriteAlpha puts it on the board.
+    float GetAlpha() const { return alpha; }
+    void SetAlpha(float value) { alpha = value; }
+    // Frames to wait (or counted, as the effect uses it).
+    std::int32_t GetDelay() const { return delay; }
+    void SetDelay(std::int32_t frames) { delay = frames; }
+    // delay := delay - 1; gives the new delay.
+    std::int32_t CountDownDelay() { return --delay; }
+    // The effect's own state of the sprite (its enum).
+    std::int32_t GetState() const { return state; }
+    void SetState(std::int32_t value) { state = value; }
+    // The scale the effect gave the sprite (SetSpriteScale keeps its board's the same), kept here
+    // too so that a sprite without a board still falls and wraps at its depth.
+    float GetScale() const { return scale; }
+    // The sprite's scale and its board's (the board scales about its middle).
+    void SetScale(float value);
+
+private:
+
     std::int32_t refX = 0;
     std::int32_t refY = 0;
     float vx = 0.0f;
@@ -47,8 +92,6 @@ public:
     float alpha = 0.0f;
     std::int32_t delay = 0;
     std::int32_t state = 0;
-    // The scale the effect gave the sprite (SetSpriteScale keeps its board's the same), kept here
-    // too so that a sprite without a board still falls and wraps at its depth.
     float scale = 1.0f;
 };
 

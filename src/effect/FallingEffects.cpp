@@ -1,7 +1,5 @@
 #include "effect/FallingEffects.h"
 
-#include <cmath>
-
 #include "parts/BoardOps.h"
 #include "utility/Random.h"
 
@@ -19,10 +17,8 @@ float FallSpeed(int n) {
 
 // One frame of a straight fall: the new point, which the animator is drawn at.
 void Fall(EffectSprite& s) {
-    s.refX = static_cast<std::int32_t>(std::trunc(static_cast<float>(s.refX) + s.vx));
-    s.refY = static_cast<std::int32_t>(std::trunc(static_cast<float>(s.refY) + s.vy));
-    s.x = s.refX;
-    s.y = s.refY;
+    s.StepReference();
+    s.SetPosition(s.GetRefX(), s.GetRefY());
     s.Update();
 }
 
@@ -38,17 +34,16 @@ void PaperEffect::Load() {
     for (int i = 0; i < PieceCount; ++i) {
         const int depth = Rand(5) + 1;
         EffectSprite* s = MakeSprite(sprites_, kAnimations[Rand(2)]);
-        s->vx = static_cast<float>(Rand(5));
+        float vx = static_cast<float>(Rand(5));
         // Odd pieces drift left.
-        if (i % 2 == 1) s->vx = -static_cast<float>(Rand(5));
-        s->vy = FallSpeed(20);
-        Parts::BoardOps::SetColour(s->board, kColours[Rand(6)] & 0xFFFFFFu);
+        if (i % 2 == 1) vx = -static_cast<float>(Rand(5));
+        s->SetVelocity(vx, FallSpeed(20));
+        Parts::BoardOps::SetColour(s->GetBoard(), kColours[Rand(6)] & 0xFFFFFFu);
         SetSpriteScale(*s, 1.0f / static_cast<float>(depth));
-        s->refX = Rand(depth * 1024);
-        s->refY = -50 - Rand(150);
+        const int atX = Rand(depth * 1024);
+        s->SetReference(atX, -50 - Rand(150));
         // Drawn where it starts, also before its first update.
-        s->x = s->refX;
-        s->y = s->refY;
+        s->SetPosition(s->GetRefX(), s->GetRefY());
         StartSprite(*s, Parts::Animator::Looping);
     }
 }
@@ -64,7 +59,7 @@ void PaperEffect::Draw() { DrawSprites(sprites_); }
 bool PaperEffect::IsFinished() {
     for (const auto& s : sprites_) {
         if (!s->CanPlay()) continue;
-        if (static_cast<float>(s->refY) < ScaledScreenBottom(s->scale)) return false;
+        if (static_cast<float>(s->GetRefY()) < ScaledScreenBottom(s->GetScale())) return false;
     }
     return true;
 }
@@ -79,14 +74,13 @@ void RoseEffect::Load() {
     for (int i = 0; i < RoseCount; ++i) {
         const int depth = Rand(4) + 3;
         EffectSprite* s = MakeSprite(sprites_, kAnimations[Rand(3)]);
-        s->vx = static_cast<float>(-1 - 2 * Rand(5));
-        if (i % 2 == 1) s->vx = static_cast<float>(Rand(5) - 10);
-        s->vy = FallSpeed(20);
+        float vx = static_cast<float>(-1 - 2 * Rand(5));
+        if (i % 2 == 1) vx = static_cast<float>(Rand(5) - 10);
+        s->SetVelocity(vx, FallSpeed(20));
         SetSpriteScale(*s, 1.0f / static_cast<float>(depth));
-        s->refX = Rand(depth * 1024) + 256;
-        s->refY = (-21 - Rand(20)) * 20;
-        s->x = s->refX;
-        s->y = s->refY;
+        const int atX = Rand(depth * 1024) + 256;
+        s->SetReference(atX, (-21 - Rand(20)) * 20);
+        s->SetPosition(s->GetRefX(), s->GetRefY());
         StartSprite(*s, Parts::Animator::Looping);
     }
 }
@@ -96,11 +90,11 @@ void RoseEffect::Unload() { ReleaseSprites(sprites_); }
 void RoseEffect::Update() {
     for (const auto& s : sprites_) {
         Fall(*s);
-        if (static_cast<float>(s->refY) > ScaledScreenBottom(s->scale)) {
+        if (static_cast<float>(s->GetRefY()) > ScaledScreenBottom(s->GetScale())) {
             // Above the screen again, further right; speed and depth stay.
             const int column = Rand(3) + 5;
-            s->refX = column * 256 + Rand(1024);
-            s->refY = (-81 - Rand(20)) * 5;
+            const int atX = column * 256 + Rand(1024);
+            s->SetReference(atX, (-81 - Rand(20)) * 5);
         }
     }
 }
@@ -117,22 +111,21 @@ void RoseBlackEffect::Load() {
     for (int i = 0; i < SpriteCount; ++i) {
         const int k = Rand(4);
         EffectSprite* s = MakeSprite(sprites_, kAnimations[k]);
-        s->vx = static_cast<float>(-1 - 2 * Rand(6));
-        s->vy = FallSpeed(16);
-        s->refX = Rand(1024);
-        s->refY = StartY;
-        s->alpha = Alpha;
+        const float vx = static_cast<float>(-1 - 2 * Rand(6));
+        s->SetVelocity(vx, FallSpeed(16));
+        s->SetReference(Rand(1024), StartY);
+        s->SetAlpha(Alpha);
         float scale = 1.0f / static_cast<float>(Rand(4) + 3);
         if (k >= 2) {
             // A star: larger, slower and nearly straight down.
             scale = 1.0f / static_cast<float>(Rand(2) + 2);
-            s->vx = -static_cast<float>(Rand(3));
-            s->vy = static_cast<float>(Rand(2) + 4);
+            const float starVx = -static_cast<float>(Rand(3));
+            s->SetVelocity(starVx, static_cast<float>(Rand(2) + 4));
         }
-        s->delay = Rand(90);
-        s->state = Waiting;
+        s->SetDelay(Rand(90));
+        s->SetState(Waiting);
         ApplySpriteAlpha(*s);
-        PlaceSpriteBoard(*s, s->refX, s->refY);
+        PlaceSpriteBoard(*s, s->GetRefX(), s->GetRefY());
         SetSpriteScale(*s, scale);
         StartSprite(*s, Parts::Animator::Looping);
     }
@@ -142,15 +135,12 @@ void RoseBlackEffect::Unload() { ReleaseSprites(sprites_); }
 
 void RoseBlackEffect::Update() {
     for (const auto& s : sprites_) {
-        if (s->state == Waiting) {
-            if (--s->delay <= 0) s->state = Falling;
+        if (s->GetState() == Waiting) {
+            if (s->CountDownDelay() <= 0) s->SetState(Falling);
             continue;
         }
         Fall(*s);
-        if (static_cast<float>(s->refY) > ScaledScreenBottom(s->scale)) {
-            s->refX = Rand(1024);
-            s->refY = StartY;
-        }
+        if (static_cast<float>(s->GetRefY()) > ScaledScreenBottom(s->GetScale())) s->SetReference(Rand(1024), StartY);
     }
 }
 

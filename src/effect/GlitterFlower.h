@@ -25,7 +25,11 @@
 
 namespace Effect {
 
-// One sparkle: its animation on a board of its sheet, drawn with its top-left at (x, y).
+class GlitterFlower;
+
+// One sparkle: its animation on a board of its sheet, drawn with its top-left at (x, y). It is the
+// flower's own working record: the flower that bears it sets, moves, fades and deletes it, and
+// everyone else reads it through its const queries.
 class Glitter {
 public:
     Glitter() = default;
@@ -33,6 +37,22 @@ public:
     ~Glitter();
     Glitter(const Glitter&) = delete;
     Glitter& operator=(const Glitter&) = delete;
+
+    const Parts::BoardImages& GetImage() const { return image; }
+    float GetVelocityX() const { return velocityX; }
+    float GetVelocityY() const { return velocityY; }
+    float GetX() const { return x; }
+    float GetY() const { return y; }
+    std::int32_t GetSheet() const { return sheet; }
+    // A sparkle drawn where a test wants it, whatever way and fade it was born with.
+    void SetVelocityForTest(float perFrameX, float perFrameY) {
+        velocityX = perFrameX;
+        velocityY = perFrameY;
+    }
+    void SetAlphaForTest(std::uint8_t alpha) { image.SetAlpha(alpha); }
+
+private:
+    friend class GlitterFlower;
 
     // The animation's own position stays (0, 0); the sparkle is drawn translated by (x, y).
     Parts::BoardImages image;

@@ -48,21 +48,20 @@ void HeartEffect::Load() {
     for (int i = 0; i < SparkleCount; ++i) {
         EffectSprite* s = MakeSprite(sparkles_, SparkleAnimation);
         const platform::Point& p = Ring[Rand(12)];
-        s->refX = p.x + Rand(10) - 20;
-        s->refY = p.y + Rand(10) - 20;
+        const int atX = p.x + Rand(10) - 20;
+        const int atY = p.y + Rand(10) - 20;
+        s->SetReference(atX, atY);
         // Whole-number division: the sparkle ends its moving frames near, not on, the middle.
-        s->vx = static_cast<float>((MiddleX - s->refX) / MovingFrames);
-        s->vy = static_cast<float>((MiddleY - s->refY) / MovingFrames);
-        s->alpha = 0.0f;
-        s->delay = Rand(90);
-        s->state = SparkleWaiting;
+        s->SetVelocity(static_cast<float>((MiddleX - atX) / MovingFrames),
+                       static_cast<float>((MiddleY - atY) / MovingFrames));
+        s->SetAlpha(0.0f);
+        s->SetDelay(Rand(90));
+        s->SetState(SparkleWaiting);
         ApplySpriteAlpha(*s);
-        if (s->board) s->board->scale = 1.0f;
+        if (Drawing::TextureBoard* board = s->GetBoard()) board->scale = 1.0f;
         PlaceSpriteByMiddle(*s, SparkleHalf);
-        s->playMode = Parts::Animator::Stopped;
-        s->frame = 0;
-        s->lastChange = 0;
-        if (!s->CanPlay()) s->state = SparkleDone;
+        s->Stop();
+        if (!s->CanPlay()) s->SetState(SparkleDone);
     }
     pale_ = MakeImage(PaleHeartPath(), HeartSize, HeartSize, HeartRecord(5.0f, 1.0f, HeartAppearing));
     red_ = MakeImage(RedHeartPath(), HeartSize, HeartSize, HeartRecord(1.0f, 5.0f, HeartDone));
@@ -75,25 +74,27 @@ void HeartEffect::Unload() {
 }
 
 void HeartEffect::UpdateSparkle(EffectSprite& s) {
-    switch (s.state) {
+    switch (s.GetState()) {
         case SparkleWaiting:
-            if (--s.delay > 0) return;
-            s.alpha = 255.0f;
+            if (s.CountDownDelay() > 0) return;
+            s.SetAlpha(255.0f);
             ApplySpriteAlpha(s);
             StartAnimation(s, Parts::Animator::Once);
-            s.delay = 0;
-            s.state = SparkleMoving;
+            s.SetDelay(0);
+            s.SetState(SparkleMoving);
             return;
         case SparkleMoving:
             MoveSprite(s, SparkleHalf);
             s.Update();
-            if (++s.delay >= MovingFrames) s.state = SparkleFading;
+            // The wait, run out, counts the moving frames.
+            s.SetDelay(s.GetDelay() + 1);
+            if (s.GetDelay() >= MovingFrames) s.SetState(SparkleFading);
             return;
         case SparkleFading:
-            s.alpha -= 20.0f;
-            if (s.alpha <= 0.0f) {
-                s.alpha = 0.0f;
-                s.state = SparkleDone;
+            s.SetAlpha(s.GetAlpha() - 20.0f);
+            if (s.GetAlpha() <= 0.0f) {
+                s.SetAlpha(0.0f);
+                s.SetState(SparkleDone);
             }
             ApplySpriteAlpha(s);
             return;

@@ -14,10 +14,10 @@ void HitEffect::Load() {
     if (where.empty()) return;
     const int centreX = StandingLayerX(where);
     EffectSprite* sprite = MakeSprite(sprites_, look_.animation);
-    sprite->vx = sprite->vy = 0.0f;
-    sprite->alpha = look_.alpha;
-    sprite->delay = 0;
-    sprite->state = Playing;
+    sprite->SetVelocity(0.0f, 0.0f);
+    sprite->SetAlpha(look_.alpha);
+    sprite->SetDelay(0);
+    sprite->SetState(Playing);
     ApplySpriteAlpha(*sprite);
     // Scaled about its middle, the board's picture is centred on the layer's x.
     PlaceSpriteBoard(*sprite, centreX - look_.width / 2, look_.boardY);
@@ -25,8 +25,8 @@ void HitEffect::Load() {
     StartSprite(*sprite, Parts::Animator::Once);
     // An animation that cannot play would never reach its end.
     if (!sprite->CanPlay()) {
-        sprite->alpha = 0.0f;
-        sprite->state = Ended;
+        sprite->SetAlpha(0.0f);
+        sprite->SetState(Ended);
         StopSprite(*sprite);
     }
 }
@@ -35,13 +35,13 @@ void HitEffect::Unload() { ReleaseSprites(sprites_); }
 
 void HitEffect::Update() {
     for (const auto& s : sprites_) {
-        if (s->state != Playing) continue;
+        if (s->GetState() != Playing) continue;
         s->Update();
         // Past its last frame the animation would show its first again: it vanishes instead.
-        if (s->playMode == Parts::Animator::Stopped) {
-            s->alpha = 0.0f;
+        if (s->GetPlayMode() == Parts::Animator::Stopped) {
+            s->SetAlpha(0.0f);
             ApplySpriteAlpha(*s);
-            s->state = Ended;
+            s->SetState(Ended);
         }
     }
 }
@@ -50,7 +50,7 @@ void HitEffect::Draw() { DrawSprites(sprites_); }
 
 bool HitEffect::IsFinished() {
     for (const auto& s : sprites_)
-        if (s->state != Ended) return false;
+        if (s->GetState() != Ended) return false;
     return true;
 }
 

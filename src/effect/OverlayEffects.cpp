@@ -191,22 +191,20 @@ void VirusMemoryEffect::Load() {
     }
     for (int i = 0; i < ParticleCount; ++i) {
         EffectSprite* p = MakeSprite(particles_, Animations[Rand(3)]);
-        p->vx = 0.0f;
         // Four to nine pixels a frame upward.
-        p->vy = static_cast<float>(std::min(-Rand(10), -4));
-        p->refX = Rand(1024);
-        p->refY = Rand(300) + 288;
-        p->alpha = 0.0f;
-        p->delay = Rand(90);
-        p->state = Waiting;
-        if (p->board) {
-            p->board->x = p->refX;
-            p->board->y = p->refY;
-            p->board->scale = 1.0f;
+        p->SetVelocity(0.0f, static_cast<float>(std::min(-Rand(10), -4)));
+        const int atX = Rand(1024);
+        p->SetReference(atX, Rand(300) + 288);
+        p->SetAlpha(0.0f);
+        p->SetDelay(Rand(90));
+        p->SetState(Waiting);
+        if (Drawing::TextureBoard* board = p->GetBoard()) {
+            board->x = p->GetRefX();
+            board->y = p->GetRefY();
+            board->scale = 1.0f;
         }
         ApplySpriteAlpha(*p);
-        p->playMode = Parts::Animator::Stopped;
-        p->frame = 0;
+        p->Stop();
     }
 }
 
@@ -216,31 +214,30 @@ void VirusMemoryEffect::Unload() {
 }
 
 void VirusMemoryEffect::UpdateParticle(EffectSprite& p) {
-    if (p.state == Waiting) {
-        if (--p.delay > 0) return;
-        p.alpha = 255.0f;
+    if (p.GetState() == Waiting) {
+        if (p.CountDownDelay() > 0) return;
+        p.SetAlpha(255.0f);
         ApplySpriteAlpha(p);
-        p.playMode = Parts::Animator::Once;
-        p.frame = 0;
-        p.lastChange = platform::clock::Now();
-        p.state = Rising;
+        p.Start(Parts::Animator::Once, platform::clock::Now());
+        p.SetState(Rising);
         // Shown where it now stands, not where it left the screen.
-        if (p.board) Parts::BoardOps::SetPosition(p.board, p.refX - ParticleHalf, p.refY - ParticleHalf);
+        if (Drawing::TextureBoard* board = p.GetBoard())
+            Parts::BoardOps::SetPosition(board, p.GetRefX() - ParticleHalf, p.GetRefY() - ParticleHalf);
         return;
     }
-    if (p.state != Rising) return;
-    p.refX = static_cast<std::int32_t>(std::trunc(static_cast<float>(p.refX) + p.vx));
-    p.refY = static_cast<std::int32_t>(std::trunc(static_cast<float>(p.refY) + p.vy));
-    if (p.board) Parts::BoardOps::SetPosition(p.board, p.refX - ParticleHalf, p.refY - ParticleHalf);
+    if (p.GetState() != Rising) return;
+    p.StepReference();
+    if (Drawing::TextureBoard* board = p.GetBoard())
+        Parts::BoardOps::SetPosition(board, p.GetRefX() - ParticleHalf, p.GetRefY() - ParticleHalf);
     p.Update();
-    if (p.refY < 0) {
+    if (p.GetRefY() < 0) {
         // Gone off the top: back below, unseen for a while.
-        p.refX = Rand(1024);
-        p.refY = 576 - Rand(300);
-        p.alpha = 0.0f;
+        const int atX = Rand(1024);
+        p.SetReference(atX, 576 - Rand(300));
+        p.SetAlpha(0.0f);
         ApplySpriteAlpha(p);
-        p.delay = ReturnWait;
-        p.state = Waiting;
+        p.SetDelay(ReturnWait);
+        p.SetState(Waiting);
     }
 }
 

@@ -11,20 +11,15 @@ std::int32_t StepPixels(std::int32_t value, float step) {
 }
 
 void PlaceSpriteByMiddle(EffectSprite& sprite, int half) {
-    Parts::BoardOps::SetPosition(sprite.board, sprite.refX - half, sprite.refY - half);
+    Parts::BoardOps::SetPosition(sprite.GetBoard(), sprite.GetRefX() - half, sprite.GetRefY() - half);
 }
 
 void MoveSprite(EffectSprite& sprite, int half) {
-    sprite.refX = StepPixels(sprite.refX, sprite.vx);
-    sprite.refY = StepPixels(sprite.refY, sprite.vy);
+    sprite.StepReference();
     PlaceSpriteByMiddle(sprite, half);
 }
 
-void StartAnimation(EffectSprite& sprite, int playMode) {
-    sprite.playMode = playMode;
-    sprite.frame = 0;
-    sprite.lastChange = platform::clock::Now();
-}
+void StartAnimation(EffectSprite& sprite, int playMode) { sprite.Start(playMode, platform::clock::Now()); }
 
 void ApplyImageByMiddle(const EffectImage& image, int half) {
     ApplyImage(image);

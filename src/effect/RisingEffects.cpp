@@ -24,11 +24,9 @@ std::int32_t Around(int standingX, int spread) { return standingX + Rand(spread)
 // A new sprite of the animation, waiting, invisible and stopped, at (x, y) by its middle.
 EffectSprite* WaitingSprite(std::vector<std::unique_ptr<EffectSprite>>& sprites, const std::string& animation) {
     EffectSprite* s = MakeSprite(sprites, animation);
-    s->playMode = Parts::Animator::Stopped;
-    s->frame = 0;
-    s->lastChange = 0;
-    s->alpha = 0.0f;
-    s->state = RisingSpritesEffect::SpriteWaiting;
+    s->Stop();
+    s->SetAlpha(0.0f);
+    s->SetState(RisingSpritesEffect::SpriteWaiting);
     return s;
 }
 
@@ -36,15 +34,15 @@ EffectSprite* WaitingSprite(std::vector<std::unique_ptr<EffectSprite>>& sprites,
 // play (it would never show).
 void Settle(EffectSprite& s, float scale) {
     ApplySpriteAlpha(s);
-    if (s.board) s.board->scale = scale;
+    if (Drawing::TextureBoard* board = s.GetBoard()) board->scale = scale;
     PlaceSpriteByMiddle(s, RisingSpritesEffect::PieceHalf);
-    if (!s.CanPlay()) s.state = RisingSpritesEffect::SpriteDone;
+    if (!s.CanPlay()) s.SetState(RisingSpritesEffect::SpriteDone);
 }
 
 // A waiting sprite whose delay ran out shows at full opacity and starts its animation.
 bool CountDown(EffectSprite& s, int playMode) {
-    if (--s.delay > 0) return false;
-    s.alpha = 255.0f;
+    if (s.CountDownDelay() > 0) return false;
+    s.SetAlpha(255.0f);
     ApplySpriteAlpha(s);
     StartAnimation(s, playMode);
     return true;
@@ -53,14 +51,14 @@ bool CountDown(EffectSprite& s, int playMode) {
 // The sparkles of the affection rise and the stars of the death: they wait, then rise while their
 // animation plays once (resting on its first frame afterwards), and are done above the top.
 void UpdateRising(EffectSprite& s) {
-    if (s.state == RisingSpritesEffect::SpriteWaiting) {
-        if (CountDown(s, Parts::Animator::Once)) s.state = RisingSpritesEffect::SpriteRising;
-    } else if (s.state == RisingSpritesEffect::SpriteRising) {
+    if (s.GetState() == RisingSpritesEffect::SpriteWaiting) {
+        if (CountDown(s, Parts::Animator::Once)) s.SetState(RisingSpritesEffect::SpriteRising);
+    } else if (s.GetState() == RisingSpritesEffect::SpriteRising) {
         MoveSprite(s, RisingSpritesEffect::PieceHalf);
         s.Update();
-        if (s.refY < 0) {
-            Parts::BoardOps::SetAlpha(s.board, 0);
-            s.state = RisingSpritesEffect::SpriteDone;
+        if (s.GetRefY() < 0) {
+            Parts::BoardOps::SetAlpha(s.GetBoard(), 0);
+            s.SetState(RisingSpritesEffect::SpriteDone);
         }
     }
 }
@@ -122,13 +120,12 @@ void LoveUpEffect::Load() {
 
     for (int i = 0; i < SparkleCount; ++i) {
         EffectSprite* s = WaitingSprite(sprites_, SparkleAnimation);
-        s->vx = 0.0f;
         int vy = -Rand(10);
         if (vy > -4) vy = -4;
-        s->vy = static_cast<float>(vy);
-        s->refX = Around(standingX, 300);
-        s->refY = Rand(300) + 138;
-        s->delay = Rand(90);
+        s->SetVelocity(0.0f, static_cast<float>(vy));
+        const int atX = Around(standingX, 300);
+        s->SetReference(atX, Rand(300) + 138);
+        s->SetDelay(Rand(90));
         Settle(*s, SparkleScale);
     }
 
@@ -224,13 +221,12 @@ void TovanDeadEffect::Load() {
 
     for (int i = 0; i < StarCount; ++i) {
         EffectSprite* s = WaitingSprite(sprites_, StarAnimation);
-        s->vx = 0.0f;
         int vy = -Rand(12);
         if (vy > -6) vy = -6;
-        s->vy = static_cast<float>(vy);
-        s->refX = Around(standingX, 300);
-        s->refY = Rand(300) + 202;
-        s->delay = Rand(90);
+        s->SetVelocity(0.0f, static_cast<float>(vy));
+        const int atX = Around(standingX, 300);
+        s->SetReference(atX, Rand(300) + 202);
+        s->SetDelay(Rand(90));
         Settle(*s, PieceScale);
     }
 }
@@ -267,30 +263,29 @@ void VirusFlyEffect::Load() {
         if (vx < 2) vx = 2;
         int vy = -Rand(6);
         if (vy > -2) vy = -2;
-        s->vx = static_cast<float>(vx);
-        s->vy = static_cast<float>(vy);
-        s->refX = Rand(1024) - 256;
-        s->refY = Rand(300) + 288;
-        s->delay = Rand(90);
+        s->SetVelocity(static_cast<float>(vx), static_cast<float>(vy));
+        const int atX = Rand(1024) - 256;
+        s->SetReference(atX, Rand(300) + 288);
+        s->SetDelay(Rand(90));
         Settle(*s, 1.0f);
     }
 }
 
 void VirusFlyEffect::Update() {
     for (const auto& s : sprites_) {
-        if (s->state == SpriteWaiting) {
-            if (CountDown(*s, Parts::Animator::Looping)) s->state = SpriteDrifting;
-        } else if (s->state == SpriteDrifting) {
+        if (s->GetState() == SpriteWaiting) {
+            if (CountDown(*s, Parts::Animator::Looping)) s->SetState(SpriteDrifting);
+        } else if (s->GetState() == SpriteDrifting) {
             MoveSprite(*s, PieceHalf);
             s->Update();
-            if (s->refY < 0) {
+            if (s->GetRefY() < 0) {
                 // Starts over lower down, hidden until its wait is over; it keeps its speed.
-                s->refX = Rand(1024) - 512;
-                s->refY = 576 - Rand(300);
-                Parts::BoardOps::SetAlpha(s->board, 0);
+                const int atX = Rand(1024) - 512;
+                s->SetReference(atX, 576 - Rand(300));
+                Parts::BoardOps::SetAlpha(s->GetBoard(), 0);
                 PlaceSpriteByMiddle(*s, PieceHalf);
-                s->delay = RestartDelay;
-                s->state = SpriteWaiting;
+                s->SetDelay(RestartDelay);
+                s->SetState(SpriteWaiting);
             }
         }
     }

@@ -191,13 +191,13 @@ OuraEffect::~OuraEffect() { OuraEffect::Unload(); }
 void OuraEffect::Load() {
     Unload();
     EffectSprite* s = MakeSprite(sprites_, Animation);
-    s->vx = s->vy = 0.0f;
-    if (s->board) {
-        s->board->scale = 1.0f;
+    s->SetVelocity(0.0f, 0.0f);
+    if (Drawing::TextureBoard* board = s->GetBoard()) {
+        board->scale = 1.0f;
         // The picture, weighted by its alpha, is taken away from what lies below.
-        s->board->subtract = 1;
+        board->subtract = 1;
     }
-    s->refX = s->refY = 0;
+    s->SetReference(0, 0);
     StartAnimation(*s, Parts::Animator::Looping);
 }
 
@@ -205,10 +205,8 @@ void OuraEffect::Unload() { ReleaseSprites(sprites_); }
 
 void OuraEffect::Update() {
     for (const auto& s : sprites_) {
-        s->refX = GetX();
-        s->refY = GetY();
-        s->x = GetX();
-        s->y = GetY();
+        s->SetReference(GetX(), GetY());
+        s->SetPosition(GetX(), GetY());
         s->Update();
     }
 }

@@ -26,6 +26,16 @@ void Animator::Clear() {
     lastChange = 0;
 }
 
+void Animator::Start(std::int32_t mode, platform::clock::Millis from) {
+    playMode = mode;
+    frame = 0;
+    lastChange = from;
+}
+
+void Animator::Stop() { Start(Stopped, 0); }
+
+void Animator::SetBoardAlpha(std::uint8_t alpha) { BoardOps::SetAlpha(board, alpha); }
+
 bool Animator::LoadAnimation(const std::string& fileName) {
     if (fileName.empty()) return false;
     std::string imagePath;

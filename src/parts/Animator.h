@@ -3,7 +3,8 @@
 // texture folder's "Animation\" in the archives.
 // The file's layout is described with its reader in io/FrameFileReader.h.
 //
-// The creator sets position, offsets, flips, the play mode and the last change to start it.
+// The creator places it (SetPosition, SetOffset), sets its flips and starts it (Start); its state
+// is read back through const queries.
 #pragma once
 
 #include <cstddef>
@@ -50,6 +51,57 @@ public:
     // Releases the board and resets every field to its empty state.
     void Clear();
 
+    // Plays from frame 0 in the play mode, the first frame's time counted from `from`.
+    void Start(std::int32_t mode, platform::clock::Millis from);
+    // Stopped on frame 0, last change 0.
+    void Stop();
+    std::int32_t GetPlayMode() const { return playMode; }
+    std::int32_t GetFrame() const { return frame; }
+    platform::clock::Millis GetLastChange() const { return lastChange; }
+    // Shows frame f without playing to it.
+    void SetFrameForTest(std::int32_t f) { frame = f; }
+
+    // The cell is drawn with its top-left at the position plus the offset.
+    void SetPosition(std::int32_t atX, std::int32_t atY) {
+        x = atX;
+        y = atY;
+    }
+    std::int32_t GetX() const { return x; }
+    std::int32_t GetY() const { return y; }
+    void SetOffset(std::int32_t byX, std::int32_t byY) {
+        offsetX = byX;
+        offsetY = byY;
+    }
+    std::int32_t GetOffsetX() const { return offsetX; }
+    std::int32_t GetOffsetY() const { return offsetY; }
+    // Non-zero mirrors the cell; the horizontal flip wins over the vertical one.
+    void SetFlipHorizontally(std::int32_t on) { flipHorizontally = on; }
+    void SetFlipVertically(std::int32_t on) { flipVertically = on; }
+    std::int32_t GetFlipHorizontally() const { return flipHorizontally; }
+    std::int32_t GetFlipVertically() const { return flipVertically; }
+
+    // What the frame file said.
+    std::int32_t GetSheetWidth() const { return sheetWidth; }
+    std::int32_t GetSheetHeight() const { return sheetHeight; }
+    std::int32_t GetCellWidth() const { return cellWidth; }
+    std::int32_t GetCellHeight() const { return cellHeight; }
+    std::int32_t GetFrameCount() const { return frameCount; }
+    const std::vector<std::int32_t>& GetFrameTimes() const { return frameTimes; }
+    const std::vector<std::int32_t>& GetSecondValues() const { return secondValues; }
+
+    // The one-cell board, the animator's own; null without a sheet.
+    const Drawing::TextureBoard* GetBoard() const { return board; }
+    // The board's vertex alpha; nothing without a board.
+    void SetBoardAlpha(std::uint8_t alpha);
+
+protected:
+    // Effect sprites move, scale and fade their board themselves.
+    Drawing::TextureBoard* board = nullptr;
+
+private:
+    // Frames the fields really hold (the count and the arrays agree on no more than this).
+    int UsableFrames() const;
+
     std::int32_t sheetWidth = 0;
     std::int32_t sheetHeight = 0;
     std::int32_t cellWidth = 0;
@@ -66,11 +118,6 @@ public:
     std::int32_t offsetY = 0;
     std::int32_t flipVertically = 0;
     std::int32_t flipHorizontally = 0;
-    Drawing::TextureBoard* board = nullptr;
-
-private:
-    // Frames the fields really hold (the count and the arrays agree on no more than this).
-    int UsableFrames() const;
 };
 
 }  // namespace Parts

@@ -12,23 +12,23 @@ namespace {
 constexpr int kStep = 32;
 }  // namespace
 
-ColorBoard::~ColorBoard() { BoardOps::Destroy(board); }
+ColorBoard::~ColorBoard() { board.reset(); }
 
-void ColorBoard::Unload() { BoardOps::Destroy(board); }
+void ColorBoard::Unload() { board.reset(); }
 
 void ColorBoard::CreateBoard(int width) {
-    BoardOps::Destroy(board);
-    board = BoardOps::CreateColor(width, kScreenSize.height);
+    board.reset();
+    board.reset(BoardOps::CreateColor(width, kScreenSize.height));
 }
 
-void ColorBoard::SetBlack() { BoardOps::SetColour(board, 0x000000); }
+void ColorBoard::SetBlack() { BoardOps::SetColour(board.get(), 0x000000); }
 
-std::uint8_t ColorBoard::GetAlpha() const { return BoardOps::Alpha(board); }
+std::uint8_t ColorBoard::GetAlpha() const { return BoardOps::Alpha(board.get()); }
 
-void ColorBoard::SetAlpha(std::uint8_t alpha) { BoardOps::SetAlpha(board, alpha); }
+void ColorBoard::SetAlpha(std::uint8_t alpha) { BoardOps::SetAlpha(board.get(), alpha); }
 
 void ColorBoard::Update() {
-    if (board == nullptr) return;
+    if (!board) return;
     const int a = GetAlpha();
     if (state == FadingIn) {
         const int next = a >= 255 - 31 ? 255 : a + kStep;
@@ -45,8 +45,8 @@ void ColorBoard::Update() {
 void ColorBoard::Draw() { Draw(nullptr); }
 
 void ColorBoard::Draw(const Drawing::Matrix* parent) {
-    if (board == nullptr) return;
-    BoardOps::DrawAt(board, x, y, parent);
+    if (!board) return;
+    BoardOps::DrawAt(board.get(), x, y, parent);
 }
 
 }  // namespace Parts

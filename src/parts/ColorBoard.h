@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "drawing/BoardHandle.h"
 #include "parts/Object.h"
 
 namespace Drawing {
@@ -42,14 +43,14 @@ public:
     void SetState(std::int32_t next) { state = next; }
     // The board, which the object deletes; SetBoard takes over one made elsewhere (a test's
     // board without a device) in place of CreateBoard's.
-    Drawing::TextureBoard* GetBoard() const { return board; }
-    void SetBoard(Drawing::TextureBoard* made) { board = made; }
+    Drawing::TextureBoard* GetBoard() const { return board.get(); }
+    void SetBoard(Drawing::TextureBoard* made) { board.reset(made); }
 
 private:
     std::int32_t x = 0;
     std::int32_t y = 0;
     std::int32_t state = Shown;
-    Drawing::TextureBoard* board = nullptr;
+    Drawing::BoardHandle board;
 };
 
 }  // namespace Parts

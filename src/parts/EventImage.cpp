@@ -29,16 +29,16 @@ constexpr int kStep = 16;
 
 }  // namespace
 
-EventImage::~EventImage() { BoardOps::Destroy(board); }
+EventImage::~EventImage() { board.reset(); }
 
-void EventImage::Unload() { BoardOps::Destroy(board); }
+void EventImage::Unload() { board.reset(); }
 
-std::uint8_t EventImage::GetAlpha() const { return BoardOps::Alpha(board); }
+std::uint8_t EventImage::GetAlpha() const { return BoardOps::Alpha(board.get()); }
 
-void EventImage::SetAlpha(std::uint8_t alpha) { BoardOps::SetAlpha(board, alpha); }
+void EventImage::SetAlpha(std::uint8_t alpha) { BoardOps::SetAlpha(board.get(), alpha); }
 
 void EventImage::Update() {
-    if (board == nullptr) return;
+    if (!board) return;
     const int a = GetAlpha();
     if (state == FadingIn) {
         const int next = a > 255 - kStep - 1 ? 255 : a + kStep;
@@ -55,8 +55,8 @@ void EventImage::Update() {
 }
 
 void EventImage::Draw() {
-    if (board == nullptr) return;
-    BoardOps::DrawAt(board, 0, 0, nullptr);
+    if (!board) return;
+    BoardOps::DrawAt(board.get(), 0, 0, nullptr);
 }
 
 std::string EventImage::SeenVariableOf(const std::string& fileName) {

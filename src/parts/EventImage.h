@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "drawing/BoardHandle.h"
 #include "parts/Object.h"
 
 namespace Drawing {
@@ -29,8 +30,8 @@ public:
     std::int32_t GetState() const { return state; }
     void SetState(std::int32_t next) { state = next; }
     // The picture's board, which the image deletes; null until one is given.
-    Drawing::TextureBoard* GetBoard() const { return board; }
-    void SetBoard(Drawing::TextureBoard* picture) { board = picture; }
+    Drawing::TextureBoard* GetBoard() const { return board.get(); }
+    void SetBoard(Drawing::TextureBoard* picture) { board.reset(picture); }
 
     // Sets the gallery flag of the picture's row of the event-graphic table to 1 (registered flags
     // only); a picture not in the table sets nothing.
@@ -40,7 +41,7 @@ public:
 
 private:
     std::int32_t state = Shown;
-    Drawing::TextureBoard* board = nullptr;
+    Drawing::BoardHandle board;
 };
 
 }  // namespace Parts

@@ -23,7 +23,7 @@ void MovieBoard::Unload() {
     // The decode thread stops before the texture it writes goes away.
     renderer.CloseMovie();
     std::lock_guard<std::recursive_mutex> guard(lock);
-    BoardOps::Destroy(board);
+    board.reset();
 }
 
 void MovieBoard::Open(const std::string& pathWithoutExtension) {
@@ -36,18 +36,18 @@ void MovieBoard::Open(const std::string& pathWithoutExtension) {
     platform::gfx::Texture* texture = renderer.writerFilter ? renderer.writerFilter->texture : nullptr;
     if (manager != nullptr && texture != nullptr) {
         std::lock_guard<std::recursive_mutex> guard(lock);
-        board = manager->CreateBoardFromTexture(kScreenSize.width, kScreenSize.height, kScreenSize.width,
-                                                kScreenSize.height, texture);
+        board.reset(manager->CreateBoardFromTexture(kScreenSize.width, kScreenSize.height, kScreenSize.width,
+                                                    kScreenSize.height, texture));
     }
-    if (board == nullptr) {
+    if (!board) {
         // Nothing to show it on: the movie is closed again, and the texture no board took over
         // goes with it.
         renderer.CloseMovie();
         std::unique_ptr<platform::gfx::Texture> untaken(texture);
         return;
     }
-    BoardOps::SetSize(board, kScreenSize.width, kScreenSize.height);
-    BoardOps::SetAlpha(board, 255);
+    BoardOps::SetSize(board.get(), kScreenSize.width, kScreenSize.height);
+    BoardOps::SetAlpha(board.get(), 255);
     if (renderer.basicAudio) renderer.basicAudio->SetVolume(platform::audio::kVolumeSilent);
 }
 
@@ -63,7 +63,7 @@ void MovieBoard::OpenNamed(const std::string& fileName) {
 }
 
 void MovieBoard::Update() {
-    if (board == nullptr || renderer.mediaPosition == nullptr) return;
+    if (!board || renderer.mediaPosition == nullptr) return;
     const double position = renderer.mediaPosition->GetCurrentPosition();
     const double stop = renderer.mediaPosition->GetStopTime();
     // The end of the stream starts it again as well: a stream whose last frame ends short of the
@@ -73,9 +73,9 @@ void MovieBoard::Update() {
 }
 
 void MovieBoard::Draw() {
-    if (board == nullptr) return;
+    if (!board) return;
     std::lock_guard<std::recursive_mutex> guard(lock);
-    BoardOps::DrawPlain(board);
+    BoardOps::DrawPlain(board.get());
 }
 
 }  // namespace Parts

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 
+#include "drawing/BoardHandle.h"
 #include "movie/MovieRenderer.h"
 #include "parts/Object.h"
 
@@ -38,11 +39,11 @@ public:
     bool Run();
 
     // The movie's board and renderer, read-only (tests look inside through these).
-    Drawing::TextureBoard* GetBoard() const { return board; }
+    Drawing::TextureBoard* GetBoard() const { return board.get(); }
     const Movie::MovieRenderer& GetRenderer() const { return renderer; }
 
 private:
-    Drawing::TextureBoard* board = nullptr;
+    Drawing::BoardHandle board;
     std::recursive_mutex lock;
     Movie::MovieRenderer renderer;
 };

@@ -51,11 +51,8 @@ void TextBoxOrnamental::Build(TextBox* box) {
     for (const char* name : kAnimationNames) {
         auto animation = std::make_unique<Animator>();
         if (!animation->LoadAnimation(name)) continue;  // the later ones move down an index
-        animation->playMode = Animator::Looping;
-        animation->frame = 0;
-        animation->lastChange = now;
-        animation->x = 825;
-        animation->y = std::string(name) == "sam_00" ? 416 : 408;
+        animation->Start(Animator::Looping, now);
+        animation->SetPosition(825, std::string(name) == "sam_00" ? 416 : 408);
         animations.push_back(std::move(animation));
     }
     currentIndex = 0;
@@ -92,15 +89,12 @@ void TextBoxOrnamental::Draw(const Drawing::Matrix* parent) {
 }
 
 void TextBoxOrnamental::SetAlpha(std::uint8_t alpha) {
-    for (auto& animation : animations) BoardOps::SetAlpha(animation->board, alpha);
+    for (auto& animation : animations) animation->SetBoardAlpha(alpha);
     icon.SetAlpha(alpha);
 }
 
 void TextBoxOrnamental::SetPosition(int x, int y) {
-    for (auto& animation : animations) {
-        animation->x = x;
-        animation->y = y;
-    }
+    for (auto& animation : animations) animation->SetPosition(x, y);
 }
 
 }  // namespace Parts

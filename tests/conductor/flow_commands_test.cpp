@@ -443,9 +443,7 @@ TEST_F(FlowCommands, EffectClearRemovesEveryEffect) {
     // In every mode.
     // The notice's sparkles go with them, and the screen forgets them (this host is not
     // registered with the manager, so nobody else would tell it).
-    auto* glitter = new Effect::GlitterFlower();
-    effects->AddEffect(glitter);
-    screen.skinshipGlitter = glitter;
+    screen.skinshipGlitter = effects->AddEffect(std::make_unique<Effect::GlitterFlower>());
     conductor->mode = Scenario::ModeJump;
     EXPECT_EQ(Exec("effectclear"), Scenario::StatePlaying);
     EXPECT_TRUE(effects->GetEffects().empty());

@@ -48,15 +48,15 @@ TEST(ImageFader, FadesEveryItemOnceInSixtySteps) {
     fader.AddImage(nullptr);
     fader.AddControl(&g.control);
     fader.AddControl(&g.control);
-    EXPECT_EQ(fader.images.size(), 2u);
-    EXPECT_EQ(fader.controls.size(), 1u);
+    EXPECT_EQ(fader.GetImages().size(), 2u);
+    EXPECT_EQ(fader.GetControls().size(), 1u);
     fader.Update();  // idle
     EXPECT_EQ(g.a.GetAlpha(), 255);
     fader.Start(255);
     EXPECT_EQ(g.a.GetAlpha(), 0);
     EXPECT_EQ(g.control.GetAlpha(), 0);
     int updates = 0;
-    while (!fader.done && updates < 100) {
+    while (!fader.IsDone() && updates < 100) {
         fader.Update();
         ++updates;
         if (updates == 1) {
@@ -75,7 +75,7 @@ TEST(ImageFader, FadesEveryItemOnceInSixtySteps) {
     // Target 200: a step of 3, done on the 67th update.
     fader.Start(200);
     updates = 0;
-    while (!fader.done && updates < 100) {
+    while (!fader.IsDone() && updates < 100) {
         fader.Update();
         ++updates;
     }
@@ -89,14 +89,14 @@ TEST(ImageFader, ItemsThatCannotFinishKeepItRunning) {
     boardless.AddImage(&g.bare);
     boardless.Start(255);
     for (int i = 0; i < 200; ++i) boardless.Update();
-    EXPECT_EQ(boardless.done, 0);
+    EXPECT_FALSE(boardless.IsDone());
     // A target below 60 gives a step of 0: nothing moves, the fade never ends.
     ImageFader dim;
     dim.AddImage(&g.a);
     dim.Start(50);
     for (int i = 0; i < 200; ++i) dim.Update();
     EXPECT_EQ(g.a.GetAlpha(), 0);
-    EXPECT_EQ(dim.done, 0);
+    EXPECT_FALSE(dim.IsDone());
 }
 
 TEST(TextureBoardMover, DeceleratesFromTheRestingPlaceWhileTheAlphaRises) {
@@ -106,7 +106,7 @@ TEST(TextureBoardMover, DeceleratesFromTheRestingPlaceWhileTheAlphaRises) {
     mover.AddControl(&g.control);
     mover.AddImage(&g.a);
     mover.AddImage(nullptr);
-    EXPECT_EQ(mover.images.size(), 1u);
+    EXPECT_EQ(mover.GetImages().size(), 1u);
     mover.Start({-100, 0}, 0, 60);
     EXPECT_EQ(g.a.GetX(), 0);
     EXPECT_EQ(g.a.GetAlpha(), 0);
@@ -116,12 +116,12 @@ TEST(TextureBoardMover, DeceleratesFromTheRestingPlaceWhileTheAlphaRises) {
     EXPECT_EQ(g.a.GetAlpha(), 4);
     EXPECT_EQ(g.control.GetPosition().x, 300);
     int updates = 1;
-    while (!mover.done && updates < 100) {
+    while (!mover.IsDone() && updates < 100) {
         mover.Update();
         ++updates;
     }
     EXPECT_EQ(updates, 64);
-    EXPECT_EQ(mover.stepCount, 64);  // the last step used the count 63
+    EXPECT_EQ(mover.GetStepCount(), 64);  // the last step used the count 63
     EXPECT_EQ(g.a.GetX(), 100 + 102);  // truncate(100 x sqrt(63 / 60)), to the right
     EXPECT_EQ(g.a.GetY(), 50);
     EXPECT_EQ(g.a.GetAlpha(), 255);
@@ -140,7 +140,7 @@ TEST(TextureBoardMover, OddStartsAndEnds) {
     EXPECT_EQ(g.a.GetAlpha(), 255);
     down.Update();
     EXPECT_EQ(g.a.GetAlpha(), 100);
-    EXPECT_EQ(down.done, 1);
+    EXPECT_TRUE(down.IsDone());
     // No offset: only a fade.
     g.b.SetAlpha(255);
     TextureBoardMover fade;

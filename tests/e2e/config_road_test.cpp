@@ -52,7 +52,7 @@ TEST_F(ConfigRoad, FullScreenFromTheTitlesSettingsIsSavedIntoTheSystemFile) {
     ConfigScene* config = road.Current<ConfigScene>();
     EXPECT_EQ(config->GetPrevScene(), nullptr);
     ASSERT_TRUE(road.RunUntil(
-        [&] { return config->GetMover().done && !Scenes::Scene::IsPrevSceneFading(config); }, 120));
+        [&] { return config->GetMover().IsDone() && !Scenes::Scene::IsPrevSceneFading(config); }, 120));
     road.MoveTo(120, 113);  // the message-speed row: its help line
     road.Frames(2);
     EXPECT_FALSE(config->GetHelpText().text.empty());

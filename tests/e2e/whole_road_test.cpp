@@ -120,7 +120,7 @@ protected:
         ASSERT_TRUE(Road().ClickTitleItem(TitleScene::ItemConfig));
         Scenes::ConfigScene* config = Await<Scenes::ConfigScene>();
         ASSERT_NE(config, nullptr);
-        ASSERT_TRUE(Road().RunUntil([&] { return config->GetMover().done && !Scenes::Scene::IsPrevSceneFading(config); }, 120));
+        ASSERT_TRUE(Road().RunUntil([&] { return config->GetMover().IsDone() && !Scenes::Scene::IsPrevSceneFading(config); }, 120));
         Control::VolumeSlider* music = config->FindSlider(Scenes::ConfigScene::SliderBgm);
         ASSERT_NE(music, nullptr);
         Road().Click(music->GetStepButtons()[5]);

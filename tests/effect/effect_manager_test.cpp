@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,13 @@ protected:
     }
     // A fresh manager in place of the fixture's.
     void Renew() { manager = std::make_unique<EffectManager>(); }
+    // A new probe handed to the manager; the manager owns it.
+    Probe* Own(std::string name, std::int32_t kind) {
+        auto probe = std::make_unique<Probe>(std::move(name), kind);
+        Probe* listed = probe.get();
+        manager->AddEffect(std::move(probe));
+        return listed;
+    }
 
     Log log;
     ScenarioHost scenario;
@@ -121,13 +129,10 @@ TEST_F(EffectManagerTest, IsTheOneInstanceWhileItLives) {
 
 TEST_F(EffectManagerTest, RunsKindOneItselfAndLeavesKindZeroToItsLayer) {
     manager->SetScenarioScene(&scenario);
-    auto* onLayer = new Probe("layer", QuarnEffect::LayerKind);
-    auto* own = new Probe("own", QuarnEffect::ManagerKind);
-    auto* second = new Probe("second", QuarnEffect::ManagerKind);
+    auto* onLayer = Own("layer", QuarnEffect::LayerKind);
+    Own("own", QuarnEffect::ManagerKind);
+    Own("second", QuarnEffect::ManagerKind);
     scenario.Show(onLayer->GetLayer(), *onLayer);
-    manager->AddEffect(onLayer);
-    manager->AddEffect(own);
-    manager->AddEffect(second);
 
     manager->UpdateEffects();
     manager->DrawEffects();
@@ -140,25 +145,23 @@ TEST_F(EffectManagerTest, RunsKindOneItselfAndLeavesKindZeroToItsLayer) {
 }
 
 TEST_F(EffectManagerTest, AddingTwiceListsOnce) {
-    auto* e = new Probe("e", QuarnEffect::ManagerKind);
-    manager->AddEffect(e);
-    manager->AddEffect(e);
-    manager->AddEffect(nullptr);
-    EXPECT_EQ(manager->GetEffects(), (std::vector<QuarnEffect*>{e}));
+    Probe e("e", QuarnEffect::ManagerKind);
+    manager->AddBorrowedEffect(e);
+    manager->AddBorrowedEffect(e);
+    EXPECT_EQ(manager->AddEffect(nullptr), nullptr);
+    EXPECT_EQ(manager->GetEffects(), (std::vector<QuarnEffect*>{&e}));
     manager->UpdateEffects();
     EXPECT_EQ(log, (Log{"e.Update"}));
+    manager->RemoveEffect(&e);
 }
 
 TEST_F(EffectManagerTest, FinishedEffectsGoInTheFrameTheyFinishAfterTheirLastUpdate) {
     manager->SetScenarioScene(&scenario);
-    auto* own = new Probe("own", QuarnEffect::ManagerKind);
+    auto* own = Own("own", QuarnEffect::ManagerKind);
     own->finishAfter = 2;
-    auto* layer = new Probe("layer", QuarnEffect::LayerKind);
-    auto* stays = new Probe("stays", QuarnEffect::ManagerKind);
+    auto* layer = Own("layer", QuarnEffect::LayerKind);
+    auto* stays = Own("stays", QuarnEffect::ManagerKind);
     scenario.Show(layer->GetLayer(), *layer);
-    for (QuarnEffect* e : {static_cast<QuarnEffect*>(own), static_cast<QuarnEffect*>(layer),
-                           static_cast<QuarnEffect*>(stays)})
-        manager->AddEffect(e);
 
     manager->UpdateEffects();
     log.clear();
@@ -176,18 +179,16 @@ TEST_F(EffectManagerTest, FinishedEffectsGoInTheFrameTheyFinishAfterTheirLastUpd
 }
 
 TEST_F(EffectManagerTest, AFinishedLayerEffectGoesAlsoWithoutAScenarioScreen) {
-    auto* layer = new Probe("layer", QuarnEffect::LayerKind);
+    auto* layer = Own("layer", QuarnEffect::LayerKind);
     layer->finishAfter = 0;
-    manager->AddEffect(layer);
     manager->UpdateEffects();
     EXPECT_EQ(log, (Log{"layer.Unload", "layer.delete"}));
     EXPECT_TRUE(manager->GetEffects().empty());
 }
 
 TEST_F(EffectManagerTest, PausedNothingRunsIsDrawnOrCollected) {
-    auto* own = new Probe("own", QuarnEffect::ManagerKind);
+    auto* own = Own("own", QuarnEffect::ManagerKind);
     own->finishAfter = 0;
-    manager->AddEffect(own);
     manager->SetPaused(true);
     EXPECT_TRUE(manager->IsPaused());
     manager->UpdateEffects();
@@ -202,11 +203,9 @@ TEST_F(EffectManagerTest, PausedNothingRunsIsDrawnOrCollected) {
 
 TEST_F(EffectManagerTest, ClearTakesEffectsOffTheirLayersThenUnloadsAndDeletesThem) {
     manager->SetScenarioScene(&scenario);
-    auto* layer = new Probe("layer", QuarnEffect::LayerKind);
-    auto* own = new Probe("own", QuarnEffect::ManagerKind);
+    auto* layer = Own("layer", QuarnEffect::LayerKind);
+    Own("own", QuarnEffect::ManagerKind);
     scenario.Show(layer->GetLayer(), *layer);
-    manager->AddEffect(layer);
-    manager->AddEffect(own);
 
     manager->ClearEffects();
     EXPECT_EQ(log, (Log{"layer.Unload", "layer.delete", "own.Unload", "own.delete"}));
@@ -215,7 +214,7 @@ TEST_F(EffectManagerTest, ClearTakesEffectsOffTheirLayersThenUnloadsAndDeletesTh
 
     // The manager's end clears the same way.
     log.clear();
-    manager->AddEffect(new Probe("last", QuarnEffect::ManagerKind));
+    Own("last", QuarnEffect::ManagerKind);
     manager.reset();
     EXPECT_EQ(log, (Log{"last.Unload", "last.delete"}));
 }
@@ -226,29 +225,27 @@ TEST_F(EffectManagerTest, ClearTakesEffectsOffTheirLayersThenUnloadsAndDeletesTh
 TEST_F(EffectManagerTest, TheScreenIsToldBeforeAnOwnedEffectIsDeleted) {
     manager->SetScenarioScene(&scenario);
     scenario.noting = true;
-    auto* layer = new Probe("layer", QuarnEffect::LayerKind);
-    auto* finishing = new Probe("finishing", QuarnEffect::ManagerKind);
-    Probe handedBack("back", QuarnEffect::ManagerKind);
+    auto* layer = Own("layer", QuarnEffect::LayerKind);
+    auto* finishing = Own("finishing", QuarnEffect::ManagerKind);
+    auto* handedBack = Own("back", QuarnEffect::ManagerKind);
     Probe borrowed("borrowed", QuarnEffect::ManagerKind);
     finishing->finishAfter = 1;
     scenario.Show(layer->GetLayer(), *layer);
-    manager->AddEffect(layer);
-    manager->AddEffect(finishing);
-    manager->AddEffect(&handedBack);
-    manager->AddEffect(&borrowed, EffectManager::Borrowed);
+    manager->AddBorrowedEffect(borrowed);
 
     manager->UpdateEffects();
     EXPECT_EQ(log, (Log{"finishing.Update", "scene.told finishing", "finishing.Unload", "finishing.delete",
                         "back.Update", "borrowed.Update"}));
     log.clear();
-    manager->RemoveEffect(&handedBack);
+    std::unique_ptr<QuarnEffect> back = manager->TakeEffect(handedBack);
+    EXPECT_EQ(back.get(), handedBack);
     manager->ClearEffects();
     EXPECT_EQ(log, (Log{"scene.told layer", "layer.Unload", "layer.delete"}));
     EXPECT_EQ(scenario.told.size(), 2u);
 
     // Without a registered screen nobody is told, and the effect still goes.
     manager->SetScenarioScene(nullptr);
-    manager->AddEffect(new Probe("alone", QuarnEffect::ManagerKind));
+    Own("alone", QuarnEffect::ManagerKind);
     manager->ClearEffects();
     EXPECT_EQ(scenario.told.size(), 2u);
 }
@@ -256,7 +253,7 @@ TEST_F(EffectManagerTest, TheScreenIsToldBeforeAnOwnedEffectIsDeleted) {
 TEST_F(EffectManagerTest, ABorrowedEffectIsRunButNeverDeletedByTheManager) {
     // A member of another object, as the choice display's sparkles are.
     Probe borrowed("borrowed", QuarnEffect::ManagerKind);
-    manager->AddEffect(&borrowed, EffectManager::Borrowed);
+    manager->AddBorrowedEffect(borrowed);
     manager->UpdateEffects();
     manager->DrawEffects();
     EXPECT_EQ(log, (Log{"borrowed.Update", "borrowed.Draw"}));
@@ -267,16 +264,15 @@ TEST_F(EffectManagerTest, ABorrowedEffectIsRunButNeverDeletedByTheManager) {
     EXPECT_TRUE(manager->GetEffects().empty());
     EXPECT_TRUE(log.empty());
     borrowed.finishAfter = 0;
-    manager->AddEffect(&borrowed, EffectManager::Borrowed);
+    manager->AddBorrowedEffect(borrowed);
     manager->UpdateEffects();
     EXPECT_TRUE(manager->GetEffects().empty());
     EXPECT_EQ(log, (Log{"borrowed.Update"}));
 
     // Taken back by its owner it is forgotten; an owned effect still goes with the manager.
-    manager->AddEffect(&borrowed, EffectManager::Borrowed);
+    manager->AddBorrowedEffect(borrowed);
     manager->RemoveEffect(&borrowed);
-    auto* owned = new Probe("owned", QuarnEffect::ManagerKind);
-    manager->AddEffect(owned);
+    Own("owned", QuarnEffect::ManagerKind);
     log.clear();
     manager.reset();
     EXPECT_EQ(log, (Log{"owned.Unload", "owned.delete"}));
@@ -288,7 +284,7 @@ TEST_F(EffectManagerTest, RemoveGivesTheEffectBackAliveAndOffItsLayer) {
     Probe unlisted("unlisted", QuarnEffect::LayerKind);
     scenario.Show(layer.GetLayer(), layer);
     scenario.Show(unlisted.GetLayer(), unlisted);
-    manager->AddEffect(&layer);
+    manager->AddBorrowedEffect(layer);
 
     manager->RemoveEffect(&unlisted);  // not listed: nothing, it stays where it stands
     EXPECT_TRUE(scenario.StandsOnAnyLayer(&unlisted));
@@ -297,16 +293,31 @@ TEST_F(EffectManagerTest, RemoveGivesTheEffectBackAliveAndOffItsLayer) {
     EXPECT_FALSE(scenario.StandsOnAnyLayer(&layer));
     EXPECT_TRUE(log.empty());  // neither unloaded nor deleted
     scenario.RemoveObject(&unlisted, unlisted.GetLayer());
+
+    // An owned one leaves its layer and goes as a finished one does.
+    auto* owned = Own("owned", QuarnEffect::LayerKind);
+    scenario.Show(owned->GetLayer(), *owned);
+    manager->RemoveEffect(owned);
+    EXPECT_EQ(log, (Log{"owned.Unload", "owned.delete"}));
+    EXPECT_TRUE(manager->GetEffects().empty());
+    EXPECT_EQ(scenario.CountOnLayer(QuarnEffect::DefaultLayer), 0u);
 }
 
 TEST_F(EffectManagerTest, AnEffectRemovingItselfInItsUpdateKeepsTheWalkGoing) {
     Probe first("first", QuarnEffect::ManagerKind);
-    auto* next = new Probe("next", QuarnEffect::ManagerKind);
     first.onUpdate = [&] { manager->RemoveEffect(&first); };
-    manager->AddEffect(&first);
-    manager->AddEffect(next);
+    manager->AddBorrowedEffect(first);
+    // An owned one still runs the rest of its update after removing itself: it is deleted only
+    // once the update has returned.
+    auto* owned = Own("owned", QuarnEffect::ManagerKind);
+    owned->onUpdate = [this, owned] {
+        manager->RemoveEffect(owned);
+        Note("owned.after " + std::to_string(owned->updates));
+    };
+    auto* next = Own("next", QuarnEffect::ManagerKind);
     manager->UpdateEffects();
-    EXPECT_EQ(log, (Log{"first.Update", "next.Update"}));
+    EXPECT_EQ(log, (Log{"first.Update", "owned.Update", "owned.after 1", "owned.Unload", "owned.delete",
+                        "next.Update"}));
     EXPECT_EQ(manager->GetEffects(), (std::vector<QuarnEffect*>{next}));
 }
 
@@ -393,7 +404,7 @@ TEST_F(EffectManagerTest, ASaveKeepsThePersistentEffectsAndLoadingStartsThemAgai
 }
 
 TEST_F(EffectManagerTest, ASaveWithoutPersistentEffectsIsTheCountZero) {
-    manager->AddEffect(new Probe("plain", QuarnEffect::ManagerKind));
+    Own("plain", QuarnEffect::ManagerKind);
     platform::Archive out;
     manager->Serialize(out);
     platform::Archive zero;

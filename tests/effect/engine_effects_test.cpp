@@ -57,8 +57,7 @@ TEST(EngineEffects, UpdatedAfterTheSceneEveryFrameAndDeletedAfterTheScenes) {
         Effect::EffectManager* effects = Effect::EffectManager::GetInstance();
         ASSERT_NE(effects, nullptr);
         engine.SetCurrentScene(scenetest::MakeScene<RecordingScene>(&engine, "A", &log));
-        auto* fx = new LoggingEffect(&log);
-        effects->AddEffect(fx);
+        auto* fx = effects->AddEffect(std::make_unique<LoggingEffect>(&log));
 
         engine.Update();
         EXPECT_EQ(log, (Log{"A.Load", "A.Update", "fx.Update"}));
@@ -131,10 +130,10 @@ TEST_F(EngineEffectsDrawing, EffectsAreDrawnOverTheSceneAndTheModalBox) {
     QuarnESceneManager engine;
     engine.SetCurrentScene(scenetest::MakeScene<BoardScene>(&engine, Colour(100, 0x00FF00, 0, 0)));
     QuarnESceneManager::SetModalOverlay(std::make_unique<BoardObject>(Colour(60, 0x0000FF, 20, 20)));
-    effects.AddEffect(new BoardObject(Colour(20, 0xFF0000, 40, 40)));
+    effects.AddEffect(std::make_unique<BoardObject>(Colour(20, 0xFF0000, 40, 40)));
     // drawn by its layer, not by the manager
-    auto* onLayer = new BoardObject(Colour(20, 0xFFFF00, 10, 10), Effect::QuarnEffect::LayerKind);
-    effects.AddEffect(onLayer);
+    effects.AddEffect(
+        std::make_unique<BoardObject>(Colour(20, 0xFFFF00, 10, 10), Effect::QuarnEffect::LayerKind));
 
     ASSERT_EQ(engine.Draw(), 1);
     EXPECT_TRUE(PixelIs(5, 5, 0x00FF00));

@@ -39,7 +39,10 @@ protected:
     platform::clock::ScopedManualClock clock{1000};
 };
 
-float Speed(const Glitter& g) { return std::sqrt(g.velocityX * g.velocityX + g.velocityY * g.velocityY); }
+float Speed(const Glitter& g) {
+    const float vx = g.GetVelocityX(), vy = g.GetVelocityY();
+    return std::sqrt(vx * vx + vy * vy);
+}
 
 }  // namespace
 
@@ -95,18 +98,18 @@ TEST_F(GlitterTest, SparklesAreBornAtTheCentreLessHalfTheSpriteAndMoveFromTheNex
     UpdateUntilBorn(flower);
     flower.SetState(GlitterFlower::Stopping);
     for (const auto& g : flower.GetSparkles()) {
-        EXPECT_FLOAT_EQ(g->x, 68.0f);
-        EXPECT_FLOAT_EQ(g->y, 68.0f);
-        EXPECT_EQ(g->sheet, 2);
-        EXPECT_EQ(g->image.GetAlpha(), 255);
-        EXPECT_EQ(g->image.FrameCount(), 12u);
+        EXPECT_FLOAT_EQ(g->GetX(), 68.0f);
+        EXPECT_FLOAT_EQ(g->GetY(), 68.0f);
+        EXPECT_EQ(g->GetSheet(), 2);
+        EXPECT_EQ(g->GetImage().GetAlpha(), 255);
+        EXPECT_EQ(g->GetImage().FrameCount(), 12u);
     }
     const Glitter* first = flower.GetSparkles().front().get();
-    const float vx = first->velocityX, vy = first->velocityY;
+    const float vx = first->GetVelocityX(), vy = first->GetVelocityY();
     flower.Update();
-    EXPECT_FLOAT_EQ(first->x, 68.0f + vx);
-    EXPECT_FLOAT_EQ(first->y, 68.0f + vy);
-    EXPECT_EQ(first->image.GetAlpha(), 250);
+    EXPECT_FLOAT_EQ(first->GetX(), 68.0f + vx);
+    EXPECT_FLOAT_EQ(first->GetY(), 68.0f + vy);
+    EXPECT_EQ(first->GetImage().GetAlpha(), 250);
 }
 
 TEST_F(GlitterTest, SparkleSpeedsSpreadAroundTheBaseSpeed) {
@@ -127,10 +130,10 @@ TEST_F(GlitterTest, SparkleSpeedsSpreadAroundTheBaseSpeed) {
         for (const auto& g : flower.GetSparkles()) {
             low = std::min(low, Speed(*g));
             high = std::max(high, Speed(*g));
-            left |= g->velocityX < -0.5f;
-            right |= g->velocityX > 0.5f;
-            up |= g->velocityY < -0.5f;
-            down |= g->velocityY > 0.5f;
+            left |= g->GetVelocityX() < -0.5f;
+            right |= g->GetVelocityX() > 0.5f;
+            up |= g->GetVelocityY() < -0.5f;
+            down |= g->GetVelocityY() > 0.5f;
         }
         ASSERT_GT(flower.GetSparkles().size(), 30u);
         EXPECT_GE(low, c.low - 1e-4f) << c.speed;
@@ -159,7 +162,7 @@ TEST_F(GlitterTest, StoppingTurnsIdleWhenTheLastSparkleHasFaded) {
         ASSERT_FALSE(flower.GetSparkles().empty()) << i;
         ASSERT_EQ(flower.GetState(), GlitterFlower::Stopping) << i;
     }
-    EXPECT_EQ(flower.GetSparkles().front()->image.GetAlpha(), 5);
+    EXPECT_EQ(flower.GetSparkles().front()->GetImage().GetAlpha(), 5);
     flower.Update();
     EXPECT_TRUE(flower.GetSparkles().empty());
     EXPECT_EQ(flower.GetState(), GlitterFlower::Idle);
@@ -201,19 +204,19 @@ TEST_F(GlitterTest, TheFramesOfEverySheetAndTheirAnimationPlay) {
     UpdateUntilBorn(flower);
     flower.SetState(GlitterFlower::Stopping);
     const Glitter* g = flower.GetSparkles().front().get();
-    EXPECT_EQ(g->image.GetFrame(), 0);
+    EXPECT_EQ(g->GetImage().GetFrame(), 0);
     clock.Advance(199);
     flower.Update();
-    EXPECT_EQ(g->image.GetFrame(), 0);
+    EXPECT_EQ(g->GetImage().GetFrame(), 0);
     clock.Advance(1);
     flower.Update();
-    EXPECT_EQ(g->image.GetFrame(), 1);
+    EXPECT_EQ(g->GetImage().GetFrame(), 1);
     for (int i = 0; i < 20; ++i) {
         clock.Advance(200);
         flower.Update();
     }
-    EXPECT_EQ(g->image.GetPlaying(), 1);
-    EXPECT_EQ(g->image.GetFrame(), 21 % static_cast<int>(g->image.FrameCount()));
+    EXPECT_EQ(g->GetImage().GetPlaying(), 1);
+    EXPECT_EQ(g->GetImage().GetFrame(), 21 % static_cast<int>(g->GetImage().FrameCount()));
 }
 
 TEST_F(GlitterTest, ASparkleIsDrawnAtItsOwnPlace) {
@@ -226,10 +229,9 @@ TEST_F(GlitterTest, ASparkleIsDrawnAtItsOwnPlace) {
     flower.SetState(GlitterFlower::Stopping);
     ASSERT_EQ(flower.GetSparkles().size(), 1u);
     Glitter* g = flower.GetSparkles().front().get();
-    g->velocityX = 1.0f;
-    g->velocityY = 0.0f;
+    g->SetVelocityForTest(1.0f, 0.0f);
     flower.Update();
-    g->image.SetAlpha(255);
+    g->SetAlphaForTest(255);
     BeginFrame(0x000000);
     flower.Draw();
     EndFrame();

@@ -203,18 +203,18 @@ TEST_F(OverlayDrawing, VirusVeilsFadeInAndBreatheAndParticlesStartBelowTheMiddle
     }
     ASSERT_EQ(virus.GetParticles().size(), 30u);
     for (const auto& p : virus.GetParticles()) {
-        ASSERT_NE(p->board, nullptr);
-        EXPECT_GE(p->vy, -9.0f);
-        EXPECT_LE(p->vy, -4.0f);
-        EXPECT_GE(p->refX, 0);
-        EXPECT_LT(p->refX, 1024);
-        EXPECT_GE(p->refY, 288);
-        EXPECT_LT(p->refY, 588);
-        EXPECT_GE(p->delay, 0);
-        EXPECT_LT(p->delay, 90);
-        EXPECT_EQ(p->state, Effect::VirusMemoryEffect::Waiting);
-        EXPECT_EQ(p->board->vertex->alpha, 0);
-        EXPECT_EQ(p->playMode, Parts::Animator::Stopped);
+        ASSERT_NE(p->GetBoard(), nullptr);
+        EXPECT_GE(p->GetVy(), -9.0f);
+        EXPECT_LE(p->GetVy(), -4.0f);
+        EXPECT_GE(p->GetRefX(), 0);
+        EXPECT_LT(p->GetRefX(), 1024);
+        EXPECT_GE(p->GetRefY(), 288);
+        EXPECT_LT(p->GetRefY(), 588);
+        EXPECT_GE(p->GetDelay(), 0);
+        EXPECT_LT(p->GetDelay(), 90);
+        EXPECT_EQ(p->GetState(), Effect::VirusMemoryEffect::Waiting);
+        EXPECT_EQ(p->GetBoard()->vertex->alpha, 0);
+        EXPECT_EQ(p->GetPlayMode(), Parts::Animator::Stopped);
     }
     // The first particle's numbers, in their order: animation, speed, x, y, wait.
     Utility::Random::Seed(kSeed);
@@ -224,10 +224,10 @@ TEST_F(OverlayDrawing, VirusVeilsFadeInAndBreatheAndParticlesStartBelowTheMiddle
     const int y = Utility::Random::Next() % 300 + 288;
     const int wait = Utility::Random::Next() % 90;
     const Effect::EffectSprite& first = *virus.GetParticles()[0];
-    EXPECT_FLOAT_EQ(first.vy, static_cast<float>(-speed));
-    EXPECT_EQ(first.refX, x);
-    EXPECT_EQ(first.refY, y);
-    EXPECT_EQ(first.delay, wait);
+    EXPECT_FLOAT_EQ(first.GetVy(), static_cast<float>(-speed));
+    EXPECT_EQ(first.GetRefX(), x);
+    EXPECT_EQ(first.GetRefY(), y);
+    EXPECT_EQ(first.GetDelay(), wait);
 
     // Veils: up to 128 (128 updates), held once at 128, down to 64, up again.
     std::vector<int> veil;
@@ -252,36 +252,36 @@ TEST_F(OverlayDrawing, AVirusParticleThatLeavesTheTopWaitsSixtyFramesUnseenThenR
     virus.Load();
     Effect::EffectSprite& p = *virus.GetParticles()[0];
     // Rising near the top.
-    p.state = Effect::VirusMemoryEffect::Rising;
-    p.refY = 2;
-    p.vy = -4.0f;
-    p.alpha = 255.0f;
+    p.SetState(Effect::VirusMemoryEffect::Rising);
+    p.SetReference(p.GetRefX(), 2);
+    p.SetVelocity(p.GetVx(), -4.0f);
+    p.SetAlpha(255.0f);
     Effect::ApplySpriteAlpha(p);
 
     virus.Update();  // y -2: it starts again below, unseen
-    EXPECT_EQ(p.state, Effect::VirusMemoryEffect::Waiting);
-    EXPECT_EQ(p.delay, 60);
-    EXPECT_EQ(p.board->vertex->alpha, 0);
-    EXPECT_GE(p.refY, 277);
-    EXPECT_LE(p.refY, 576);
-    const int startY = p.refY;
+    EXPECT_EQ(p.GetState(), Effect::VirusMemoryEffect::Waiting);
+    EXPECT_EQ(p.GetDelay(), 60);
+    EXPECT_EQ(p.GetBoard()->vertex->alpha, 0);
+    EXPECT_GE(p.GetRefY(), 277);
+    EXPECT_LE(p.GetRefY(), 576);
+    const int startY = p.GetRefY();
     for (int i = 1; i < 60; ++i) {
         virus.Update();
-        ASSERT_EQ(p.state, Effect::VirusMemoryEffect::Waiting) << i;
-        ASSERT_EQ(p.board->vertex->alpha, 0) << i;
+        ASSERT_EQ(p.GetState(), Effect::VirusMemoryEffect::Waiting) << i;
+        ASSERT_EQ(p.GetBoard()->vertex->alpha, 0) << i;
     }
     // The 60th frame: shown at its new point, its animation playing once from the first frame.
     clock.Set(5000);
     virus.Update();
-    EXPECT_EQ(p.state, Effect::VirusMemoryEffect::Rising);
-    EXPECT_EQ(p.board->vertex->alpha, 255);
-    EXPECT_EQ(p.playMode, Parts::Animator::Once);
-    EXPECT_EQ(p.lastChange, 5000u);
-    EXPECT_EQ(p.board->x, p.refX - 32);
-    EXPECT_EQ(p.board->y, startY - 32);
+    EXPECT_EQ(p.GetState(), Effect::VirusMemoryEffect::Rising);
+    EXPECT_EQ(p.GetBoard()->vertex->alpha, 255);
+    EXPECT_EQ(p.GetPlayMode(), Parts::Animator::Once);
+    EXPECT_EQ(p.GetLastChange(), 5000u);
+    EXPECT_EQ(p.GetBoard()->x, p.GetRefX() - 32);
+    EXPECT_EQ(p.GetBoard()->y, startY - 32);
     virus.Update();
-    EXPECT_EQ(p.refY, startY - 4);
-    EXPECT_EQ(p.board->y, startY - 36);
+    EXPECT_EQ(p.GetRefY(), startY - 4);
+    EXPECT_EQ(p.GetBoard()->y, startY - 36);
 }
 
 TEST_F(OverlayDrawing, FogAndSandWispsDriftRightAndWrapAt1536) {
@@ -549,17 +549,20 @@ TEST_F(DemoOverlays, EveryOverlayPictureIsThereAtTheSizeItIsCutTo) {
     std::string sheet;
     for (const char* name : Effect::VirusMemoryEffect::Animations) {
         EXPECT_TRUE(sparkle.ReadFrameFile(name, sheet)) << name;
-        EXPECT_EQ(sparkle.cellWidth, 64);
+        EXPECT_EQ(sparkle.GetCellWidth(), 64);
         EXPECT_TRUE(InfoOf(sheet)) << sheet;
     }
 }
 
 namespace {
 
+const Drawing::TextureBoard* BoardOf(const Effect::EffectImage& r) { return r.board; }
+const Drawing::TextureBoard* BoardOf(const Effect::EffectSprite& r) { return r.GetBoard(); }
+
 // Whether every picture of the overlay came from the archives (each of its records has a board).
 bool ShowsItsPictures(const QuarnEffect& e) {
     auto all = [](const auto& records) {
-        return !records.empty() && std::all_of(records.begin(), records.end(), [](const auto& r) { return r->board != nullptr; });
+        return !records.empty() && std::all_of(records.begin(), records.end(), [](const auto& r) { return BoardOf(*r) != nullptr; });
     };
     if (auto* c = dynamic_cast<const Effect::CenterLineEffect*>(&e)) return all(c->GetLines());
     if (auto* m = dynamic_cast<const Effect::MemoryEffect*>(&e)) return m->GetBase()->board && m->GetFrame()->board;

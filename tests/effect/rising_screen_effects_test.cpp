@@ -116,8 +116,8 @@ protected:
     std::unique_ptr<EffectRun> run;
 };
 
-std::int32_t BoardX(const EffectSprite& s) { return s.board ? s.board->x : -9999; }
-std::int32_t BoardY(const EffectSprite& s) { return s.board ? s.board->y : -9999; }
+std::int32_t BoardX(const EffectSprite& s) { return s.GetBoard() ? s.GetBoard()->x : -9999; }
+std::int32_t BoardY(const EffectSprite& s) { return s.GetBoard() ? s.GetBoard()->y : -9999; }
 
 }  // namespace
 
@@ -273,47 +273,47 @@ TEST_F(RisingScreenEffects, HeartSparklesComeFromTheRingMoveThirtyFramesTowardTh
     ASSERT_EQ(sparkles.size(), 20u);
     for (const auto& s : sparkles) {
         ASSERT_TRUE(s->CanPlay());
-        EXPECT_EQ(Alpha(s->board), 0);
+        EXPECT_EQ(Alpha(s->GetBoard()), 0);
         // Some ring point lies 11 to 20 pixels right of and below the start.
         bool fromRing = false;
         for (const platform::Point& p : Effect::HeartEffect::Ring) {
-            const int dx = p.x - s->refX, dy = p.y - s->refY;
+            const int dx = p.x - s->GetRefX(), dy = p.y - s->GetRefY();
             fromRing |= dx >= 11 && dx <= 20 && dy >= 11 && dy <= 20;
         }
-        EXPECT_TRUE(fromRing) << s->refX << "," << s->refY;
+        EXPECT_TRUE(fromRing) << s->GetRefX() << "," << s->GetRefY();
         // Placed by its middle from the start.
-        EXPECT_EQ(BoardX(*s), s->refX - 32);
-        EXPECT_EQ(BoardY(*s), s->refY - 32);
+        EXPECT_EQ(BoardX(*s), s->GetRefX() - 32);
+        EXPECT_EQ(BoardY(*s), s->GetRefY() - 32);
     }
     // The earliest sparkle, followed through its whole course (it ends before the effect).
     const EffectSprite* first = std::min_element(sparkles.begin(), sparkles.end(), [](const auto& a, const auto& b) {
-                                    return a->delay < b->delay;
+                                    return a->GetDelay() < b->GetDelay();
                                 })->get();
-    const int start = std::max(first->delay, 1);
-    const int x0 = first->refX, y0 = first->refY;
-    const int vx = static_cast<int>(first->vx), vy = static_cast<int>(first->vy);
+    const int start = std::max(first->GetDelay(), 1);
+    const int x0 = first->GetRefX(), y0 = first->GetRefY();
+    const int vx = static_cast<int>(first->GetVx()), vy = static_cast<int>(first->GetVy());
     for (int u = 1; u < start; ++u) run->Update();
-    EXPECT_EQ(first->state, Effect::HeartEffect::SparkleWaiting);
+    EXPECT_EQ(first->GetState(), Effect::HeartEffect::SparkleWaiting);
     run->Update();
-    EXPECT_EQ(first->state, Effect::HeartEffect::SparkleMoving);
-    EXPECT_EQ(Alpha(first->board), 255);
+    EXPECT_EQ(first->GetState(), Effect::HeartEffect::SparkleMoving);
+    EXPECT_EQ(Alpha(first->GetBoard()), 255);
     EXPECT_EQ(BoardX(*first), x0 - 32);  // shown where it waited
     for (int k = 1; k <= 30; ++k) {
         run->Update();
         EXPECT_EQ(BoardX(*first), x0 + k * vx - 32) << k;
         EXPECT_EQ(BoardY(*first), y0 + k * vy - 32) << k;
     }
-    EXPECT_EQ(first->state, Effect::HeartEffect::SparkleFading);
+    EXPECT_EQ(first->GetState(), Effect::HeartEffect::SparkleFading);
     // It ends short of the middle by less than one frame's whole-number step.
     EXPECT_LT(std::abs(512 - (x0 + 30 * vx)), 30);
     EXPECT_LT(std::abs(288 - (y0 + 30 * vy)), 30);
     for (int k = 1; k <= 12; ++k) {
         run->Update();
-        EXPECT_EQ(Alpha(first->board), 255 - 20 * k) << k;
+        EXPECT_EQ(Alpha(first->GetBoard()), 255 - 20 * k) << k;
     }
     run->Update();
-    EXPECT_EQ(Alpha(first->board), 0);
-    EXPECT_EQ(first->state, Effect::HeartEffect::SparkleDone);
+    EXPECT_EQ(Alpha(first->GetBoard()), 0);
+    EXPECT_EQ(first->GetState(), Effect::HeartEffect::SparkleDone);
 }
 
 // ---- affection rise ----
@@ -371,11 +371,11 @@ TEST_F(LoveUpRun, IconsOfTheNamedCharacterRiseOverTheLayerOneAfterAnotherAndTheL
     ASSERT_EQ(icons.size(), 6u);
     for (const auto& s : sparkles) {
         EXPECT_TRUE(s->CanPlay());
-        EXPECT_GE(s->refX, 224 - 150);
-        EXPECT_LT(s->refX, 224 + 150);
-        EXPECT_GE(s->vy, -9.0f);
-        EXPECT_LE(s->vy, -4.0f);
-        EXPECT_FLOAT_EQ(s->board->scale, 0.8f);
+        EXPECT_GE(s->GetRefX(), 224 - 150);
+        EXPECT_LT(s->GetRefX(), 224 + 150);
+        EXPECT_GE(s->GetVy(), -9.0f);
+        EXPECT_LE(s->GetVy(), -4.0f);
+        EXPECT_FLOAT_EQ(s->GetBoard()->scale, 0.8f);
     }
     // Each icon's last update: it waits 12 per place in line, grows to its target, fades 20.
     std::vector<int> ends;
@@ -394,8 +394,8 @@ TEST_F(LoveUpRun, IconsOfTheNamedCharacterRiseOverTheLayerOneAfterAnotherAndTheL
 
     // One sparkle followed from its start until it passes the top.
     const EffectSprite& s = *sparkles[0];
-    const int start = std::max(s.delay, 1);
-    const int y0 = s.refY, vy = static_cast<int>(s.vy);
+    const int start = std::max(s.GetDelay(), 1);
+    const int y0 = s.GetRefY(), vy = static_cast<int>(s.GetVy());
     const int above = start + y0 / -vy + 1;  // the first update at y < 0
 
     for (int u = 1; u <= last; ++u) {
@@ -409,11 +409,11 @@ TEST_F(LoveUpRun, IconsOfTheNamedCharacterRiseOverTheLayerOneAfterAnotherAndTheL
             if (u == ends[j] - 1) { EXPECT_EQ(icon.state, Effect::RisingSpritesEffect::PictureFading) << j; }
             if (u == ends[j]) { EXPECT_EQ(icon.state, Effect::RisingSpritesEffect::PictureDone) << j; }
         }
-        if (u == start) { EXPECT_EQ(Alpha(s.board), 255); }
-        if (u > start && u < above) { EXPECT_EQ(s.refY, y0 + (u - start) * vy) << u; }
+        if (u == start) { EXPECT_EQ(Alpha(s.GetBoard()), 255); }
+        if (u > start && u < above) { EXPECT_EQ(s.GetRefY(), y0 + (u - start) * vy) << u; }
         if (u == above) {
-            EXPECT_EQ(s.state, Effect::RisingSpritesEffect::SpriteDone);
-            EXPECT_EQ(Alpha(s.board), 0);
+            EXPECT_EQ(s.GetState(), Effect::RisingSpritesEffect::SpriteDone);
+            EXPECT_EQ(Alpha(s.GetBoard()), 0);
         }
     }
     EXPECT_FALSE(run->Listed(love));  // gone in the update its last icon is done, sparkles or not
@@ -452,8 +452,8 @@ TEST_F(RisingScreenEffects, DeathFeathersStartEveryFourFramesAndTheEffectEndsWhe
     ASSERT_EQ(feathers.size(), 20u);
     for (const auto& s : stars) {
         EXPECT_TRUE(s->CanPlay());
-        EXPECT_GE(s->vy, -11.0f);
-        EXPECT_LE(s->vy, -6.0f);
+        EXPECT_GE(s->GetVy(), -11.0f);
+        EXPECT_LE(s->GetVy(), -6.0f);
     }
     // Each feather starts at update max(4j, 1) and is done at the first update above the top.
     std::vector<int> starts, ends;
@@ -494,10 +494,10 @@ TEST_F(RisingScreenEffects, VirusSparklesStartOverLowerDownAfterSixtyFramesAndTh
     ASSERT_EQ(sparkles.size(), 20u);
     for (const auto& s : sparkles) {
         EXPECT_TRUE(s->CanPlay());
-        EXPECT_GE(s->vx, 2.0f);
-        EXPECT_LE(s->vx, 5.0f);
-        EXPECT_GE(s->vy, -5.0f);
-        EXPECT_LE(s->vy, -2.0f);
+        EXPECT_GE(s->GetVx(), 2.0f);
+        EXPECT_LE(s->GetVx(), 5.0f);
+        EXPECT_GE(s->GetVy(), -5.0f);
+        EXPECT_LE(s->GetVy(), -2.0f);
     }
     std::string name;
     EXPECT_TRUE(run->manager.GetPersistentEffectName(virus, name));
@@ -507,24 +507,24 @@ TEST_F(RisingScreenEffects, VirusSparklesStartOverLowerDownAfterSixtyFramesAndTh
     std::vector<int> restartedAt(sparkles.size(), -1);
     int restarts = 0, reappeared = 0;
     for (int u = 1; u <= 600; ++u) {
-        for (std::size_t i = 0; i < sparkles.size(); ++i) previous[i] = sparkles[i]->state;
+        for (std::size_t i = 0; i < sparkles.size(); ++i) previous[i] = sparkles[i]->GetState();
         run->Update();
         ASSERT_TRUE(run->Listed(virus)) << u;
         for (std::size_t i = 0; i < sparkles.size(); ++i) {
             const EffectSprite& s = *sparkles[i];
-            if (previous[i] == Effect::RisingSpritesEffect::SpriteDrifting && s.state == Effect::RisingSpritesEffect::SpriteWaiting) {
+            if (previous[i] == Effect::RisingSpritesEffect::SpriteDrifting && s.GetState() == Effect::RisingSpritesEffect::SpriteWaiting) {
                 ++restarts;
                 restartedAt[i] = u;
-                EXPECT_EQ(Alpha(s.board), 0);
-                EXPECT_GT(s.refY, 576 - 300);
-                EXPECT_LE(s.refY, 576);
-                EXPECT_EQ(BoardY(s), s.refY - 32);
+                EXPECT_EQ(Alpha(s.GetBoard()), 0);
+                EXPECT_GT(s.GetRefY(), 576 - 300);
+                EXPECT_LE(s.GetRefY(), 576);
+                EXPECT_EQ(BoardY(s), s.GetRefY() - 32);
             }
-            if (restartedAt[i] > 0 && u > restartedAt[i] && u < restartedAt[i] + 60) { EXPECT_EQ(Alpha(s.board), 0) << i; }
+            if (restartedAt[i] > 0 && u > restartedAt[i] && u < restartedAt[i] + 60) { EXPECT_EQ(Alpha(s.GetBoard()), 0) << i; }
             if (restartedAt[i] > 0 && u == restartedAt[i] + 60) {
                 ++reappeared;
-                EXPECT_EQ(s.state, Effect::RisingSpritesEffect::SpriteDrifting);
-                EXPECT_EQ(Alpha(s.board), 255);
+                EXPECT_EQ(s.GetState(), Effect::RisingSpritesEffect::SpriteDrifting);
+                EXPECT_EQ(Alpha(s.GetBoard()), 255);
             }
         }
     }
@@ -578,8 +578,8 @@ TEST_F(RisingScreenEffects, TheAuraIsTakenAwayFromThePictureLoopsAndOnlyClearing
     ASSERT_EQ(aura->GetSprites().size(), 1u);
     const EffectSprite& s = *aura->GetSprites()[0];
     ASSERT_TRUE(s.CanPlay());
-    EXPECT_EQ(s.board->subtract, 1);
-    EXPECT_EQ(s.playMode, Parts::Animator::Looping);
+    EXPECT_EQ(s.GetBoard()->subtract, 1);
+    EXPECT_EQ(s.GetPlayMode(), Parts::Animator::Looping);
 
     run->Update();
     Draw(0xFFFFFF);
@@ -595,7 +595,7 @@ TEST_F(RisingScreenEffects, TheAuraIsTakenAwayFromThePictureLoopsAndOnlyClearing
     std::set<int> frames;
     for (int u = 0; u < 600; ++u) {
         run->Update();
-        frames.insert(s.frame);
+        frames.insert(s.GetFrame());
         ASSERT_TRUE(run->Listed(aura));
     }
     EXPECT_EQ(frames, (std::set<int>{0, 1, 2, 3}));
@@ -626,8 +626,8 @@ TEST_F(NoContent, EffectsWithoutTheirPicturesDrawNothingAndEndOnTime) {
         int expected = c.lastUpdate;
         if (auto* rising = dynamic_cast<Effect::RisingSpritesEffect*>(e)) {
             for (const auto& s : rising->GetSprites()) {
-                EXPECT_EQ(s->board, nullptr);
-                EXPECT_EQ(s->state, Effect::RisingSpritesEffect::SpriteDone) << c.className;
+                EXPECT_EQ(s->GetBoard(), nullptr);
+                EXPECT_EQ(s->GetState(), Effect::RisingSpritesEffect::SpriteDone) << c.className;
             }
             for (const auto& i : rising->GetImages()) EXPECT_EQ(i->board, nullptr);
             if (expected < 0) { EXPECT_FALSE(rising->GetImages().empty()) << c.className; }
@@ -715,15 +715,15 @@ TEST_F(RisingScreenEffects, TheDemoHoldsEveryPictureAndAnimationAtTheSizesDrawn)
         std::vector<std::unique_ptr<EffectSprite>> sprites;
         EffectSprite* s = Effect::MakeSprite(sprites, animation);
         ASSERT_TRUE(s->CanPlay()) << animation;
-        for (int f = 0; f < s->frameCount; ++f) {
+        for (int f = 0; f < s->GetFrameCount(); ++f) {
             int sx = 0, sy = 0;
             ASSERT_TRUE(s->CellOrigin(f, sx, sy)) << animation << " " << f;
-            EXPECT_LE(sx + s->cellWidth, s->sheetWidth) << animation << " " << f;
-            EXPECT_LE(sy + s->cellHeight, s->sheetHeight) << animation << " " << f;
+            EXPECT_LE(sx + s->GetCellWidth(), s->GetSheetWidth()) << animation << " " << f;
+            EXPECT_LE(sy + s->GetCellHeight(), s->GetSheetHeight()) << animation << " " << f;
         }
         const bool fullScreen = std::string(animation) == Effect::OuraEffect::Animation;
-        EXPECT_EQ(s->cellWidth, fullScreen ? 1024 : 64) << animation;
-        EXPECT_EQ(s->cellHeight, fullScreen ? 576 : 64) << animation;
+        EXPECT_EQ(s->GetCellWidth(), fullScreen ? 1024 : 64) << animation;
+        EXPECT_EQ(s->GetCellHeight(), fullScreen ? 576 : 64) << animation;
         Effect::ReleaseSprites(sprites);
     }
 

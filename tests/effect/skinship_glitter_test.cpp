@@ -46,9 +46,8 @@ protected:
 
     // A burst as the notice starts it: listed with the manager, the screen pointing at it.
     GlitterFlower* Start(Screen& screen) {
-        auto* glitter = new GlitterFlower();
+        auto* glitter = effects->AddEffect(std::make_unique<GlitterFlower>());
         screen.skinshipGlitter = glitter;
-        effects->AddEffect(glitter);
         glitter->SetOrigin(2, platform::Point{500, 300});
         glitter->SetMaximumPerFrame(8);
         glitter->SetSpeed(3.0f);
@@ -80,7 +79,7 @@ TEST_F(SkinshipGlitter, AStoppedBurstGoesInTheFrameItsLastSparkleFades) {
     EXPECT_EQ(glitter->GetState(), GlitterFlower::Stopping);
     // The youngest sparkle fades by 5 a frame: it has its alpha / 5 frames left.
     int youngest = 0;
-    for (const auto& g : glitter->GetSparkles()) youngest = std::max<int>(youngest, g->image.GetAlpha());
+    for (const auto& g : glitter->GetSparkles()) youngest = std::max<int>(youngest, g->GetImage().GetAlpha());
     for (int frame = 1; frame < youngest / 5; ++frame) {
         Frame(screen);
         ASSERT_EQ(screen.skinshipGlitter, glitter) << frame;

@@ -93,10 +93,10 @@ protected:
 // The drawn middle of a sprite's current cell: board position plus half the cell, plus the
 // animator's position scaled by the board.
 float MiddleX(const EffectSprite& s) {
-    return static_cast<float>(s.board->x) + s.cellWidth / 2.0f + s.board->scale * static_cast<float>(s.x);
+    return static_cast<float>(s.GetBoard()->x) + s.GetCellWidth() / 2.0f + s.GetBoard()->scale * static_cast<float>(s.GetX());
 }
 float MiddleY(const EffectSprite& s) {
-    return static_cast<float>(s.board->y) + s.cellHeight / 2.0f + s.board->scale * static_cast<float>(s.y);
+    return static_cast<float>(s.GetBoard()->y) + s.GetCellHeight() / 2.0f + s.GetBoard()->scale * static_cast<float>(s.GetY());
 }
 
 }  // namespace
@@ -130,12 +130,12 @@ TEST_F(SpriteEffects, HitAnimationsStandOverTheirStandingPicture) {
         EXPECT_TRUE(OnEffectLayer(fx));
         ASSERT_EQ(fx->GetSprites().size(), 1u);
         const EffectSprite& s = *fx->GetSprites().front();
-        ASSERT_NE(s.board, nullptr);
-        EXPECT_EQ(s.board->x, c.x);
-        EXPECT_EQ(s.board->y, c.y);
-        EXPECT_FLOAT_EQ(s.board->scale, c.scale);
-        EXPECT_EQ(Parts::BoardOps::Alpha(s.board), c.alpha);
-        EXPECT_EQ(s.playMode, Animator::Once);
+        ASSERT_NE(s.GetBoard(), nullptr);
+        EXPECT_EQ(s.GetBoard()->x, c.x);
+        EXPECT_EQ(s.GetBoard()->y, c.y);
+        EXPECT_FLOAT_EQ(s.GetBoard()->scale, c.scale);
+        EXPECT_EQ(Parts::BoardOps::Alpha(s.GetBoard()), c.alpha);
+        EXPECT_EQ(s.GetPlayMode(), Animator::Once);
         EXPECT_FLOAT_EQ(MiddleX(s), c.middleX);
         EXPECT_FLOAT_EQ(MiddleY(s), c.middleY);
     }
@@ -163,8 +163,8 @@ TEST_F(SpriteEffects, AHitPlaysEveryFrameOnceAndGoesInTheFrameItEnds) {
     // Each frame of the screen takes one frame time: the animation shows frames 0 to 7 in turn.
     std::vector<int> shown;
     for (int frame = 0; frame < 20 && Listed(fx); ++frame) {
-        shown.push_back(s.frame);
-        EXPECT_EQ(Parts::BoardOps::Alpha(s.board), 200);
+        shown.push_back(s.GetFrame());
+        EXPECT_EQ(Parts::BoardOps::Alpha(s.GetBoard()), 200);
         EXPECT_FALSE(fx->IsFinished());
         Frame(kFrameMs);
     }
@@ -180,14 +180,14 @@ TEST_F(SpriteEffects, AHitWaitsForEachFramesTime) {
     ASSERT_NE(fx, nullptr);
     const EffectSprite& s = *fx->GetSprites().front();
     Frame(kFrameMs - 1);
-    EXPECT_EQ(s.frame, 0);
+    EXPECT_EQ(s.GetFrame(), 0);
     Frame(1);
-    EXPECT_EQ(s.frame, 1);
+    EXPECT_EQ(s.GetFrame(), 1);
     // A frame's time counts from the change, not from the screen frame before.
     Frame(kFrameMs - 1);
-    EXPECT_EQ(s.frame, 1);
+    EXPECT_EQ(s.GetFrame(), 1);
     Frame(1);
-    EXPECT_EQ(s.frame, 2);
+    EXPECT_EQ(s.GetFrame(), 2);
     EXPECT_TRUE(Listed(fx));
     Frame(kFrameMs - 1);
     EXPECT_TRUE(Listed(fx));
@@ -238,23 +238,23 @@ TEST_F(SpriteEffects, ConfettiPiecesStartAboveTheScreenAtTheirDepth) {
     for (std::size_t i = 0; i < 150; ++i) {
         SCOPED_TRACE(i);
         const EffectSprite& s = *fx->GetSprites()[i];
-        ASSERT_NE(s.board, nullptr);
-        const int depth = static_cast<int>(std::lround(1.0f / s.board->scale));
+        ASSERT_NE(s.GetBoard(), nullptr);
+        const int depth = static_cast<int>(std::lround(1.0f / s.GetBoard()->scale));
         depths.insert(depth);
-        EXPECT_FLOAT_EQ(s.board->scale, 1.0f / static_cast<float>(depth));
-        EXPECT_GE(s.refX, 0);
-        EXPECT_LT(s.refX, depth * 1024);
-        EXPECT_GE(s.refY, -199);
-        EXPECT_LE(s.refY, -50);
-        EXPECT_GE(s.vy, 8.0f);
-        EXPECT_LE(s.vy, 19.0f);
+        EXPECT_FLOAT_EQ(s.GetBoard()->scale, 1.0f / static_cast<float>(depth));
+        EXPECT_GE(s.GetRefX(), 0);
+        EXPECT_LT(s.GetRefX(), depth * 1024);
+        EXPECT_GE(s.GetRefY(), -199);
+        EXPECT_LE(s.GetRefY(), -50);
+        EXPECT_GE(s.GetVy(), 8.0f);
+        EXPECT_LE(s.GetVy(), 19.0f);
         // Even pieces drift right, odd ones left.
-        EXPECT_GE(s.vx * (i % 2 ? -1.0f : 1.0f), 0.0f);
-        EXPECT_LE(std::fabs(s.vx), 4.0f);
-        const std::uint32_t rgb = static_cast<std::uint32_t>(s.board->vertex->colour) & 0xFFFFFFu;
+        EXPECT_GE(s.GetVx() * (i % 2 ? -1.0f : 1.0f), 0.0f);
+        EXPECT_LE(std::fabs(s.GetVx()), 4.0f);
+        const std::uint32_t rgb = static_cast<std::uint32_t>(s.GetBoard()->vertex->colour) & 0xFFFFFFu;
         EXPECT_EQ(colours.count(0xFF000000u | rgb), 1u);
         coloursSeen.insert(static_cast<int>(rgb));
-        EXPECT_EQ(s.playMode, Animator::Looping);
+        EXPECT_EQ(s.GetPlayMode(), Animator::Looping);
     }
     EXPECT_EQ(depths, (std::set<int>{1, 2, 3, 4, 5}));
     EXPECT_EQ(coloursSeen.size(), 6u);
@@ -268,22 +268,22 @@ TEST_F(SpriteEffects, ConfettiEndsWhenTheLastPieceIsBelowItsScaledBottom) {
     // Each piece moves by trunc(v) a frame; the last to reach 576 / scale sets the end.
     int last = 0;
     for (const auto& s : fx->GetSprites()) {
-        const float bottom = 576.0f / s->board->scale;
+        const float bottom = 576.0f / s->GetBoard()->scale;
         int frames = 0;
-        for (float y = static_cast<float>(s->refY); y < bottom; y += std::trunc(s->vy)) ++frames;
+        for (float y = static_cast<float>(s->GetRefY()); y < bottom; y += std::trunc(s->GetVy())) ++frames;
         last = std::max(last, frames);
     }
     ASSERT_GT(last, 30);
     const EffectSprite& first = *fx->GetSprites().front();
-    const int x0 = first.refX, y0 = first.refY;
+    const int x0 = first.GetRefX(), y0 = first.GetRefY();
     for (int frame = 1; frame < last; ++frame) {
         Frame();
         ASSERT_TRUE(Listed(fx)) << frame;
         if (frame == 3) {
-            EXPECT_EQ(first.refX, x0 + 3 * static_cast<int>(first.vx));
-            EXPECT_EQ(first.refY, y0 + 3 * static_cast<int>(first.vy));
-            EXPECT_EQ(first.x, first.refX);  // the animator is drawn at the piece's point
-            EXPECT_EQ(first.y, first.refY);
+            EXPECT_EQ(first.GetRefX(), x0 + 3 * static_cast<int>(first.GetVx()));
+            EXPECT_EQ(first.GetRefY(), y0 + 3 * static_cast<int>(first.GetVy()));
+            EXPECT_EQ(first.GetX(), first.GetRefX());  // the animator is drawn at the piece's point
+            EXPECT_EQ(first.GetY(), first.GetRefY());
         }
     }
     Frame();
@@ -298,17 +298,17 @@ TEST_F(SpriteEffects, RosesFallLeftAndComeBackAboveTheScreenFurtherRight) {
     for (std::size_t i = 0; i < 20; ++i) {
         SCOPED_TRACE(i);
         const EffectSprite& s = *fx->GetSprites()[i];
-        const int depth = static_cast<int>(std::lround(1.0f / s.board->scale));
+        const int depth = static_cast<int>(std::lround(1.0f / s.GetBoard()->scale));
         EXPECT_GE(depth, 3);
         EXPECT_LE(depth, 6);
-        EXPECT_GE(s.refX, 256);
-        EXPECT_LT(s.refX, 256 + depth * 1024);
-        EXPECT_EQ(s.refY % 20, 0);
-        EXPECT_GE(s.refY, -800);
-        EXPECT_LE(s.refY, -420);
-        EXPECT_GE(s.vy, 8.0f);
-        EXPECT_LE(s.vy, 19.0f);
-        const int vx = static_cast<int>(s.vx);
+        EXPECT_GE(s.GetRefX(), 256);
+        EXPECT_LT(s.GetRefX(), 256 + depth * 1024);
+        EXPECT_EQ(s.GetRefY() % 20, 0);
+        EXPECT_GE(s.GetRefY(), -800);
+        EXPECT_LE(s.GetRefY(), -420);
+        EXPECT_GE(s.GetVy(), 8.0f);
+        EXPECT_LE(s.GetVy(), 19.0f);
+        const int vx = static_cast<int>(s.GetVx());
         if (i % 2 == 0) {
             EXPECT_TRUE(vx == -1 || vx == -3 || vx == -5 || vx == -7 || vx == -9) << vx;
         } else {
@@ -320,20 +320,20 @@ TEST_F(SpriteEffects, RosesFallLeftAndComeBackAboveTheScreenFurtherRight) {
     std::vector<int> wraps(20, 0);
     for (int frame = 0; frame < 800; ++frame) {
         std::vector<int> before;
-        for (const auto& s : fx->GetSprites()) before.push_back(s->refY);
+        for (const auto& s : fx->GetSprites()) before.push_back(s->GetRefY());
         Frame();
         ASSERT_TRUE(Listed(fx));
         for (std::size_t i = 0; i < 20; ++i) {
             const EffectSprite& s = *fx->GetSprites()[i];
-            if (s.refY >= before[i]) continue;
+            if (s.GetRefY() >= before[i]) continue;
             ++wraps[i];
             // It left once past 576 / scale, and starts again between -500 and -405.
-            EXPECT_GT(static_cast<float>(before[i]) + std::trunc(s.vy), 576.0f / s.board->scale);
-            EXPECT_EQ(s.refY % 5, 0);
-            EXPECT_GE(s.refY, -500);
-            EXPECT_LE(s.refY, -405);
-            EXPECT_GE(s.refX, 1280);
-            EXPECT_LE(s.refX, 2815);
+            EXPECT_GT(static_cast<float>(before[i]) + std::trunc(s.GetVy()), 576.0f / s.GetBoard()->scale);
+            EXPECT_EQ(s.GetRefY() % 5, 0);
+            EXPECT_GE(s.GetRefY(), -500);
+            EXPECT_LE(s.GetRefY(), -405);
+            EXPECT_GE(s.GetRefX(), 1280);
+            EXPECT_LE(s.GetRefX(), 2815);
         }
     }
     for (int n : wraps) EXPECT_GE(n, 1);
@@ -354,29 +354,29 @@ TEST_F(SpriteEffects, BlackRosesAndStarsWaitThenFallFromTheirStartPoint) {
     std::vector<Start> starts;
     int stars = 0;
     for (const auto& s : sprites) {
-        const bool star = s->cellWidth == 64;
+        const bool star = s->GetCellWidth() == 64;
         stars += star;
-        const int depth = static_cast<int>(std::lround(1.0f / s->board->scale));
+        const int depth = static_cast<int>(std::lround(1.0f / s->GetBoard()->scale));
         if (star) {
             EXPECT_TRUE(depth == 2 || depth == 3) << depth;
-            EXPECT_TRUE(s->vy == 4.0f || s->vy == 5.0f) << s->vy;
-            EXPECT_LE(s->vx, 0.0f);
-            EXPECT_GE(s->vx, -2.0f);
+            EXPECT_TRUE(s->GetVy() == 4.0f || s->GetVy() == 5.0f) << s->GetVy();
+            EXPECT_LE(s->GetVx(), 0.0f);
+            EXPECT_GE(s->GetVx(), -2.0f);
         } else {
             EXPECT_GE(depth, 3);
             EXPECT_LE(depth, 6);
-            EXPECT_GE(s->vy, 8.0f);
-            EXPECT_LE(s->vy, 15.0f);
-            EXPECT_EQ(static_cast<int>(s->vx) % 2, -1);
-            EXPECT_GE(s->vx, -11.0f);
+            EXPECT_GE(s->GetVy(), 8.0f);
+            EXPECT_LE(s->GetVy(), 15.0f);
+            EXPECT_EQ(static_cast<int>(s->GetVx()) % 2, -1);
+            EXPECT_GE(s->GetVx(), -11.0f);
         }
-        EXPECT_EQ(s->refY, -100);
-        EXPECT_EQ(s->board->x, s->refX);
-        EXPECT_EQ(s->board->y, -100);
-        EXPECT_EQ(Parts::BoardOps::Alpha(s->board), 200);
-        EXPECT_GE(s->delay, 0);
-        EXPECT_LT(s->delay, 90);
-        starts.push_back({s->refX, s->delay});
+        EXPECT_EQ(s->GetRefY(), -100);
+        EXPECT_EQ(s->GetBoard()->x, s->GetRefX());
+        EXPECT_EQ(s->GetBoard()->y, -100);
+        EXPECT_EQ(Parts::BoardOps::Alpha(s->GetBoard()), 200);
+        EXPECT_GE(s->GetDelay(), 0);
+        EXPECT_LT(s->GetDelay(), 90);
+        starts.push_back({s->GetRefX(), s->GetDelay()});
     }
     EXPECT_GT(stars, 0);
     EXPECT_LT(stars, 30);
@@ -387,30 +387,30 @@ TEST_F(SpriteEffects, BlackRosesAndStarsWaitThenFallFromTheirStartPoint) {
         for (std::size_t i = 0; i < sprites.size(); ++i) {
             const EffectSprite& s = *sprites[i];
             const int waits = std::max(starts[i].delay, 1);
-            EXPECT_EQ(s.state, frame < waits ? Effect::RoseBlackEffect::Waiting : Effect::RoseBlackEffect::Falling)
+            EXPECT_EQ(s.GetState(), frame < waits ? Effect::RoseBlackEffect::Waiting : Effect::RoseBlackEffect::Falling)
                 << i << " frame " << frame;
             if (frame <= waits) {
-                EXPECT_EQ(s.refY, -100) << i << " frame " << frame;
+                EXPECT_EQ(s.GetRefY(), -100) << i << " frame " << frame;
             } else if (frame == waits + 1) {
-                EXPECT_EQ(s.refY, -100 + static_cast<int>(s.vy)) << i;
-                EXPECT_EQ(s.refX, starts[i].x + static_cast<int>(s.vx)) << i;
+                EXPECT_EQ(s.GetRefY(), -100 + static_cast<int>(s.GetVy())) << i;
+                EXPECT_EQ(s.GetRefX(), starts[i].x + static_cast<int>(s.GetVx())) << i;
             }
-            EXPECT_EQ(s.board->x, starts[i].x);
-            EXPECT_EQ(s.board->y, -100);
+            EXPECT_EQ(s.GetBoard()->x, starts[i].x);
+            EXPECT_EQ(s.GetBoard()->y, -100);
         }
     }
     // Past 576 / scale a sprite starts again at y -100 somewhere across the screen.
     for (int frame = 0; frame < 800; ++frame) {
         std::vector<int> before;
-        for (const auto& s : sprites) before.push_back(s->refY);
+        for (const auto& s : sprites) before.push_back(s->GetRefY());
         Frame();
         for (std::size_t i = 0; i < sprites.size(); ++i) {
             const EffectSprite& s = *sprites[i];
-            if (s.refY >= before[i]) continue;
-            EXPECT_EQ(s.refY, -100);
-            EXPECT_GE(s.refX, 0);
-            EXPECT_LT(s.refX, 1024);
-            EXPECT_GT(static_cast<float>(before[i]) + std::trunc(s.vy), 576.0f / s.board->scale);
+            if (s.GetRefY() >= before[i]) continue;
+            EXPECT_EQ(s.GetRefY(), -100);
+            EXPECT_GE(s.GetRefX(), 0);
+            EXPECT_LT(s.GetRefX(), 1024);
+            EXPECT_GT(static_cast<float>(before[i]) + std::trunc(s.GetVy()), 576.0f / s.GetBoard()->scale);
         }
     }
     EXPECT_TRUE(Listed(fx));
@@ -439,7 +439,7 @@ TEST_F(SpriteEffects, ASaveKeepsTheRosesAndStartsThemAfresh) {
     ASSERT_NE(fresh, nullptr);
     EXPECT_TRUE(OnEffectLayer(fresh));
     ASSERT_EQ(fresh->GetSprites().size(), 20u);
-    for (const auto& s : fresh->GetSprites()) EXPECT_LE(s->refY, -420);
+    for (const auto& s : fresh->GetSprites()) EXPECT_LE(s->GetRefY(), -420);
 }
 
 // ---- Crows ----
@@ -460,21 +460,21 @@ TEST_F(SpriteEffects, GatheringCrowsComeFromTheEdgesAndStartOneAfterAnother) {
     std::vector<int> start;
     int sum = 1;
     for (const auto& c : crows) {
-        const bool edge = c->refY == -256 || c->refY == 832 || c->refX == -256 || c->refX == 1280;
-        EXPECT_TRUE(edge) << c->refX << "," << c->refY;
-        EXPECT_EQ(c->flipHorizontally, c->refX > 512 ? 1 : 0);
-        EXPECT_EQ(c->flipVertically, 0);
-        EXPECT_FLOAT_EQ(c->vx, static_cast<float>(512 - c->refX) / 50.0f);
-        EXPECT_FLOAT_EQ(c->vy, static_cast<float>(288 - c->refY) / 50.0f);
-        EXPECT_EQ(Parts::BoardOps::Alpha(c->board), 0);
-        EXPECT_EQ(c->board->x, 0);
-        EXPECT_EQ(c->board->y, 0);
-        EXPECT_FLOAT_EQ(c->board->scale, 1.0f);
-        EXPECT_TRUE(c->delay == 0 || c->delay == 3 || c->delay == 6) << c->delay;
+        const bool edge = c->GetRefY() == -256 || c->GetRefY() == 832 || c->GetRefX() == -256 || c->GetRefX() == 1280;
+        EXPECT_TRUE(edge) << c->GetRefX() << "," << c->GetRefY();
+        EXPECT_EQ(c->GetFlipHorizontally(), c->GetRefX() > 512 ? 1 : 0);
+        EXPECT_EQ(c->GetFlipVertically(), 0);
+        EXPECT_FLOAT_EQ(c->GetVx(), static_cast<float>(512 - c->GetRefX()) / 50.0f);
+        EXPECT_FLOAT_EQ(c->GetVy(), static_cast<float>(288 - c->GetRefY()) / 50.0f);
+        EXPECT_EQ(Parts::BoardOps::Alpha(c->GetBoard()), 0);
+        EXPECT_EQ(c->GetBoard()->x, 0);
+        EXPECT_EQ(c->GetBoard()->y, 0);
+        EXPECT_FLOAT_EQ(c->GetBoard()->scale, 1.0f);
+        EXPECT_TRUE(c->GetDelay() == 0 || c->GetDelay() == 3 || c->GetDelay() == 6) << c->GetDelay();
         // The middle of its cell is its point.
-        EXPECT_EQ(c->x + 64, c->refX);
-        EXPECT_EQ(c->y + 64, c->refY);
-        sum += c->delay;
+        EXPECT_EQ(c->GetX() + 64, c->GetRefX());
+        EXPECT_EQ(c->GetY() + 64, c->GetRefY());
+        sum += c->GetDelay();
         start.push_back(sum);
     }
     std::vector<int> started(30, 0);
@@ -486,16 +486,16 @@ TEST_F(SpriteEffects, GatheringCrowsComeFromTheEdgesAndStartOneAfterAnother) {
         if (!Listed(fx)) break;
         for (std::size_t i = 0; i < 30; ++i) {
             const EffectSprite& c = *crows[i];
-            const std::uint8_t a = Parts::BoardOps::Alpha(c.board);
-            if (!started[i] && c.delay < 0) {
+            const std::uint8_t a = Parts::BoardOps::Alpha(c.GetBoard());
+            if (!started[i] && c.GetDelay() < 0) {
                 started[i] = update;
                 EXPECT_EQ(a, 249) << i;  // 255 - 5.1
             } else if (started[i]) {
                 EXPECT_LE(a, lastAlpha[i]) << i << " never flashes";
             }
             lastAlpha[i] = a;
-            if (c.playMode == Animator::Stopped) {
-                EXPECT_TRUE(r.Contains(c.refX, c.refY)) << i;
+            if (c.GetPlayMode() == Animator::Stopped) {
+                EXPECT_TRUE(r.Contains(c.GetRefX(), c.GetRefY())) << i;
             }
         }
     }
@@ -509,34 +509,32 @@ TEST_F(SpriteEffects, AGatheringCrowFadesInFiftyStepsAndStopsInTheRectangle) {
     fx.Load();
     // The first crow from the top edge at x 500: vx 0.24 is lost by trunc every frame.
     EffectSprite& c = *fx.GetSprites().front();
-    c.refX = 500;
-    c.refY = -256;
-    c.vx = 12.0f / 50.0f;
-    c.vy = 544.0f / 50.0f;
-    c.delay = 6;
-    fx.GetSprites()[1]->delay = 3;
+    c.SetReference(500, -256);
+    c.SetVelocity(12.0f / 50.0f, 544.0f / 50.0f);
+    c.SetDelay(6);
+    fx.GetSprites()[1]->SetDelay(3);
     std::vector<int> alphas;
     int firstMove = 0, stopped = 0, yBeforeStop = 0, yAtStop = 0;
     for (int update = 1; update <= 60; ++update) {
-        const int y = c.refY;
+        const int y = c.GetRefY();
         fx.Update();
-        if (!firstMove && c.refY != y) firstMove = update;
-        EXPECT_EQ(c.refX, 500);
-        if (!stopped && c.playMode == Animator::Stopped) {
+        if (!firstMove && c.GetRefY() != y) firstMove = update;
+        EXPECT_EQ(c.GetRefX(), 500);
+        if (!stopped && c.GetPlayMode() == Animator::Stopped) {
             stopped = update;
             yBeforeStop = y;
-            yAtStop = c.refY;
+            yAtStop = c.GetRefY();
         }
         if (stopped) {
-            EXPECT_EQ(c.refY, yAtStop);
+            EXPECT_EQ(c.GetRefY(), yAtStop);
         }
-        if (c.delay < 0) alphas.push_back(Parts::BoardOps::Alpha(c.board));
+        if (c.GetDelay() < 0) alphas.push_back(Parts::BoardOps::Alpha(c.GetBoard()));
         // The second crow still waits in the 9th update and starts in the 10th.
         if (update == 9) {
-            EXPECT_GT(fx.GetSprites()[1]->delay, -1);
+            EXPECT_GT(fx.GetSprites()[1]->GetDelay(), -1);
         }
         if (update == 10) {
-            EXPECT_EQ(fx.GetSprites()[1]->delay, -1);
+            EXPECT_EQ(fx.GetSprites()[1]->GetDelay(), -1);
         }
     }
     EXPECT_EQ(firstMove, 7);
@@ -544,14 +542,14 @@ TEST_F(SpriteEffects, AGatheringCrowFadesInFiftyStepsAndStopsInTheRectangle) {
     ASSERT_GT(stopped, 0);
     EXPECT_LT(yBeforeStop, 100);
     EXPECT_GE(yAtStop, 100);
-    EXPECT_EQ(c.x, 500 - 64);
-    EXPECT_EQ(c.frame, 0);
+    EXPECT_EQ(c.GetX(), 500 - 64);
+    EXPECT_EQ(c.GetFrame(), 0);
     // 50 fade steps from 255 in float: the 50th lands just below 0, shown as 0, and no more.
     ASSERT_EQ(alphas.size(), 54u);
     EXPECT_EQ(alphas[0], 249);
     EXPECT_EQ(alphas[48], 5);
-    EXPECT_LT(c.alpha, 0.0f);
-    EXPECT_GT(c.alpha, -1.0f);
+    EXPECT_LT(c.GetAlpha(), 0.0f);
+    EXPECT_GT(c.GetAlpha(), -1.0f);
     for (std::size_t i = 49; i < alphas.size(); ++i) EXPECT_EQ(alphas[i], 0) << i;
     fx.Unload();
 }
@@ -568,25 +566,25 @@ TEST_F(SpriteEffects, ScatteringCrowsBurstUpwardAndEndInTheir64thFrame) {
     const auto& crows = fx->GetSprites();
     ASSERT_EQ(crows.size(), 25u);
     for (const auto& c : crows) {
-        EXPECT_EQ(c->refX, 224);
-        EXPECT_EQ(c->refY, 360);
-        EXPECT_EQ(c->x, 224 - 32);
-        EXPECT_EQ(c->y, 360 - 32);
-        EXPECT_LT(c->vy, 0.0f);
-        EXPECT_EQ(c->flipHorizontally, c->vx < 0.0f ? 1 : 0);
-        EXPECT_NEAR(std::hypot(c->vx, c->vy), static_cast<float>(speed), 1e-3);
-        EXPECT_EQ(Parts::BoardOps::Alpha(c->board), 255);
+        EXPECT_EQ(c->GetRefX(), 224);
+        EXPECT_EQ(c->GetRefY(), 360);
+        EXPECT_EQ(c->GetX(), 224 - 32);
+        EXPECT_EQ(c->GetY(), 360 - 32);
+        EXPECT_LT(c->GetVy(), 0.0f);
+        EXPECT_EQ(c->GetFlipHorizontally(), c->GetVx() < 0.0f ? 1 : 0);
+        EXPECT_NEAR(std::hypot(c->GetVx(), c->GetVy()), static_cast<float>(speed), 1e-3);
+        EXPECT_EQ(Parts::BoardOps::Alpha(c->GetBoard()), 255);
     }
     for (int frame = 1; frame <= 63; ++frame) {
         Frame();
         ASSERT_TRUE(Listed(fx)) << frame;
         for (const auto& c : crows) {
-            EXPECT_EQ(Parts::BoardOps::Alpha(c->board), 255 - 4 * frame);
-            EXPECT_EQ(c->playMode, Animator::Looping);
+            EXPECT_EQ(Parts::BoardOps::Alpha(c->GetBoard()), 255 - 4 * frame);
+            EXPECT_EQ(c->GetPlayMode(), Animator::Looping);
         }
     }
     const EffectSprite& c = *crows.front();
-    EXPECT_EQ(c.x, c.refX - 32);
+    EXPECT_EQ(c.GetX(), c.GetRefX() - 32);
     Frame();
     EXPECT_FALSE(Listed(fx));
 }

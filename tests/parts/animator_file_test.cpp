@@ -34,13 +34,13 @@ TEST(AnimatorFile, ParsesSizesAndFramePairs) {
     std::string image;
     ASSERT_TRUE(Parse(a, objfiles::WriteFrm(Sheet(3)), image));
     EXPECT_EQ(image, "sparkle.png");
-    EXPECT_EQ(a.sheetWidth, 512);
-    EXPECT_EQ(a.sheetHeight, 256);
-    EXPECT_EQ(a.cellWidth, 128);
-    EXPECT_EQ(a.cellHeight, 64);
-    EXPECT_EQ(a.frameCount, 3);
-    EXPECT_EQ(a.frameTimes, (std::vector<std::int32_t>{100, 101, 102}));
-    EXPECT_EQ(a.secondValues, (std::vector<std::int32_t>{0, 7, 14}));
+    EXPECT_EQ(a.GetSheetWidth(), 512);
+    EXPECT_EQ(a.GetSheetHeight(), 256);
+    EXPECT_EQ(a.GetCellWidth(), 128);
+    EXPECT_EQ(a.GetCellHeight(), 64);
+    EXPECT_EQ(a.GetFrameCount(), 3);
+    EXPECT_EQ(a.GetFrameTimes(), (std::vector<std::int32_t>{100, 101, 102}));
+    EXPECT_EQ(a.GetSecondValues(), (std::vector<std::int32_t>{0, 7, 14}));
 }
 
 TEST(AnimatorFile, CellsRunRowByRow) {
@@ -75,7 +75,7 @@ TEST(AnimatorFile, NoFramesIsValidAndNameIsCutAtZero) {
     f.image = std::string("ab\0junk", 7);
     ASSERT_TRUE(Parse(a, objfiles::WriteFrm(f), image));
     EXPECT_EQ(image, "ab");
-    EXPECT_EQ(a.frameCount, 0);
+    EXPECT_EQ(a.GetFrameCount(), 0);
 
     // A negative frame count means no frames as well.
     std::vector<std::uint8_t> bytes;
@@ -83,7 +83,7 @@ TEST(AnimatorFile, NoFramesIsValidAndNameIsCutAtZero) {
     for (int v : {64, 64, 32, 32, -5}) objfiles::PutInt32(bytes, v);
     Animator b;
     EXPECT_TRUE(Parse(b, bytes, image));
-    EXPECT_TRUE(b.frameTimes.empty());
+    EXPECT_TRUE(b.GetFrameTimes().empty());
     int x, y;
     EXPECT_FALSE(b.CellOrigin(0, x, y));
 }
@@ -98,8 +98,8 @@ TEST(AnimatorFile, MalformedFilesFail) {
     // Fields read before the failure keep their values.
     Animator partial;
     EXPECT_FALSE(partial.ParseFrameFile(good.data(), good.size() - 4, image));
-    EXPECT_EQ(partial.cellWidth, 128);
-    EXPECT_EQ(partial.frameCount, 4);
+    EXPECT_EQ(partial.GetCellWidth(), 128);
+    EXPECT_EQ(partial.GetFrameCount(), 4);
 
     struct Case {
         const char* what;
@@ -143,5 +143,5 @@ TEST(AnimatorFile, LoadAnimationReadsTheAnimationFolder) {
     EXPECT_EQ(image, "Tex\\Animation\\sparkle.png");
     Animator b;
     EXPECT_FALSE(b.LoadAnimation("missing"));
-    EXPECT_EQ(b.board, nullptr);
+    EXPECT_EQ(b.GetBoard(), nullptr);
 }

@@ -197,30 +197,27 @@ TEST_F(ObjectsDraw, AnimatorDrawsRowMajorCellsAndFlips) {
     platform::clock::ScopedManualClock clock(0);
     Parts::Animator a;
     ASSERT_TRUE(a.LoadAnimation("grid"));
-    ASSERT_NE(a.board, nullptr);
-    a.x = 300;
-    a.y = 200;
-    a.frame = 5;
+    ASSERT_NE(a.GetBoard(), nullptr);
+    a.SetPosition(300, 200);
+    a.SetFrameForTest(5);
     DrawOne(a);
     EXPECT_TRUE(PixelIs(300, 200, 0x006600));
     EXPECT_TRUE(PixelIs(301, 201, 0x0066FF));
     EXPECT_TRUE(PixelIs(302, 200, kWhite));
-    a.flipHorizontally = 1;
+    a.SetFlipHorizontally(1);
     DrawOne(a);
     EXPECT_TRUE(PixelIs(300, 200, 0x0066FF));
     EXPECT_TRUE(PixelIs(301, 200, 0x006600));
 
     // Played once: frames 0, 1, 2, ... back to 0, stopped. A stopped animator still draws.
-    a.flipHorizontally = 0;
-    a.frame = 0;
-    a.playMode = Parts::Animator::Once;
-    a.lastChange = 0;
+    a.SetFlipHorizontally(0);
+    a.Start(Parts::Animator::Once, 0);
     for (int i = 1; i <= 8; ++i) {
         clock.Set(static_cast<platform::clock::Millis>(100 * i));
         a.Update();
     }
-    EXPECT_EQ(a.frame, 0);
-    EXPECT_EQ(a.playMode, Parts::Animator::Stopped);
+    EXPECT_EQ(a.GetFrame(), 0);
+    EXPECT_EQ(a.GetPlayMode(), Parts::Animator::Stopped);
     DrawOne(a);
     EXPECT_TRUE(PixelIs(300, 200, 0x110000));
 
@@ -229,7 +226,7 @@ TEST_F(ObjectsDraw, AnimatorDrawsRowMajorCellsAndFlips) {
     AddEntry("Texture\\Animation\\blind.frm", objfiles::WriteFrm(f));
     Parts::Animator blind;
     EXPECT_TRUE(blind.LoadAnimation("blind"));
-    EXPECT_EQ(blind.board, nullptr);
+    EXPECT_EQ(blind.GetBoard(), nullptr);
 }
 
 TEST_F(ObjectsDraw, BoardImageDrawsItsFrameRectangleAtItsPosition) {

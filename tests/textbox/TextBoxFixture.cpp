@@ -103,7 +103,7 @@ void TextBoxTest::Rebuild(const std::set<std::string>& missing) {
 std::string TextBoxTest::ShownAnimation() const {
     const Parts::TextBoxOrnamental& o = box->ornament;
     if (!o.animate || o.currentIndex < 0 || o.currentIndex >= static_cast<int>(o.animations.size())) return "";
-    const int ms = o.animations[static_cast<std::size_t>(o.currentIndex)]->frameTimes.at(0);
+    const int ms = o.animations[static_cast<std::size_t>(o.currentIndex)]->GetFrameTimes().at(0);
     for (const char* name : kAnimations)
         if (AnimationMs(name) == ms) return name;
     return "?";

@@ -23,8 +23,8 @@ TEST_F(DemoOrnament, EveryAnimationAndTheIconLoad) {
     box.Load();
     ASSERT_EQ(box.ornament.animations.size(), 4u);
     for (const auto& animation : box.ornament.animations) {
-        EXPECT_NE(animation->board, nullptr);
-        EXPECT_GT(animation->frameCount, 1);
+        EXPECT_NE(animation->GetBoard(), nullptr);
+        EXPECT_GT(animation->GetFrameCount(), 1);
     }
     EXPECT_NE(box.ornament.icon.GetBoard(), nullptr);
     EXPECT_EQ(box.ornament.icon.FrameCount(), 10u);

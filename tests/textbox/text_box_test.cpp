@@ -467,14 +467,14 @@ TEST_F(TextBoxTest, ThePlayModeChoosesTheAnimation) {
     Rebuild({});
     fields.mode = Scenario::ModeAuto;
     Advance(20);
-    EXPECT_EQ(box->ornament.animations[1]->frame, 1);
-    EXPECT_EQ(box->ornament.animations[0]->frame, 0);
-    EXPECT_EQ(box->ornament.animations[3]->frame, 0);
-    EXPECT_EQ(box->ornament.animations[0]->y, 416);
-    EXPECT_EQ(box->ornament.animations[1]->y, 408);
+    EXPECT_EQ(box->ornament.animations[1]->GetFrame(), 1);
+    EXPECT_EQ(box->ornament.animations[0]->GetFrame(), 0);
+    EXPECT_EQ(box->ornament.animations[3]->GetFrame(), 0);
+    EXPECT_EQ(box->ornament.animations[0]->GetY(), 416);
+    EXPECT_EQ(box->ornament.animations[1]->GetY(), 408);
     box->ornament.animate = 0;  // the phone window's
     Advance(20);
-    EXPECT_EQ(box->ornament.animations[1]->frame, 1);
+    EXPECT_EQ(box->ornament.animations[1]->GetFrame(), 1);
 }
 
 TEST_F(TextBoxTest, TheClickWaitIconShowsOnlyWhileTheStoryWaitsOnAFullyShownPage) {

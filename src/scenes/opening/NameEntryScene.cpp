@@ -119,10 +119,8 @@ Control::Button* NameEntryScene::AddButton(const char* name, int x, int y, int w
 void NameEntryScene::Load() {
     Parts::ObjectManager& objects = GetObjectManager();
     formFader.Clear();
-    firstMover.images.clear();
-    firstMover.controls.clear();
-    secondMover.images.clear();
-    secondMover.controls.clear();
+    firstMover.Clear();
+    secondMover.Clear();
     imeParked_ = false;
 
     PlaceImage(objects, 0, {0, 0, kBackground, 0, 0, kScreenSize.width, kScreenSize.height});
@@ -152,10 +150,8 @@ void NameEntryScene::Load() {
 void NameEntryScene::Unload() {
     // The fader and the movers would otherwise point at deleted objects.
     formFader.Clear();
-    firstMover.images.clear();
-    firstMover.controls.clear();
-    secondMover.images.clear();
-    secondMover.controls.clear();
+    firstMover.Clear();
+    secondMover.Clear();
     GetObjectManager().ClearAllLayers();
     familyNameField = nullptr;
     givenNameField = nullptr;

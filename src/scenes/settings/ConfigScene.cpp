@@ -410,7 +410,7 @@ void ConfigScene::Load() {
     AddVolumeRows();
 
     // Every moving item starts 20 pixels left at alpha 60 and slides into its place.
-    mover.biasX = SlideOffset;
+    mover.SetBiasX(SlideOffset);
     mover.Start({SlideOffset, 0}, SlideStartAlpha, SlideFrames);
 
     RefreshControls();
@@ -454,9 +454,7 @@ void ConfigScene::Unload() {
     helpTexts.clear();
     helpOwner_ = nullptr;
     untouchedVolumes.clear();
-    mover.images.clear();
-    mover.controls.clear();
-    mover.done = 1;
+    mover.Clear();
     helpText.Clear();
     GetObjectManager().ClearAllLayers();
     if (Variable::Preference* settings = Settings()) settings->ApplyPreference();

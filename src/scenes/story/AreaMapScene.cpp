@@ -155,11 +155,8 @@ void AreaMapScene::AddCharacter(const std::string& name, std::int32_t index, std
     const Point offset = WalkerOffset(index, count);
     auto animator = std::make_unique<Parts::Animator>();
     animator->LoadAnimation(name + kWalkSuffix);
-    animator->frame = 0;
-    animator->playMode = Parts::Animator::Looping;
-    animator->lastChange = platform::clock::Now();
-    animator->offsetX = offset.x;
-    animator->offsetY = offset.y;
+    animator->Start(Parts::Animator::Looping, platform::clock::Now());
+    animator->SetOffset(offset.x, offset.y);
     Walker walker{name, index, count, GetObjectManager().AddObject(kWalkerLayer, std::move(animator)), nullptr};
 
     walker.foot = AddSheetImage(kFootLayer, 0, 0, kFoot);
@@ -216,8 +213,7 @@ bool AreaMapScene::ResolvePath() {
 void AreaMapScene::PlaceGroup(Point at) {
     for (Walker& walker : walkers) {
         if (walker.animator) {
-            walker.animator->x = at.x;
-            walker.animator->y = at.y;
+            walker.animator->SetPosition(at.x, at.y);
         }
         if (walker.foot) {
             walker.foot->SetPosition(at.x, at.y);

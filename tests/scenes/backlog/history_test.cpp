@@ -33,6 +33,7 @@
 #include "scenes/savedata/save_progress_test_hooks.h"
 #include "scenes/story/ScenarioScene.h"
 #include "scenes/SceneFixture.h"
+#include "scenes/StoryHostScene.h"
 #include "support/demo_game.h"
 #include "textbox/DialogueTextBox.h"
 #include "textbox/HistoryMonologueTextBox.h"
@@ -54,26 +55,16 @@ const std::string kPages =
 constexpr const char* kVoice = "ZAL_0001";
 constexpr const char* kOtherVoice = "ZAL_0002";
 
-class HistoryTest : public conductortest::ConductorTest {
+class HistoryTest : public StoryScreenTest {
 protected:
     void SetUp() override {
         ConductorTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         conductor.reset();
         screen.conductor = nullptr;
-        env = std::make_unique<iotest::ScopedEnv>("XDG_DATA_HOME", (folder / "data").c_str());
-        userDisk = folder / "data" / "Halvo" / "HarborLanternCrew" / "1.0" / "Duskfair";
-
-        std::vector<rpdpack::Entry> textures;
-        for (const controltest::Sheet& sheet : controltest::kSheets)
-            textures.push_back({sheet.entry, controltest::SheetPng(sheet.width, sheet.height)});
-        textures.push_back({"texture/histry/histry_a00.png", controltest::SheetPng(1024, 592)});
-        textures.push_back({"texture/histry/histry_cyara0.png", controltest::SheetPng(784, 960)});
-        const fs::path archive = folder / "Resource" / "texture.rpd";
-        fs::remove(archive);
-        const std::vector<std::uint8_t> image = rpdpack::Build(textures);
-        std::ofstream(archive, std::ios::binary)
-            .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+        UseOwnUserFolder();
+        TextureArchive({{"texture/histry/histry_a00.png", controltest::SheetPng(1024, 592)},
+                        {"texture/histry/histry_cyara0.png", controltest::SheetPng(784, 960)}});
         std::vector<rpdpack::Entry> sounds;
         for (const char* voice : {kVoice, kOtherVoice})
             sounds.push_back({std::string("sound/voice/") + platform::mbcs::ToLowerAscii(voice) + ".ogg",
@@ -106,25 +97,9 @@ protected:
         ConductorTest::TearDown();
     }
 
-    void SceneFrame() {
-        Frame([&] { engine->Update(); });
-        BeginFrame();
-        engine->SceneManager::Draw();
-        EndFrame(false);
-    }
     void StartScript() {
         ASSERT_NE(story->conductor, nullptr);
         story->conductor->Start("s");
-        WaitForPage();
-    }
-    void WaitForPage() {
-        for (int i = 0; i < 200 && story->conductor->state != Scenario::StateTextWait; ++i) SceneFrame();
-        ASSERT_EQ(story->conductor->state, Scenario::StateTextWait);
-    }
-    void NextPage() {
-        for (int i = 0; i < 300 && !story->dialogueTextBox->IsRevealComplete(); ++i) SceneFrame();
-        Click();
-        SceneFrame();
         WaitForPage();
     }
     // The backlog opened from the scenario menu and loaded.
@@ -164,14 +139,6 @@ protected:
         SceneFrame();
     }
     Parts::Object* Overlay() { return Scenes::QuarnESceneManager::GetModalOverlay(); }
-    bool Registered(const Scenes::Scene* scene) const { return engine->IsRegistered(scene); }
-
-    std::unique_ptr<iotest::ScopedEnv> env;
-    fs::path userDisk;
-    std::unique_ptr<Effect::EffectManager> effects;
-    std::unique_ptr<History::BackLogger> backlog;
-    std::unique_ptr<Scenes::QuarnESceneManager> engine;
-    ScenarioScene* story = nullptr;
 };
 
 TEST_F(HistoryTest, OpensOverTheScenarioScreenOnItsEmbossedPicture) {

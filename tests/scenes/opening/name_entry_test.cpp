@@ -177,10 +177,10 @@ TEST_F(NameEntryTest, TheFormFadesInToTwoHundredAndTheProfilesSlideIn) {
     EXPECT_EQ(Focus(), "family");
     // The group: the panel's images, both fields and the five form buttons; the return button and
     // the images around the form stay as they are.
-    ASSERT_EQ(scene->GetFormFader().images.size(), 10u);
-    ASSERT_EQ(scene->GetFormFader().controls.size(), 7u);
+    ASSERT_EQ(scene->GetFormFader().GetImages().size(), 10u);
+    ASSERT_EQ(scene->GetFormFader().GetControls().size(), 7u);
     Control::QuarnControl* decide = ControlNamed(NameEntryScene::DecideButtonName);
-    Parts::BoardImages* panel = scene->GetFormFader().images.front();
+    Parts::BoardImages* panel = scene->GetFormFader().GetImages().front();
     EXPECT_EQ(panel->GetAlpha(), 0);
     EXPECT_EQ(ControlNamed(Scenes::Scene::ReturnButtonName)->GetAlpha(), 255);
 
@@ -197,8 +197,8 @@ TEST_F(NameEntryTest, TheFormFadesInToTwoHundredAndTheProfilesSlideIn) {
     EXPECT_EQ(back->GetX(), 499);
     EXPECT_EQ(front->GetAlpha(), 0);
     EXPECT_EQ(back->GetAlpha(), 0);
-    EXPECT_EQ(scene->GetFirstMover().images.count(front), 1u);
-    EXPECT_EQ(scene->GetSecondMover().images.count(back), 1u);
+    EXPECT_EQ(scene->GetFirstMover().GetImages().count(front), 1u);
+    EXPECT_EQ(scene->GetSecondMover().GetImages().count(back), 1u);
 
     // 200 / 60 steps: 3 a frame, held at 200 once reached.
     std::vector<int> alphas;
@@ -215,11 +215,11 @@ TEST_F(NameEntryTest, TheFormFadesInToTwoHundredAndTheProfilesSlideIn) {
     EXPECT_EQ(alphas[69], 200);
 
     // Both profiles come in at full alpha; the front one, in 60 frames, first.
-    EXPECT_EQ(scene->GetFirstMover().done, 1);
-    EXPECT_EQ(scene->GetSecondMover().done, 0);
+    EXPECT_TRUE(scene->GetFirstMover().IsDone());
+    EXPECT_FALSE(scene->GetSecondMover().IsDone());
     EXPECT_EQ(front->GetAlpha(), 255);
     for (int i = 0; i < 30; ++i) SceneFrame();
-    EXPECT_EQ(scene->GetSecondMover().done, 1);
+    EXPECT_TRUE(scene->GetSecondMover().IsDone());
     EXPECT_EQ(back->GetAlpha(), 255);
 }
 

@@ -141,7 +141,7 @@ protected:
         backlog->AddLog("あいう", "", "ミカ", "s", 1);
         IO::test::SetBackSceneCounter(3);
         soundManager->LoadSound(SoundManager::Voice, "ZAL_0001", "ZAL_0001");
-        effects->AddEffect(new testsupport::EmptyEffect());
+        effects->AddEffect(std::make_unique<testsupport::EmptyEffect>());
         std::filesystem::remove(SystemFile());
     }
     void ExpectReset() {

@@ -314,8 +314,7 @@ TEST_F(SaveManagerTest, LoadingRestoresTheGameAndSavingAgainGivesTheSameBytes) {
     backlog->AddLog("page", "", "", "s", 1);
     ASSERT_TRUE(SaveManager::PushBackScene(host));
     screen.dialogue.voiceName = screen.monologue.voiceName = screen.phone.voiceName = "v09";
-    host->skinshipGlitter = new Effect::GlitterFlower();
-    effects->AddEffect(host->skinshipGlitter);
+    host->skinshipGlitter = effects->AddEffect(std::make_unique<Effect::GlitterFlower>());
 
     SaveManager::Data header;
     ASSERT_TRUE(SaveManager::LoadSlot(3, header, host));

@@ -32,6 +32,7 @@
 #include "scenes/savedata/save_progress_test_hooks.h"
 #include "scenes/story/ScenarioScene.h"
 #include "scenes/SceneFixture.h"
+#include "scenes/StoryHostScene.h"
 #include "support/demo_game.h"
 #include "textbox/DialogueTextBox.h"
 
@@ -52,26 +53,15 @@ const std::string kPages =
 // The colour a row's board shows in the middle of its top row but one when it is cut at the cell.
 std::uint32_t CellColour(int cellX, int cellY) { return controltest::SheetTexel(cellX + 8, cellY + 1) & 0xFFFFFF; }
 
-class QuickLoadTest : public conductortest::ConductorTest {
+class QuickLoadTest : public StoryScreenTest {
 protected:
     void SetUp() override {
         ConductorTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         conductor.reset();
         screen.conductor = nullptr;
-        env = std::make_unique<iotest::ScopedEnv>("XDG_DATA_HOME", (folder / "data").c_str());
-        userDisk = folder / "data" / "Halvo" / "HarborLanternCrew" / "1.0" / "Duskfair";
-
-        // The controls' sheets and the quick-load sheet, in a texture archive of this test's own.
-        std::vector<rpdpack::Entry> textures;
-        for (const controltest::Sheet& sheet : controltest::kSheets)
-            textures.push_back({sheet.entry, controltest::SheetPng(sheet.width, sheet.height)});
-        textures.push_back({"texture/quickload/quick_load_a00.png", controltest::SheetPng(512, 816)});
-        const fs::path archive = folder / "Resource" / "texture.rpd";
-        fs::remove(archive);
-        const std::vector<std::uint8_t> image = rpdpack::Build(textures);
-        std::ofstream(archive, std::ios::binary)
-            .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+        UseOwnUserFolder();
+        TextureArchive({{"texture/quickload/quick_load_a00.png", controltest::SheetPng(512, 816)}});
         Scripts({{"s", kPages}});
 
         effects = std::make_unique<Effect::EffectManager>();
@@ -106,27 +96,10 @@ protected:
         ConductorTest::TearDown();
     }
 
-    // One frame as the engine runs it: the overlay or the scenes, the effects, then the picture.
-    void SceneFrame() {
-        Frame([&] { engine->Update(); });
-        BeginFrame();
-        engine->SceneManager::Draw();
-        EndFrame(false);
-    }
     void StartScript() {
         SceneFrame();  // the pending Load
         ASSERT_NE(story->conductor, nullptr);
         story->conductor->Start("s");
-        WaitForPage();
-    }
-    void WaitForPage() {
-        for (int i = 0; i < 200 && story->conductor->state != Scenario::StateTextWait; ++i) SceneFrame();
-        ASSERT_EQ(story->conductor->state, Scenario::StateTextWait);
-    }
-    void NextPage() {
-        for (int i = 0; i < 300 && !story->dialogueTextBox->IsRevealComplete(); ++i) SceneFrame();
-        Click();
-        SceneFrame();
         WaitForPage();
     }
     // The quick-load screen opened from the scenario screen's button and loaded.
@@ -203,7 +176,6 @@ protected:
         ASSERT_NE(box, nullptr);
         EXPECT_NE(Scenes::QuarnESceneManager::ClearModalOverlay(box), nullptr);  // closed and deleted
     }
-    bool Registered(const Scenes::Scene* scene) const { return engine->IsRegistered(scene); }
     int ScenarioScreens() const {
         int n = 0;
         for (Scenes::Scene* scene : engine->GetScenes()) n += dynamic_cast<ScenarioScene*>(scene) != nullptr;
@@ -211,14 +183,8 @@ protected:
     }
 
     static Log* g_log;
-    std::unique_ptr<iotest::ScopedEnv> env;
-    fs::path userDisk;
-    std::unique_ptr<Effect::EffectManager> effects;
-    std::unique_ptr<History::BackLogger> backlog;
-    std::unique_ptr<Scenes::QuarnESceneManager> engine;
     Scenes::Scene::SceneFactory previousTitleFactory = nullptr;
     Log log;
-    ScenarioScene* story = nullptr;
 };
 
 Log* QuickLoadTest::g_log = nullptr;

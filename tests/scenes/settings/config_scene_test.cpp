@@ -127,7 +127,7 @@ protected:
         manager.SwitchTo(host, config);
         Parts::ObjectManager::SetCurrent(&config->GetObjectManager());
         SceneFrame();
-        for (int i = 0; settle && i < 60 && !config->GetMover().done; ++i) SceneFrame();
+        for (int i = 0; settle && i < 60 && !config->GetMover().IsDone(); ++i) SceneFrame();
         return config;
     }
     void SceneFrame() {
@@ -212,7 +212,7 @@ TEST_F(ConfigSceneTest, EverythingButTheStillPicturesSlidesInFromTheLeftOver30Fr
     EXPECT_LT(portrait->GetAlpha(), 255);
     SceneFrame();
     SceneFrame();
-    EXPECT_EQ(config->GetMover().done, 1);
+    EXPECT_TRUE(config->GetMover().IsDone());
     EXPECT_EQ(portrait->GetAlpha(), 255);
     EXPECT_EQ(label->GetAlpha(), 255);
     EXPECT_EQ(portrait->GetX(), 514);
@@ -533,7 +533,7 @@ TEST_F(ConfigSceneTest, TheScenarioMenuOpensItAndTheSettingsReachTheSystemFile) 
     ASSERT_NE(config, nullptr);
     EXPECT_EQ(config->GetPrevScene(), scenario);
     SceneFrame();  // its Load
-    for (int i = 0; i < 60 && !config->GetMover().done; ++i) SceneFrame();
+    for (int i = 0; i < 60 && !config->GetMover().IsDone(); ++i) SceneFrame();
 
     ClickAt({405 + 28, 112});  // message speed "Slow"
     ClickAt(VoiceOff(7));

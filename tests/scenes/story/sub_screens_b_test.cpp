@@ -304,7 +304,7 @@ TEST_F(SubScreensB, EndingNumberOutsideTheTableHandsBackAtOnce) {
 
 // --- Map walk ---
 
-platform::Point At(const Parts::Animator* a) { return {a->x, a->y}; }
+platform::Point At(const Parts::Animator* a) { return {a->GetX(), a->GetY()}; }
 
 TEST_F(SubScreensB, MapWalksAKnownPathInItsFramesAndIgnoresInput) {
     auto* map = Open(scenetest::MakeScene<AreaMapScene>(&manager));
@@ -323,8 +323,8 @@ TEST_F(SubScreensB, MapWalksAKnownPathInItsFramesAndIgnoresInput) {
     for (std::size_t i = 0; i < 3; ++i) {
         const AreaMapScene::Walker& w = map->GetWalkers()[i];
         EXPECT_TRUE(At(w.animator) == (platform::Point{496, 227}));
-        EXPECT_EQ(w.animator->offsetX, walkerOffsets[i].x);
-        EXPECT_EQ(w.animator->offsetY, walkerOffsets[i].y);
+        EXPECT_EQ(w.animator->GetOffsetX(), walkerOffsets[i].x);
+        EXPECT_EQ(w.animator->GetOffsetY(), walkerOffsets[i].y);
         EXPECT_EQ(w.foot->GetX(), 496);
         EXPECT_EQ(w.foot->GetOffsetX(), footOffsets[i].x);
         EXPECT_EQ(w.foot->GetOffsetY(), footOffsets[i].y);
@@ -401,8 +401,8 @@ TEST_F(SubScreensB, MapWithOneKnownPlaceStandsThereAndWithNoneShowsNoGroup) {
     const platform::Point offsets[] = {{0, -8}, {60, -8}, {120, -8}, {30, -100}, {90, -100}};
     for (std::size_t i = 0; i < 5; ++i) {
         EXPECT_TRUE(At(map->GetWalkers()[i].animator) == (platform::Point{464, 474})) << i;
-        EXPECT_EQ(map->GetWalkers()[i].animator->offsetX, offsets[i].x) << i;
-        EXPECT_EQ(map->GetWalkers()[i].animator->offsetY, offsets[i].y) << i;
+        EXPECT_EQ(map->GetWalkers()[i].animator->GetOffsetX(), offsets[i].x) << i;
+        EXPECT_EQ(map->GetWalkers()[i].animator->GetOffsetY(), offsets[i].y) << i;
     }
     EXPECT_EQ(1 + FramesUntilBack(1000), 181 + 1 + 181);
     SceneFrame();
