@@ -92,7 +92,6 @@ public:
     void SetFrame(std::int32_t value) { frame = value; }
     platform::clock::Millis GetLastChange() const { return lastChange; }
     std::int32_t GetLoopsDone() const { return loopsDone; }
-    std::int32_t GetLoopLimit() const { return loopLimit; }
 
     // A fade of the board's alpha by step per update (FadingIn or FadingOut), or none.
     void SetFade(std::int32_t mode, std::uint8_t step) {
@@ -130,9 +129,6 @@ public:
     void Start(platform::Point start, platform::Point end, BoardImages* target);
     // Places the target for the next step and returns true; false once all steps are done.
     bool Step();
-
-    BoardImages* GetTarget() const { return target; }
-    std::int32_t GetStepsDone() const { return stepsDone; }
 
 private:
     float directionX = 0.0f;

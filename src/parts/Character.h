@@ -36,10 +36,7 @@ public:
     // Deletes its boards through the board manager.
     virtual ~BodyParts();
 
-    const std::string& GetName() const { return name; }
     void SetName(const std::string& value) { name = value; }
-    std::int32_t GetX() const { return x; }
-    std::int32_t GetY() const { return y; }
     void SetPosition(std::int32_t toX, std::int32_t toY) {
         x = toX;
         y = toY;
@@ -64,8 +61,6 @@ public:
         // Takes the board over: the owning part gives it back to the board manager.
         Piece(std::int32_t holdFor, Drawing::TextureBoard* shows) : hold(holdFor), board(shows) {}
         virtual ~Piece() = default;
-        std::int32_t GetHold() const { return hold; }
-        Drawing::TextureBoard* GetBoard() const { return board; }
 
     private:
         friend class AnimationParts;
@@ -88,15 +83,12 @@ public:
 
     const std::string& GetName() const { return name; }
     void SetName(const std::string& value) { name = value; }
-    std::int32_t GetX() const { return x; }
-    std::int32_t GetY() const { return y; }
     void SetPosition(std::int32_t toX, std::int32_t toY) {
         x = toX;
         y = toY;
     }
     // Appends a piece shown for hold + 1 updates; the board is taken over.
     void AddPiece(std::int32_t hold, Drawing::TextureBoard* board);
-    std::size_t PieceCount() const { return pieces.size(); }
 
     std::int32_t GetOnFlag() const { return onFlag; }
     void SetOnFlag(std::int32_t value) { onFlag = value; }
@@ -184,7 +176,6 @@ public:
     // The picture is drawn at (x - anchorX, y + yOffset).
     std::int32_t GetAnchorX() const { return anchorX; }
     void SetAnchorX(std::int32_t value) { anchorX = value; }
-    std::int32_t GetYOffset() const { return yOffset; }
     void SetYOffset(std::int32_t value) { yOffset = value; }
 
     // The delay of a Show still waiting (state 3); 0 once it shows.
@@ -208,7 +199,6 @@ public:
 
     // Takes the board over; an earlier body board is given back.
     void SetBodyBoard(Drawing::TextureBoard* board);
-    Drawing::TextureBoard* GetBodyBoard() const { return bodyBoard; }
     // The parts are taken over, in expression order.
     void AddFace(std::unique_ptr<BodyParts> part) { faces.push_back(std::move(part)); }
     void AddEyes(std::unique_ptr<BodyParts> part) { eyes.push_back(std::move(part)); }

@@ -49,10 +49,9 @@ public:
     // Builds the banner for the name and starts it; an empty name does nothing.
     void Show(const std::string& placeName);
 
-    // What the banner is doing, its alpha and when its display began.
+    // What the banner is doing and its alpha.
     std::int32_t GetState() const { return state; }
     std::uint8_t GetAlpha() const { return alpha; }
-    platform::clock::Millis GetStartTime() const { return startTime; }
     // The strip boards, the tiles rolling in and the name's text; null before Show.
     const std::vector<Drawing::TextureBoard*>& GetBoards() const { return boards; }
     const std::vector<std::unique_ptr<Tile>>& GetTiles() const { return tiles; }
