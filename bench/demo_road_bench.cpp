@@ -206,7 +206,7 @@ void BM_WaitingScreen(benchmark::State& state) {
         // The first page is the narration's, whose window has no menu: on to a spoken one.
         auto saveButton = [&]() -> Control::QuarnControl* {
             if (Parts::TextBox* box = road.Box())
-                for (const auto& button : box->buttons)
+                for (const auto& button : box->GetButtons())
                     if (button->GetName() == "Save") return button.get();
             return nullptr;
         };
@@ -352,7 +352,7 @@ void BM_WholeRoad(benchmark::State& state) {
         if (ok) {
             const Scenario::SelectState::Rect first = road.WaitingChoice()->GetHitRects().at(0);
             road.Click((first.left + first.right) / 2, (first.top + first.bottom) / 2);
-            ok = road.ReadUntil([&] { return road.ShownPage().has_value() && road.Box()->scenarioName != "QuarnStart"; });
+            ok = road.ReadUntil([&] { return road.ShownPage().has_value() && road.Box()->GetScenarioName() != "QuarnStart"; });
         }
         // Every page of the branch, to its end.
         for (int page = 0; ok && page < 40 && road.ShownPage(); ++page) {

@@ -32,8 +32,8 @@ int SelectStrategy::Execute(ScenarioScreen* screen, Element*) {
     if (!jumping && preference && preference->SelectStop == 0) return StatePlaying;
     conductor.mode = ModeNormal;
     if (Parts::TextBox* box = screen->GetActiveTextBox()) {
-        if (box->autoButton) box->autoButton->SetSelected(0);
-        if (box->skipButton) box->skipButton->SetSelected(0);
+        if (box->GetAutoButton()) box->GetAutoButton()->SetSelected(0);
+        if (box->GetSkipButton()) box->GetSkipButton()->SetSelected(0);
     }
     return StatePlaying;
 }

@@ -70,8 +70,8 @@ int SkinshipStrategy::Execute(ScenarioScreen* screen, Element* element) {
     if (preference && preference->SelectStop == 1) {
         conductor->mode = ModeNormal;
         if (Parts::TextBox* box = screen->GetActiveTextBox()) {
-            if (box->autoButton) box->autoButton->SetSelected(0);
-            if (box->skipButton) box->skipButton->SetSelected(0);
+            if (box->GetAutoButton()) box->GetAutoButton()->SetSelected(0);
+            if (box->GetSkipButton()) box->GetSkipButton()->SetSelected(0);
         }
     }
     return StateClick;

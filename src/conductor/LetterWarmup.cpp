@@ -19,7 +19,7 @@ void LetterWarmup::CopyFonts(const ScenarioScreen* screen) {
     for (const Parts::TextBox* box : boxes) {
         if (!box) continue;
         Font font;
-        Parts::Letter::SplitFontKey(box->fontKey, font.face, font.size);
+        Parts::Letter::SplitFontKey(box->GetFontKey(), font.face, font.size);
         font.face = Parts::Letter::ApplyFontFallback(font.face);
         // "メイリオ22白" and "メイリオ22" draw alike.
         if (std::find(fonts_.begin(), fonts_.end(), font) == fonts_.end()) fonts_.push_back(std::move(font));

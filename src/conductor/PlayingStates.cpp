@@ -31,9 +31,9 @@ int AutoSpeed() {
 }
 
 void StopVoice(Parts::TextBox& box) {
-    if (box.voiceName.empty()) return;
-    if (auto* sound = Audio::SoundManager::GetInstance()) sound->StopSound(2, box.voiceName);
-    box.voiceName.clear();
+    if (box.GetVoiceName().empty()) return;
+    if (auto* sound = Audio::SoundManager::GetInstance()) sound->StopSound(2, box.GetVoiceName());
+    box.SetVoiceName(std::string());
 }
 
 }  // namespace

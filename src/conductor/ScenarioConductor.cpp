@@ -45,7 +45,7 @@ ScenarioConductor::~ScenarioConductor() {
     if (screen_) {
         for (Parts::TextBox* box : {static_cast<Parts::TextBox*>(screen_->dialogueTextBox), screen_->monologueTextBox,
                                     screen_->mobilePhoneTextBox}) {
-            if (box && box->conductor == this) box->SetConductor(nullptr);
+            if (box && box->GetConductor() == this) box->SetConductor(nullptr);
         }
     }
 }
@@ -115,7 +115,7 @@ void ScenarioConductor::PrepareParsing() {
     if (!screen_) return;
     Parts::TextBox* boxes[] = {screen_->dialogueTextBox, screen_->monologueTextBox, screen_->mobilePhoneTextBox};
     for (Parts::TextBox* box : boxes) {
-        if (box) box->scenarioName = scenarioName_;
+        if (box) box->SetScenarioName(scenarioName_);
     }
 }
 

@@ -119,14 +119,14 @@ void SelectState::Enter(ScenarioScreen* screen) {
 
     // The play-mode buttons would leave the choice behind; they come back when it is made.
     Parts::DialogueTextBox* box = screen->dialogueTextBox;
-    if (box && box->skipButton) {
-        box->skipButton->SetEnabled(0);
-        if (box->autoButton) box->autoButton->SetEnabled(0);
+    if (box && box->GetSkipButton()) {
+        box->GetSkipButton()->SetEnabled(0);
+        if (box->GetAutoButton()) box->GetAutoButton()->SetEnabled(0);
         if (box->GetJumpButton()) box->GetJumpButton()->SetEnabled(0);
         if (auto* variables = Variable::VariableManager::GetInstance()) variables->SetVariable(kJumpDisableVariable, 1);
     }
     screen->activeTextBoxKind = ScenarioScreen::DialogueBox;
-    if (box && box->windowState != Parts::TextBox::Shown && box->windowState != Parts::TextBox::ComingIn) {
+    if (box && box->GetWindowState() != Parts::TextBox::Shown && box->GetWindowState() != Parts::TextBox::ComingIn) {
         box->SetWindowState(Parts::TextBox::ComingIn);
     }
 }
@@ -136,8 +136,8 @@ void SelectState::Leave(ScenarioScreen* screen) {
     RetireSparkles();
     if (screen && screen->dialogueTextBox && screen->dialogueTextBox->GetSkinshipButton()) {
         Parts::DialogueTextBox* box = screen->dialogueTextBox;
-        if (box->skipButton) box->skipButton->SetEnabled(1);
-        if (box->autoButton) box->autoButton->SetEnabled(1);
+        if (box->GetSkipButton()) box->GetSkipButton()->SetEnabled(1);
+        if (box->GetAutoButton()) box->GetAutoButton()->SetEnabled(1);
     }
     RestoreJumpButton(screen);
 }

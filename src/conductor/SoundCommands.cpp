@@ -98,14 +98,14 @@ int VoiceStrategy::Execute(ScenarioScreen* screen, Element* element) {
     }
     Parts::TextBox* box = screen->GetActiveTextBox();
     if (!box) return result;
-    box->voiceName = name;
+    box->SetVoiceName(name);
     Audio::SoundManager* sounds = Sounds();
     if (!Skipping(*c) && sounds && sounds->LoadSound(Audio::SoundManager::Voice, name, name) == 1) {
         BindLayers(element->GetAttribute("object"), name);
         sounds->AddGainListener(name, box);
         sounds->PlaySound(Audio::SoundManager::Voice, name);
     } else {
-        box->voiceFinished = 1;
+        box->SetVoiceFinished(1);
     }
     return result;
 }

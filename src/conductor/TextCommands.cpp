@@ -8,8 +8,6 @@
 #include "conductor/ScenarioConductor.h"
 #include "conductor/ScenarioScreen.h"
 #include "constants/TextBoxFonts.h"
-#include "parts/Boards.h"
-#include "parts/Letter.h"
 #include "platform/clock.h"
 #include "platform/mbcs.h"
 #include "scenario/Element.h"
@@ -24,8 +22,6 @@ namespace Scenario {
 
 namespace {
 
-// Letters written while a glossary word is open: pale yellow.
-constexpr std::uint32_t LINK_COLOUR = 0xFFFFFF80u;
 constexpr std::uint32_t WHITE = 0xFFFFFF;
 // The phone box's title and sender lines: grey.
 constexpr std::uint32_t PHONE_HEADER_COLOUR = 0xCCCCCC;
@@ -37,24 +33,6 @@ ScenarioConductor* Runs(ScenarioScreen* screen, const Element* element, RunTest 
     if (!screen || !screen->conductor || !element) return nullptr;
     ScenarioConductor* c = screen->conductor;
     return Passes(test, c->mode, c->itemBlock, *element) ? c : nullptr;
-}
-
-std::uint32_t LetterColour(const Parts::TextBox& box) { return box.wordId.empty() ? box.color : LINK_COLOUR; }
-
-// The message's last letter links to the open glossary word.
-void LinkLastLetter(Parts::TextBox& box) {
-    if (box.wordId.empty() || box.message.letters.empty()) return;
-    const int index = box.LetterCount() - 1;
-    const Parts::Letter* letter = box.message.letters.back();
-    const int width = letter->board ? Control::Boards::Width(letter->board) : 0;
-    const int height = letter->board ? Control::Boards::Height(letter->board) : 0;
-    box.AddWordLink(letter->x, letter->y, letter->x + width, letter->y + height, index);
-}
-
-// One letter of the page in the box's font and colour, linked while a glossary word is open.
-void WriteLetter(Parts::TextBox& box, const std::string& character) {
-    box.message.AppendLetter(character, box.fontKey, LetterColour(box));
-    LinkLastLetter(box);
 }
 
 void SetCurrentLine(int line) {
@@ -69,18 +47,16 @@ int LetterStrategy::Execute(ScenarioScreen* screen, Element* element) {
     Parts::TextBox* box = screen->GetActiveTextBox();
     if (value.empty() || !box) return StatePlaying;
     if (value == "\n") {
-        box->message.penX = 0;
-        box->message.penY += box->message.lineHeight;
-        box->message.text += Parts::Text::LINE_BREAK;
+        box->BreakLine();
         return StatePlaying;
     }
-    if (box->rubyOpen) {
+    if (box->GetRubyOpen()) {
         // A base letter: "/ruby" writes it and gives it its link. Nothing is linked now: the
         // message's last letter is an earlier one.
         if (Parts::TextBox::Ruby* ruby = box->GetLastRuby()) ruby->baseChars.push_back(value);
         return StatePlaying;
     }
-    WriteLetter(*box, value);
+    box->AppendLetter(value);
     return StatePlaying;
 }
 
@@ -100,7 +76,8 @@ int NameStrategy::Execute(ScenarioScreen* screen, Element* element) {
     if (screen->activeTextBoxKind != ScenarioScreen::DialogueBox) {
         screen->activeTextBoxKind = ScenarioScreen::DialogueBox;
         dialogue->SetWindowState(Parts::TextBox::ComingIn);
-    } else if (dialogue->windowState != Parts::TextBox::Shown && dialogue->windowState != Parts::TextBox::ComingIn) {
+    } else if (dialogue->GetWindowState() != Parts::TextBox::Shown &&
+               dialogue->GetWindowState() != Parts::TextBox::ComingIn) {
         dialogue->SetWindowState(Parts::TextBox::ComingIn);
     }
     std::string value = element->GetAttribute("value");
@@ -108,7 +85,7 @@ int NameStrategy::Execute(ScenarioScreen* screen, Element* element) {
     // Added after what is there: two speaker lines of one page stand side by side.
     dialogue->AddSpeakerName(value, WHITE);
     dialogue->SetNameIsPlaceholder(placeholder ? 1 : 0);
-    dialogue->scriptLine = element->line;
+    dialogue->SetScriptLine(element->line);
     SetCurrentLine(element->line);
     return StatePlaying;
 }
@@ -117,14 +94,14 @@ int FontStrategy::Execute(ScenarioScreen* screen, Element* element) {
     if (!Runs(screen, element, RunTest::NotJump)) return StatePlaying;
     const std::string name = element->GetAttribute("name");
     Parts::TextBox* box = screen->GetActiveTextBox();
-    if (!name.empty() && box) box->fontKey = name;
+    if (!name.empty() && box) box->SetFontKey(name);
     return StatePlaying;
 }
 
 int FontEndStrategy::Execute(ScenarioScreen* screen, Element* element) {
     if (!Runs(screen, element, RunTest::None)) return StatePlaying;
     // The message font, whichever box is active (the phone box too).
-    if (Parts::TextBox* box = screen->GetActiveTextBox()) box->fontKey = Constants::FONT_MESSAGE;
+    if (Parts::TextBox* box = screen->GetActiveTextBox()) box->SetFontKey(Constants::FONT_MESSAGE);
     return StatePlaying;
 }
 
@@ -136,13 +113,13 @@ int ColorStrategy::Execute(ScenarioScreen* screen, Element* element) {
     // Up to six hex digits after any white space; nothing readable is black.
     unsigned int rgb = 0;
     if (std::sscanf(value.c_str(), "%6x", &rgb) != 1) rgb = 0;
-    box->color = rgb;
+    box->SetColor(rgb);
     return StatePlaying;
 }
 
 int ColorEndStrategy::Execute(ScenarioScreen* screen, Element* element) {
     if (!Runs(screen, element, RunTest::None)) return StatePlaying;
-    if (Parts::TextBox* box = screen->GetActiveTextBox()) box->color = WHITE;
+    if (Parts::TextBox* box = screen->GetActiveTextBox()) box->SetColor(WHITE);
     return StatePlaying;
 }
 
@@ -160,7 +137,7 @@ int RubyStrategy::Execute(ScenarioScreen* screen, Element* element) {
     }
     ruby->baseIndex = box->LetterCount();
     box->AddRuby(std::move(ruby));
-    box->rubyOpen = 1;
+    box->SetRubyOpen(1);
     return StatePlaying;
 }
 
@@ -168,20 +145,21 @@ int RubyEndStrategy::Execute(ScenarioScreen* screen, Element* element) {
     if (!Runs(screen, element, RunTest::NotJump)) return StatePlaying;
     Parts::TextBox* box = screen->GetActiveTextBox();
     // Only an open group is closed: a second "/ruby" would lay the reading again over no base.
-    if (!box || !box->rubyOpen) return StatePlaying;
-    box->rubyOpen = 0;
+    if (!box || !box->GetRubyOpen()) return StatePlaying;
+    box->SetRubyOpen(0);
     Parts::TextBox::Ruby* ruby = box->GetLastRuby();
     if (!ruby || ruby->placed) return StatePlaying;
-    Parts::Text& message = box->message;
+    const Parts::Text& message = box->GetMessage();
     const int penBefore = message.penX;
     const int penY = message.penY;
     // The base letters, linked like any letter while a glossary word is open.
-    for (const std::string& character : ruby->baseChars) WriteLetter(*box, character);
+    for (const std::string& character : ruby->baseChars) box->AppendLetter(character);
     ruby->baseChars.clear();
     const int penAfter = message.penX;
     ruby->rubyText = std::make_unique<Parts::Text>();
     Parts::Text& reading = *ruby->rubyText;
-    for (const std::string& character : ruby->rubyChars) reading.AppendLetter(character, Constants::FONT_RUBY, box->color);
+    for (const std::string& character : ruby->rubyChars)
+        reading.AppendLetter(character, Constants::FONT_RUBY, box->GetColor());
     reading.x = message.x + penBefore + (penAfter - penBefore - reading.penX) / 2;
     reading.y = message.y + penY - RUBY_RISE;
     ruby->placed = 1;
@@ -192,7 +170,7 @@ int MonologueStrategy::Execute(ScenarioScreen* screen, Element* element) {
     if (!Runs(screen, element, RunTest::NotJump)) return StatePlaying;
     Parts::TextBox* monologue = screen->monologueTextBox;
     if (!monologue) return StatePlaying;
-    monologue->scriptLine = element->line;
+    monologue->SetScriptLine(element->line);
     screen->activeTextBoxKind = ScenarioScreen::MonologueBox;
     monologue->SetWindowState(Parts::TextBox::ComingIn);
     SetCurrentLine(element->line);
@@ -217,7 +195,7 @@ int MobilePhoneStrategy::Execute(ScenarioScreen* screen, Element* element) {
     if (screen->dialogueTextBox) screen->dialogueTextBox->HideNow();
     screen->activeTextBoxKind = ScenarioScreen::PhoneBox;
     phone->SetHeader(title, Constants::FONT_PHONE_TITLE, from, Constants::FONT_PHONE_SENDER, PHONE_HEADER_COLOUR);
-    phone->scriptLine = element->line;
+    phone->SetScriptLine(element->line);
     phone->SetWindowState(Parts::TextBox::ComingIn);
     SetCurrentLine(element->line);
     return StateTextBoxWait;
@@ -230,16 +208,16 @@ int TextBoxStrategy::Execute(ScenarioScreen* screen, Element* element) {
     if (!box || !dialogue) return StatePlaying;
     if (element->GetAttribute("visible") != "off") {
         screen->activeTextBoxKind = ScenarioScreen::DialogueBox;
-        if (dialogue->windowState == Parts::TextBox::Shown || dialogue->windowState == Parts::TextBox::ComingIn)
-            return StatePlaying;
+        const std::int32_t state = dialogue->GetWindowState();
+        if (state == Parts::TextBox::Shown || state == Parts::TextBox::ComingIn) return StatePlaying;
         dialogue->SetWindowState(Parts::TextBox::ComingIn);
         return StateTextBoxWait;
     }
-    switch (box->windowState) {
+    switch (box->GetWindowState()) {
         case Parts::TextBox::Suspended:
             // The scenario screen suspended the box: it goes at once and stays suspended.
             box->HideNow();
-            box->windowState = Parts::TextBox::Suspended;
+            box->ForceWindowState(Parts::TextBox::Suspended);
             return StatePlaying;
         case Parts::TextBox::GoingOut:
         case Parts::TextBox::Hidden:
@@ -257,13 +235,13 @@ int TipsStrategy::Execute(ScenarioScreen* screen, Element* element) {
     const std::string name = element->GetAttribute("name");
     if (name.empty()) return StatePlaying;
     Tips::TipsManager::MarkTipSeen(name);
-    if (Parts::TextBox* box = screen->GetActiveTextBox()) box->wordId = name;
+    if (Parts::TextBox* box = screen->GetActiveTextBox()) box->SetWordId(name);
     return StatePlaying;
 }
 
 int TipsEndStrategy::Execute(ScenarioScreen* screen, Element* element) {
     if (!Runs(screen, element, RunTest::None)) return StatePlaying;
-    if (Parts::TextBox* box = screen->GetActiveTextBox()) box->wordId.clear();
+    if (Parts::TextBox* box = screen->GetActiveTextBox()) box->SetWordId(std::string());
     return StatePlaying;
 }
 

@@ -20,12 +20,13 @@ namespace {
 using platform::clock::Millis;
 
 void MarkRead(const Parts::TextBox& box) {
-    if (auto* record = AlreadyReadTextManager::GetInstance()) record->MarkRead(box.scenarioName, box.scriptLine);
+    if (auto* record = AlreadyReadTextManager::GetInstance())
+        record->MarkRead(box.GetScenarioName(), box.GetScriptLine());
 }
 
 bool IsRead(const Parts::TextBox& box) {
     const auto* record = AlreadyReadTextManager::GetInstance();
-    return record && record->IsRead(box.scenarioName, box.scriptLine);
+    return record && record->IsRead(box.GetScenarioName(), box.GetScriptLine());
 }
 
 Audio::SoundManager* Sound() { return Audio::SoundManager::GetInstance(); }
@@ -74,7 +75,7 @@ int TextWaitState::Update(ScenarioScreen* screen) {
         return StateTextWait;
     }
     if (auto* sound = Sound()) sound->FadeOutChannel(2, 100);
-    box->voiceName.clear();
+    box->SetVoiceName(std::string());
     ResetFaces(false);
     MarkRead(*box);
     return StatePlaying;
@@ -85,8 +86,8 @@ int TextWaitState::UpdateAuto(ScenarioScreen* screen) {
     ScenarioConductor& c = *screen->conductor;
     Parts::TextBox* box = screen->GetActiveTextBox();
     if (!box || !box->IsRevealComplete()) return StateTextWait;
-    const bool hasVoice = !box->voiceName.empty();
-    if (hasVoice && box->voiceFinished.load(std::memory_order_relaxed) == 0) return StateTextWait;
+    const bool hasVoice = !box->GetVoiceName().empty();
+    if (hasVoice && box->GetVoiceFinished() == 0) return StateTextWait;
     const auto* preference = Variable::Preference::GetInstance();
     int speed = preference ? preference->AutoModeSpeed : 1;
     if (speed < 0 || speed > 2) speed = 1;
@@ -94,9 +95,9 @@ int TextWaitState::UpdateAuto(ScenarioScreen* screen) {
     const Millis since = platform::clock::Now() - c.waitStart.load(std::memory_order_relaxed);
     if (since < delay) return StateTextWait;
     if (hasVoice) {
-        if (auto* sound = Sound()) sound->StopSound(2, box->voiceName);
+        if (auto* sound = Sound()) sound->StopSound(2, box->GetVoiceName());
     }
-    box->voiceName.clear();
+    box->SetVoiceName(std::string());
     ResetFaces(false);
     c.waitStart.store(0, std::memory_order_relaxed);
     MarkRead(*box);
@@ -112,10 +113,10 @@ int TextWaitState::UpdateSkip(ScenarioScreen* screen) {
         c.mode = ModeNormal;
         return StateTextWait;
     }
-    if (!box->voiceName.empty()) {
-        if (auto* sound = Sound()) sound->StopSound(2, box->voiceName);
+    if (!box->GetVoiceName().empty()) {
+        if (auto* sound = Sound()) sound->StopSound(2, box->GetVoiceName());
     }
-    box->voiceName.clear();
+    box->SetVoiceName(std::string());
     box->RevealAll();
     ResetFaces(true);
     MarkRead(*box);
@@ -126,7 +127,8 @@ int TextBoxWaitState::Update(ScenarioScreen* screen) {
     if (!screen) return StateTextBoxWait;
     Parts::TextBox* box = screen->GetActiveTextBox();
     if (!box) return StatePlaying;
-    const bool sliding = box->windowState == Parts::TextBox::ComingIn || box->windowState == Parts::TextBox::GoingOut;
+    const std::int32_t state = box->GetWindowState();
+    const bool sliding = state == Parts::TextBox::ComingIn || state == Parts::TextBox::GoingOut;
     return sliding ? StateTextBoxWait : StatePlaying;
 }
 

@@ -30,8 +30,8 @@ int SceneWaitState::Update(ScenarioScreen* screen) {
     if (!preference || preference->SelectStop == 0) return StatePlaying;
     screen->conductor->mode = ModeNormal;
     if (Parts::TextBox* box = screen->GetActiveTextBox()) {
-        if (box->autoButton) box->autoButton->SetSelected(0);
-        if (box->skipButton) box->skipButton->SetSelected(0);
+        if (box->GetAutoButton()) box->GetAutoButton()->SetSelected(0);
+        if (box->GetSkipButton()) box->GetSkipButton()->SetSelected(0);
     }
     return StatePlaying;
 }

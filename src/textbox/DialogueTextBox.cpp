@@ -89,8 +89,9 @@ void DialogueTextBox::Build(Control::QuarnControl::IControlListener* listener, i
     auto add = [&](const Layout& layout) { return WindowParts::AddButton(*this, sheet, layout, true, listener); };
     if (specialMode == 0) {
         for (const Layout* layout : {&SAVE, &LOAD, &HISTORY, &CONFIG, &WORDS, &QSAVE, &QLOAD}) add(*layout);
-        skipButton = add(SKIP);
-        autoButton = add(AUTO);
+        Control::Button* skip = add(SKIP);
+        Control::Button* autoPlay = add(AUTO);
+        SetModeButtons(skip, autoPlay);
         jumpButton = add(JUMP);
         add(CLOSE);
         skinshipButton = add(SKINSHIP);
@@ -109,8 +110,7 @@ void DialogueTextBox::Unload() {
     TextBox::Unload();
     speakerName.Clear();
     // The buttons went with the base's list.
-    skipButton = nullptr;
-    autoButton = nullptr;
+    SetModeButtons(nullptr, nullptr);
     jumpButton = nullptr;
     skinshipButton = nullptr;
 }
@@ -143,7 +143,7 @@ void DialogueTextBox::Update() {
 
     // A click on a lowered window brings it back and goes no further: the page does not advance.
     // Not while the conductor waits for a click of its own, nor when the script hid the window.
-    const bool clickState = conductor && conductor->state == Scenario::StateClick;
+    const bool clickState = GetConductor() && GetConductor()->state == Scenario::StateClick;
     if (!clickState && !hiddenByCommand) {
         if (Control::ControlInput::GetMouseState().leftClicked && slideY > 0) {
             Control::ControlInput::Disable();
@@ -169,14 +169,14 @@ void DialogueTextBox::LogMessage() {
     if (specialMode == 1) return;
     const std::string& speaker = nameIsPlaceholder == 1 ? History::BackLogger::NAME_PLACEHOLDER : speakerName.text;
     if (History::BackLogger* log = History::BackLogger::GetInstance())
-        log->AddLog(message.text, voiceName, speaker, scenarioName, scriptLine);
-    SceneBack::Push(conductor);
+        log->AddLog(message.text, GetVoiceName(), speaker, GetScenarioName(), GetScriptLine());
+    SceneBack::Push(GetConductor());
     nameIsPlaceholder = 0;
 }
 
 void DialogueTextBox::SetWindowState(int state) {
     windowState = state;
-    const bool skipping = Skipping(conductor);
+    const bool skipping = Skipping(GetConductor());
     switch (state) {
     case Shown:
         slideX = 0;

@@ -34,9 +34,9 @@ void MobilePhoneTextBox::Build(Control::QuarnControl::IControlListener* listener
     message.y = 230;
     if (Drawing::TextureBoard* phone =
             BoardOps::CreateCell(Resources::TextureFolder() + PhoneSheet, 368, 572, 0, 0, 350, 7))
-        boards.push_back(phone);
-    ornament.icon.SetPosition(652, 508);
-    ornament.animate = 0;
+        AddBoard(phone);
+    ornament.SetIconPosition(652, 508);
+    ornament.SetAnimate(0);
     if (specialMode == 0) WindowParts::AddSkipAndAuto(*this, listener);
 }
 
@@ -46,8 +46,7 @@ void MobilePhoneTextBox::Unload() {
     titleText.Clear();
     fromText.Clear();
     TextBox::Unload();
-    skipButton = nullptr;
-    autoButton = nullptr;
+    SetModeButtons(nullptr, nullptr);
 }
 
 void MobilePhoneTextBox::Update() {
@@ -61,13 +60,13 @@ void MobilePhoneTextBox::Update() {
 
 void MobilePhoneTextBox::Draw() {
     // Drawn even at alpha 0: the letters carry their own alpha.
-    for (Drawing::TextureBoard* board : boards) {
+    for (Drawing::TextureBoard* board : GetBoards()) {
         BoardOps::SetAlpha(board, windowAlpha);
         BoardOps::DrawPlain(board);
     }
     ornament.SetAlpha(windowAlpha);
     ornament.Draw(nullptr);
-    for (const std::unique_ptr<Control::Button>& button : buttons) {
+    for (const std::unique_ptr<Control::Button>& button : GetButtons()) {
         button->SetAlpha(windowAlpha);
         button->Draw();
     }
@@ -75,7 +74,7 @@ void MobilePhoneTextBox::Draw() {
     message.Draw(nullptr);
     titleText.Draw(nullptr);
     fromText.Draw(nullptr);
-    for (const std::unique_ptr<Ruby>& ruby : rubies) {
+    for (const std::unique_ptr<Ruby>& ruby : GetRubies()) {
         if (ruby->placed && ruby->rubyText) ruby->rubyText->Draw(nullptr);
     }
 }
@@ -83,14 +82,14 @@ void MobilePhoneTextBox::Draw() {
 void MobilePhoneTextBox::LogMessage() {
     const std::string logged = titleText.text + Text::LINE_BREAK + fromText.text + Text::LINE_BREAK + message.text;
     if (History::BackLogger* log = History::BackLogger::GetInstance())
-        log->AddLog(logged, std::string(), MONOLOGUE_SPEAKER, scenarioName, scriptLine);
-    SceneBack::Push(conductor);
+        log->AddLog(logged, std::string(), MONOLOGUE_SPEAKER, GetScenarioName(), GetScriptLine());
+    SceneBack::Push(GetConductor());
 }
 
 void MobilePhoneTextBox::SetWindowState(int state) {
     if (state == Hidden) windowAlpha = 0;
     windowState = state;
-    const bool skipping = IsSkipping(conductor);
+    const bool skipping = IsSkipping(GetConductor());
     if (state == ComingIn) {
         if (skipping) {
             windowState = Shown;

@@ -43,22 +43,22 @@ void MonologueTextBox::Draw() {
     Drawing::Matrix slide;
     Drawing::MatrixTranslation(&slide, static_cast<float>(slideX), static_cast<float>(slideY), 0.0f);
     const std::uint8_t panelAlpha = std::min<std::uint8_t>(windowAlpha, 128);
-    for (const std::unique_ptr<ColorBoard>& panel : colorBoards) {
+    for (const std::unique_ptr<ColorBoard>& panel : GetColorBoards()) {
         panel->SetAlpha(panelAlpha);
         panel->Draw(&slide);
     }
-    for (const std::unique_ptr<BoardImages>& piece : windowPieces) {
+    for (const std::unique_ptr<BoardImages>& piece : GetWindowPieces()) {
         piece->SetAlpha(windowAlpha);
         piece->DrawWithParent(&slide);
     }
     ornament.SetAlpha(windowAlpha);
     ornament.Draw(&slide);
-    for (const std::unique_ptr<Control::Button>& button : buttons) {
+    for (const std::unique_ptr<Control::Button>& button : GetButtons()) {
         button->SetAlpha(windowAlpha);
         button->Draw();
     }
     message.Draw(&slide);
-    for (const std::unique_ptr<Ruby>& ruby : rubies) {
+    for (const std::unique_ptr<Ruby>& ruby : GetRubies()) {
         if (ruby->placed && ruby->rubyText) ruby->rubyText->Draw(&slide);
     }
 }
@@ -66,14 +66,14 @@ void MonologueTextBox::Draw() {
 void MonologueTextBox::LogMessage() {
     // No voice: a monologue is logged as text only, whatever played with it.
     if (History::BackLogger* log = History::BackLogger::GetInstance())
-        log->AddLog(message.text, std::string(), MONOLOGUE_SPEAKER, scenarioName, scriptLine);
-    SceneBack::Push(conductor);
+        log->AddLog(message.text, std::string(), MONOLOGUE_SPEAKER, GetScenarioName(), GetScriptLine());
+    SceneBack::Push(GetConductor());
 }
 
 void MonologueTextBox::SetWindowState(int state) {
     if (state == Hidden) windowAlpha = 0;
     windowState = state;
-    if (IsSkipping(conductor)) {
+    if (IsSkipping(GetConductor())) {
         if (state == ComingIn) ShowNow();
         if (state == GoingOut) HideNow();
     } else if (state == ComingIn) {

@@ -11,6 +11,7 @@
 #include "input/MouseDecorater.h"
 #include "parts/BoardImages.h"
 #include "parts/BoardOps.h"
+#include "parts/Boards.h"
 #include "parts/Character.h"
 #include "parts/ColorBoard.h"
 #include "parts/Letter.h"
@@ -31,6 +32,8 @@ constexpr int kFaceLayer = 17;
 constexpr int kLinkBottomMargin = 20;
 // The click sound of a glossary word.
 const char* const kLinkSound = "Ｓ_se_003";
+// Letters written while a glossary word is open: pale yellow.
+constexpr std::uint32_t kLinkColour = 0xFFFFFF80u;
 
 void StopListening(TextBox* box) {
     if (auto* sound = Audio::SoundManager::GetInstance()) sound->RemoveGainListener(box);
@@ -159,6 +162,55 @@ void TextBox::AddWordLink(int left, int top, int right, int bottom, int letterIn
     // emplace keeps the first link of an index.
     wordLinks.emplace(letterIndex,
                       WordLink{wordId, left + message.x, top + message.y, right + message.x, bottom + message.y});
+}
+
+void TextBox::AppendLetter(const std::string& character) {
+    message.AppendLetter(character, fontKey, wordId.empty() ? color : kLinkColour);
+    if (wordId.empty() || message.letters.empty()) return;
+    const Letter* letter = message.letters.back();
+    const int width = letter->board ? Control::Boards::Width(letter->board) : 0;
+    const int height = letter->board ? Control::Boards::Height(letter->board) : 0;
+    AddWordLink(letter->x, letter->y, letter->x + width, letter->y + height, LetterCount() - 1);
+}
+
+void TextBox::BreakLine() {
+    message.penX = 0;
+    message.penY += message.lineHeight;
+    message.text += Text::LINE_BREAK;
+}
+
+void TextBox::SetMessageText(const std::string& text, const std::string& font, std::uint32_t colour, bool shadow) {
+    message.SetText(text, font, colour, shadow);
+}
+
+void TextBox::SuspendWindow() {
+    if (windowState == Suspended) return;
+    savedWindowState = windowState;
+    windowState = Suspended;
+}
+
+void TextBox::ResumeWindow() {
+    if (windowState != Suspended) return;
+    windowState = savedWindowState;
+    savedWindowState = 0;
+}
+
+void TextBox::AddWindowPiece(std::unique_ptr<BoardImages> piece) {
+    if (piece) windowPieces.push_back(std::move(piece));
+}
+
+Control::Button* TextBox::AddButton(std::unique_ptr<Control::Button> button) {
+    Control::Button* raw = button.get();
+    if (button) buttons.push_back(std::move(button));
+    return raw;
+}
+
+void TextBox::AddColorBoard(std::unique_ptr<ColorBoard> board) {
+    if (board) colorBoards.push_back(std::move(board));
+}
+
+void TextBox::AddBoard(Drawing::TextureBoard* board) {
+    if (board) boards.push_back(board);
 }
 
 bool TextBox::IsRevealComplete() const {

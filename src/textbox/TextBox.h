@@ -7,6 +7,11 @@
 // The scenario screen owns one box of each kind and names one the active box, which the script
 // commands fill and the conductor's states query. A text box is a screen object that is not put
 // on a layer: its owner updates and draws it.
+//
+// The box keeps its state: the script's commands set the page's bookkeeping and add its letters
+// through calls, the windows' builders add their decoration through adders, and others read the
+// rest through const queries. The windows themselves move the letters' origin, the window state,
+// the slide and the ornament (protected).
 #pragma once
 
 #include <atomic>
@@ -116,6 +121,108 @@ public:
     static void ShowFacesNow();
     static void HideFacesNow();
 
+    // The conductor whose play mode, state and wait clock the box reads and writes (null: none).
+    Scenario::PlayFields* GetConductor() const { return conductor; }
+    // The scenario screen's glossary popup, which a clicked word opens; null outside the
+    // scenario screen (a click on a word then only sounds). Not owned.
+    TipsBox* GetTipsBox() const { return tipsBox; }
+    void SetTipsBox(TipsBox* popup) { tipsBox = popup; }
+
+    // The page's bookkeeping, which the script's commands keep: the font and colour of the next
+    // letters, the open ruby group and glossary word, the page's voice, and the scenario name and
+    // script line it is logged and marked read with.
+    const std::string& GetFontKey() const { return fontKey; }
+    void SetFontKey(const std::string& key) { fontKey = key; }
+    std::uint32_t GetColor() const { return color; }
+    void SetColor(std::uint32_t rgb) { color = rgb; }
+    // 1 while a ruby group takes base letters (they wait in the group until it closes).
+    std::int32_t GetRubyOpen() const { return rubyOpen; }
+    void SetRubyOpen(std::int32_t open) { rubyOpen = open; }
+    // The open glossary word; empty: none.
+    const std::string& GetWordId() const { return wordId; }
+    void SetWordId(const std::string& id) { wordId = id; }
+    const std::string& GetScenarioName() const { return scenarioName; }
+    void SetScenarioName(const std::string& scenario) { scenarioName = scenario; }
+    std::int32_t GetScriptLine() const { return scriptLine; }
+    void SetScriptLine(std::int32_t line) { scriptLine = line; }
+    // Empty when the page has no voice.
+    const std::string& GetVoiceName() const { return voiceName; }
+    void SetVoiceName(const std::string& voice) { voiceName = voice; }
+    // 1 once the page's voice has ended (or could not play).
+    std::int32_t GetVoiceFinished() const { return voiceFinished.load(std::memory_order_relaxed); }
+    void SetVoiceFinished(std::int32_t finished) { voiceFinished.store(finished); }
+
+    // The page's letters. The letter command adds to them through AppendLetter and BreakLine.
+    const Text& GetMessage() const { return message; }
+    // One letter after the last in the box's font and colour (pale yellow while a glossary word
+    // is open), linked to the open word.
+    void AppendLetter(const std::string& character);
+    // The pen to the start of the next line, and a line break in the page's text.
+    void BreakLine();
+    // The whole text at once after the letters already there (the backlog's viewer).
+    void SetMessageText(const std::string& text, const std::string& font, std::uint32_t colour, bool shadow);
+    // The letters' layout and reveal count, for a test that places or reveals them by hand.
+    Text& GetMessageForTest() { return message; }
+    const std::map<int, WordLink>& GetWordLinks() const { return wordLinks; }
+    const std::list<std::unique_ptr<Ruby>>& GetRubies() const { return rubies; }
+
+    // The window's state (WindowState); SetWindowState starts a slide or fade instead.
+    std::int32_t GetWindowState() const { return windowState; }
+    // Puts the window in a state without sliding, fading or moving anything: the script keeping
+    // a suspended window suspended after hiding it, and tests.
+    void ForceWindowState(std::int32_t state) { windowState = state; }
+    // The scenario screen holds the window (Suspended: neither sliding nor updating its buttons)
+    // while a transition runs, keeping the state it had; nothing when it is held already.
+    void SuspendWindow();
+    // Back to the state the window had when it was held; nothing unless it is held.
+    void ResumeWindow();
+    std::int32_t GetSavedWindowState() const { return savedWindowState; }
+    // The whole window's offset while it slides, and the slide's step.
+    std::int32_t GetSlideX() const { return slideX; }
+    std::int32_t GetSlideY() const { return slideY; }
+    std::int32_t GetSlideStep() const { return slideStep; }
+    void SetSlideForTest(std::int32_t x, std::int32_t y) {
+        slideX = x;
+        slideY = y;
+    }
+
+    // The window's decoration, which its Build adds and Unload releases.
+    void AddWindowPiece(std::unique_ptr<BoardImages> piece);
+    // Takes ownership; returns the button.
+    Control::Button* AddButton(std::unique_ptr<Control::Button> button);
+    void AddColorBoard(std::unique_ptr<ColorBoard> board);
+    // The box destroys the board at Unload.
+    void AddBoard(Drawing::TextureBoard* board);
+    const std::list<std::unique_ptr<BoardImages>>& GetWindowPieces() const { return windowPieces; }
+    const std::list<std::unique_ptr<Control::Button>>& GetButtons() const { return buttons; }
+    const std::list<std::unique_ptr<ColorBoard>>& GetColorBoards() const { return colorBoards; }
+    const std::list<Drawing::TextureBoard*>& GetBoards() const { return boards; }
+    // The Skip and Auto buttons (on the button list) that the play mode lights; null when the
+    // window has none.
+    Control::Button* GetSkipButton() const { return skipButton; }
+    Control::Button* GetAutoButton() const { return autoButton; }
+    void SetModeButtons(Control::Button* skip, Control::Button* autoPlay) {
+        skipButton = skip;
+        autoButton = autoPlay;
+    }
+    const TextBoxOrnamental& GetOrnament() const { return ornament; }
+    // The ornament of a bare box, for a test that sets it up as a window's Build would.
+    TextBoxOrnamental& GetOrnamentForTest() { return ornament; }
+
+protected:
+    void UpdateRubies();
+    void UpdateWordLinks();
+
+    // What the windows themselves move: the page's letters, the window's state and slide, and
+    // the ornament they place.
+    Text message;
+    std::int32_t windowState = Shown;
+    std::int32_t slideX = 0;
+    std::int32_t slideY = 0;
+    std::int32_t slideStep = 0;
+    TextBoxOrnamental ornament;
+
+private:
     std::string fontKey;
     std::uint32_t color = 0xFFFFFF;
     std::int32_t rubyOpen = 0;
@@ -125,17 +232,11 @@ public:
     std::string voiceName;
     // Set from the sound timer thread when the page's voice ends.
     std::atomic<std::int32_t> voiceFinished{0};
-    std::int32_t slideX = 0;
-    std::int32_t slideY = 0;
-    std::int32_t windowState = Shown;
     std::int32_t savedWindowState = Shown;
-    std::int32_t slideStep = 0;
     // Play mode, state number and wait clock of the conductor that fills the box; not owned.
     // Set by the scenario screen; a conductor that goes detaches the boxes that point at it
     // (SetConductor(nullptr)) before it is freed.
     Scenario::PlayFields* conductor = nullptr;
-    // The scenario screen's glossary popup, which a clicked word opens; null outside the
-    // scenario screen (a click on a word then only sounds). Not owned.
     TipsBox* tipsBox = nullptr;
     Control::Button* skipButton = nullptr;
     Control::Button* autoButton = nullptr;
@@ -145,12 +246,6 @@ public:
     std::map<int, WordLink> wordLinks;
     std::list<Drawing::TextureBoard*> boards;
     std::list<std::unique_ptr<Ruby>> rubies;
-    Text message;
-    TextBoxOrnamental ornament;
-
-protected:
-    void UpdateRubies();
-    void UpdateWordLinks();
 };
 
 }  // namespace Parts

@@ -30,8 +30,8 @@ constexpr int kIconCells[][2] = {{888, 368}, {924, 368}, {960, 368}, {888, 416},
 
 // The story waits for the player on this page.
 bool Waiting(const TextBox* owner) {
-    if (!owner || !owner->conductor) return false;
-    const std::int32_t state = owner->conductor->state;
+    if (!owner || !owner->GetConductor()) return false;
+    const std::int32_t state = owner->GetConductor()->state;
     return (state == Scenario::StateTextWait || state == Scenario::StateKeyWait) && owner->IsRevealComplete();
 }
 
@@ -73,8 +73,8 @@ void TextBoxOrnamental::Release() {
 }
 
 void TextBoxOrnamental::Update() {
-    if (!owner || !owner->conductor) return;
-    const std::int32_t mode = owner->conductor->mode;
+    if (!owner || !owner->GetConductor()) return;
+    const std::int32_t mode = owner->GetConductor()->mode;
     currentIndex = mode >= 0 && mode < static_cast<std::int32_t>(std::size(kModeAnimation)) ? kModeAnimation[mode] : 0;
     if (animate == 1 && currentIndex < static_cast<std::int32_t>(animations.size()))
         animations[static_cast<std::size_t>(currentIndex)]->Update();
@@ -91,6 +91,10 @@ void TextBoxOrnamental::Draw(const Drawing::Matrix* parent) {
 void TextBoxOrnamental::SetAlpha(std::uint8_t alpha) {
     for (auto& animation : animations) animation->SetBoardAlpha(alpha);
     icon.SetAlpha(alpha);
+}
+
+void TextBoxOrnamental::SetIconPosition(int x, int y) {
+    icon.SetPosition(x, y);
 }
 
 void TextBoxOrnamental::SetPosition(int x, int y) {

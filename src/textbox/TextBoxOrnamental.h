@@ -1,7 +1,8 @@
 // The click-wait ornament of a text box: a looping animation at the window's edge that shows the
 // play mode (normal, auto, skipping), and the click-wait icon shown when the page is fully shown
 // and the story waits for the player. Embedded in the box, built by its Load, and updated and
-// drawn by the box under the window's slide.
+// drawn by the box under the window's slide. Its state is its own: the windows place it and switch
+// its animation through calls, tests read it through const queries.
 #pragma once
 
 #include <cstdint>
@@ -46,7 +47,18 @@ public:
     void SetAlpha(std::uint8_t alpha);
     // Position of every animation.
     void SetPosition(int x, int y);
+    // Position of the click-wait icon.
+    void SetIconPosition(int x, int y);
 
+    // The index of the animation that shows the owner's play mode.
+    std::int32_t GetCurrentIndex() const { return currentIndex; }
+    // 1: the play mode's animation steps and draws; 0: none does (the phone window's).
+    std::int32_t GetAnimate() const { return animate; }
+    void SetAnimate(std::int32_t value) { animate = value; }
+    const std::vector<std::unique_ptr<Animator>>& GetAnimations() const { return animations; }
+    const BoardImages& GetIcon() const { return icon; }
+
+private:
     std::int32_t currentIndex = 0;
     std::int32_t animate = 0;
     TextBox* owner = nullptr;

@@ -21,7 +21,7 @@ void AddPiece(TextBox& box, const std::string& sheet, int x, int y, int sourceX,
     piece->LoadImage(sheet);
     piece->AddFrame(sourceX, sourceY, width, height, 0);
     piece->SetPosition(x, y);
-    box.windowPieces.push_back(std::move(piece));
+    box.AddWindowPiece(std::move(piece));
 }
 
 Control::Button* AddButton(TextBox& box, const std::string& sheet, const ButtonLayout& layout, bool flashOnClick,
@@ -40,9 +40,7 @@ Control::Button* AddButton(TextBox& box, const std::string& sheet, const ButtonL
         button->SetCommandName(layout.name);
         button->AddListener(listener);
     }
-    Control::Button* raw = button.get();
-    box.buttons.push_back(std::move(button));
-    return raw;
+    return box.AddButton(std::move(button));
 }
 
 void AddPanel(TextBox& box) {
@@ -50,21 +48,22 @@ void AddPanel(TextBox& box) {
     panel->SetPosition(92, 0);
     panel->CreateBoard(840);
     panel->SetAlpha(128);
-    box.colorBoards.push_back(std::move(panel));
+    box.AddColorBoard(std::move(panel));
 }
 
 void AddSkipAndAuto(TextBox& box, Control::QuarnControl::IControlListener* listener) {
     static const ButtonLayout skip{"Skip", 944, 344, 64, 24, 960, 80, 960, 104, 960, 128, 168, 440, "Ｓ_se_003"};
     static const ButtonLayout autoPlay{"Auto", 944, 384, 64, 24, 784, 152, 848, 152, 912, 152, 168, 464, "Ｓ_se_003"};
     const std::string sheet = AdvSheet();
-    box.skipButton = AddButton(box, sheet, skip, false, listener);
-    box.autoButton = AddButton(box, sheet, autoPlay, false, listener);
+    Control::Button* skipButton = AddButton(box, sheet, skip, false, listener);
+    Control::Button* autoButton = AddButton(box, sheet, autoPlay, false, listener);
+    box.SetModeButtons(skipButton, autoButton);
 }
 
 void FollowSlide(TextBox& box) {
-    for (const std::unique_ptr<Control::Button>& button : box.buttons) {
-        button->SetOffsetX(box.slideX);
-        button->SetOffsetY(box.slideY);
+    for (const std::unique_ptr<Control::Button>& button : box.GetButtons()) {
+        button->SetOffsetX(box.GetSlideX());
+        button->SetOffsetY(box.GetSlideY());
     }
 }
 

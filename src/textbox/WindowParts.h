@@ -44,8 +44,8 @@ Control::Button* AddButton(TextBox& box, const std::string& sheet, const ButtonL
 // The monologue panel: a white untextured board of 840 x 576 at (92, 0) with alpha 128.
 void AddPanel(TextBox& box);
 
-// The Skip and Auto buttons of the monologue and phone windows (no click flash), stored in
-// skipButton and autoButton.
+// The Skip and Auto buttons of the monologue and phone windows (no click flash), made the box's
+// mode buttons.
 void AddSkipAndAuto(TextBox& box, Control::QuarnControl::IControlListener* listener);
 
 // Every button's offset follows the window's slide.

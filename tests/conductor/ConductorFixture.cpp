@@ -34,7 +34,7 @@ void ConductorTest::SetUp() {
     screen.activeTextBoxKind = Scenario::ScenarioScreen::DialogueBox;
     for (Parts::TextBox* box : {static_cast<Parts::TextBox*>(&screen.dialogue), static_cast<Parts::TextBox*>(&screen.monologue),
                                 static_cast<Parts::TextBox*>(&screen.phone)})
-        box->conductor = conductor.get();
+        box->SetConductor(conductor.get());
 }
 
 void ConductorTest::TearDown() {
@@ -43,8 +43,7 @@ void ConductorTest::TearDown() {
     screen.conductor = nullptr;
     for (Parts::TextBox* box : {static_cast<Parts::TextBox*>(&screen.dialogue), static_cast<Parts::TextBox*>(&screen.monologue),
                                 static_cast<Parts::TextBox*>(&screen.phone)}) {
-        box->message.Clear();
-        box->rubies.clear();
+        box->ClearMessage();
     }
     // Their letters go while the drawing device is still there.
     screen.dialogue.ClearSpeakerName();

@@ -61,8 +61,9 @@ public:
         dialogueTextBox = &dialogue;
         monologueTextBox = &monologue;
         mobilePhoneTextBox = &phone;
-        dialogue.fontKey = monologue.fontKey = "メイリオ22白";
-        phone.fontKey = "ＭＳ ゴシック18";
+        dialogue.SetFontKey("メイリオ22白");
+        monologue.SetFontKey("メイリオ22白");
+        phone.SetFontKey("ＭＳ ゴシック18");
     }
     void EndJump() override { ++endJumps; }
     TestDialogueBox dialogue;

@@ -23,16 +23,15 @@ protected:
     void SetUp() override {
         ChoiceTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        screen.dialogue.windowState = Parts::TextBox::Shown;
+        screen.dialogue.ForceWindowState(Parts::TextBox::Shown);
         screen.activeTextBoxKind = ScenarioScreen::DialogueBox;
-        screen.dialogue.skipButton = &skip;
-        screen.dialogue.autoButton = &autoButton;
+        screen.dialogue.SetModeButtons(&skip, &autoButton);
         screen.dialogue.SetJumpButtonForTest(&jump);
         jump.SetEnabled(1);
     }
     void TearDown() override {
         conductor.reset();
-        screen.dialogue.skipButton = screen.dialogue.autoButton = nullptr;
+        screen.dialogue.SetModeButtons(nullptr, nullptr);
         screen.dialogue.SetJumpButtonForTest(nullptr);
         ChoiceTest::TearDown();
     }

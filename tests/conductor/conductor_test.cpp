@@ -21,7 +21,7 @@ using Scenario::ScenarioConductor;
 class SpeakerProbe : public Scenario::IElementStrategy {
 public:
     int Execute(Scenario::ScenarioScreen* s, Scenario::Element* e) override {
-        s->dialogueTextBox->scriptLine = e->line;
+        s->dialogueTextBox->SetScriptLine(e->line);
         return Scenario::StatePlaying;
     }
 };
@@ -91,10 +91,10 @@ TEST_F(ConductorStates, AutoModeAdvancesAfterTheDelayOfItsSpeed) {
         ToNextPage();
         Box().RevealAll();
         if (c.voice) {
-            Box().voiceName = "v";
+            Box().SetVoiceName("v");
             Step();  // the voice plays: the page waits whatever the time
             EXPECT_EQ(conductor->state, Scenario::StateTextWait);
-            Box().voiceFinished = 1;  // what the box does when the voice ends
+            Box().SetVoiceFinished(1);  // what the box does when the voice ends
             conductor->waitStart = clock.Now();
         }
         const platform::clock::Millis start = conductor->waitStart;
@@ -107,7 +107,7 @@ TEST_F(ConductorStates, AutoModeAdvancesAfterTheDelayOfItsSpeed) {
         Step();
         EXPECT_EQ(conductor->state, Scenario::StatePlaying);
         EXPECT_EQ(conductor->waitStart.load(), 0u);
-        EXPECT_TRUE(Box().voiceName.empty());
+        EXPECT_TRUE(Box().GetVoiceName().empty());
     }
 }
 
@@ -126,7 +126,7 @@ TEST_F(ConductorStates, SkipReadStopsAtTheFirstUnreadPageAndSkipAllDoesNot) {
         EXPECT_EQ(conductor->state, Scenario::StatePlaying);
         EXPECT_TRUE(Box().IsRevealComplete());
         ToNextPage();
-        EXPECT_EQ(Box().scriptLine, 2);
+        EXPECT_EQ(Box().GetScriptLine(), 2);
         Step();
         if (mode == Scenario::ModeSkipRead) {
             // The unread page stops skipping and waits for a click; it counts as read once left.
@@ -197,8 +197,8 @@ TEST_F(ConductorStates, StartAndResumeKeepThePlayModeAndFindTheirLines) {
     EXPECT_EQ(RunQueueText(), "pb");  // the first block is its first line alone
     EXPECT_TRUE(conductor->HasWorker());
     EXPECT_EQ(variables->CurrentScenario, "five");
-    EXPECT_EQ(Box().scenarioName, "five");
-    EXPECT_EQ(screen.phone.scenarioName, "five");
+    EXPECT_EQ(Box().GetScenarioName(), "five");
+    EXPECT_EQ(screen.phone.GetScenarioName(), "five");
     // The "pb" was the last element of its block: the next block is handed over in that frame.
     Step();
     EXPECT_EQ(conductor->state, Scenario::StateTextWait);
@@ -235,7 +235,7 @@ TEST_F(ConductorStates, AMissingScriptIdlesAfterStartAndStopsAfterResume) {
 
 TEST_F(ConductorStates, APendingPageIsClearedOnceABoxIsActive) {
     Scripts({{"s", "a<pb>\nb<pb>\n"}});
-    Box().message.AppendLetter("x", Box().fontKey, 0xFFFFFF);
+    Box().AppendLetter("x");
     screen.activeTextBoxKind = Scenario::ScenarioScreen::NoBox;
     conductor->Start("s");
     Step();
@@ -348,7 +348,7 @@ TEST_F(ConductorStates, TheBoxWaitHoldsWhileTheBoxSlidesButNotWhileSkipping) {
     Scripts({{"s", "a<pb>\n"}});
     conductor->Start("s");
     conductor->state = Scenario::StateTextBoxWait;
-    Box().windowState = Parts::TextBox::ComingIn;
+    Box().ForceWindowState(Parts::TextBox::ComingIn);
     Step();
     EXPECT_EQ(conductor->state, Scenario::StateTextBoxWait);
     conductor->mode = Scenario::ModeAuto;
@@ -360,7 +360,7 @@ TEST_F(ConductorStates, TheBoxWaitHoldsWhileTheBoxSlidesButNotWhileSkipping) {
 
     conductor->mode = Scenario::ModeNormal;
     conductor->state = Scenario::StateTextBoxWait;
-    Box().windowState = Parts::TextBox::Shown;
+    Box().ForceWindowState(Parts::TextBox::Shown);
     Step();
     EXPECT_EQ(conductor->state, Scenario::StatePlaying);
 }
@@ -389,8 +389,7 @@ TEST_F(ConductorStates, TheEffectWaitEndsWhenTheTransitionSettles) {
 TEST_F(ConductorStates, AfterASubScreenTheModesEndWhenTheSettingSaysSo) {
     Scripts({{"s", "a<pb>\n"}});
     Control::Button autoButton, skipButton, jumpButton;
-    Box().autoButton = &autoButton;
-    Box().skipButton = &skipButton;
+    Box().SetModeButtons(&skipButton, &autoButton);
     screen.dialogue.SetJumpButtonForTest(&jumpButton);
     for (int selectStop : {0, 1}) {
         SCOPED_TRACE(selectStop);
@@ -408,7 +407,7 @@ TEST_F(ConductorStates, AfterASubScreenTheModesEndWhenTheSettingSaysSo) {
         EXPECT_EQ(jumpButton.GetEnabled(), 0);  // it follows the jump setting
         EXPECT_EQ(variables->GetVariable("CWJumpButtonDisable"), 0);
     }
-    Box().autoButton = Box().skipButton = nullptr;
+    Box().SetModeButtons(nullptr, nullptr);
     screen.dialogue.SetJumpButtonForTest(nullptr);
 }
 

@@ -34,8 +34,7 @@ protected:
     void SetUp() override {
         ChoiceTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        screen.dialogue.skipButton = &skip;
-        screen.dialogue.autoButton = &autoButton;
+        screen.dialogue.SetModeButtons(&skip, &autoButton);
         screen.dialogue.SetJumpButtonForTest(&jump);
         screen.dialogue.SetSkinshipButtonForTest(&skinship);
         files = std::make_unique<IO::FileManager>(*platform::mbcs::FromUtf8(std::string(HLC_GAME_DIR) + "/bin/HLC"));
@@ -52,7 +51,7 @@ protected:
             Effect::ExchangeEffect::SetMaker(static_cast<Effect::ExchangeEffect::Kind>(k), savedMakers[k]);
         }
         conductor.reset();
-        screen.dialogue.skipButton = screen.dialogue.autoButton = nullptr;
+        screen.dialogue.SetModeButtons(nullptr, nullptr);
         screen.dialogue.SetJumpButtonForTest(nullptr);
         screen.dialogue.SetSkinshipButtonForTest(nullptr);
         ChoiceTest::TearDown();
@@ -86,15 +85,15 @@ protected:
                     clicked = false;
                     for (auto* box : std::initializer_list<Parts::TextBox*>{&screen.dialogue, &screen.monologue,
                                                                              &screen.phone}) {
-                        if (box->windowState == Parts::TextBox::ComingIn) box->windowState = Parts::TextBox::Shown;
-                        if (box->windowState == Parts::TextBox::GoingOut) box->windowState = Parts::TextBox::Hidden;
+                        if (box->GetWindowState() == Parts::TextBox::ComingIn) box->ForceWindowState(Parts::TextBox::Shown);
+                        if (box->GetWindowState() == Parts::TextBox::GoingOut) box->ForceWindowState(Parts::TextBox::Hidden);
                     }
                     break;
                 case Scenario::StateTextWait:
                     clicked = false;
                     if (Parts::TextBox* box = screen.GetActiveTextBox()) {
                         box->RevealAll();
-                        pages.push_back(box->message.text);
+                        pages.push_back(box->GetMessage().text);
                     }
                     Click();
                     break;

@@ -255,8 +255,7 @@ TEST_F(FlowCommands, SkinshipEndsAutoAndSkipOnlyWhenChoicesStopThem) {
     Scripts({{"s", "a<pb>\n"}});
     conductor->Start("s");
     Control::Button autoButton, skipButton;
-    screen.dialogue.autoButton = &autoButton;
-    screen.dialogue.skipButton = &skipButton;
+    screen.dialogue.SetModeButtons(&skipButton, &autoButton);
     for (int selectStop : {0, 1}) {
         SCOPED_TRACE(selectStop);
         preference->SelectStop = selectStop;
@@ -269,7 +268,7 @@ TEST_F(FlowCommands, SkinshipEndsAutoAndSkipOnlyWhenChoicesStopThem) {
         EXPECT_EQ(skipButton.GetSelected(), selectStop ? 0 : 1);
     }
     // Without the buttons only the mode changes.
-    screen.dialogue.autoButton = screen.dialogue.skipButton = nullptr;
+    screen.dialogue.SetModeButtons(nullptr, nullptr);
     conductor->mode = Scenario::ModeSkipAll;
     EXPECT_EQ(Exec("skinship", {{"name", "Dスキンシップ02"}}), Scenario::StateClick);
     EXPECT_EQ(conductor->mode, Scenario::ModeNormal);

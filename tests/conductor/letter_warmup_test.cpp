@@ -53,7 +53,7 @@ TEST_F(LetterWarmup, TheNextPageIsDrawnFromPreparedPicturesAndLooksTheSame) {
     Step();
     for (int i = 0; i < 20 && conductor->state != Scenario::StateTextWait; ++i) Step();
     ASSERT_EQ(conductor->state, Scenario::StateTextWait);
-    Parts::Text& message = screen.dialogue.message;
+    Parts::Text& message = screen.dialogue.GetMessageForTest();
     // The line feed that ended the first page's line opens the second.
     ASSERT_EQ(message.text, Parts::Text::LINE_BREAK + page2);
     Parts::LetterAtlas::Instance().Commit();
@@ -67,8 +67,8 @@ TEST_F(LetterWarmup, TheNextPageIsDrawnFromPreparedPicturesAndLooksTheSame) {
     const std::vector<std::uint8_t> warmed = DrawPage(message);
 
     // The same letters on a cold cache, as the letter command makes them.
-    const std::string key = screen.dialogue.fontKey;
-    const std::uint32_t colour = screen.dialogue.color;
+    const std::string key = screen.dialogue.GetFontKey();
+    const std::uint32_t colour = screen.dialogue.GetColor();
     message.Clear();
     conductor->Stop();
     ASSERT_EQ(Parts::LetterAtlas::Instance().PageCount(), 0u);
@@ -95,7 +95,7 @@ TEST_F(LetterWarmup, FontsAreTheBoxesFontsOnceEachTheActiveBoxFirst) {
     warmup.CopyFonts(&screen);
     EXPECT_EQ(warmup.Fonts(), (std::vector<Font>{{"メイリオ", 22}, {"ＭＳ ゴシック", 18}}));
     screen.activeTextBoxKind = Scenario::ScenarioScreen::PhoneBox;
-    screen.monologue.fontKey = "メイリオ14";
+    screen.monologue.SetFontKey("メイリオ14");
     warmup.CopyFonts(&screen);
     EXPECT_EQ(warmup.Fonts(), (std::vector<Font>{{"ＭＳ ゴシック", 18}, {"メイリオ", 22}, {"メイリオ", 14}}));
     // The missing preferred face: every key draws in the stand-in at its size.

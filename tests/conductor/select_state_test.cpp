@@ -51,15 +51,14 @@ protected:
     void SetUp() override {
         ChoiceTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        screen.dialogue.skipButton = &skip;
-        screen.dialogue.autoButton = &autoButton;
+        screen.dialogue.SetModeButtons(&skip, &autoButton);
         screen.dialogue.SetJumpButtonForTest(&jump);
         screen.dialogue.SetSkinshipButtonForTest(&skinship);
         Scripts({{"s", kScript}});
     }
     void TearDown() override {
         conductor.reset();
-        screen.dialogue.skipButton = screen.dialogue.autoButton = nullptr;
+        screen.dialogue.SetModeButtons(nullptr, nullptr);
         screen.dialogue.SetJumpButtonForTest(nullptr);
         screen.dialogue.SetSkinshipButtonForTest(nullptr);
         ChoiceTest::TearDown();
@@ -102,7 +101,7 @@ protected:
 };
 
 TEST_F(SelectStateTest, TheBellRingsInTwentyStepsThenTheChoicesSlideInAndWait) {
-    screen.dialogue.windowState = Parts::TextBox::Hidden;
+    screen.dialogue.ForceWindowState(Parts::TextBox::Hidden);
     screen.activeTextBoxKind = Scenario::ScenarioScreen::MonologueBox;
     ShowChoices({"a", "b"});
     SelectState& state = State();

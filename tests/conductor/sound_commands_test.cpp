@@ -86,8 +86,8 @@ TEST_F(SoundCommands, EachCommandPlaysOnItsChannelUnderThePlayModes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         soundManager->ClearAll();
-        screen.dialogue.voiceName.clear();
-        screen.dialogue.voiceFinished = 0;
+        screen.dialogue.SetVoiceName(std::string());
+        screen.dialogue.SetVoiceFinished(0);
         conductor->mode = c.mode;
         conductor->itemBlock = c.itemBlock;
         EXPECT_EQ(Exec(c.keyword, c.attributes), Scenario::StatePlaying);
@@ -102,8 +102,8 @@ TEST_F(SoundCommands, EachCommandPlaysOnItsChannelUnderThePlayModes) {
             const bool gated = c.mode == 4 && c.itemBlock == 0;
             // The page records the voice whenever the command runs; a voice that does not play
             // counts as finished at once.
-            EXPECT_EQ(screen.dialogue.voiceName, gated ? "" : c.key);
-            EXPECT_EQ(screen.dialogue.voiceFinished.load(), (!gated && !c.plays) ? 1 : 0);
+            EXPECT_EQ(screen.dialogue.GetVoiceName(), gated ? "" : c.key);
+            EXPECT_EQ(screen.dialogue.GetVoiceFinished(), (!gated && !c.plays) ? 1 : 0);
         }
     }
 }
@@ -120,8 +120,8 @@ TEST_F(SoundCommands, VoiceBringsInTheDialogueBoxAndBindsTheNamedLayers) {
     EXPECT_EQ(conductor->state, Scenario::StateTextBoxWait);
     EXPECT_EQ(screen.activeTextBoxKind, ScenarioScreen::DialogueBox);
     EXPECT_EQ(screen.dialogue.requests, (std::vector<int>{Parts::TextBox::ComingIn}));
-    EXPECT_TRUE(screen.monologue.voiceName.empty());
-    EXPECT_EQ(screen.dialogue.voiceName, kVoice);
+    EXPECT_TRUE(screen.monologue.GetVoiceName().empty());
+    EXPECT_EQ(screen.dialogue.GetVoiceName(), kVoice);
     EXPECT_TRUE(Playing(SoundManager::Voice, kVoice));
     // Both named characters and the box follow the voice.
     EXPECT_EQ(soundManager->ListenerCount(), 3u);

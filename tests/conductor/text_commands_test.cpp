@@ -35,7 +35,7 @@ protected:
     void SetUp() override {
         ConductorTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        screen.dialogue.windowState = Parts::TextBox::Shown;
+        screen.dialogue.ForceWindowState(Parts::TextBox::Shown);
         screen.dialogue.SetNameFontKey(Constants::FONT_NAME);
         tip = Tips::TipsManager::Ids().front();
         systemVariables->Ints.AddInt(tip, 0);  // registered as start-up registers the glossary
@@ -67,7 +67,7 @@ protected:
     }
     std::vector<int> LinkedLetters() {
         std::vector<int> out;
-        for (const auto& [index, link] : Box().wordLinks) out.push_back(index);
+        for (const auto& [index, link] : Box().GetWordLinks()) out.push_back(index);
         return out;
     }
 
@@ -101,42 +101,42 @@ TEST_F(TextCommands, LettersColoursFontsAndGlossaryWords) {
     };
     for (const Case& c : cases) {
         Box().ClearMessage();
-        Box().color = 0xFFFFFF;
-        Box().wordId.clear();
+        Box().SetColor(0xFFFFFF);
+        Box().SetWordId(std::string());
         EXPECT_EQ(Run(c.script + "\n"), Scenario::StatePlaying) << c.what;
-        EXPECT_EQ(Box().message.text, c.text) << c.what;
-        EXPECT_EQ(Colours(Box().message), c.colours) << c.what;
-        EXPECT_EQ(Box().color, c.boxColour) << c.what;
+        EXPECT_EQ(Box().GetMessage().text, c.text) << c.what;
+        EXPECT_EQ(Colours(Box().GetMessage()), c.colours) << c.what;
+        EXPECT_EQ(Box().GetColor(), c.boxColour) << c.what;
         EXPECT_EQ(LinkedLetters(), c.linked) << c.what;
-        EXPECT_TRUE(Box().wordId.empty()) << c.what;
+        EXPECT_TRUE(Box().GetWordId().empty()) << c.what;
     }
     // Empty attributes change nothing (the script cannot write them: an empty value is text).
     Box().ClearMessage();
-    Box().color = 0x123456;
-    Box().fontKey = "メイリオ12";
+    Box().SetColor(0x123456);
+    Box().SetFontKey("メイリオ12");
     Exec("color", {{"value", ""}});
     Exec("font", {{"name", ""}});
     Exec("tips", {{"name", ""}});
     Exec("ruby", {{"value", ""}});
     Exec("letter", {{"value", ""}});
     Exec("letter");
-    EXPECT_EQ(Box().color, 0x123456u);
-    EXPECT_EQ(Box().fontKey, "メイリオ12");
-    EXPECT_TRUE(Box().wordId.empty());
-    EXPECT_TRUE(Box().rubies.empty());
+    EXPECT_EQ(Box().GetColor(), 0x123456u);
+    EXPECT_EQ(Box().GetFontKey(), "メイリオ12");
+    EXPECT_TRUE(Box().GetWordId().empty());
+    EXPECT_TRUE(Box().GetRubies().empty());
     EXPECT_EQ(Box().LetterCount(), 0);
 }
 
 TEST_F(TextCommands, AGlossaryLinkCoversItsLetterAndTheWordBecomesKnown) {
     systemVariables->SetSystemInt(tip, 0);
-    Box().message.x = 100;
-    Box().message.y = 40;
+    Box().GetMessageForTest().x = 100;
+    Box().GetMessageForTest().y = 40;
     Run("あ<tips name=\"" + tip + "\">い\n");
     EXPECT_EQ(systemVariables->GetSystemInt(tip), 1);
-    EXPECT_EQ(Box().wordId, tip);  // open until "/tips": the next page's letters would link too
-    ASSERT_EQ(Box().wordLinks.count(1), 1u);
-    const Parts::TextBox::WordLink& link = Box().wordLinks.at(1);
-    const Parts::Letter* letter = Box().message.letters[1];
+    EXPECT_EQ(Box().GetWordId(), tip);  // open until "/tips": the next page's letters would link too
+    ASSERT_EQ(Box().GetWordLinks().count(1), 1u);
+    const Parts::TextBox::WordLink& link = Box().GetWordLinks().at(1);
+    const Parts::Letter* letter = Box().GetMessage().letters[1];
     EXPECT_EQ(link.wordId, tip);
     EXPECT_EQ(link.left, 100 + letter->x);
     EXPECT_EQ(link.top, 40 + letter->y);
@@ -146,31 +146,31 @@ TEST_F(TextCommands, AGlossaryLinkCoversItsLetterAndTheWordBecomesKnown) {
 
 TEST_F(TextCommands, AFontHoldsUntilItsEndAndTheEndIsTheMessageFontInEveryBox) {
     Run("あ<font name=\"メイリオ12\">あ</font>あ\n");
-    const auto& letters = Box().message.letters;
+    const auto& letters = Box().GetMessage().letters;
     ASSERT_EQ(letters.size(), 3u);
     EXPECT_LT(letters[1]->GetWidth(), letters[0]->GetWidth());
     EXPECT_EQ(letters[2]->GetWidth(), letters[0]->GetWidth());
-    EXPECT_EQ(Box().fontKey, Constants::FONT_MESSAGE);
+    EXPECT_EQ(Box().GetFontKey(), Constants::FONT_MESSAGE);
 
     screen.activeTextBoxKind = ScenarioScreen::PhoneBox;
     EXPECT_EQ(Exec("font", {{"name", ""}}), Scenario::StatePlaying);
-    EXPECT_EQ(screen.phone.fontKey, "ＭＳ ゴシック18");
+    EXPECT_EQ(screen.phone.GetFontKey(), "ＭＳ ゴシック18");
     Exec("/font");
-    EXPECT_EQ(screen.phone.fontKey, Constants::FONT_MESSAGE);
+    EXPECT_EQ(screen.phone.GetFontKey(), Constants::FONT_MESSAGE);
 }
 
 TEST_F(TextCommands, ARubyIsCentredOverItsBaseEightPixelsAboveTheLine) {
-    Box().message.x = 100;
-    Box().message.y = 40;
+    Box().GetMessageForTest().x = 100;
+    Box().GetMessageForTest().y = 40;
     Run("あ\nい<ruby value=\"よみ\">読字</ruby>う\n");
-    ASSERT_EQ(Box().rubies.size(), 1u);
-    const Parts::TextBox::Ruby& ruby = *Box().rubies.front();
+    ASSERT_EQ(Box().GetRubies().size(), 1u);
+    const Parts::TextBox::Ruby& ruby = *Box().GetRubies().front();
     EXPECT_EQ(ruby.rubyChars, (std::vector<std::string>{"よ", "み"}));
     EXPECT_TRUE(ruby.baseChars.empty());
     EXPECT_EQ(ruby.baseIndex, 2);
     EXPECT_EQ(ruby.placed, 1);
-    EXPECT_EQ(Box().message.text, "あ<br>い読字う<br>");
-    const auto& letters = Box().message.letters;
+    EXPECT_EQ(Box().GetMessage().text, "あ<br>い読字う<br>");
+    const auto& letters = Box().GetMessage().letters;
     ASSERT_EQ(letters.size(), 5u);
     ASSERT_TRUE(ruby.rubyText);
     const Parts::Text& reading = *ruby.rubyText;
@@ -189,30 +189,30 @@ TEST_F(TextCommands, RubyFaults) {
     // letter before the group is linked while it is open.
     Run("あ<tips name=\"" + tip + "\"><ruby value=\"よ\">字字</ruby>い</tips>う\n");
     EXPECT_EQ(LinkedLetters(), (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(Colours(Box().message), (std::vector<long>{0xFFFFFF, 0xFFFF80, 0xFFFF80, 0xFFFF80, 0xFFFFFF}));
-    const Parts::Letter* base = Box().message.letters[1];
-    EXPECT_EQ(Box().wordLinks.at(1).left, base->x);
+    EXPECT_EQ(Colours(Box().GetMessage()), (std::vector<long>{0xFFFFFF, 0xFFFF80, 0xFFFF80, 0xFFFF80, 0xFFFFFF}));
+    const Parts::Letter* base = Box().GetMessage().letters[1];
+    EXPECT_EQ(Box().GetWordLinks().at(1).left, base->x);
 
     // A second "/ruby" lays no second reading and leaves the first as it stands.
     Box().ClearMessage();
     Run("あ<ruby value=\"よ\">字</ruby>\n");
-    const Parts::Text* reading = Box().rubies.back()->rubyText.get();
+    const Parts::Text* reading = Box().GetRubies().back()->rubyText.get();
     const int x = reading->x;
     EXPECT_EQ(Exec("/ruby"), Scenario::StatePlaying);
-    ASSERT_EQ(Box().rubies.size(), 1u);
-    ASSERT_EQ(Box().rubies.back()->rubyText.get(), reading);
+    ASSERT_EQ(Box().GetRubies().size(), 1u);
+    ASSERT_EQ(Box().GetRubies().back()->rubyText.get(), reading);
     EXPECT_EQ(reading->x, x);
     EXPECT_EQ(reading->letters.size(), 1u);
 
     // A ruby left open when the page was cleared: its letters write nothing, "/ruby" only closes.
     Exec("ruby", {{"value", "よ"}});
     Box().ClearMessage();
-    EXPECT_EQ(Box().rubyOpen, 1);
+    EXPECT_EQ(Box().GetRubyOpen(), 1);
     Exec("letter", {{"value", "字"}});
     EXPECT_EQ(Box().LetterCount(), 0);
     Exec("/ruby");
-    EXPECT_EQ(Box().rubyOpen, 0);
-    EXPECT_TRUE(Box().rubies.empty());
+    EXPECT_EQ(Box().GetRubyOpen(), 0);
+    EXPECT_TRUE(Box().GetRubies().empty());
     Exec("letter", {{"value", "字"}});
     EXPECT_EQ(Box().LetterCount(), 1);
 }
@@ -224,7 +224,7 @@ TEST_F(TextCommands, SpeakerLines) {
     ASSERT_EQ(screen.dialogue.GetSpeakerName().letters.size(), 4u);  // but both names stand in the line
     EXPECT_LT(screen.dialogue.GetSpeakerName().letters[1]->x, screen.dialogue.GetSpeakerName().letters[2]->x);
     EXPECT_EQ(screen.dialogue.GetNameIsPlaceholder(), 0);
-    EXPECT_EQ(screen.dialogue.scriptLine, 2);
+    EXPECT_EQ(screen.dialogue.GetScriptLine(), 2);
     EXPECT_EQ(variables->CurrentLine, 2);
     EXPECT_TRUE(screen.dialogue.requests.empty());  // shown already
     EXPECT_EQ(Colours(screen.dialogue.GetSpeakerName()).front(), 0xFFFFFF);
@@ -248,7 +248,7 @@ TEST_F(TextCommands, SpeakerLines) {
                           {ScenarioScreen::DialogueBox, Parts::TextBox::ComingIn, {}}};
     for (const Case& c : cases) {
         screen.activeTextBoxKind = c.kind;
-        screen.dialogue.windowState = c.windowState;
+        screen.dialogue.ForceWindowState(c.windowState);
         screen.dialogue.requests.clear();
         EXPECT_EQ(Exec("name", {{"value", "甲"}}), Scenario::StatePlaying);
         EXPECT_EQ(screen.activeTextBoxKind, ScenarioScreen::DialogueBox);
@@ -262,10 +262,10 @@ TEST_F(TextCommands, MonologueAndPhonePages) {
     EXPECT_EQ(screen.activeTextBoxKind, ScenarioScreen::MonologueBox);
     EXPECT_EQ(screen.monologue.requests, (std::vector<int>{1}));
     EXPECT_EQ(screen.dialogue.hiddenNow, 0);
-    screen.monologue.windowState = Parts::TextBox::Shown;
+    screen.monologue.ForceWindowState(Parts::TextBox::Shown);
     StepWhile(Scenario::StateTextBoxWait, 3);
     EXPECT_EQ(RunOn(), Scenario::StateTextWait);
-    EXPECT_EQ(screen.monologue.message.text, "あ");
+    EXPECT_EQ(screen.monologue.GetMessage().text, "あ");
     EXPECT_EQ(screen.monologue.logged, 1);
 
     // The phone page: the dialogue box goes at once, the title and sender lines are grey.
@@ -277,17 +277,17 @@ TEST_F(TextCommands, MonologueAndPhonePages) {
     EXPECT_EQ(screen.phone.GetFromText().text, "差出人");
     EXPECT_EQ(Colours(screen.phone.GetTitleText()), (std::vector<long>{0xCCCCCC, 0xCCCCCC}));
     EXPECT_EQ(screen.phone.GetFromText().letters.size(), 3u);
-    EXPECT_EQ(screen.phone.scriptLine, 1);
+    EXPECT_EQ(screen.phone.GetScriptLine(), 1);
     EXPECT_EQ(variables->CurrentLine, 1);
     EXPECT_EQ(screen.phone.requests, (std::vector<int>{1}));
-    screen.phone.windowState = Parts::TextBox::Shown;
+    screen.phone.ForceWindowState(Parts::TextBox::Shown);
     StepWhile(Scenario::StateTextBoxWait, 3);
     EXPECT_EQ(RunOn(), Scenario::StateTextWait);
-    EXPECT_EQ(screen.phone.message.text, "本文");
+    EXPECT_EQ(screen.phone.GetMessage().text, "本文");
     ASSERT_EQ(screen.phone.LetterCount(), 2);
-    EXPECT_EQ(screen.phone.message.letters[0]->GetWidth(), [&] {
+    EXPECT_EQ(screen.phone.GetMessage().letters[0]->GetWidth(), [&] {
         Parts::Letter probe;
-        probe.Create(screen.phone.fontKey, "本", 0xFFFFFF);
+        probe.Create(screen.phone.GetFontKey(), "本", 0xFFFFFF);
         return probe.GetWidth();
     }());
     // A second phone page replaces the lines rather than adding to them.
@@ -341,7 +341,7 @@ TEST_F(TextCommands, TheTextBoxCommand) {
     for (const Case& c : cases) {
         screen.activeTextBoxKind = c.kind;
         for (auto* box : std::initializer_list<Parts::TextBox*>{&screen.dialogue, &screen.monologue})
-            box->windowState = c.state;
+            box->ForceWindowState(c.state);
         screen.dialogue.requests.clear();
         screen.monologue.requests.clear();
         screen.dialogue.hiddenNow = screen.monologue.hiddenNow = 0;
@@ -356,7 +356,7 @@ TEST_F(TextCommands, TheTextBoxCommand) {
         EXPECT_EQ(screen.activeTextBoxKind, c.kindAfter) << c.what;
         const Parts::TextBox* checked = std::string(c.visible) == "off" ? active : &screen.dialogue;
         if (checked) {
-            EXPECT_EQ(checked->windowState, c.stateAfter) << c.what;
+            EXPECT_EQ(checked->GetWindowState(), c.stateAfter) << c.what;
         }
         EXPECT_EQ(*requests, c.requests) << c.what;
         EXPECT_EQ(*hidden, c.hiddenNow) << c.what;
@@ -376,11 +376,11 @@ TEST_F(TextCommands, PlayModesThatStopTheCommands) {
               Scenario::StatePlaying);
     EXPECT_FALSE(conductor->GetParser().IsLoaded());  // read to its end
     EXPECT_EQ(Box().LetterCount(), 0);
-    EXPECT_TRUE(Box().rubies.empty());
-    EXPECT_EQ(Box().rubyOpen, 0);
-    EXPECT_EQ(Box().fontKey, Constants::FONT_MESSAGE);
-    EXPECT_EQ(Box().color, 0xFFFFFFu);
-    EXPECT_TRUE(Box().wordId.empty());
+    EXPECT_TRUE(Box().GetRubies().empty());
+    EXPECT_EQ(Box().GetRubyOpen(), 0);
+    EXPECT_EQ(Box().GetFontKey(), Constants::FONT_MESSAGE);
+    EXPECT_EQ(Box().GetColor(), 0xFFFFFFu);
+    EXPECT_TRUE(Box().GetWordId().empty());
     EXPECT_TRUE(screen.dialogue.GetSpeakerName().letters.empty());
     EXPECT_EQ(screen.activeTextBoxKind, ScenarioScreen::DialogueBox);
     EXPECT_TRUE(screen.dialogue.requests.empty());
@@ -390,15 +390,15 @@ TEST_F(TextCommands, PlayModesThatStopTheCommands) {
     EXPECT_EQ(screen.dialogue.logged, 0);
     EXPECT_EQ(conductor->pagePending, 0);
 
-    Box().fontKey = "メイリオ12";
-    Box().color = 0x123456;
-    Box().wordId = tip;
+    Box().SetFontKey("メイリオ12");
+    Box().SetColor(0x123456);
+    Box().SetWordId(tip);
     Exec("/font");
     Exec("/color");
     Exec("/tips");
-    EXPECT_EQ(Box().fontKey, Constants::FONT_MESSAGE);
-    EXPECT_EQ(Box().color, 0xFFFFFFu);
-    EXPECT_TRUE(Box().wordId.empty());
+    EXPECT_EQ(Box().GetFontKey(), Constants::FONT_MESSAGE);
+    EXPECT_EQ(Box().GetColor(), 0xFFFFFFu);
+    EXPECT_TRUE(Box().GetWordId().empty());
 
     conductor->itemBlock = 1;
     EXPECT_EQ(Exec("textbox", {{"visible", "off"}}), Scenario::StateTextBoxWait);
@@ -408,8 +408,8 @@ TEST_F(TextCommands, PlayModesThatStopTheCommands) {
     EXPECT_EQ(Exec("textbox", {{"visible", "on"}}), Scenario::StatePlaying);  // the gate is shut
     Exec("color", {{"value", "ff0000"}});
     Exec("letter", {{"value", "あ"}});
-    EXPECT_EQ(Box().color, 0xFFFFFFu);
-    EXPECT_EQ(Colours(Box().message), (std::vector<long>{0xFFFFFF}));
+    EXPECT_EQ(Box().GetColor(), 0xFFFFFFu);
+    EXPECT_EQ(Colours(Box().GetMessage()), (std::vector<long>{0xFFFFFF}));
     EXPECT_EQ(Exec("pb"), Scenario::StateTextWait);
     EXPECT_EQ(screen.dialogue.logged, 1);
 
@@ -422,8 +422,8 @@ TEST_F(TextCommands, PlayModesThatStopTheCommands) {
     EXPECT_EQ(Exec("pb"), Scenario::StateTextWait);
     EXPECT_EQ(conductor->pagePending, 1);
     EXPECT_EQ(Box().LetterCount(), 1);
-    EXPECT_EQ(Box().color, 0xFFFFFFu);
-    EXPECT_EQ(Box().fontKey, Constants::FONT_MESSAGE);
+    EXPECT_EQ(Box().GetColor(), 0xFFFFFFu);
+    EXPECT_EQ(Box().GetFontKey(), Constants::FONT_MESSAGE);
 }
 
 // The demo's page of every text command runs through the conductor as a player would see it:
@@ -441,7 +441,7 @@ TEST_F(TextCommands, TheDemoScriptShowsEveryCommand) {
     std::string script;
     for (const std::string& line : lines) script += line + "\n";
     variables->SetString("名前", "花子");
-    screen.dialogue.windowState = Parts::TextBox::Hidden;
+    screen.dialogue.ForceWindowState(Parts::TextBox::Hidden);
     Scripts({{"demo_text", script}});
     conductor->Start("demo_text");
 
@@ -452,8 +452,8 @@ TEST_F(TextCommands, TheDemoScriptShowsEveryCommand) {
         if (conductor->state == Scenario::StateTextBoxWait) {
             // Finish the slide or fade the box was asked for.
             for (auto* box : std::initializer_list<Parts::TextBox*>{&screen.dialogue, &screen.monologue, &screen.phone}) {
-                if (box->windowState == Parts::TextBox::ComingIn) box->windowState = Parts::TextBox::Shown;
-                if (box->windowState == Parts::TextBox::GoingOut) box->windowState = Parts::TextBox::Hidden;
+                if (box->GetWindowState() == Parts::TextBox::ComingIn) box->ForceWindowState(Parts::TextBox::Shown);
+                if (box->GetWindowState() == Parts::TextBox::GoingOut) box->ForceWindowState(Parts::TextBox::Hidden);
             }
         } else if (conductor->state == Scenario::StateTextWait) {
             Parts::TextBox* box = screen.GetActiveTextBox();
@@ -461,7 +461,7 @@ TEST_F(TextCommands, TheDemoScriptShowsEveryCommand) {
             std::string page = std::to_string(screen.activeTextBoxKind) + ":";
             if (box == &screen.dialogue) page += screen.dialogue.GetSpeakerName().text + ":";
             if (box == &screen.phone) page += screen.phone.GetTitleText().text + "/" + screen.phone.GetFromText().text + ":";
-            pages.push_back(page + box->message.text);
+            pages.push_back(page + box->GetMessage().text);
             box->RevealAll();
             Click();
             Step();

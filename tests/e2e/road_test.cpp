@@ -144,12 +144,12 @@ protected:
     // Pages of the first scene until its choice waits for a click.
     void ToFirstChoice() {
         ASSERT_TRUE(ReadUntil([&] { return ShownPage().has_value(); }));
-        EXPECT_EQ(Box()->scenarioName, "QuarnStart");
+        EXPECT_EQ(Box()->GetScenarioName(), "QuarnStart");
         // The name just entered is on a page (or the speaker's plate) before the choice.
         bool named = false;
         ASSERT_TRUE(ReadUntil([&] {
             if (ShownPage()) {
-                named |= Box()->message.text.find(kGiven) != std::string::npos;
+                named |= Box()->GetMessage().text.find(kGiven) != std::string::npos;
                 if (Scenario()->dialogueTextBox)
                     named |= Scenario()->dialogueTextBox->GetSpeakerName().text.find(kGiven) != std::string::npos;
             }

@@ -83,8 +83,8 @@ TEST_F(DemoFxA, TheShowcaseMakesEachOfTheSevenEffectsOnItsStage) {
             case Scenario::StateTextBoxWait:
                 for (auto* box : std::initializer_list<Parts::TextBox*>{&screen.dialogue, &screen.monologue,
                                                                          &screen.phone}) {
-                    if (box->windowState == Parts::TextBox::ComingIn) box->windowState = Parts::TextBox::Shown;
-                    if (box->windowState == Parts::TextBox::GoingOut) box->windowState = Parts::TextBox::Hidden;
+                    if (box->GetWindowState() == Parts::TextBox::ComingIn) box->ForceWindowState(Parts::TextBox::Shown);
+                    if (box->GetWindowState() == Parts::TextBox::GoingOut) box->ForceWindowState(Parts::TextBox::Hidden);
                 }
                 break;
             case Scenario::StateTextWait:

@@ -89,8 +89,8 @@ TEST_F(DemoFxC, EveryEffectOfTheSceneIsMadeWithItsAnimations) {
     for (int frame = 0; frame < 5000 && conductor->state != Scenario::StateStopped; ++frame) {
         if (conductor->state == Scenario::StateTextBoxWait) {
             for (auto* box : std::initializer_list<Parts::TextBox*>{&screen.dialogue, &screen.monologue, &screen.phone}) {
-                if (box->windowState == Parts::TextBox::ComingIn) box->windowState = Parts::TextBox::Shown;
-                if (box->windowState == Parts::TextBox::GoingOut) box->windowState = Parts::TextBox::Hidden;
+                if (box->GetWindowState() == Parts::TextBox::ComingIn) box->ForceWindowState(Parts::TextBox::Shown);
+                if (box->GetWindowState() == Parts::TextBox::GoingOut) box->ForceWindowState(Parts::TextBox::Hidden);
             }
         } else if (conductor->state == Scenario::StateTextWait) {
             if (Parts::TextBox* box = screen.GetActiveTextBox()) box->RevealAll();

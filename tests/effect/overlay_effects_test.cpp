@@ -607,7 +607,7 @@ TEST_F(DemoOverlayScene, ShowsEachOverlayAloneWithItsPictures) {
     for (int frame = 0; frame < 3000 && seen.size() < 10; ++frame) {
         if (conductor->state == Scenario::StateTextBoxWait) {
             for (Parts::TextBox* box : std::initializer_list<Parts::TextBox*>{&screen.dialogue, &screen.monologue, &screen.phone})
-                if (box->windowState == Parts::TextBox::ComingIn) box->windowState = Parts::TextBox::Shown;
+                if (box->GetWindowState() == Parts::TextBox::ComingIn) box->ForceWindowState(Parts::TextBox::Shown);
         }
         if (conductor->state != Scenario::StateTextWait) {
             onPage = false;

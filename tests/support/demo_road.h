@@ -180,7 +180,7 @@ public:
     // A button of the active message window; null when it has none of that name.
     Control::Button* BoxButton(const std::string& name) const {
         if (Parts::TextBox* box = Box())
-            for (const auto& button : box->buttons)
+            for (const auto& button : box->GetButtons())
                 if (button->GetName() == name) return button.get();
         return nullptr;
     }
@@ -263,7 +263,7 @@ public:
         Parts::TextBox* box = Box();
         if (!conductor || !box || conductor->state != Scenario::StateTextWait) return std::nullopt;
         if (box->LetterCount() == 0 || !box->IsRevealComplete()) return std::nullopt;
-        return Page{box->scenarioName, box->scriptLine, box->LetterCount()};
+        return Page{box->GetScenarioName(), box->GetScriptLine(), box->LetterCount()};
     }
     // Clicks through the story until want() holds; a click only while a page waits for one.
     bool ReadUntil(const std::function<bool()>& want, int maxFrames = 3000) {

@@ -55,9 +55,9 @@ void TextBoxTest::SetUp() {
     Parts::ObjectManager::SetCurrent(objects.get());
 
     box = std::make_unique<Parts::TextBox>();
-    box->fontKey = "メイリオ22白";
-    box->conductor = &fields;
-    box->tipsBox = &popup;
+    box->SetFontKey("メイリオ22白");
+    box->SetConductor(&fields);
+    box->SetTipsBox(&popup);
     box->Load();
 }
 
@@ -76,7 +76,7 @@ void TextBoxTest::TearDown() {
 }
 
 void TextBoxTest::AddLetters(int count, const std::string& character) {
-    for (int i = 0; i < count; ++i) box->message.AppendLetter(character, box->fontKey, box->color);
+    for (int i = 0; i < count; ++i) box->AppendLetter(character);
 }
 
 void TextBoxTest::Advance(int ms) {
@@ -101,9 +101,10 @@ void TextBoxTest::Rebuild(const std::set<std::string>& missing) {
 }
 
 std::string TextBoxTest::ShownAnimation() const {
-    const Parts::TextBoxOrnamental& o = box->ornament;
-    if (!o.animate || o.currentIndex < 0 || o.currentIndex >= static_cast<int>(o.animations.size())) return "";
-    const int ms = o.animations[static_cast<std::size_t>(o.currentIndex)]->GetFrameTimes().at(0);
+    const Parts::TextBoxOrnamental& o = box->GetOrnament();
+    const int index = o.GetCurrentIndex();
+    if (!o.GetAnimate() || index < 0 || index >= static_cast<int>(o.GetAnimations().size())) return "";
+    const int ms = o.GetAnimations()[static_cast<std::size_t>(index)]->GetFrameTimes().at(0);
     for (const char* name : kAnimations)
         if (AnimationMs(name) == ms) return name;
     return "?";

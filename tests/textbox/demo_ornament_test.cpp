@@ -21,11 +21,11 @@ class DemoOrnament : public testsupport::DemoGameTest<gltest::GlFixture> {};
 TEST_F(DemoOrnament, EveryAnimationAndTheIconLoad) {
     Parts::TextBox box;
     box.Load();
-    ASSERT_EQ(box.ornament.animations.size(), 4u);
-    for (const auto& animation : box.ornament.animations) {
+    ASSERT_EQ(box.GetOrnament().GetAnimations().size(), 4u);
+    for (const auto& animation : box.GetOrnament().GetAnimations()) {
         EXPECT_NE(animation->GetBoard(), nullptr);
         EXPECT_GT(animation->GetFrameCount(), 1);
     }
-    EXPECT_NE(box.ornament.icon.GetBoard(), nullptr);
-    EXPECT_EQ(box.ornament.icon.FrameCount(), 10u);
+    EXPECT_NE(box.GetOrnament().GetIcon().GetBoard(), nullptr);
+    EXPECT_EQ(box.GetOrnament().GetIcon().FrameCount(), 10u);
 }

@@ -68,13 +68,13 @@ protected:
 
     void ExpectWindowDrawn(const Parts::TextBox& box, const std::string& name) {
         int n = 0;
-        for (const auto& piece : box.windowPieces) {
+        for (const auto& piece : box.GetWindowPieces()) {
             ++n;
             ASSERT_EQ(piece->FrameCount(), 1u);
             const Parts::BoardImages::FrameInfo& f = piece->FrameAt(0);
             ExpectDrawn(piece->GetBoard(), f.sourceX, f.sourceY, f.width, f.height, name + " piece " + std::to_string(n));
         }
-        for (const auto& button : box.buttons) {
+        for (const auto& button : box.GetButtons()) {
             const std::string b = name + " " + button->GetName();
             ExpectDrawnLook(button->GetNormalImage(), b);
             ExpectDrawnLook(button->GetHoverImage(), b + " hover");
@@ -96,7 +96,7 @@ TEST_F(DemoWindowSheets, EveryCellTheWindowsCutIsDrawn) {
     for (int mode : {0, 1}) {
         Parts::DialogueTextBox dialogue;
         dialogue.Build(&listener, mode);
-        EXPECT_EQ(dialogue.windowPieces.size(), mode == 0 ? 18u : 17u);
+        EXPECT_EQ(dialogue.GetWindowPieces().size(), mode == 0 ? 18u : 17u);
         ExpectWindowDrawn(dialogue, "dialogue " + std::to_string(mode));
     }
     Parts::MonologueTextBox monologue;
@@ -108,6 +108,6 @@ TEST_F(DemoWindowSheets, EveryCellTheWindowsCutIsDrawn) {
     Parts::MobilePhoneTextBox phone;
     phone.Build(&listener, 0);
     ExpectWindowDrawn(phone, "phone");
-    ASSERT_EQ(phone.boards.size(), 1u);
-    ExpectDrawnLook(phone.boards.front(), "phone picture");
+    ASSERT_EQ(phone.GetBoards().size(), 1u);
+    ExpectDrawnLook(phone.GetBoards().front(), "phone picture");
 }

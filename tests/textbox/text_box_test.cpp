@@ -38,12 +38,12 @@ TEST_F(TextBoxTest, TenLettersAtNormalSpeedShowOnePerTenthAndCompleteOnceTheLast
     const platform::clock::Millis start = platform::clock::Now();
     for (int step = 1; step <= 100; ++step) {
         Advance(10);
-        ASSERT_EQ(box->message.revealed, std::min(10, step / 10)) << step * 10 << " ms";
+        ASSERT_EQ(box->GetMessage().revealed, std::min(10, step / 10)) << step * 10 << " ms";
         ASSERT_FALSE(box->IsRevealComplete()) << step * 10 << " ms";
     }
     // The tenth letter came at 1000 ms; 24 a frame brings it to 255 in the eleventh update.
     Advance(100);
-    EXPECT_EQ(box->message.letters.back()->GetAlpha(), 240);
+    EXPECT_EQ(box->GetMessage().letters.back()->GetAlpha(), 240);
     EXPECT_FALSE(box->IsRevealComplete());
     Advance(10);
     EXPECT_TRUE(box->IsRevealComplete());
@@ -62,29 +62,29 @@ TEST_F(TextBoxTest, RevealAllShowsThePageAndItsRubiesAndLeavesACompletePageAlone
 
     box->RevealAll();
     EXPECT_TRUE(box->IsRevealComplete());
-    EXPECT_EQ(box->message.revealed, 6);
-    for (const Parts::Letter* letter : box->message.letters) EXPECT_EQ(letter->GetAlpha(), 255);
-    EXPECT_EQ(box->rubies.front()->rubyText->GetAlpha(), 255);
-    EXPECT_EQ(box->rubies.front()->rubyText->revealed, 0);  // its letters are shown all the same
-    EXPECT_EQ(box->rubies.back()->rubyText->GetAlpha(), 0);
+    EXPECT_EQ(box->GetMessage().revealed, 6);
+    for (const Parts::Letter* letter : box->GetMessage().letters) EXPECT_EQ(letter->GetAlpha(), 255);
+    EXPECT_EQ(box->GetRubies().front()->rubyText->GetAlpha(), 255);
+    EXPECT_EQ(box->GetRubies().front()->rubyText->revealed, 0);  // its letters are shown all the same
+    EXPECT_EQ(box->GetRubies().back()->rubyText->GetAlpha(), 0);
 
     // On a complete page nothing is touched, not even a ruby added since.
     box->AddRuby(PlacedRuby(0, 1));
     box->RevealAll();
-    EXPECT_EQ(box->rubies.back()->rubyText->GetAlpha(), 0);
+    EXPECT_EQ(box->GetRubies().back()->rubyText->GetAlpha(), 0);
 }
 
 TEST_F(TextBoxTest, ARubyStartsRevealingWhenTheMessageReachesItsBase) {
     AddLetters(4);
     box->AddRuby(PlacedRuby(4, 2));
     AddLetters(3);
-    const Parts::Text& ruby = *box->rubies.front()->rubyText;
+    const Parts::Text& ruby = *box->GetRubies().front()->rubyText;
     Advance(390);
-    EXPECT_EQ(box->message.revealed, 3);
+    EXPECT_EQ(box->GetMessage().revealed, 3);
     EXPECT_EQ(ruby.revealed, 0);
     EXPECT_EQ(ruby.GetAlpha(), 0);
     Advance(10);  // the fourth letter shows, and the ruby's first with it
-    EXPECT_EQ(box->message.revealed, 4);
+    EXPECT_EQ(box->GetMessage().revealed, 4);
     EXPECT_EQ(ruby.revealed, 1);
     Advance(100);
     EXPECT_EQ(ruby.revealed, 2);
@@ -122,7 +122,7 @@ TEST_F(TextBoxTest, ARubyIsCentredOverItsBaseEightPixelsAboveTheLine) {
 TEST_F(TextBoxTest, ALetterWithoutAPictureCountsAsShown) {
     AddLetters(2);
     AddLetters(1, "");  // an empty character builds no board
-    ASSERT_EQ(box->message.letters.back()->board, nullptr);
+    ASSERT_EQ(box->GetMessage().letters.back()->board, nullptr);
     Advance(600);
     EXPECT_TRUE(box->IsRevealComplete());
 }
@@ -134,14 +134,14 @@ protected:
     void SetUp() override {
         TextBoxTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        box->message.x = 100;
-        box->message.y = 400;
+        box->GetMessageForTest().x = 100;
+        box->GetMessageForTest().y = 400;
     }
     // A link over (left, top)-(right, bottom) of the message for letter `index` of the word.
     void Link(const std::string& word, int index, int left = 0, int top = 10, int right = 30, int bottom = 40) {
-        box->wordId = word;
+        box->SetWordId(word);
         box->AddWordLink(left, top, right, bottom, index);
-        box->wordId.clear();
+        box->SetWordId(std::string());
     }
     // One frame of the box with the pointer at (x, y) of the screen, clicking or not.
     void FrameAt(int x, int y, bool click) {
@@ -153,11 +153,11 @@ protected:
 
 TEST_F(WordLinkTest, TheLinkTakesTheLetterOnScreenAndTheFirstLinkOfALetterStays) {
     box->AddWordLink(0, 10, 30, 40, 0);  // no word open: nothing
-    EXPECT_TRUE(box->wordLinks.empty());
+    EXPECT_TRUE(box->GetWordLinks().empty());
     Link(kWord, 3);
     Link(kOtherWord, 3, 50, 50, 60, 60);
-    ASSERT_EQ(box->wordLinks.size(), 1u);
-    const TextBox::WordLink& link = box->wordLinks.at(3);
+    ASSERT_EQ(box->GetWordLinks().size(), 1u);
+    const TextBox::WordLink& link = box->GetWordLinks().at(3);
     EXPECT_EQ(link.wordId, kWord);
     EXPECT_EQ(link.left, 100);
     EXPECT_EQ(link.top, 410);
@@ -167,7 +167,7 @@ TEST_F(WordLinkTest, TheLinkTakesTheLetterOnScreenAndTheFirstLinkOfALetterStays)
 
 TEST_F(WordLinkTest, ThePointerCountsFromTheTopToTwentyAboveTheBottom) {
     Link(kWord, 0);
-    box->message.revealed = 1;
+    box->GetMessageForTest().revealed = 1;
     struct Case {
         int x, y;
         bool hand;
@@ -183,7 +183,7 @@ TEST_F(WordLinkTest, ThePointerCountsFromTheTopToTwentyAboveTheBottom) {
 TEST_F(WordLinkTest, AClickOpensTheLowestLetterOfTheWordsUnderThePointerAndIsSwallowed) {
     Link(kOtherWord, 5);
     Link(kWord, 3);
-    box->message.revealed = 5;
+    box->GetMessageForTest().revealed = 5;
     const Tips::TipsManager::Tip* tip = tips->FindTip(kWord);
     ASSERT_NE(tip, nullptr);
     ASSERT_EQ(systemVariables->GetSystemInt(kWord), 0);
@@ -202,9 +202,9 @@ TEST_F(WordLinkTest, ASeenOrViewedWordKeepsItsFlag) {
     for (int flag : {1, 2}) {
         popup.SetStateForTest(Parts::TipsBox::Closed);
         systemVariables->SetSystemInt(kWord, flag);
-        box->wordLinks.clear();
+        box->ClearMessage();
         Link(kWord, 0);
-        box->message.revealed = 1;
+        box->GetMessageForTest().revealed = 1;
         FrameAt(115, 415, true);
         EXPECT_EQ(popup.GetState(), Parts::TipsBox::Opened) << flag;
         EXPECT_EQ(systemVariables->GetSystemInt(kWord), flag);
@@ -213,7 +213,7 @@ TEST_F(WordLinkTest, ASeenOrViewedWordKeepsItsFlag) {
 
 TEST_F(WordLinkTest, AWordNotYetRevealedOrOutsideTheShownWindowIsNoLink) {
     Link(kWord, 7);
-    box->message.revealed = 6;
+    box->GetMessageForTest().revealed = 6;
     FrameAt(115, 415, true);
     EXPECT_EQ(Cursor(), Input::MouseDecorater::Arrow);
     EXPECT_EQ(popup.GetState(), Parts::TipsBox::Closed);
@@ -221,9 +221,9 @@ TEST_F(WordLinkTest, AWordNotYetRevealedOrOutsideTheShownWindowIsNoLink) {
     EXPECT_TRUE(input->IsTriggered(Input::InputManager::kLeftButton));  // the click is still there
     EXPECT_FALSE(SoundPlaying("Ｓ_se_003"));
 
-    box->message.revealed = 7;
+    box->GetMessageForTest().revealed = 7;
     for (int state = TextBox::ComingIn; state <= TextBox::Suspended; ++state) {
-        box->windowState = state;
+        box->ForceWindowState(state);
         FrameAt(115, 415, true);
         EXPECT_EQ(Cursor(), Input::MouseDecorater::Arrow) << state;
         EXPECT_EQ(popup.GetState(), Parts::TipsBox::Closed) << state;
@@ -239,10 +239,10 @@ TEST_F(WordLinkTest, OutsideTheScenarioScreenOrWithoutAGlossaryRowAClickOnlySoun
     };
     const Case cases[] = {{kWord, false}, {"D辞書999", true}};
     for (const Case& c : cases) {
-        box->wordLinks.clear();
-        box->tipsBox = c.popup ? &popup : nullptr;
+        box->ClearMessage();
+        box->SetTipsBox(c.popup ? &popup : nullptr);
         Link(c.word, 0);
-        box->message.revealed = 1;
+        box->GetMessageForTest().revealed = 1;
         soundManager->ClearChannel(Audio::SoundManager::Se);
         FrameAt(115, 415, true);
         EXPECT_TRUE(SoundPlaying("Ｓ_se_003")) << c.word;
@@ -258,22 +258,22 @@ TEST_F(WordLinkTest, OutsideTheScenarioScreenOrWithoutAGlossaryRowAClickOnlySoun
 TEST_F(TextBoxTest, TheVoiceEndRestartsTheWaitClockOncePerPage) {
     fields.waitStart = 5;
     box->OnGain(1200, 50);
-    EXPECT_EQ(box->voiceFinished.load(), 0);
+    EXPECT_EQ(box->GetVoiceFinished(), 0);
     EXPECT_EQ(fields.waitStart.load(), 5u);
     const platform::clock::Millis end = platform::clock::Now();
     box->OnGain(0, -1);
-    EXPECT_EQ(box->voiceFinished.load(), 1);
+    EXPECT_EQ(box->GetVoiceFinished(), 1);
     EXPECT_EQ(fields.waitStart.load(), end);
     clock.Advance(50);
     box->OnGain(0, -1);  // the page's voice already ended
     box->OnGain(900, 100);
-    EXPECT_EQ(box->voiceFinished.load(), 1);
+    EXPECT_EQ(box->GetVoiceFinished(), 1);
     EXPECT_EQ(fields.waitStart.load(), end);
 
-    box->voiceName = "ZAL_0001";
+    box->SetVoiceName("ZAL_0001");
     box->ClearMessage();
-    EXPECT_EQ(box->voiceFinished.load(), 0);
-    EXPECT_TRUE(box->voiceName.empty());
+    EXPECT_EQ(box->GetVoiceFinished(), 0);
+    EXPECT_TRUE(box->GetVoiceName().empty());
     box->OnGain(0, -1);
     EXPECT_EQ(fields.waitStart.load(), platform::clock::Now());
 }
@@ -289,38 +289,38 @@ TEST_F(TextBoxTest, AConductorThatGoesLeavesNoBoxWritingIntoIt) {
     conductor->SetScreen(&screen);
     dialogue.SetConductor(conductor.get());
     box->SetConductor(conductor.get());
-    monologue.conductor = &fields;  // another conductor's box is left alone
+    monologue.SetConductor(&fields);  // another conductor's box is left alone
     conductor.reset();
-    EXPECT_EQ(dialogue.conductor, nullptr);
-    EXPECT_EQ(box->conductor, nullptr);
-    EXPECT_EQ(monologue.conductor, &fields);
+    EXPECT_EQ(dialogue.GetConductor(), nullptr);
+    EXPECT_EQ(box->GetConductor(), nullptr);
+    EXPECT_EQ(monologue.GetConductor(), &fields);
     // A voice that ends now finishes the page and writes nothing freed (the sanitizer would see).
     dialogue.OnGain(0, -1);
     box->OnGain(0, -1);
-    EXPECT_EQ(dialogue.voiceFinished.load(), 1);
+    EXPECT_EQ(dialogue.GetVoiceFinished(), 1);
     // Without a conductor the ornament neither runs nor shows its icon.
     box->RevealAll();
     box->Update();
-    EXPECT_EQ(box->ornament.icon.GetFrame(), 0);
+    EXPECT_EQ(box->GetOrnament().GetIcon().GetFrame(), 0);
 }
 
 // ---- The window ----
 
 TEST_F(TextBoxTest, UnloadReleasesEveryPartAndTwiceIsHarmless) {
     auto* button = new Control::Button();
-    box->buttons.emplace_back(button);
-    box->skipButton = button;
+    box->AddButton(std::unique_ptr<Control::Button>(button));
+    box->SetModeButtons(button, nullptr);
     objects->Show(18, *button);
     auto piece = std::make_unique<Parts::BoardImages>();
     piece->SetBoard(Parts::BoardOps::CreateColor(10, 10));
-    box->windowPieces.push_back(std::move(piece));
+    box->AddWindowPiece(std::move(piece));
     auto colour = std::make_unique<Parts::ColorBoard>();
     colour->CreateBoard(20);
-    box->colorBoards.push_back(std::move(colour));
-    box->boards.push_back(Parts::BoardOps::CreateColor(4, 4));
+    box->AddColorBoard(std::move(colour));
+    box->AddBoard(Parts::BoardOps::CreateColor(4, 4));
     AddLetters(3);
     box->AddRuby(PlacedRuby(0, 1));
-    box->wordId = kWord;
+    box->SetWordId(kWord);
     box->AddWordLink(0, 0, 10, 10, 0);
     const std::size_t listed = boards->GetBoards().size();
 
@@ -328,17 +328,17 @@ TEST_F(TextBoxTest, UnloadReleasesEveryPartAndTwiceIsHarmless) {
     std::vector<Parts::Object*> ui;
     objects->CopyLayer(18, ui);
     EXPECT_TRUE(ui.empty());
-    EXPECT_TRUE(box->buttons.empty());
-    EXPECT_EQ(box->skipButton, nullptr);
-    EXPECT_TRUE(box->windowPieces.empty());
-    EXPECT_TRUE(box->colorBoards.empty());
-    EXPECT_TRUE(box->boards.empty());
-    EXPECT_TRUE(box->rubies.empty());
-    EXPECT_TRUE(box->message.letters.empty());
-    EXPECT_TRUE(box->wordLinks.empty());
-    EXPECT_TRUE(box->wordId.empty());
-    EXPECT_TRUE(box->ornament.animations.empty());
-    EXPECT_EQ(box->ornament.icon.GetBoard(), nullptr);
+    EXPECT_TRUE(box->GetButtons().empty());
+    EXPECT_EQ(box->GetSkipButton(), nullptr);
+    EXPECT_TRUE(box->GetWindowPieces().empty());
+    EXPECT_TRUE(box->GetColorBoards().empty());
+    EXPECT_TRUE(box->GetBoards().empty());
+    EXPECT_TRUE(box->GetRubies().empty());
+    EXPECT_TRUE(box->GetMessage().letters.empty());
+    EXPECT_TRUE(box->GetWordLinks().empty());
+    EXPECT_TRUE(box->GetWordId().empty());
+    EXPECT_TRUE(box->GetOrnament().GetAnimations().empty());
+    EXPECT_EQ(box->GetOrnament().GetIcon().GetBoard(), nullptr);
     EXPECT_LT(boards->GetBoards().size(), listed);
     const std::size_t after = boards->GetBoards().size();
     box->Unload();
@@ -347,56 +347,55 @@ TEST_F(TextBoxTest, UnloadReleasesEveryPartAndTwiceIsHarmless) {
 
 TEST_F(TextBoxTest, LoadResetsThePageButKeepsTheWindowAndTheFont) {
     auto colour = std::make_unique<Parts::ColorBoard>();
-    box->colorBoards.push_back(std::move(colour));
-    box->color = 0x123456;
-    box->rubyOpen = 1;
-    box->scenarioName = "s";
-    box->scriptLine = 9;
-    box->voiceName = "v";
-    box->voiceFinished = 1;
-    box->wordId = kWord;
+    box->AddColorBoard(std::move(colour));
+    box->SetColor(0x123456);
+    box->SetRubyOpen(1);
+    box->SetScenarioName("s");
+    box->SetScriptLine(9);
+    box->SetVoiceName("v");
+    box->SetVoiceFinished(1);
+    box->SetWordId(kWord);
     box->AddWordLink(0, 0, 1, 1, 0);
     box->AddRuby(PlacedRuby(0, 1));
-    box->message.x = 5;
-    box->message.spacing = 3;
+    box->GetMessageForTest().x = 5;
+    box->GetMessageForTest().spacing = 3;
     box->Load();
-    EXPECT_EQ(box->color, 0xFFFFFFu);
-    EXPECT_EQ(box->rubyOpen, 0);
-    EXPECT_TRUE(box->scenarioName.empty());
-    EXPECT_EQ(box->scriptLine, 0);
-    EXPECT_TRUE(box->voiceName.empty());
-    EXPECT_TRUE(box->wordId.empty());
-    EXPECT_TRUE(box->wordLinks.empty());
-    EXPECT_TRUE(box->rubies.empty());
-    EXPECT_EQ(box->message.x, 0);
-    EXPECT_EQ(box->message.spacing, -8);
-    EXPECT_EQ(box->message.lastRevealTime, platform::clock::Now());
-    EXPECT_EQ(box->voiceFinished.load(), 1);
-    EXPECT_EQ(box->fontKey, "メイリオ22白");
-    EXPECT_EQ(box->colorBoards.size(), 1u);
+    EXPECT_EQ(box->GetColor(), 0xFFFFFFu);
+    EXPECT_EQ(box->GetRubyOpen(), 0);
+    EXPECT_TRUE(box->GetScenarioName().empty());
+    EXPECT_EQ(box->GetScriptLine(), 0);
+    EXPECT_TRUE(box->GetVoiceName().empty());
+    EXPECT_TRUE(box->GetWordId().empty());
+    EXPECT_TRUE(box->GetWordLinks().empty());
+    EXPECT_TRUE(box->GetRubies().empty());
+    EXPECT_EQ(box->GetMessage().x, 0);
+    EXPECT_EQ(box->GetMessage().spacing, -8);
+    EXPECT_EQ(box->GetMessage().lastRevealTime, platform::clock::Now());
+    EXPECT_EQ(box->GetVoiceFinished(), 1);
+    EXPECT_EQ(box->GetFontKey(), "メイリオ22白");
+    EXPECT_EQ(box->GetColorBoards().size(), 1u);
     // A second build does not add a second set of animations or icon frames.
-    EXPECT_EQ(box->ornament.animations.size(), 4u);
-    EXPECT_EQ(box->ornament.icon.FrameCount(), 10u);
+    EXPECT_EQ(box->GetOrnament().GetAnimations().size(), 4u);
+    EXPECT_EQ(box->GetOrnament().GetIcon().FrameCount(), 10u);
 }
 
 TEST_F(TextBoxTest, ButtonsWorkOnlyWhileShownAndTakeTheSlideAsTheirOffset) {
     auto* button = new Control::Button();
-    box->buttons.emplace_back(button);
+    box->AddButton(std::unique_ptr<Control::Button>(button));
     Control::Button::SetNormalImage(button, Parts::Resources::TextureFolder() + "Adv\\ADV_a00.png", 50, 20, 0, 0);
     ASSERT_NE(button->GetNormalImage(), nullptr);
     button->SetX(100);
     button->SetY(100);
     button->SetWidth(50);
     button->SetHeight(20);
-    box->slideX = 7;
-    box->slideY = -30;
+    box->SetSlideForTest(7, -30);
     PointAt(110, 105);
-    box->windowState = TextBox::Hidden;
+    box->ForceWindowState(TextBox::Hidden);
     Frame([&] { box->Update(); });
     EXPECT_EQ(button->GetOffsetX(), 7);
     EXPECT_EQ(button->GetOffsetY(), -30);
     EXPECT_EQ(button->GetHover(), 0);  // not updated
-    box->windowState = TextBox::Shown;
+    box->ForceWindowState(TextBox::Shown);
     Frame([&] { box->Update(); });
     EXPECT_EQ(button->GetHover(), 1);
 }
@@ -456,7 +455,7 @@ TEST_F(TextBoxTest, ThePlayModeChoosesTheAnimation) {
                           {Scenario::ModeJump, "sam_00", "sam_02"},     {Scenario::ModeJumpPending, "sam_00", "sam_02"}};
     for (bool withoutSkip : {false, true}) {
         if (withoutSkip) Rebuild({"sam_00"});
-        ASSERT_EQ(box->ornament.animations.size(), withoutSkip ? 3u : 4u);
+        ASSERT_EQ(box->GetOrnament().GetAnimations().size(), withoutSkip ? 3u : 4u);
         for (const Case& c : cases) {
             fields.mode = c.mode;
             box->Update();
@@ -467,14 +466,14 @@ TEST_F(TextBoxTest, ThePlayModeChoosesTheAnimation) {
     Rebuild({});
     fields.mode = Scenario::ModeAuto;
     Advance(20);
-    EXPECT_EQ(box->ornament.animations[1]->GetFrame(), 1);
-    EXPECT_EQ(box->ornament.animations[0]->GetFrame(), 0);
-    EXPECT_EQ(box->ornament.animations[3]->GetFrame(), 0);
-    EXPECT_EQ(box->ornament.animations[0]->GetY(), 416);
-    EXPECT_EQ(box->ornament.animations[1]->GetY(), 408);
-    box->ornament.animate = 0;  // the phone window's
+    EXPECT_EQ(box->GetOrnament().GetAnimations()[1]->GetFrame(), 1);
+    EXPECT_EQ(box->GetOrnament().GetAnimations()[0]->GetFrame(), 0);
+    EXPECT_EQ(box->GetOrnament().GetAnimations()[3]->GetFrame(), 0);
+    EXPECT_EQ(box->GetOrnament().GetAnimations()[0]->GetY(), 416);
+    EXPECT_EQ(box->GetOrnament().GetAnimations()[1]->GetY(), 408);
+    box->GetOrnamentForTest().SetAnimate(0);  // the phone window's
     Advance(20);
-    EXPECT_EQ(box->ornament.animations[1]->GetFrame(), 1);
+    EXPECT_EQ(box->GetOrnament().GetAnimations()[1]->GetFrame(), 1);
 }
 
 TEST_F(TextBoxTest, TheClickWaitIconShowsOnlyWhileTheStoryWaitsOnAFullyShownPage) {
@@ -485,7 +484,7 @@ TEST_F(TextBoxTest, TheClickWaitIconShowsOnlyWhileTheStoryWaitsOnAFullyShownPage
         BeginFrame();
         box->Draw();
         EndFrame();
-        return PixelIs(909 + box->slideX + dx, 500 + box->slideY + dy, iconColour).operator bool();
+        return PixelIs(909 + box->GetSlideX() + dx, 500 + box->GetSlideY() + dy, iconColour).operator bool();
     };
     AddLetters(3);
     struct Case {
@@ -503,8 +502,7 @@ TEST_F(TextBoxTest, TheClickWaitIconShowsOnlyWhileTheStoryWaitsOnAFullyShownPage
         fields.state = c.state;
         EXPECT_EQ(iconShown(), c.shown) << c.state << (c.complete ? " complete" : " revealing");
     }
-    box->slideX = 12;
-    box->slideY = 5;
+    box->SetSlideForTest(12, 5);
     EXPECT_TRUE(iconShown());
 
     // The frames do not move on while the icon is not shown, then a tenth of a second each.
@@ -513,20 +511,20 @@ TEST_F(TextBoxTest, TheClickWaitIconShowsOnlyWhileTheStoryWaitsOnAFullyShownPage
     fields.state = Scenario::StateKeyWait;
     Advance(50);  // a cleared page shows its first letter at once; it is still fading in
     EXPECT_FALSE(box->IsRevealComplete());
-    EXPECT_EQ(box->ornament.icon.GetFrame(), 0);
+    EXPECT_EQ(box->GetOrnament().GetIcon().GetFrame(), 0);
     box->RevealAll();
     fields.state = Scenario::StatePlaying;
     Advance(300);
-    EXPECT_EQ(box->ornament.icon.GetFrame(), 0);
+    EXPECT_EQ(box->GetOrnament().GetIcon().GetFrame(), 0);
     fields.state = Scenario::StateTextWait;
     Advance(10);
-    EXPECT_EQ(box->ornament.icon.GetFrame(), 1);
+    EXPECT_EQ(box->GetOrnament().GetIcon().GetFrame(), 1);
     Advance(90);
-    EXPECT_EQ(box->ornament.icon.GetFrame(), 1);
+    EXPECT_EQ(box->GetOrnament().GetIcon().GetFrame(), 1);
     Advance(10);
-    EXPECT_EQ(box->ornament.icon.GetFrame(), 2);
+    EXPECT_EQ(box->GetOrnament().GetIcon().GetFrame(), 2);
     Advance(10 * 100);
-    EXPECT_EQ(box->ornament.icon.GetPlaying(), 1);  // endless
+    EXPECT_EQ(box->GetOrnament().GetIcon().GetPlaying(), 1);  // endless
 }
 
 }  // namespace

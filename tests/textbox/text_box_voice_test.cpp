@@ -20,13 +20,13 @@ protected:
         AddSound(SoundManager::Voice, "ZAL_0001", 300);
         sound = std::make_unique<SoundManager>();
         sound->Initialize();
-        box.conductor = &fields;
+        box.SetConductor(&fields);
     }
     ~TextBoxVoice() override { sound.reset(); }
     // The voice command's part: the voice loaded, the box listening, the voice playing.
     void StartVoice() {
         ASSERT_EQ(sound->LoadSound(SoundManager::Voice, "ZAL_0001", "ZAL_0001"), 1);
-        box.voiceName = "ZAL_0001";
+        box.SetVoiceName("ZAL_0001");
         sound->AddGainListener("ZAL_0001", &box);
         sound->PlaySound(SoundManager::Voice, "ZAL_0001");
         ASSERT_EQ(sound->ListenerCount(), 1u);
@@ -44,12 +44,12 @@ TEST_F(TextBoxVoice, TheVoiceEndingByItselfFinishesThePage) {
     StartVoice();
     device.RenderMs(100);
     timers->Tick();
-    EXPECT_EQ(box.voiceFinished.load(), 0);
+    EXPECT_EQ(box.GetVoiceFinished(), 0);
     EXPECT_EQ(fields.waitStart.load(), 0u);
     clock.Advance(400);
     device.RenderMs(300);
     timers->Tick();
-    EXPECT_EQ(box.voiceFinished.load(), 1);
+    EXPECT_EQ(box.GetVoiceFinished(), 1);
     EXPECT_EQ(fields.waitStart.load(), 5400u);
     EXPECT_EQ(sound->ListenerCount(), 0u);
 }
@@ -64,7 +64,7 @@ TEST_F(TextBoxVoice, ClearingUnloadingOrChangingConductorStopsListening) {
         EXPECT_EQ(sound->ListenerCount(), 0u) << way;
         device.RenderMs(400);
         timers->Tick();  // the voice ends unheard
-        EXPECT_EQ(box.voiceFinished.load(), 0) << way;
+        EXPECT_EQ(box.GetVoiceFinished(), 0) << way;
         EXPECT_EQ(fields.waitStart.load(), 0u) << way;
         EXPECT_EQ(other.waitStart.load(), 0u) << way;
         box.SetConductor(&fields);

@@ -68,7 +68,7 @@ protected:
 
     static std::vector<std::string> Names(const TextBox& box) {
         std::vector<std::string> names;
-        for (const auto& button : box.buttons) names.push_back(button->GetName());
+        for (const auto& button : box.GetButtons()) names.push_back(button->GetName());
         return names;
     }
 
@@ -84,10 +84,10 @@ protected:
 
 TEST_F(MessageWindowTest, DialogueSlidesInAndOutOverSixteenFramesWithTheFaces) {
     Parts::DialogueTextBox box;
-    box.conductor = &fields;
+    box.SetConductor(&fields);
     box.Build(nullptr, 0);
-    EXPECT_EQ(box.windowState, TextBox::Hidden);
-    EXPECT_EQ(box.slideY, 200);
+    EXPECT_EQ(box.GetWindowState(), TextBox::Hidden);
+    EXPECT_EQ(box.GetSlideY(), 200);
     EXPECT_EQ(face->GetAlpha(), 0);  // built hidden, faces hidden
 
     const std::vector<int> in = {200, 148, 126, 110, 96, 84, 73, 63, 53, 45, 36, 28, 21, 13, 6, 0};
@@ -98,56 +98,56 @@ TEST_F(MessageWindowTest, DialogueSlidesInAndOutOverSixteenFramesWithTheFaces) {
     EXPECT_EQ(face->GetFadeStep(), 34);
     std::vector<int> seen;
     for (int frame = 0; frame < 16; ++frame) {
-        EXPECT_EQ(box.windowState, TextBox::ComingIn) << "frame " << frame;
+        EXPECT_EQ(box.GetWindowState(), TextBox::ComingIn) << "frame " << frame;
         Frame([&] { box.Update(); });
-        seen.push_back(box.slideY);
+        seen.push_back(box.GetSlideY());
     }
     EXPECT_EQ(seen, in);
-    EXPECT_EQ(box.windowState, TextBox::Shown);
-    EXPECT_EQ(box.slideStep, 0);
+    EXPECT_EQ(box.GetWindowState(), TextBox::Shown);
+    EXPECT_EQ(box.GetSlideStep(), 0);
 
     box.SetWindowState(TextBox::GoingOut);
     EXPECT_EQ(face->GetState(), Character::Hiding);
     EXPECT_EQ(face->GetFadeStep(), 10);
     seen.clear();
     for (int frame = 0; frame < 16; ++frame) {
-        EXPECT_EQ(box.windowState, TextBox::GoingOut) << "frame " << frame;
+        EXPECT_EQ(box.GetWindowState(), TextBox::GoingOut) << "frame " << frame;
         Frame([&] { box.Update(); });
-        seen.push_back(box.slideY);
+        seen.push_back(box.GetSlideY());
     }
     EXPECT_EQ(seen, out);
-    EXPECT_EQ(box.windowState, TextBox::Hidden);
-    EXPECT_EQ(box.slideStep, 0);
+    EXPECT_EQ(box.GetWindowState(), TextBox::Hidden);
+    EXPECT_EQ(box.GetSlideStep(), 0);
     // The buttons follow the slide from the next frame (the base places them before the slide
     // steps).
     Frame([&] { box.Update(); });
-    for (const auto& button : box.buttons) EXPECT_EQ(button->GetOffsetY(), 200);
+    for (const auto& button : box.GetButtons()) EXPECT_EQ(button->GetOffsetY(), 200);
 }
 
 TEST_F(MessageWindowTest, DialogueJumpsAtOnceWhileSkipping) {
     for (int mode : {Scenario::ModeSkipRead, Scenario::ModeSkipAll}) {
         SCOPED_TRACE(mode);
         Parts::DialogueTextBox box;
-        box.conductor = &fields;
+        box.SetConductor(&fields);
         fields.mode = mode;
         box.Build(nullptr, 0);
         box.SetHiddenByCommand(1);
         box.SetWindowState(TextBox::ComingIn);
-        EXPECT_EQ(box.windowState, TextBox::Shown);
-        EXPECT_EQ(box.slideY, 0);
+        EXPECT_EQ(box.GetWindowState(), TextBox::Shown);
+        EXPECT_EQ(box.GetSlideY(), 0);
         EXPECT_EQ(box.GetHiddenByCommand(), 0);
         EXPECT_EQ(face->GetState(), Character::Shown);
         EXPECT_EQ(face->GetAlpha(), 255);
         box.SetWindowState(TextBox::GoingOut);
-        EXPECT_EQ(box.windowState, TextBox::Hidden);
-        EXPECT_EQ(box.slideY, 200);
+        EXPECT_EQ(box.GetWindowState(), TextBox::Hidden);
+        EXPECT_EQ(box.GetSlideY(), 200);
         EXPECT_EQ(face->GetAlpha(), 0);
     }
 }
 
 TEST_F(MessageWindowTest, AClickOnTheLoweredDialogueBringsItBackAndGoesNoFurther) {
     Parts::DialogueTextBox box;
-    box.conductor = &fields;
+    box.SetConductor(&fields);
     fields.state = Scenario::StateTextWait;
     box.Build(nullptr, 0);
     face->SetState(Character::Shown);
@@ -161,14 +161,14 @@ TEST_F(MessageWindowTest, AClickOnTheLoweredDialogueBringsItBackAndGoesNoFurther
     });
     EXPECT_FALSE(clickLeft);
     EXPECT_FALSE(Control::ControlInput::IsEnabled());
-    EXPECT_EQ(box.windowState, TextBox::ComingIn);
+    EXPECT_EQ(box.GetWindowState(), TextBox::ComingIn);
     EXPECT_EQ(face->GetState(), Character::FadingIn);
 
     // A second click while it is still coming in: consumed, the slide goes on from its step and
     // the faces are told to fade in again.
     for (int i = 0; i < 4; ++i) Frame([&] { box.Update(); });
-    const int step = box.slideStep;
-    const int y = box.slideY;
+    const int step = box.GetSlideStep();
+    const int y = box.GetSlideY();
     face->SetState(Character::Shown);
     Click();
     Frame([&] {
@@ -176,8 +176,8 @@ TEST_F(MessageWindowTest, AClickOnTheLoweredDialogueBringsItBackAndGoesNoFurther
         clickLeft = Control::ControlInput::GetMouseState().leftClicked;
     });
     EXPECT_FALSE(clickLeft);
-    EXPECT_EQ(box.slideStep, step + 1);
-    EXPECT_LT(box.slideY, y);
+    EXPECT_EQ(box.GetSlideStep(), step + 1);
+    EXPECT_LT(box.GetSlideY(), y);
     EXPECT_EQ(face->GetState(), Character::FadingIn);
 }
 
@@ -196,12 +196,12 @@ TEST_F(MessageWindowTest, AClickDoesNotBringTheDialogueBackWhenItMayNot) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Parts::DialogueTextBox box;
-        box.conductor = &fields;
+        box.SetConductor(&fields);
         fields.state = c.state;
         box.Build(nullptr, 0);
         if (c.shown) box.ShowNow();
         box.SetHiddenByCommand(c.hiddenByCommand);
-        const int before = box.windowState;
+        const int before = box.GetWindowState();
         Click();
         bool clickLeft = false;
         Frame([&] {
@@ -209,7 +209,7 @@ TEST_F(MessageWindowTest, AClickDoesNotBringTheDialogueBackWhenItMayNot) {
             clickLeft = Control::ControlInput::GetMouseState().leftClicked;
         });
         EXPECT_TRUE(clickLeft);
-        EXPECT_EQ(box.windowState, before);
+        EXPECT_EQ(box.GetWindowState(), before);
     }
 }
 
@@ -217,31 +217,31 @@ TEST_F(MessageWindowTest, DialogueButtonSetsPerMode) {
     {
         Parts::DialogueTextBox box;
         box.Build(&listener, 0);
-        EXPECT_EQ(box.windowPieces.size(), 18u);
+        EXPECT_EQ(box.GetWindowPieces().size(), 18u);
         const std::vector<std::string> names = {"Save", "Load", "History", "Config", "Words", "QSave",
                                                 "QLoad", "Skip", "Auto", "Jump", "Close", "Skinship"};
         EXPECT_EQ(Names(box), names);
-        ASSERT_NE(box.skipButton, nullptr);
-        EXPECT_EQ(box.skipButton->GetName(), "Skip");
-        ASSERT_NE(box.autoButton, nullptr);
-        EXPECT_EQ(box.autoButton->GetName(), "Auto");
+        ASSERT_NE(box.GetSkipButton(), nullptr);
+        EXPECT_EQ(box.GetSkipButton()->GetName(), "Skip");
+        ASSERT_NE(box.GetAutoButton(), nullptr);
+        EXPECT_EQ(box.GetAutoButton()->GetName(), "Auto");
         ASSERT_NE(box.GetJumpButton(), nullptr);
         EXPECT_EQ(box.GetJumpButton()->GetName(), "Jump");
         ASSERT_NE(box.GetSkinshipButton(), nullptr);
         EXPECT_EQ(box.GetSkinshipButton()->GetName(), "Skinship");
         EXPECT_EQ(box.GetSkinshipButton()->GetActive(), 0);
-        for (const auto& button : box.buttons) {
+        for (const auto& button : box.GetButtons()) {
             EXPECT_EQ(button->GetFlashOnClick(), 1);
             EXPECT_EQ(button->GetListeners().size(), 1u);
         }
-        EXPECT_EQ(box.buttons.back()->GetClickSound(), "Ｓ_se_003");
+        EXPECT_EQ(box.GetButtons().back()->GetClickSound(), "Ｓ_se_003");
         // Each button (x, y, width, height) hits from its left and top edges to the pixel before
         // its right and bottom edges, in the order above.
         const int places[12][4] = {{456, 550, 48, 16}, {516, 550, 48, 16}, {579, 550, 72, 16}, {660, 550, 64, 16},
                                    {797, 550, 64, 16}, {556, 415, 64, 24}, {627, 415, 64, 24}, {698, 415, 64, 24},
                                    {769, 415, 64, 24}, {840, 415, 64, 24}, {909, 417, 24, 24}, {960, 471, 56, 56}};
         std::size_t i = 0;
-        for (const auto& button : box.buttons) {
+        for (const auto& button : box.GetButtons()) {
             const auto [x, y, width, height] = places[i];
             const Control::Button& b = *button;
             const std::vector<testsupport::EdgeProbe> points = testsupport::EdgeProbes(x, y, x + width, y + height);
@@ -256,10 +256,10 @@ TEST_F(MessageWindowTest, DialogueButtonSetsPerMode) {
         SCOPED_TRACE(mode);
         Parts::DialogueTextBox box;
         box.Build(&listener, mode);
-        EXPECT_EQ(box.windowPieces.size(), 17u);
+        EXPECT_EQ(box.GetWindowPieces().size(), 17u);
         EXPECT_EQ(Names(box), (std::vector<std::string>{"Close", "SpecialExit"}));
-        EXPECT_EQ(box.skipButton, nullptr);
-        EXPECT_EQ(box.autoButton, nullptr);
+        EXPECT_EQ(box.GetSkipButton(), nullptr);
+        EXPECT_EQ(box.GetAutoButton(), nullptr);
         EXPECT_EQ(box.GetJumpButton(), nullptr);
         EXPECT_EQ(box.GetSkinshipButton(), nullptr);
     }
@@ -267,8 +267,8 @@ TEST_F(MessageWindowTest, DialogueButtonSetsPerMode) {
         // Load: the normal set, unnamed, reporting to nobody.
         Parts::DialogueTextBox box;
         box.Load();
-        ASSERT_EQ(box.buttons.size(), 12u);
-        for (const auto& button : box.buttons) {
+        ASSERT_EQ(box.GetButtons().size(), 12u);
+        for (const auto& button : box.GetButtons()) {
             EXPECT_EQ(button->GetName(), "");
             EXPECT_TRUE(button->GetListeners().empty());
         }
@@ -279,34 +279,34 @@ TEST_F(MessageWindowTest, FadingWindowsHaveSkipAndAutoOutsideTheReplay) {
     Parts::MonologueTextBox monologue;
     monologue.Build(&listener, 0);
     EXPECT_EQ(Names(monologue), (std::vector<std::string>{"Skip", "Auto"}));
-    EXPECT_EQ(monologue.windowPieces.size(), 7u);
-    EXPECT_EQ(monologue.colorBoards.size(), 1u);
+    EXPECT_EQ(monologue.GetWindowPieces().size(), 7u);
+    EXPECT_EQ(monologue.GetColorBoards().size(), 1u);
     Parts::MobilePhoneTextBox phone;
     phone.Build(&listener, 0);
     EXPECT_EQ(Names(phone), (std::vector<std::string>{"Skip", "Auto"}));
-    EXPECT_NE(phone.skipButton, nullptr);
-    EXPECT_EQ(phone.ornament.animate, 0);
-    for (const auto& button : phone.buttons) EXPECT_EQ(button->GetFlashOnClick(), 0);
+    EXPECT_NE(phone.GetSkipButton(), nullptr);
+    EXPECT_EQ(phone.GetOrnament().GetAnimate(), 0);
+    for (const auto& button : phone.GetButtons()) EXPECT_EQ(button->GetFlashOnClick(), 0);
 
     Parts::MonologueTextBox replayMonologue;
     replayMonologue.Build(&listener, 1);
     Parts::MobilePhoneTextBox replayPhone;
     replayPhone.Build(&listener, 1);
     for (TextBox* box : {static_cast<TextBox*>(&replayMonologue), static_cast<TextBox*>(&replayPhone)}) {
-        EXPECT_TRUE(box->buttons.empty());
-        EXPECT_EQ(box->skipButton, nullptr);
-        EXPECT_EQ(box->autoButton, nullptr);
+        EXPECT_TRUE(box->GetButtons().empty());
+        EXPECT_EQ(box->GetSkipButton(), nullptr);
+        EXPECT_EQ(box->GetAutoButton(), nullptr);
     }
 }
 
 TEST_F(MessageWindowTest, DialogueLogsThePageUnderTheSpeakerOrThePlaceholder) {
     Parts::DialogueTextBox box;
-    box.conductor = &fields;
+    box.SetConductor(&fields);
     box.Build(nullptr, 0);
-    box.scenarioName = "a01";
-    box.scriptLine = 12;
-    box.voiceName = "v_001";
-    box.message.SetText("こんにちは", kFont, 0xFFFFFF, true);
+    box.SetScenarioName("a01");
+    box.SetScriptLine(12);
+    box.SetVoiceName("v_001");
+    box.SetMessageText("こんにちは", kFont, 0xFFFFFF, true);
     box.SetNameFontKey("メイリオ22");
     box.AddSpeakerName("ひより", 0xFFFFFF);
     box.SetNameIsPlaceholder(1);
@@ -341,7 +341,7 @@ TEST_F(MessageWindowTest, ReplayPagesOfModeOneAreNotLogged) {
         g_pushed.clear();
         Parts::DialogueTextBox box;
         box.Build(nullptr, mode);
-        box.message.SetText("x", kFont, 0xFFFFFF, true);
+        box.SetMessageText("x", kFont, 0xFFFFFF, true);
         box.LogMessage();
         EXPECT_EQ(log->GetCount(), mode == 1 ? 0 : 1);
         EXPECT_EQ(g_pushed.size(), mode == 1 ? 0u : 1u);
@@ -350,12 +350,12 @@ TEST_F(MessageWindowTest, ReplayPagesOfModeOneAreNotLogged) {
 
 TEST_F(MessageWindowTest, MonologueAndPhoneLogWithoutVoiceUnderMonologue) {
     Parts::MonologueTextBox monologue;
-    monologue.conductor = &fields;
+    monologue.SetConductor(&fields);
     monologue.Build(nullptr, 1);  // logged in the replay as well
-    monologue.voiceName = "v_002";
-    monologue.scenarioName = "a02";
-    monologue.scriptLine = 3;
-    monologue.message.SetText("ひとりごと", kFont, 0xFFFFFF, true);
+    monologue.SetVoiceName("v_002");
+    monologue.SetScenarioName("a02");
+    monologue.SetScriptLine(3);
+    monologue.SetMessageText("ひとりごと", kFont, 0xFFFFFF, true);
     monologue.LogMessage();
     auto record = OnlyRecord();
     ASSERT_NE(record, nullptr);
@@ -366,11 +366,11 @@ TEST_F(MessageWindowTest, MonologueAndPhoneLogWithoutVoiceUnderMonologue) {
 
     log->Clear();
     Parts::MobilePhoneTextBox phone;
-    phone.conductor = &fields;
+    phone.SetConductor(&fields);
     phone.Build(nullptr, 0);
-    phone.voiceName = "v_003";
+    phone.SetVoiceName("v_003");
     phone.SetHeader("件名", "ＭＳ ゴシック18", "蒼", "ＭＳ ゴシック18", 0xCCCCCC);
-    phone.message.SetText("またね", "ＭＳ ゴシック18", 0xFFFFFF, true);
+    phone.SetMessageText("またね", "ＭＳ ゴシック18", 0xFFFFFF, true);
     phone.LogMessage();
     record = OnlyRecord();
     ASSERT_NE(record, nullptr);
@@ -384,9 +384,9 @@ TEST_F(MessageWindowTest, MonologueAndPhoneLogWithoutVoiceUnderMonologue) {
 
 TEST_F(MessageWindowTest, MonologueFadesInAndOutOverFortyThreeFrames) {
     Parts::MonologueTextBox box;
-    box.conductor = &fields;
+    box.SetConductor(&fields);
     box.Build(nullptr, 0);
-    EXPECT_EQ(box.windowState, TextBox::Shown);
+    EXPECT_EQ(box.GetWindowState(), TextBox::Shown);
     EXPECT_EQ(box.GetWindowAlpha(), 0);
     face->SetState(Character::Shown);
 
@@ -394,33 +394,33 @@ TEST_F(MessageWindowTest, MonologueFadesInAndOutOverFortyThreeFrames) {
     EXPECT_EQ(face->GetState(), Character::Hiding);  // the face fades away as the monologue comes in
     for (int frame = 1; frame <= 42; ++frame) Frame([&] { box.Update(); });
     EXPECT_EQ(box.GetWindowAlpha(), 252);
-    EXPECT_EQ(box.windowState, TextBox::ComingIn);
+    EXPECT_EQ(box.GetWindowState(), TextBox::ComingIn);
     Frame([&] { box.Update(); });
     EXPECT_EQ(box.GetWindowAlpha(), 255);
-    EXPECT_EQ(box.windowState, TextBox::Shown);
+    EXPECT_EQ(box.GetWindowState(), TextBox::Shown);
 
     box.SetWindowState(TextBox::GoingOut);
     for (int frame = 1; frame <= 42; ++frame) Frame([&] { box.Update(); });
     EXPECT_EQ(box.GetWindowAlpha(), 3);
-    EXPECT_EQ(box.windowState, TextBox::GoingOut);
+    EXPECT_EQ(box.GetWindowState(), TextBox::GoingOut);
     Frame([&] { box.Update(); });
     EXPECT_EQ(box.GetWindowAlpha(), 0);
-    EXPECT_EQ(box.windowState, TextBox::Hidden);
+    EXPECT_EQ(box.GetWindowState(), TextBox::Hidden);
 
     // Skipping: at once.
     fields.mode = Scenario::ModeSkipAll;
     box.SetWindowState(TextBox::ComingIn);
     EXPECT_EQ(box.GetWindowAlpha(), 255);
-    EXPECT_EQ(box.windowState, TextBox::Shown);
+    EXPECT_EQ(box.GetWindowState(), TextBox::Shown);
     EXPECT_EQ(face->GetAlpha(), 0);
     box.SetWindowState(TextBox::GoingOut);
     EXPECT_EQ(box.GetWindowAlpha(), 0);
-    EXPECT_EQ(box.windowState, TextBox::Hidden);
+    EXPECT_EQ(box.GetWindowState(), TextBox::Hidden);
 }
 
 TEST_F(MessageWindowTest, PhoneTitleAndSenderAppearWithTheWindow) {
     Parts::MobilePhoneTextBox box;
-    box.conductor = &fields;
+    box.SetConductor(&fields);
     box.Build(nullptr, 0);
     box.SetHeader("件名", "ＭＳ ゴシック18", "蒼", "ＭＳ ゴシック18", 0xCCCCCC);
 
@@ -430,25 +430,25 @@ TEST_F(MessageWindowTest, PhoneTitleAndSenderAppearWithTheWindow) {
     for (int frame = 1; frame <= 42; ++frame) Frame([&] { box.Update(); });
     EXPECT_EQ(box.GetTitleText().GetAlpha(), 0);
     Frame([&] { box.Update(); });
-    EXPECT_EQ(box.windowState, TextBox::Shown);
+    EXPECT_EQ(box.GetWindowState(), TextBox::Shown);
     EXPECT_EQ(box.GetTitleText().GetAlpha(), 255);
     EXPECT_EQ(box.GetFromText().GetAlpha(), 255);
 
     box.SetWindowState(TextBox::GoingOut);
     EXPECT_EQ(box.GetTitleText().GetAlpha(), 0);
-    EXPECT_EQ(box.windowState, TextBox::GoingOut);
+    EXPECT_EQ(box.GetWindowState(), TextBox::GoingOut);
 
     fields.mode = Scenario::ModeSkipRead;
     face->SetState(Character::Shown);
     face->SetAlpha(255);
     box.SetWindowState(TextBox::ComingIn);
-    EXPECT_EQ(box.windowState, TextBox::Shown);
+    EXPECT_EQ(box.GetWindowState(), TextBox::Shown);
     EXPECT_EQ(box.GetWindowAlpha(), 255);
     EXPECT_EQ(box.GetTitleText().GetAlpha(), 255);
     EXPECT_EQ(box.GetFromText().GetAlpha(), 255);
     EXPECT_EQ(face->GetAlpha(), 0);
     box.SetWindowState(TextBox::GoingOut);
-    EXPECT_EQ(box.windowState, TextBox::Hidden);
+    EXPECT_EQ(box.GetWindowState(), TextBox::Hidden);
     EXPECT_EQ(box.GetWindowAlpha(), 0);
 
     box.Unload();
@@ -458,9 +458,9 @@ TEST_F(MessageWindowTest, PhoneTitleAndSenderAppearWithTheWindow) {
 
 TEST_F(MessageWindowTest, AnInvisibleMonologueDrawsNothingWhileThePhoneDrawsItsLetters) {
     Parts::MonologueTextBox monologue;
-    monologue.conductor = &fields;
+    monologue.SetConductor(&fields);
     monologue.Build(nullptr, 0);
-    monologue.message.SetText("ひとりごと", kFont, 0xFFFFFF, true);
+    monologue.SetMessageText("ひとりごと", kFont, 0xFFFFFF, true);
     BeginFrame(0x000000);
     monologue.Draw();
     EndFrame();
@@ -469,17 +469,17 @@ TEST_F(MessageWindowTest, AnInvisibleMonologueDrawsNothingWhileThePhoneDrawsItsL
     BeginFrame(0x000000);
     monologue.Draw();
     EndFrame();
-    EXPECT_GE(graphics->device->LastFrameStatistics().quads, static_cast<int>(monologue.message.letters.size()));
+    EXPECT_GE(graphics->device->LastFrameStatistics().quads, static_cast<int>(monologue.GetMessage().letters.size()));
 
     Parts::MobilePhoneTextBox phone;
-    phone.conductor = &fields;
+    phone.SetConductor(&fields);
     phone.Build(nullptr, 0);
-    phone.message.SetText("またね", "ＭＳ ゴシック18", 0xFFFFFF, true);
+    phone.SetMessageText("またね", "ＭＳ ゴシック18", 0xFFFFFF, true);
     ASSERT_EQ(phone.GetWindowAlpha(), 0);
     BeginFrame(0x000000);
     phone.Draw();
     EndFrame();
-    EXPECT_GE(graphics->device->LastFrameStatistics().quads, static_cast<int>(phone.message.letters.size()));
+    EXPECT_GE(graphics->device->LastFrameStatistics().quads, static_cast<int>(phone.GetMessage().letters.size()));
 }
 
 // --- the backlog's viewer ----------------------------------------------------------------------
@@ -492,9 +492,9 @@ TEST_F(MessageWindowTest, ViewerClosesOnClickOrEnterAndLeavesNoOverlay) {
         auto opened = std::make_unique<Parts::HistoryMonologueTextBox>();
         Parts::HistoryMonologueTextBox* viewer = opened.get();
         viewer->Load();
-        EXPECT_EQ(viewer->windowPieces.size(), 8u);
-        EXPECT_TRUE(viewer->buttons.empty());
-        viewer->message.SetText("ひとりごと", kFont, 0xFFFFFF, true);
+        EXPECT_EQ(viewer->GetWindowPieces().size(), 8u);
+        EXPECT_TRUE(viewer->GetButtons().empty());
+        viewer->SetMessageText("ひとりごと", kFont, 0xFFFFFF, true);
         Parts::Dialog::SetModalOverlay(std::move(opened));
 
         // Frames without input leave it open.
@@ -525,7 +525,7 @@ TEST_F(MessageWindowTest, ViewerThatIsNotTheOverlayLeavesTheSlotAlone) {
     Click();
     Frame([&] { viewer.Update(); });
     EXPECT_EQ(slot.overlay.get(), other);
-    EXPECT_TRUE(viewer.windowPieces.empty());
+    EXPECT_TRUE(viewer.GetWindowPieces().empty());
 }
 
 }  // namespace

@@ -258,7 +258,7 @@ void HistoryWordsParts::PlayVoice(const std::string& voice) {
 void HistoryWordsParts::ShowMonologue(const std::string& text) {
     auto viewer = std::make_unique<Parts::HistoryMonologueTextBox>();
     viewer->Load();
-    viewer->message.SetText(WithoutTrailingLineFeeds(text), FontKey, 0xFFFFFF, true);
+    viewer->SetMessageText(WithoutTrailingLineFeeds(text), FontKey, 0xFFFFFF, true);
     // The overlay slot owns the viewer from here on, until it closes.
     Parts::Dialog::SetModalOverlay(std::move(viewer));
 }

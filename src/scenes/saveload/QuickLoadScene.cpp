@@ -65,8 +65,8 @@ void TellLoadFailed() {
 void ResetPlayMode(ScenarioScene& story) {
     if (story.conductor) story.conductor->mode = Scenario::ModeNormal;
     if (Parts::TextBox* box = story.GetActiveTextBox()) {
-        if (box->autoButton) box->autoButton->SetSelected(0);
-        if (box->skipButton) box->skipButton->SetSelected(0);
+        if (box->GetAutoButton()) box->GetAutoButton()->SetSelected(0);
+        if (box->GetSkipButton()) box->GetSkipButton()->SetSelected(0);
     }
 }
 

@@ -131,13 +131,14 @@ void ScenarioScene::ToggleSkip() {
         // Read lines only: the line on screen must have been read before. No window, no line.
         const Parts::TextBox* box = GetActiveTextBox();
         const Scenario::AlreadyReadTextManager* read = Scenario::AlreadyReadTextManager::GetInstance();
-        if (box && read && read->IsRead(box->scenarioName, box->scriptLine)) conductor->mode = Scenario::ModeSkipRead;
+        if (box && read && read->IsRead(box->GetScenarioName(), box->GetScriptLine()))
+            conductor->mode = Scenario::ModeSkipRead;
     }
 }
 
 void ScenarioScene::UpdateModeButtons() {
     const Parts::TextBox* active = GetActiveTextBox();
-    if (!active || !active->skipButton || !active->autoButton || !conductor) return;
+    if (!active || !active->GetSkipButton() || !active->GetAutoButton() || !conductor) return;
     bool autoLit = false;
     bool skipLit = false;
     switch (conductor->mode) {
@@ -156,8 +157,8 @@ void ScenarioScene::UpdateModeButtons() {
     // The phone's buttons keep their look.
     for (Parts::TextBox* box : {static_cast<Parts::TextBox*>(dialogueTextBox), monologueTextBox}) {
         if (!box) continue;
-        Light(box->autoButton, autoLit);
-        Light(box->skipButton, skipLit);
+        Light(box->GetAutoButton(), autoLit);
+        Light(box->GetSkipButton(), skipLit);
     }
 }
 
@@ -198,7 +199,7 @@ void ScenarioScene::ToggleWindowOnRightClick() {
     if (!InputBridge::Get().IsTriggered(InputBridge::ButtonRight)) return;
     if (activeTextBoxKind != DialogueBox || !dialogueTextBox) return;
     Parts::DialogueTextBox& box = *dialogueTextBox;
-    if (box.windowState != Parts::TextBox::Shown && box.windowState != Parts::TextBox::ComingIn) {
+    if (box.GetWindowState() != Parts::TextBox::Shown && box.GetWindowState() != Parts::TextBox::ComingIn) {
         if (conductor && conductor->state == Scenario::StateClick) return;
         if (box.GetHiddenByCommand()) return;
         box.SetWindowState(Parts::TextBox::ComingIn);

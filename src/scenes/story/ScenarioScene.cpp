@@ -70,27 +70,27 @@ void ScenarioScene::Load() {
     InstallStoryCommands(conductor->GetExecutor());
 
     auto dialogue = std::make_unique<Parts::DialogueTextBox>();
-    dialogue->fontKey = DialogueFont;
+    dialogue->SetFontKey(DialogueFont);
     dialogue->SetNameFontKey(SpeakerFont);
     dialogue->Build(this, 0);
-    dialogue->tipsBox = &tipsBox;
+    dialogue->SetTipsBox(&tipsBox);
     dialogue->SetConductor(conductor);
     dialogueTextBox = dialogue.get();
     ownBoxes_[0] = std::move(dialogue);
     activeTextBoxKind = NoBox;
 
     auto monologue = std::make_unique<Parts::MonologueTextBox>();
-    monologue->fontKey = MonologueFont;
+    monologue->SetFontKey(MonologueFont);
     monologue->Build(this, 0);
-    monologue->tipsBox = &tipsBox;
+    monologue->SetTipsBox(&tipsBox);
     monologue->SetConductor(conductor);
     monologueTextBox = monologue.get();
     ownBoxes_[1] = std::move(monologue);
 
     auto phone = std::make_unique<Parts::MobilePhoneTextBox>();
-    phone->fontKey = PhoneFont;
+    phone->SetFontKey(PhoneFont);
     phone->Build(this, 0);
-    phone->tipsBox = &tipsBox;
+    phone->SetTipsBox(&tipsBox);
     phone->SetConductor(conductor);
     mobilePhoneTextBox = phone.get();
     ownBoxes_[2] = std::move(phone);
@@ -136,20 +136,16 @@ void ScenarioScene::ReleaseOwned() {
 
 void ScenarioScene::UnlightModeButtons(Parts::TextBox* box) {
     if (!box) return;
-    if (box->skipButton) box->skipButton->SetSelected(0);
-    if (box->autoButton) box->autoButton->SetSelected(0);
+    if (box->GetSkipButton()) box->GetSkipButton()->SetSelected(0);
+    if (box->GetAutoButton()) box->GetAutoButton()->SetSelected(0);
 }
 
 void ScenarioScene::HoldWindowForTransition(Parts::TextBox* box) {
     if (!box) return;
     if (transition) {
-        if (box->windowState != Parts::TextBox::Suspended) {
-            box->savedWindowState = box->windowState;
-            box->windowState = Parts::TextBox::Suspended;
-        }
-    } else if (box->windowState == Parts::TextBox::Suspended) {
-        box->windowState = box->savedWindowState;
-        box->savedWindowState = 0;
+        box->SuspendWindow();
+    } else {
+        box->ResumeWindow();
     }
 }
 

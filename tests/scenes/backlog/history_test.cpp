@@ -337,7 +337,7 @@ TEST_F(HistoryTest, AMonologueOpensTheViewerWhateverItsTextHolds) {
     ClickOn(row->GetButtons()[0].get());
     auto* viewer = dynamic_cast<Parts::HistoryMonologueTextBox*>(Overlay());
     ASSERT_NE(viewer, nullptr);
-    EXPECT_EQ(viewer->message.text, "Voice/SceneBack/3 それと<br>a/b");
+    EXPECT_EQ(viewer->GetMessage().text, "Voice/SceneBack/3 それと<br>a/b");
     EXPECT_FALSE(Loaded(Audio::SoundManager::Voice, "Voice/SceneBack/3 それと<br>a/b\n"));
     EXPECT_EQ(backlog->GetCount(), 1);  // no jump back was made
 
@@ -417,7 +417,7 @@ TEST_F(HistoryTest, AJumpBackRestoresTheLoggedPageAndLeavesAMarker) {
     NextPage();  // the third page waits; three pages logged, each with its state
     ASSERT_EQ(backlog->GetCount(), 3);
     ASSERT_EQ(IO::SaveManager::Progress().BackSceneCounter(), 2);
-    ASSERT_NE(story->dialogueTextBox->message.text.find("三ページ"), std::string::npos);
+    ASSERT_NE(story->dialogueTextBox->GetMessage().text.find("三ページ"), std::string::npos);
 
     HistoryScene* history = OpenHistory();
     ASSERT_NE(history, nullptr);
@@ -428,8 +428,8 @@ TEST_F(HistoryTest, AJumpBackRestoresTheLoggedPageAndLeavesAMarker) {
     EXPECT_EQ(engine->GetCurrentScene(), story);
     EXPECT_FALSE(Registered(history));
     WaitForPage();
-    EXPECT_NE(story->dialogueTextBox->message.text.find("一ページ"), std::string::npos)
-        << story->dialogueTextBox->message.text;
+    EXPECT_NE(story->dialogueTextBox->GetMessage().text.find("一ページ"), std::string::npos)
+        << story->dialogueTextBox->GetMessage().text;
 
     // The old lines stay, then the marker with a state of its own.
     ASSERT_GE(backlog->GetCount(), 4);
@@ -475,7 +475,7 @@ TEST_F(HistoryTest, AJumpBackWhoseStateCannotBeReadChangesNothingAndSaysSo) {
         EXPECT_EQ(engine->GetCurrentScene(), history);
         EXPECT_EQ(backlog->GetCount(), 2);
         EXPECT_EQ(IO::SaveManager::Progress().BackSceneCounter(), states);
-        EXPECT_NE(story->dialogueTextBox->message.text.find("二ページ"), std::string::npos);
+        EXPECT_NE(story->dialogueTextBox->GetMessage().text.find("二ページ"), std::string::npos);
         EXPECT_NE(Scenes::QuarnESceneManager::ClearModalOverlay(box), nullptr);  // closed and deleted
         history->OnControlEvent(history->FindButton("Return"), 1);
         SceneFrame();

@@ -458,7 +458,7 @@ TEST_F(FirstScript, TheDemoScriptGreetsTheHeroineAndOffersTheTwoDemos) {
     bool greeted = false;  // a page of the dialogue window spoke the name
     for (int i = 0; i < 200 && conductor->state != Scenario::StateSelect && conductor->state != Scenario::StateStopped; ++i) {
         Step();
-        greeted = greeted || screen.dialogue.message.text.find("花子") != std::string::npos;
+        greeted = greeted || screen.dialogue.GetMessage().text.find("花子") != std::string::npos;
     }
     ASSERT_EQ(conductor->state, Scenario::StateSelect);
     EXPECT_TRUE(greeted);

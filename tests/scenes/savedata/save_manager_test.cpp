@@ -220,7 +220,7 @@ protected:
                 conductor->state,
                 conductor->GetScenarioName(),
                 host->GetObjectManager().CountOnLayer(0),
-                screen.dialogue.voiceName};
+                screen.dialogue.GetVoiceName()};
     }
 
     std::unique_ptr<iotest::ScopedEnv> env;
@@ -313,7 +313,10 @@ TEST_F(SaveManagerTest, LoadingRestoresTheGameAndSavingAgainGivesTheSameBytes) {
     AddPicture(host, 3, "gone");
     backlog->AddLog("page", "", "", "s", 1);
     ASSERT_TRUE(SaveManager::PushBackScene(host));
-    screen.dialogue.voiceName = screen.monologue.voiceName = screen.phone.voiceName = "v09";
+    for (Parts::TextBox* box : {static_cast<Parts::TextBox*>(&screen.dialogue),
+                                static_cast<Parts::TextBox*>(&screen.monologue),
+                                static_cast<Parts::TextBox*>(&screen.phone)})
+        box->SetVoiceName("v09");
     host->skinshipGlitter = effects->AddEffect(std::make_unique<Effect::GlitterFlower>());
 
     SaveManager::Data header;
@@ -341,9 +344,9 @@ TEST_F(SaveManagerTest, LoadingRestoresTheGameAndSavingAgainGivesTheSameBytes) {
     EXPECT_EQ(backlog->GetCount(), 0);
     EXPECT_EQ(IO::SaveManager::Progress().BackSceneCounter(), -1);
     EXPECT_TRUE(fs::is_empty(userDisk / "SceneBack"));
-    EXPECT_EQ(screen.dialogue.voiceName, "");
-    EXPECT_EQ(screen.monologue.voiceName, "");
-    EXPECT_EQ(screen.phone.voiceName, "v09");
+    EXPECT_EQ(screen.dialogue.GetVoiceName(), "");
+    EXPECT_EQ(screen.monologue.GetVoiceName(), "");
+    EXPECT_EQ(screen.phone.GetVoiceName(), "v09");
 
     ASSERT_TRUE(SaveManager::SaveToSlot(3, host));
     EXPECT_EQ(Disk("03.hlc"), first);
@@ -524,7 +527,7 @@ TEST_F(SaveManagerTest, TruncatedOrDamagedSavesLoadAsFalseAndChangeNothing) {
     backlog->AddLog("page", "", "", "s", 1);
     IO::test::SetBackSceneCounter(4);
     conductor->Start("s");
-    screen.dialogue.voiceName = "v01";
+    screen.dialogue.SetVoiceName("v01");
     const Snapshot before = Take();
     SaveManager::Data header;
     header.scenario = "untouched";

@@ -302,7 +302,7 @@ TEST_F(QuickLoadTest, AQuickSaveLoadsBackIntoTheSameScenarioScreenOnTheSavedPage
     NextPage();  // the third
     story->conductor->mode = Scenario::ModeAuto;
     story->UpdateModeButtons();
-    ASSERT_EQ(story->dialogueTextBox->autoButton->GetSelected(), 1);
+    ASSERT_EQ(story->dialogueTextBox->GetAutoButton()->GetSelected(), 1);
 
     // With the screen fade on, the still of the scenario screen is the backdrop, not a fade that
     // would keep every click away.
@@ -371,8 +371,8 @@ TEST_F(QuickLoadTest, AQuickSaveLoadsBackIntoTheSameScenarioScreenOnTheSavedPage
     EXPECT_EQ(engine->GetCurrentScene(), story);
     EXPECT_EQ(ScenarioScreens(), 1);
     EXPECT_EQ(story->conductor->mode, Scenario::ModeNormal);
-    EXPECT_EQ(story->dialogueTextBox->autoButton->GetSelected(), 0);
-    EXPECT_EQ(story->dialogueTextBox->skipButton->GetSelected(), 0);
+    EXPECT_EQ(story->dialogueTextBox->GetAutoButton()->GetSelected(), 0);
+    EXPECT_EQ(story->dialogueTextBox->GetSkipButton()->GetSelected(), 0);
     EXPECT_TRUE(SoundPlaying("Ｓ_se_003"));
 
     // The script goes on from the saved page, logged afresh.

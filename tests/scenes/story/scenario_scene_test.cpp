@@ -146,11 +146,11 @@ TEST_F(ScenarioSceneTest, APageIsRevealedClickedAwayAndLoggedWithItsSceneBackSta
     StartScript(kTwoPages);
     EXPECT_EQ(scene->activeTextBoxKind, Scenario::ScenarioScreen::DialogueBox);
     EXPECT_EQ(Dialogue().LetterCount(), 3);
-    EXPECT_EQ(Dialogue().conductor, scene->conductor);
-    EXPECT_EQ(Dialogue().tipsBox, &scene->GetTipsBox());
+    EXPECT_EQ(Dialogue().GetConductor(), scene->conductor);
+    EXPECT_EQ(Dialogue().GetTipsBox(), &scene->GetTipsBox());
     // The window slides in.
-    for (int i = 0; i < 40 && Dialogue().windowState != TextBox::Shown; ++i) SceneFrame();
-    EXPECT_EQ(Dialogue().windowState, TextBox::Shown);
+    for (int i = 0; i < 40 && Dialogue().GetWindowState() != TextBox::Shown; ++i) SceneFrame();
+    EXPECT_EQ(Dialogue().GetWindowState(), TextBox::Shown);
 
     // The page is logged as it stands, with the state a jump back would restore.
     EXPECT_EQ(backlog->GetCount(), 1);
@@ -188,17 +188,17 @@ TEST_F(ScenarioSceneTest, EnterAndSkipBeforeAnyWindowTouchNothingMissing) {
     SceneFrame();
     ASSERT_EQ(scene->GetActiveTextBox(), nullptr);
     preference->SkipMode = 0;
-    Press(Dialogue().skipButton);
+    Press(Dialogue().GetSkipButton());
     EXPECT_EQ(Conductor().mode, Scenario::ModeNormal);
-    EXPECT_EQ(Dialogue().skipButton->GetSelected(), 0);
+    EXPECT_EQ(Dialogue().GetSkipButton()->GetSelected(), 0);
 }
 
 TEST_F(ScenarioSceneTest, AutoAndSkipFromTheButtonsLightTheDialogueAndMonologueButtonsOnly) {
     StartScript(kTwoPages);
     auto lights = [&](const TextBox* box) {
-        return std::to_string(box->autoButton->GetSelected()) + std::to_string(box->skipButton->GetSelected());
+        return std::to_string(box->GetAutoButton()->GetSelected()) + std::to_string(box->GetSkipButton()->GetSelected());
     };
-    Press(Dialogue().autoButton);
+    Press(Dialogue().GetAutoButton());
     EXPECT_EQ(Conductor().mode, Scenario::ModeAuto);
     EXPECT_EQ(lights(scene->dialogueTextBox), "10");
     EXPECT_EQ(lights(scene->monologueTextBox), "10");
@@ -206,51 +206,51 @@ TEST_F(ScenarioSceneTest, AutoAndSkipFromTheButtonsLightTheDialogueAndMonologueB
 
     // Skip read lines on a line never read: nothing changes, auto play stays.
     preference->SkipMode = 0;
-    Press(Dialogue().skipButton);
+    Press(Dialogue().GetSkipButton());
     EXPECT_EQ(Conductor().mode, Scenario::ModeAuto);
     // Once the line on screen has been read it skips, and Skip again stops.
     alreadyRead->Clear();
-    alreadyRead->Register(Dialogue().scenarioName, {"＠ミカ"});
-    alreadyRead->MarkRead(Dialogue().scenarioName, 0);
-    Dialogue().scriptLine = 0;
-    ASSERT_TRUE(alreadyRead->IsRead(Dialogue().scenarioName, Dialogue().scriptLine));
-    Press(Dialogue().skipButton);
+    alreadyRead->Register(Dialogue().GetScenarioName(), {"＠ミカ"});
+    alreadyRead->MarkRead(Dialogue().GetScenarioName(), 0);
+    Dialogue().SetScriptLine(0);
+    ASSERT_TRUE(alreadyRead->IsRead(Dialogue().GetScenarioName(), Dialogue().GetScriptLine()));
+    Press(Dialogue().GetSkipButton());
     EXPECT_EQ(Conductor().mode, Scenario::ModeSkipRead);
     EXPECT_EQ(lights(scene->dialogueTextBox), "01");
-    Press(Dialogue().skipButton);
+    Press(Dialogue().GetSkipButton());
     EXPECT_EQ(Conductor().mode, Scenario::ModeNormal);
     // Skip all lines: skip play, the Skip buttons lit.
     preference->SkipMode = 1;
-    Press(Dialogue().skipButton);
+    Press(Dialogue().GetSkipButton());
     EXPECT_EQ(Conductor().mode, Scenario::ModeSkipAll);
     EXPECT_EQ(lights(scene->dialogueTextBox), "01");
     EXPECT_EQ(lights(scene->monologueTextBox), "01");
     EXPECT_EQ(lights(scene->mobilePhoneTextBox), "00");
     // Auto from skip play goes straight to auto; Auto again stops it.
-    Press(Dialogue().autoButton);
+    Press(Dialogue().GetAutoButton());
     EXPECT_EQ(Conductor().mode, Scenario::ModeAuto);
-    Press(Dialogue().autoButton);
+    Press(Dialogue().GetAutoButton());
     EXPECT_EQ(Conductor().mode, Scenario::ModeNormal);
     EXPECT_EQ(lights(scene->dialogueTextBox), "00");
 
     // A disabled button does nothing, nor does any event but a click.
-    Dialogue().autoButton->SetEnabled(0);
-    Press(Dialogue().autoButton);
+    Dialogue().GetAutoButton()->SetEnabled(0);
+    Press(Dialogue().GetAutoButton());
     EXPECT_EQ(Conductor().mode, Scenario::ModeNormal);
-    Dialogue().autoButton->SetEnabled(1);
-    scene->OnControlEvent(Dialogue().autoButton, 5);
+    Dialogue().GetAutoButton()->SetEnabled(1);
+    scene->OnControlEvent(Dialogue().GetAutoButton(), 5);
     EXPECT_EQ(Conductor().mode, Scenario::ModeNormal);
 }
 
 TEST_F(ScenarioSceneTest, AClickDuringAutoPlayStopsItAndIsUsedUp) {
     StartScript(kTwoPages);
     for (int i = 0; i < 200 && !Dialogue().IsRevealComplete(); ++i) SceneFrame();
-    Press(Dialogue().autoButton);
+    Press(Dialogue().GetAutoButton());
     ASSERT_EQ(Conductor().mode, Scenario::ModeAuto);
     Click();
     SceneFrame();
     EXPECT_EQ(Conductor().mode, Scenario::ModeNormal);
-    EXPECT_EQ(Dialogue().autoButton->GetSelected(), 0);
+    EXPECT_EQ(Dialogue().GetAutoButton()->GetSelected(), 0);
     // The click did not also turn the page.
     EXPECT_EQ(Conductor().state, Scenario::StateTextWait);
     EXPECT_EQ(Dialogue().LetterCount(), 3);
@@ -264,7 +264,7 @@ TEST_F(ScenarioSceneTest, AClickDuringAutoPlayStopsItAndIsUsedUp) {
 
 TEST_F(ScenarioSceneTest, JumpCoversTheScreenRunsToTheChoiceBlockAndUncovers) {
     StartScript("<name value=\"ミカ\">\nあ<pb>\nい<pb>\n<selectitem>\n</selectitem>\nう<pb>\n");
-    for (int i = 0; i < 40 && Dialogue().windowState != TextBox::Shown; ++i) SceneFrame();
+    for (int i = 0; i < 40 && Dialogue().GetWindowState() != TextBox::Shown; ++i) SceneFrame();
     preference->JumpMode = 1;
     Press(Dialogue().GetJumpButton());
     EXPECT_EQ(Conductor().mode, Scenario::ModeJumpPending);
@@ -272,9 +272,9 @@ TEST_F(ScenarioSceneTest, JumpCoversTheScreenRunsToTheChoiceBlockAndUncovers) {
     ASSERT_NE(cover, nullptr);
     EXPECT_EQ(cover->GetAlpha(), 0);
     EXPECT_EQ(cover->GetState(), Parts::ColorBoard::FadingIn);
-    EXPECT_EQ(Dialogue().windowState, TextBox::GoingOut);
+    EXPECT_EQ(Dialogue().GetWindowState(), TextBox::GoingOut);
     // No button acts while the jump is pending.
-    Press(Dialogue().autoButton);
+    Press(Dialogue().GetAutoButton());
     EXPECT_EQ(Conductor().mode, Scenario::ModeJumpPending);
 
     // Opaque after eight frames; the script then runs in jump mode up to the choice block's end.
@@ -295,8 +295,8 @@ TEST_F(ScenarioSceneTest, JumpCoversTheScreenRunsToTheChoiceBlockAndUncovers) {
     // The cover fades away and removes itself; the window comes back.
     for (int i = 0; i < 20 && Cover(); ++i) SceneFrame();
     EXPECT_EQ(Cover(), nullptr);
-    EXPECT_NE(Dialogue().windowState, TextBox::GoingOut);
-    EXPECT_NE(Dialogue().windowState, TextBox::Hidden);
+    EXPECT_NE(Dialogue().GetWindowState(), TextBox::GoingOut);
+    EXPECT_NE(Dialogue().GetWindowState(), TextBox::Hidden);
 
     // Disabled now, and on every return to the screen while the variable says so.
     preference->JumpMode = 1;
@@ -325,46 +325,46 @@ TEST_F(ScenarioSceneTest, ARightClickHidesAndShowsTheDialogueWindow) {
         {TextBox::Hidden, 0, Scenario::StateClick, TextBox::Hidden},
     };
     for (const Case& c : cases) {
-        Dialogue().windowState = c.windowState;
+        Dialogue().ForceWindowState(c.windowState);
         Dialogue().SetHiddenByCommand(c.hiddenByCommand);
         Conductor().state = c.conductorState;
         RightClick();
         Frame([&] { scene->ToggleWindowOnRightClick(); });
-        EXPECT_EQ(Dialogue().windowState, c.expected) << c.windowState << " " << c.hiddenByCommand;
+        EXPECT_EQ(Dialogue().GetWindowState(), c.expected) << c.windowState << " " << c.hiddenByCommand;
     }
     // No click, no change; another window active, no change.
     Conductor().state = Scenario::StateTextWait;
     Dialogue().SetHiddenByCommand(0);
-    Dialogue().windowState = TextBox::Shown;
+    Dialogue().ForceWindowState(TextBox::Shown);
     Frame([&] { scene->ToggleWindowOnRightClick(); });
-    EXPECT_EQ(Dialogue().windowState, TextBox::Shown);
+    EXPECT_EQ(Dialogue().GetWindowState(), TextBox::Shown);
     scene->activeTextBoxKind = Scenario::ScenarioScreen::MonologueBox;
     RightClick();
     Frame([&] { scene->ToggleWindowOnRightClick(); });
-    EXPECT_EQ(Dialogue().windowState, TextBox::Shown);
+    EXPECT_EQ(Dialogue().GetWindowState(), TextBox::Shown);
 }
 
 TEST_F(ScenarioSceneTest, ATransitionHoldsTheWindowAndSilencesTheMenu) {
     StartScript(kTwoPages);
-    for (int i = 0; i < 40 && Dialogue().windowState != TextBox::Shown; ++i) SceneFrame();
+    for (int i = 0; i < 40 && Dialogue().GetWindowState() != TextBox::Shown; ++i) SceneFrame();
     bool gone = false;
     auto* transition = new HandTransition(&gone);
     scene->transition.reset(transition);
     SceneFrame();
-    EXPECT_EQ(Dialogue().windowState, TextBox::Suspended);
-    EXPECT_EQ(Dialogue().savedWindowState, TextBox::Shown);
-    Press(Dialogue().autoButton);
+    EXPECT_EQ(Dialogue().GetWindowState(), TextBox::Suspended);
+    EXPECT_EQ(Dialogue().GetSavedWindowState(), TextBox::Shown);
+    Press(Dialogue().GetAutoButton());
     EXPECT_EQ(Conductor().mode, Scenario::ModeNormal);
     SceneFrame();
-    EXPECT_EQ(Dialogue().windowState, TextBox::Suspended);
+    EXPECT_EQ(Dialogue().GetWindowState(), TextBox::Suspended);
 
     transition->finished = true;
     SceneFrame();
     EXPECT_TRUE(gone);
     EXPECT_EQ(scene->transition, nullptr);
     SceneFrame();
-    EXPECT_EQ(Dialogue().windowState, TextBox::Shown);
-    EXPECT_EQ(Dialogue().savedWindowState, 0);
+    EXPECT_EQ(Dialogue().GetWindowState(), TextBox::Shown);
+    EXPECT_EQ(Dialogue().GetSavedWindowState(), 0);
 }
 
 TEST_F(ScenarioSceneTest, LeaveAndEnterPauseAndResumeTheEffectsAndTheVoice) {
@@ -470,7 +470,7 @@ TEST_F(ScenarioSceneTest, AJumpAndUnloadLetGoOfTheSparklesBeforeEffectsGo) {
 
 TEST_F(ScenarioSceneTest, QuickSaveWritesTheNextQuickSlot) {
     StartScript(kTwoPages);
-    for (const auto& button : Dialogue().buttons)
+    for (const auto& button : Dialogue().GetButtons())
         if (button->GetName() == "QSave") Press(button.get());
     EXPECT_EQ(IO::SaveManager::Progress().NextQuickSlot(), IO::SaveManager::FirstQuickSlot + 1);
     EXPECT_TRUE(IO::SaveManager::SlotExists(IO::SaveManager::FirstQuickSlot));
@@ -478,7 +478,7 @@ TEST_F(ScenarioSceneTest, QuickSaveWritesTheNextQuickSlot) {
 
 TEST_F(ScenarioSceneTest, WordsOpensTheGlossaryInFrontOfTheScreen) {
     StartScript(kTwoPages);
-    for (const auto& button : Dialogue().buttons)
+    for (const auto& button : Dialogue().GetButtons())
         if (button->GetName() == "Words") Press(button.get());
     auto* words = dynamic_cast<Scenes::WordsScene*>(manager.GetCurrentScene());
     ASSERT_NE(words, nullptr);
@@ -488,8 +488,8 @@ TEST_F(ScenarioSceneTest, WordsOpensTheGlossaryInFrontOfTheScreen) {
 
 TEST_F(ScenarioSceneTest, LayerNineteenIsDrawnAboveTheWindow) {
     StartScript(kTwoPages);
-    for (int i = 0; i < 40 && Dialogue().windowState != TextBox::Shown; ++i) SceneFrame();
-    ASSERT_EQ(Dialogue().windowState, TextBox::Shown);
+    for (int i = 0; i < 40 && Dialogue().GetWindowState() != TextBox::Shown; ++i) SceneFrame();
+    ASSERT_EQ(Dialogue().GetWindowState(), TextBox::Shown);
     // A point of the window's button row.
     const int x = 470, y = 556;
     BeginFrame(0x0000FF);

@@ -116,7 +116,7 @@ TEST_F(StoryRoad, TheBacklogJumpsBackToALoggedPageAndTheStoryGoesOnFromIt) {
     Parts::TextBox* box = road.Box();
     ASSERT_NE(box, nullptr);
     Control::Button* history = nullptr;
-    for (const auto& button : box->buttons)
+    for (const auto& button : box->GetButtons())
         if (button->GetName() == "History") history = button.get();
     ASSERT_NE(history, nullptr);
     road.Click(*history);
