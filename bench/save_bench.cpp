@@ -90,7 +90,7 @@ struct World {
                         {10, "chara_c"},         {17, "face_a"},     {14, "ev_001.png"}};
         for (const auto& p : pictures) {
             auto object = std::make_unique<Parts::Object>();
-            object->name = p.name;
+            object->SetName(p.name);
             host->GetObjectManager().AddObject(p.layer, std::move(object));
         }
     }

@@ -180,7 +180,7 @@ void ClickState::BuildDeclineButton() {
     // Nowhere to stand: the button would only leak.
     if (!objects) return;
     auto button = std::make_unique<Control::Button>();
-    button->name = kDeclineName;
+    button->SetName(kDeclineName);
     button->SetCommandName(kDeclineName);
     button->SetX(kDeclineX);
     button->SetY(kDeclineY);

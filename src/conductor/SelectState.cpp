@@ -83,9 +83,8 @@ std::unique_ptr<Parts::BoardImages> MakePiece(const std::string& sheet, int sour
     auto piece = std::make_unique<Parts::BoardImages>();
     piece->LoadImage(sheet);
     piece->AddFrame(sourceX, sourceY, width, height, 0);
-    piece->x = x;
-    piece->y = y;
-    piece->name = std::to_string(slot);
+    piece->SetPosition(x, y);
+    piece->SetName(std::to_string(slot));
     return piece;
 }
 
@@ -281,8 +280,7 @@ void SelectState::LoadBellImages() {
         bell->LoadImage(BellImagePath(i));
         bell->SetAlpha(255);
         bell->AddFrame(0, 0, kBellWidth, kBellHeight, 0);
-        bell->x = kBellX;
-        bell->y = kBellY;
+        bell->SetPosition(kBellX, kBellY);
         bellImages_.push_back(std::move(bell));
     }
 }
@@ -314,7 +312,7 @@ void SelectState::BuildChoice(int slot, const CaseItem& choice) {
 void SelectState::Highlight(int slot) {
     auto tint = [this](int which, std::uint32_t colour) {
         for (const auto& piece : frames_) {
-            if (SlotOfName(piece->name) == which) Parts::BoardOps::SetColour(piece->GetBoard(), colour);
+            if (SlotOfName(piece->GetName()) == which) Parts::BoardOps::SetColour(piece->GetBoard(), colour);
         }
         if (which >= 0 && static_cast<std::size_t>(which) < texts_.size()) {
             texts_[static_cast<std::size_t>(which)]->SetColor(colour);
@@ -327,7 +325,7 @@ void SelectState::Highlight(int slot) {
 void SelectState::Shift(float dx) {
     const int step = static_cast<int>(dx);
     for (const auto& text : texts_) text->x += step;
-    for (const auto& piece : frames_) piece->x += step;
+    for (const auto& piece : frames_) piece->SetPosition(piece->GetX() + step, piece->GetY());
 }
 
 void SelectState::SetChoicesAlpha(int alpha) {

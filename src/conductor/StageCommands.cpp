@@ -93,9 +93,9 @@ std::vector<Parts::Object*> Snapshot(Parts::ObjectManager& manager, int layer) {
 
 // Fades a character out at once: it ends itself in this step and is queued for deletion.
 void EndAtOnce(Parts::Character& c, Parts::ObjectManager* manager) {
-    c.alpha = 0;
-    c.state = Parts::Character::FadingOut;
-    c.eyeFrame = 0;
+    c.SetAlpha(0);
+    c.SetState(Parts::Character::FadingOut);
+    c.SetEyeFrame(0);
     c.UpdateOn(manager);
 }
 
@@ -158,11 +158,11 @@ int SetStrategy::Execute(ScenarioScreen* screen, Element* element) {
         LoadBackground(layer, nullptr, 255, object);
     } else if (IsStandingLayer(layer)) {
         if (Parts::Character* ch = LoadCharacter(object, layer, screen, delay, nullptr, false))
-            ch->expression = expression;
+            ch->SetExpression(expression);
     } else if (layer == 14 || layer == 15) {
         LoadEventGraphic(object, layer, screen, nullptr);
     } else if (layer == kFaceLayer) {
-        if (Parts::Character* ch = LoadFace(screen, object, delay, nullptr)) ch->expression = expression;
+        if (Parts::Character* ch = LoadFace(screen, object, delay, nullptr)) ch->SetExpression(expression);
     }
     return StatePlaying;
 }
@@ -177,10 +177,9 @@ void SetStrategy::LoadBackground(int layer, Parts::ObjectManager* manager, int a
     if (name.find('.') != std::string::npos) {
         auto b = std::make_unique<Parts::BoardImages>();
         b->LoadImage(Parts::Resources::TextureFolder() + "Background\\" + name);
-        b->x = 0;
-        b->y = 0;
+        b->SetPosition(0, 0);
         b->AddFrame(0, 0, kScreenSize.width, kScreenSize.height, 0);
-        b->name = name;
+        b->SetName(name);
         if (b->GetBoard()) {
             b->SetAlpha(static_cast<std::uint8_t>(alpha < 0 ? 0 : alpha > 255 ? 255 : alpha));
             added = std::move(b);
@@ -189,7 +188,7 @@ void SetStrategy::LoadBackground(int layer, Parts::ObjectManager* manager, int a
         // A name without an extension is a movie of the movie folder, shown looping.
         auto m = std::make_unique<Parts::MovieBoard>();
         m->OpenNamed(name);
-        m->name = name;
+        m->SetName(name);
         if (m->Run()) {
             added = std::move(m);
         }
@@ -205,12 +204,11 @@ Parts::Character* Stand(std::unique_ptr<Parts::Character> made, Parts::ObjectMan
                         bool skip, int showDelay) {
     Parts::Character* c = manager.AddObject(layer, std::move(made));
     if (!c) return nullptr;
-    c->x = x;
-    c->y = y;
+    c->SetPosition(x, y);
     if (skip) {
-        c->alpha = 255;
-        c->state = Parts::Character::Shown;
-        c->eyeFrame = 0;
+        c->SetAlpha(255);
+        c->SetState(Parts::Character::Shown);
+        c->SetEyeFrame(0);
     } else {
         c->Show(showDelay);
     }
@@ -268,7 +266,7 @@ void SetStrategy::LoadEventGraphic(const std::string& name, int layer, ScenarioS
     if (!IsPlainPictureName(name)) return;
     auto e = std::make_unique<Parts::EventImage>();
     e->SetBoard(Parts::BoardOps::Create(0, 0, Parts::Resources::TextureFolder() + "Event\\" + name));
-    e->name = name;
+    e->SetName(name);
     if (!e->GetBoard()) return;
     Parts::BoardOps::SetSize(e->GetBoard(), kScreenSize.width, kScreenSize.height);
     Parts::BoardOps::SetSource(e->GetBoard(), 0, 0);
@@ -317,8 +315,8 @@ int ClearStrategy::Execute(ScenarioScreen* screen, Element* element) {
             if (skip) {
                 EndAtOnce(*c, manager);
             } else {
-                c->state = Parts::Character::FadingOut;
-                c->eyeFrame = 0;
+                c->SetState(Parts::Character::FadingOut);
+                c->SetEyeFrame(0);
             }
         } else if (layer == 14 || layer == 15) {
             auto* e = dynamic_cast<Parts::EventImage*>(object);
@@ -384,8 +382,7 @@ int MoveStrategy::Execute(ScenarioScreen* screen, Element* element) {
         auto* c = dynamic_cast<Parts::Character*>(object);
         if (!c) continue;
         if (skip) {
-            c->x = xTo;
-            c->y = 0;
+            c->SetPosition(xTo, 0);
             c->SetSlideSpeed(0.0f);
             c->SetSlideFramesLeft(0);
             if (transparent) {
@@ -393,8 +390,8 @@ int MoveStrategy::Execute(ScenarioScreen* screen, Element* element) {
                 continue;
             }
         } else if (transparent) {
-            c->state = Parts::Character::FadingOut;
-            c->eyeFrame = 0;
+            c->SetState(Parts::Character::FadingOut);
+            c->SetEyeFrame(0);
         }
         moving.push_back(c);
     }
@@ -433,14 +430,9 @@ int FaceChangeStrategy::Execute(ScenarioScreen* screen, Element* element) {
     const std::string time = element->GetAttribute("time");
     const int ms = time.empty() ? 0 : Decimal(time);
     if (Skipping(*conductor) || ms <= 0) {
-        c->expression = expression;
-        c->nextExpression = expression;
-        c->expressionTimer = 0;
-        c->timerStart = 0;
+        c->SetExpressionState(expression, expression, 0);
     } else {
-        c->nextExpression = expression;
-        c->expressionTimer = ms;
-        c->timerStart = platform::clock::Now();
+        c->SetExpressionState(c->GetExpression(), expression, ms);
     }
     return StatePlaying;
 }
@@ -454,15 +446,10 @@ int AnimationStrategy::Execute(ScenarioScreen* screen, Element* element) {
     if (!c) return StatePlaying;
     Parts::AnimationParts* part = c->FindAnimation(type);
     if (!part) return StatePlaying;
-    part->frameCounter = 0;
-    part->pieceIndex = 0;
-    part->currentBoard = nullptr;
     if (element->GetAttribute("state") == "on") {
-        part->onFlag = 1;
-        part->loopFlag = element->GetAttribute("loop") == "on" ? 1 : 0;
+        part->Play(element->GetAttribute("loop") == "on");
     } else {
-        part->onFlag = 0;
-        part->loopFlag = 0;
+        part->Reset();
     }
     return StatePlaying;
 }
@@ -516,7 +503,7 @@ int PlaceStrategy::Execute(ScenarioScreen* screen, Element* element) {
     if (Parts::Object* old = manager->FindObject(kPlaceLayer, ObjectName)) manager->DeferDelete(old);
     auto place = std::make_unique<Parts::Place>();
     place->Load();
-    place->name = ObjectName;
+    place->SetName(ObjectName);
     place->Show(name);
     manager->AddObject(kPlaceLayer, std::move(place));
     return StatePlaying;

@@ -43,31 +43,25 @@ void TextWaitState::ResetFaces(bool atOnce) {
         }
         Parts::Character* waiting = nullptr;
         for (Parts::Character* character : characters) {
-            if (character->expressionTimer != 0 || character->timerStart != 0) {
-                character->expression = character->nextExpression;
-                character->nextExpression = 0;
-                character->expressionTimer = 0;
-                character->timerStart = 0;
-            }
-            if (character->state == Parts::Character::WaitingToShow) waiting = character;
+            if (character->GetExpressionTimer() != 0 || character->GetTimerStart() != 0) character->SettleExpression();
+            if (character->GetState() == Parts::Character::WaitingToShow) waiting = character;
         }
         if (!waiting) continue;
         for (Parts::Character* character : characters) {
             if (character == waiting) continue;
-            if (atOnce) character->alpha = 0;
-            character->state = Parts::Character::FadingOut;
-            character->eyeFrame = 0;
-            character->fadeStep = Parts::Character::FadeOutStep;
+            if (atOnce) character->SetAlpha(0);
+            character->SetState(Parts::Character::FadingOut);
+            character->SetEyeFrame(0);
+            character->SetFadeStep(Parts::Character::FadeOutStep);
         }
-        waiting->eyeFrame = 0;
+        waiting->SetEyeFrame(0);
         if (atOnce) {
-            waiting->alpha = 255;
-            waiting->state = Parts::Character::Shown;
+            waiting->SetAlpha(255);
+            waiting->SetState(Parts::Character::Shown);
         } else {
-            waiting->state = Parts::Character::FadingIn;
+            waiting->SetState(Parts::Character::FadingIn);
         }
-        waiting->showDelay = 0;
-        waiting->delayStart = 0;
+        waiting->CancelShowDelay();
     }
 }
 

@@ -10,7 +10,7 @@ namespace Drawing {
 
 void TextureBoardMover::AddImage(Parts::BoardImages* image) {
     if (!image || images.count(image)) return;
-    images[image] = Resting{image->x, image->y, image->GetAlpha()};
+    images[image] = Resting{image->GetX(), image->GetY(), image->GetAlpha()};
 }
 
 void TextureBoardMover::AddControl(Control::QuarnControl* control) {
@@ -26,8 +26,7 @@ void TextureBoardMover::Start(const Offset& offset, std::uint8_t start, int fram
     frames = frameCount;
     stepCount = 0;
     for (auto& [image, rest] : images) {
-        image->x = rest.x + offsetX;
-        image->y = rest.y + offsetY;
+        image->SetPosition(rest.x + offsetX, rest.y + offsetY);
         image->SetAlpha(startAlpha);
     }
     if (frames > 0) {
@@ -48,8 +47,7 @@ void TextureBoardMover::Update() {
     const int py = static_cast<int>(yCalculator.GetValue(stepCount));
     for (auto& [image, rest] : images) {
         const int step = (rest.alpha - startAlpha) / frames;
-        image->x = px + rest.x + biasX;
-        image->y = py + rest.y;
+        image->SetPosition(px + rest.x + biasX, py + rest.y);
         const int alpha = std::min<int>(rest.alpha, image->GetAlpha() + step);
         image->SetAlpha(static_cast<std::uint8_t>(std::max(alpha, 0)));
         if (image->GetBoard() && image->GetAlpha() >= rest.alpha) done = 1;

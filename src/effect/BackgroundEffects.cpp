@@ -50,12 +50,11 @@ void BackgroundFadeEffect::Load() {
     target_ = Parts::ObjectRef::Of(image);
     if (GetArgument() == "in") {
         image->SetAlpha(0);
-        image->fadeMode = Parts::BoardImages::FadingIn;
+        image->SetFade(Parts::BoardImages::FadingIn, FadeStep);
     } else {
         image->SetAlpha(255);
-        image->fadeMode = Parts::BoardImages::FadingOut;
+        image->SetFade(Parts::BoardImages::FadingOut, FadeStep);
     }
-    image->fadeStep = FadeStep;
 }
 
 Parts::BoardImages* BackgroundFadeEffect::Resolve() const {
@@ -71,7 +70,7 @@ void BackgroundFadeEffect::Update() {
 bool BackgroundFadeEffect::IsFinished() {
     Parts::BoardImages* image = Resolve();
     // A picture taken away during the fade leaves an alpha that can no longer move.
-    if (!image || !image->GetBoard() || image->fadeMode == Parts::BoardImages::NoFade) {
+    if (!image || !image->GetBoard() || image->GetFadeMode() == Parts::BoardImages::NoFade) {
         target_.Reset();
         return true;
     }

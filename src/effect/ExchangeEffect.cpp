@@ -22,7 +22,7 @@ bool ValidKind(ExchangeEffect::Kind kind) { return kind >= 0 && kind < ExchangeE
 }  // namespace
 
 TransitionImage::TransitionImage(Drawing::TextureBoard* newBoard, std::uint8_t alpha, const std::string& objectName) {
-    name = objectName;
+    SetName(objectName);
     SetBoard(newBoard);
     SetAlpha(alpha);
     AddFrame(0, 0, kScreenSize.width, kScreenSize.height, 0);

@@ -91,12 +91,8 @@ void GlitterFlower::Birth() {
         // The frames give the drawn size.
         g->image.SetBoard(Parts::BoardOps::Create(0, 0, SheetPath(sheet_)));
     }
-    g->image.playing = 1;
-    g->image.lastChange = platform::clock::Now();
-    g->image.loopLimit = -1;
-    g->image.loopsDone = 0;
-    g->image.x = 0;
-    g->image.y = 0;
+    g->image.Play(-1, platform::clock::Now());
+    g->image.SetPosition(0, 0);
     g->x = originX_;
     g->y = originY_;
 

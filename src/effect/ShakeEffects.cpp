@@ -44,7 +44,7 @@ void ShakeEffect::Load() {
     Parts::Object* found = nullptr;
     for (Parts::Object* o : snapshot) {
         // A character that is fading out is leaving; the one behind it is the one on show.
-        if (Parts::Character* c = AsCharacter(o); c && c->state != Parts::Character::FadingOut) {
+        if (Parts::Character* c = AsCharacter(o); c && c->GetState() != Parts::Character::FadingOut) {
             found = c;
             break;
         }
@@ -61,11 +61,11 @@ void ShakeEffect::Load() {
 
     target_ = Parts::ObjectRef::Of(found);
     if (Parts::Character* c = AsCharacter(found)) {
-        restX_ = c->x;
-        restY_ = c->y;
+        restX_ = c->GetX();
+        restY_ = c->GetY();
     } else if (auto* image = dynamic_cast<Parts::BoardImages*>(found)) {
-        restX_ = image->x;
-        restY_ = image->y;
+        restX_ = image->GetX();
+        restY_ = image->GetY();
     }
 }
 
@@ -77,11 +77,9 @@ Parts::Object* ShakeEffect::Resolve() const {
 
 void ShakeEffect::Place(Parts::Object* target, int toX, int toY) const {
     if (Parts::Character* c = AsCharacter(target)) {
-        c->x = toX;
-        c->y = toY;
+        c->SetPosition(toX, toY);
     } else if (auto* image = dynamic_cast<Parts::BoardImages*>(target)) {
-        image->x = toX;
-        image->y = toY;
+        image->SetPosition(toX, toY);
     }
 }
 

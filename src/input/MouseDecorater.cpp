@@ -85,8 +85,7 @@ int MouseDecorater::LoadCursors() {
     for (const char* file : kCursorFiles) {
         auto image = std::make_unique<Parts::BoardImages>();
         image->LoadImage(folder + file);
-        image->x = 0;
-        image->y = 0;
+        image->SetPosition(0, 0);
         image->AddFrame(0, 0, CursorSize, CursorSize, 0);
         images.push_back(std::move(image));
     }
@@ -128,8 +127,7 @@ void MouseDecorater::Update() {
     const bool inside = ReadPointer(px, py);
     // The hot spot is the image's top-left pixel.
     for (const auto& image : images) {
-        image->x = px;
-        image->y = py;
+        image->SetPosition(px, py);
     }
     const bool design = DesignCursorOn();
     if (!FullScreenOn() && design) {

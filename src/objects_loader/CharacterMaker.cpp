@@ -21,18 +21,14 @@ Drawing::TextureBoard* MakeBoard(const BoardData& rect, int x, int y, const std:
     return board;
 }
 
-void MakeParts(const std::vector<std::unique_ptr<BodyPartsData>>& from,
-               std::vector<std::unique_ptr<Parts::BodyParts>>& to, const std::string& path) {
-    for (const auto& entry : from) {
-        auto part = std::make_unique<Parts::BodyParts>();
-        part->name = entry->name;
-        part->x = entry->x;
-        part->y = entry->y;
-        for (const auto& rect : entry->boards) {
-            if (auto* board = MakeBoard(*rect, entry->x, entry->y, path)) part->boards.push_back(board);
-        }
-        to.push_back(std::move(part));
+std::unique_ptr<Parts::BodyParts> MakePart(const BodyPartsData& entry, const std::string& path) {
+    auto part = std::make_unique<Parts::BodyParts>();
+    part->SetName(entry.name);
+    part->SetPosition(entry.x, entry.y);
+    for (const auto& rect : entry.boards) {
+        if (auto* board = MakeBoard(*rect, entry.x, entry.y, path)) part->AddBoard(board);
     }
+    return part;
 }
 
 }  // namespace
@@ -48,36 +44,33 @@ std::string CharacterMaker::FileNameOf(const std::string& path) {
 std::unique_ptr<Parts::Character> CharacterMaker::Make(const CharacterData* data) {
     if (data == nullptr || data->name.empty() || data->texturePath.empty()) return nullptr;
     auto character = std::make_unique<Parts::Character>();
-    character->name = data->name;
+    character->SetName(data->name);
 
     const std::string fileName = FileNameOf(data->texturePath);
     const std::string path = Parts::Resources::TextureFolder() + kCharacterFolder + fileName;
     const int anchor = Parts::Character::LookUpAnchorX(fileName);
-    character->anchorX = anchor < 0 ? 0 : anchor;
-    character->yOffset = data->yOffset;
+    character->SetAnchorX(anchor < 0 ? 0 : anchor);
+    character->SetYOffset(data->yOffset);
 
-    character->bodyBoard = MakeBoard(data->body, 0, 0, path);
-    if (character->bodyBoard == nullptr) return nullptr;
+    Drawing::TextureBoard* body = MakeBoard(data->body, 0, 0, path);
+    if (body == nullptr) return nullptr;
+    character->SetBodyBoard(body);
 
-    MakeParts(data->faces, character->faces, path);
-    MakeParts(data->eyes, character->eyes, path);
-    MakeParts(data->mouths, character->mouths, path);
+    for (const auto& entry : data->faces) character->AddFace(MakePart(*entry, path));
+    for (const auto& entry : data->eyes) character->AddEyes(MakePart(*entry, path));
+    for (const auto& entry : data->mouths) character->AddMouth(MakePart(*entry, path));
 
     for (const auto& entry : data->animations) {
         auto part = std::make_unique<Parts::AnimationParts>();
-        part->name = entry->name;
-        part->x = entry->x;
-        part->y = entry->y;
+        part->SetName(entry->name);
+        part->SetPosition(entry->x, entry->y);
         for (const auto& piece : entry->pieces) {
             if (!piece->board) continue;
             Drawing::TextureBoard* board = MakeBoard(*piece->board, entry->x, entry->y, path);
             if (board == nullptr) continue;
-            auto p = std::make_unique<Parts::AnimationParts::Piece>();
-            p->hold = piece->hold;
-            p->board = board;
-            part->pieces.push_back(std::move(p));
+            part->AddPiece(piece->hold, board);
         }
-        character->animationParts.push_back(std::move(part));
+        character->AddAnimation(std::move(part));
     }
     return character;
 }

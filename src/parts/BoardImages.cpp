@@ -114,10 +114,7 @@ void BoardImagesMover::Start(platform::Point start, platform::Point end, BoardIm
         // Nothing to travel: the target is placed at once and no step remains.
         directionX = directionY = 0.0f;
         calculator.Initialize(Utility::IncrementCalculator::Decelerate, 0.0f, stepCount);
-        if (target) {
-            target->x = end.x;
-            target->y = end.y;
-        }
+        if (target) target->SetPosition(end.x, end.y);
         stepsDone = stepCount;
         return;
     }
@@ -132,12 +129,11 @@ bool BoardImagesMover::Step() {
         // The ease reaches the whole distance only after the last step, so the last step lands
         // on the end point itself: a picture laid out against an edge of the screen must not
         // stop a few pixels short of it.
-        target->x = endX;
-        target->y = endY;
+        target->SetPosition(endX, endY);
     } else if (target) {
         const float v = calculator.GetValue(stepsDone);
-        target->x = static_cast<std::int32_t>(startX + directionX * v);
-        target->y = static_cast<std::int32_t>(startY + directionY * v);
+        target->SetPosition(static_cast<std::int32_t>(startX + directionX * v),
+                            static_cast<std::int32_t>(startY + directionY * v));
     }
     ++stepsDone;
     return true;

@@ -3,8 +3,8 @@
 // picture (backgrounds, menu pictures, cursor images, the "PrevScene" capture); several make a
 // flip-book animation. It can also fade its board in or out by a fixed step per frame.
 //
-// Creators set position, loop limit, the playing flag, the last change and the fade fields
-// directly.
+// Its state is its own: creators place it with SetPosition (and SetOffset), start its frames with
+// Play and a fade with SetFade; tests read it through const queries.
 #pragma once
 
 #include <cstdint>
@@ -61,7 +61,47 @@ public:
 
     Drawing::TextureBoard* GetBoard() const { return board; }
     std::size_t FrameCount() const { return frames.size(); }
+    // Throws std::out_of_range past the last frame.
+    const FrameInfo& FrameAt(std::size_t index) const { return *frames.at(index); }
+    void ClearFrames() { frames.clear(); }
 
+    std::int32_t GetX() const { return x; }
+    std::int32_t GetY() const { return y; }
+    void SetPosition(std::int32_t toX, std::int32_t toY) {
+        x = toX;
+        y = toY;
+    }
+    // Added to the position when drawing.
+    std::int32_t GetOffsetX() const { return offsetX; }
+    std::int32_t GetOffsetY() const { return offsetY; }
+    void SetOffset(std::int32_t toX, std::int32_t toY) {
+        offsetX = toX;
+        offsetY = toY;
+    }
+
+    // The frames play from the current one, the first change counted from now, for loopLimit
+    // passes (-1: for ever); no pass is done yet.
+    void Play(std::int32_t loopLimitPasses, platform::clock::Millis now) {
+        playing = 1;
+        lastChange = now;
+        loopLimit = loopLimitPasses;
+        loopsDone = 0;
+    }
+    std::int32_t GetPlaying() const { return playing; }
+    std::int32_t GetFrame() const { return frame; }
+    void SetFrame(std::int32_t value) { frame = value; }
+    platform::clock::Millis GetLastChange() const { return lastChange; }
+    std::int32_t GetLoopsDone() const { return loopsDone; }
+
+    // A fade of the board's alpha by step per update (FadingIn or FadingOut), or none.
+    void SetFade(std::int32_t mode, std::uint8_t step) {
+        fadeMode = mode;
+        fadeStep = step;
+    }
+    std::int32_t GetFadeMode() const { return fadeMode; }
+    std::uint8_t GetFadeStep() const { return fadeStep; }
+
+private:
     std::int32_t playing = 0;
     std::int32_t frame = 0;
     platform::clock::Millis lastChange = 0;
@@ -90,6 +130,7 @@ public:
     // Places the target for the next step and returns true; false once all steps are done.
     bool Step();
 
+private:
     float directionX = 0.0f;
     float directionY = 0.0f;
     float startX = 0.0f;

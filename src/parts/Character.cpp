@@ -71,12 +71,46 @@ void AnimationParts::Reset() {
     currentBoard = nullptr;
 }
 
+void AnimationParts::Play(bool loop) {
+    Reset();
+    onFlag = 1;
+    loopFlag = loop ? 1 : 0;
+}
+
+void AnimationParts::AddPiece(std::int32_t hold, Drawing::TextureBoard* board) {
+    pieces.push_back(std::make_unique<Piece>(hold, board));
+}
+
+void AnimationParts::ForgetBoardsForTest() {
+    for (const std::unique_ptr<Piece>& p : pieces) p->board = nullptr;
+    currentBoard = nullptr;
+}
+
 Character::~Character() {
     if (auto* sound = Audio::SoundManager::GetInstance()) sound->RemoveGainListener(this);
     BoardOps::Destroy(bodyBoard);
     // In this order, while the board manager is surely still there.
     for (auto* list : {&faces, &eyes, &mouths}) list->clear();
     animationParts.clear();
+}
+
+void Character::SetExpressionState(std::int32_t now, std::int32_t next, std::int32_t timerMs) {
+    expression = now;
+    nextExpression = next;
+    expressionTimer = timerMs;
+    timerStart = timerMs != 0 ? platform::clock::Now() : 0;
+}
+
+void Character::SettleExpression() {
+    expression = nextExpression;
+    expressionTimer = 0;
+    timerStart = 0;
+    nextExpression = 0;
+}
+
+void Character::SetBodyBoard(Drawing::TextureBoard* board) {
+    BoardOps::Destroy(bodyBoard);
+    bodyBoard = board;
 }
 
 BodyParts* Character::PartFor(const std::vector<std::unique_ptr<BodyParts>>& list) const {
@@ -88,7 +122,7 @@ BodyParts* Character::PartFor(const std::vector<std::unique_ptr<BodyParts>>& lis
 
 AnimationParts* Character::FindAnimation(const std::string& partName) const {
     for (const std::unique_ptr<AnimationParts>& a : animationParts)
-        if (a->name == partName) return a.get();
+        if (a->GetName() == partName) return a.get();
     return nullptr;
 }
 
@@ -194,10 +228,7 @@ void Character::UpdateOn(ObjectManager* manager) {
 
     if (expressionTimer != 0 &&
         platform::clock::Elapsed(platform::clock::Now(), timerStart) >= expressionTimer) {
-        expression = nextExpression;
-        expressionTimer = 0;
-        timerStart = 0;
-        nextExpression = 0;
+        SettleExpression();
         eyeFrame = 0;
     }
 
@@ -212,7 +243,7 @@ void Character::Blink() {
         return;
     }
     --blinkCountdown;
-    const int n = static_cast<int>(part->boards.size());
+    const int n = static_cast<int>(part->GetBoards().size());
     if (n == 0) return;
     if (blinkCountdown % 2 == 0 && blinkCountdown / 2 < n) {
         eyeFrame = eyeFrame + 1 >= n ? 0 : eyeFrame + 1;
@@ -239,7 +270,7 @@ void Character::Slide() {
 }
 
 void Character::Draw() {
-    if (!HeroineFaceShown() && platform::mbcs::Find(name, kHeroineMark) != std::string::npos) return;
+    if (!HeroineFaceShown() && platform::mbcs::Find(GetName(), kHeroineMark) != std::string::npos) return;
     const int dx = x - anchorX;
     const int dy = y + yOffset;
     auto draw = [&](Drawing::TextureBoard* board) {
@@ -248,13 +279,13 @@ void Character::Draw() {
         BoardOps::DrawAt(board, dx, dy, nullptr);
     };
     draw(bodyBoard);
-    if (BodyParts* e = CurrentEyes(); e && eyeFrame >= 0 && static_cast<std::size_t>(eyeFrame) < e->boards.size())
-        draw(e->boards[static_cast<std::size_t>(eyeFrame)]);
-    if (BodyParts* f = CurrentFace(); f && !f->boards.empty()) draw(f->boards.front());
+    if (BodyParts* e = CurrentEyes(); e && eyeFrame >= 0 && static_cast<std::size_t>(eyeFrame) < e->GetBoards().size())
+        draw(e->GetBoards()[static_cast<std::size_t>(eyeFrame)]);
+    if (BodyParts* f = CurrentFace(); f && !f->GetBoards().empty()) draw(f->GetBoards().front());
     const int mouth = GetMouthFrame();
-    if (BodyParts* m = CurrentMouth(); m && mouth >= 0 && static_cast<std::size_t>(mouth) < m->boards.size())
-        draw(m->boards[static_cast<std::size_t>(mouth)]);
-    for (const std::unique_ptr<AnimationParts>& a : animationParts) draw(a->currentBoard);
+    if (BodyParts* m = CurrentMouth(); m && mouth >= 0 && static_cast<std::size_t>(mouth) < m->GetBoards().size())
+        draw(m->GetBoards()[static_cast<std::size_t>(mouth)]);
+    for (const std::unique_ptr<AnimationParts>& a : animationParts) draw(a->GetCurrentBoard());
 }
 
 }  // namespace Parts

@@ -32,14 +32,10 @@ void IndicatorIcon::LoadPieces(const Piece* pieces, int pieceCount, int cellWidt
         stillBoards.push_back(board);
     }
     animation.SetBoard(BoardOps::Create(cellWidth, cellHeight, sheet));
-    animation.x = kAnimationX;
-    animation.y = kAnimationY;
+    animation.SetPosition(kAnimationX, kAnimationY);
     for (int i = 0; i < cellCount; ++i)
         animation.AddFrame(cells[i].x, cells[i].y, cellWidth, cellHeight, kFrameMs);
-    animation.playing = 1;
-    animation.lastChange = platform::clock::Now();
-    animation.loopLimit = -1;
-    animation.loopsDone = 0;
+    animation.Play(-1, platform::clock::Now());
 }
 
 void IndicatorIcon::Unload() {

@@ -28,8 +28,6 @@ public:
 
     // Key of ObjectManager::FindObject and of the screen-state save block; the loaders set it to
     // the file or object name the object was made from.
-    std::string name;
-
     const std::string& GetName() const { return name; }
     void SetName(const std::string& n) { name = n; }
 
@@ -49,6 +47,7 @@ public:
     std::uint64_t GetSerial() const { return serial_; }
 
 private:
+    std::string name;
     float slideSpeed = 0.0f;
     std::int32_t slideFramesLeft = 0;
     std::int32_t layer = 0;

@@ -153,7 +153,7 @@ Object* ObjectManager::FindObject(int layer, const std::string& name) const {
     if (!ValidLayer(layer)) return nullptr;
     Object* found = nullptr;
     for (Object* object : layers_[layer]) {
-        if (object->name == name) found = object;
+        if (object->GetName() == name) found = object;
     }
     return found;
 }

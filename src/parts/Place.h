@@ -49,6 +49,15 @@ public:
     // Builds the banner for the name and starts it; an empty name does nothing.
     void Show(const std::string& placeName);
 
+    // What the banner is doing and its alpha.
+    std::int32_t GetState() const { return state; }
+    std::uint8_t GetAlpha() const { return alpha; }
+    // The strip boards, the tiles rolling in and the name's text; null before Show.
+    const std::vector<Drawing::TextureBoard*>& GetBoards() const { return boards; }
+    const std::vector<std::unique_ptr<Tile>>& GetTiles() const { return tiles; }
+    const Text* GetText() const { return text.get(); }
+
+private:
     std::int32_t state = Idle;
     std::uint8_t alpha = 0;
     platform::clock::Millis startTime = 0;
@@ -56,7 +65,6 @@ public:
     std::vector<std::unique_ptr<Tile>> tiles;
     std::unique_ptr<Text> text;
 
-private:
     void UpdateShowing();
     void UpdateFading();
 };

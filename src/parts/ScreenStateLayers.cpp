@@ -23,15 +23,15 @@ bool IsCharacterLayer(int layer) { return (layer >= 3 && layer <= 13) || layer =
 std::uint8_t BackgroundAlpha(const Object* object) {
     const auto* image = dynamic_cast<const BoardImages*>(object);
     if (image == nullptr) return 255;
-    if (image->fadeMode == BoardImages::FadingIn) return 255;
-    if (image->fadeMode == BoardImages::FadingOut) return 0;
+    if (image->GetFadeMode() == BoardImages::FadingIn) return 255;
+    if (image->GetFadeMode() == BoardImages::FadingOut) return 0;
     return image->GetAlpha();
 }
 
 // Pictures on their way out are not kept: after loading they are simply gone.
 bool IsLeaving(const Object* object) {
     if (const auto* character = dynamic_cast<const Character*>(object)) {
-        return character->state == Character::FadingOut;
+        return character->GetState() == Character::FadingOut;
     }
     if (const auto* event = dynamic_cast<const EventImage*>(object)) return event->GetState() == EventImage::FadingOut;
     return false;
@@ -40,16 +40,14 @@ bool IsLeaving(const Object* object) {
 void RestoreCharacterState(Character& character, const ScreenState::Entry& entry) {
     // Pairs beyond the rebuilt character's parts are dropped; parts without a pair keep their
     // defaults.
-    const std::size_t paired = std::min(entry.parts.size(), character.animationParts.size());
+    const auto& parts = character.GetAnimationParts();
+    const std::size_t paired = std::min(entry.parts.size(), parts.size());
     for (std::size_t i = 0; i < paired; ++i) {
-        character.animationParts[i]->onFlag = entry.parts[i].on;
-        character.animationParts[i]->loopFlag = entry.parts[i].loop;
+        parts[i]->SetOnFlag(entry.parts[i].on);
+        parts[i]->SetLoopFlag(entry.parts[i].loop);
     }
-    character.expression = entry.expression;
-    character.nextExpression = entry.nextExpression;
-    character.expressionTimer = entry.expressionTimer;
     // A running timer starts again in full.
-    if (entry.expressionTimer != 0) character.timerStart = platform::clock::Now();
+    character.SetExpressionState(entry.expression, entry.nextExpression, entry.expressionTimer);
 }
 
 }  // namespace
@@ -65,17 +63,17 @@ ScreenState ScreenState::Capture(const ObjectManager& manager) {
             // The character layers are read back as characters only.
             if (IsCharacterLayer(layer) && character == nullptr) continue;
             Entry entry;
-            entry.name = object->name;
+            entry.name = object->GetName();
             if (layer == 1) entry.alpha = BackgroundAlpha(object);
             if (character != nullptr) {
-                entry.partCount = static_cast<std::int32_t>(character->animationParts.size());
+                entry.partCount = static_cast<std::int32_t>(character->GetAnimationParts().size());
                 if (IsCharacterLayer(layer)) {
-                    entry.expression = character->expression;
-                    entry.showDelay = character->showDelay;
-                    entry.nextExpression = character->nextExpression;
-                    entry.expressionTimer = character->expressionTimer;
-                    for (const auto& part : character->animationParts) {
-                        entry.parts.push_back({part->onFlag, part->loopFlag});
+                    entry.expression = character->GetExpression();
+                    entry.showDelay = character->GetShowDelay();
+                    entry.nextExpression = character->GetNextExpression();
+                    entry.expressionTimer = character->GetExpressionTimer();
+                    for (const auto& part : character->GetAnimationParts()) {
+                        entry.parts.push_back({part->GetOnFlag(), part->GetLoopFlag()});
                     }
                 }
             }

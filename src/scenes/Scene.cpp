@@ -97,8 +97,7 @@ void Scene::CapturePrevScene(Scene* target) {
     // A failed capture leaves the object without a board; the first fade step removes it.
     capture->SetBoard(CaptureScreen());
     capture->SetAlpha(255);
-    capture->x = 0;
-    capture->y = 0;
+    capture->SetPosition(0, 0);
     capture->AddFrame(0, 0, kScreenSize.width, kScreenSize.height, 0);
     capture->SetName(PrevSceneName);
     target->GetObjectManager().AddObject(PrevSceneLayer, std::move(capture));
@@ -177,8 +176,7 @@ void Scene::AddExtrasFrame(const std::string& sheet, int baseX,
     for (int i = 0; i < 3; ++i) {
         auto image = std::make_unique<Parts::BoardImages>();
         image->LoadImage(sheet);
-        image->x = imageX[i];
-        image->y = imageY[i];
+        image->SetPosition(imageX[i], imageY[i]);
         image->AddFrame(images[i].x, images[i].y, images[i].width, images[i].height, 0);
         objects->AddObject(0, std::move(image));
     }
@@ -215,8 +213,7 @@ Parts::BoardImages* Scene::AddImage(int layer, const std::string& folder,
     if (!record || !objects) return nullptr;
     auto image = std::make_unique<Parts::BoardImages>();
     image->LoadImage(folder + (record->file ? record->file : ""));
-    image->x = record->x;
-    image->y = record->y;
+    image->SetPosition(record->x, record->y);
     image->AddFrame(record->sourceX, record->sourceY, record->width, record->height, 0);
     return objects->AddObject(layer, std::move(image));
 }

@@ -48,9 +48,9 @@ void ForEachFace(Change change) {
     manager->CopyLayer(kFaceLayer, snapshot);
     for (Object* object : snapshot) {
         auto* face = dynamic_cast<Character*>(object);
-        if (!face || face->state == Character::FadingOut) continue;
+        if (!face || face->GetState() == Character::FadingOut) continue;
         change(*face);
-        face->eyeFrame = 0;
+        face->SetEyeFrame(0);
     }
 }
 
@@ -243,29 +243,29 @@ void TextBox::OnGain(unsigned short, int positionMs) {
 
 void TextBox::FadeInFaces() {
     ForEachFace([](Character& face) {
-        face.state = Character::FadingIn;
-        face.fadeStep = Character::FadeInStep;
+        face.SetState(Character::FadingIn);
+        face.SetFadeStep(Character::FadeInStep);
     });
 }
 
 void TextBox::FadeOutFaces() {
     ForEachFace([](Character& face) {
-        face.state = Character::Hiding;
-        face.fadeStep = Character::FadeOutStep;
+        face.SetState(Character::Hiding);
+        face.SetFadeStep(Character::FadeOutStep);
     });
 }
 
 void TextBox::ShowFacesNow() {
     ForEachFace([](Character& face) {
-        face.state = Character::Shown;
-        face.alpha = 255;
+        face.SetState(Character::Shown);
+        face.SetAlpha(255);
     });
 }
 
 void TextBox::HideFacesNow() {
     ForEachFace([](Character& face) {
-        face.state = Character::Hiding;
-        face.alpha = 0;
+        face.SetState(Character::Hiding);
+        face.SetAlpha(0);
     });
 }
 

@@ -59,15 +59,11 @@ void TextBoxOrnamental::Build(TextBox* box) {
     animate = 1;
 
     icon.SetBoard(BoardOps::Create(kIconWidth, kIconHeight, Resources::TextureFolder() + kIconSheet));
-    icon.frames.clear();
+    icon.ClearFrames();
     for (const auto& cell : kIconCells) icon.AddFrame(cell[0], cell[1], kIconWidth, kIconHeight, kIconFrameMs);
-    icon.x = 909;
-    icon.y = 500;
-    icon.frame = 0;
-    icon.playing = 1;
-    icon.lastChange = now;
-    icon.loopLimit = -1;
-    icon.loopsDone = 0;
+    icon.SetPosition(909, 500);
+    icon.SetFrame(0);
+    icon.Play(-1, now);
 }
 
 void TextBoxOrnamental::Release() {
@@ -98,8 +94,7 @@ void TextBoxOrnamental::SetAlpha(std::uint8_t alpha) {
 }
 
 void TextBoxOrnamental::SetIconPosition(int x, int y) {
-    icon.x = x;
-    icon.y = y;
+    icon.SetPosition(x, y);
 }
 
 void TextBoxOrnamental::SetPosition(int x, int y) {

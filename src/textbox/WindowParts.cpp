@@ -20,8 +20,7 @@ void AddPiece(TextBox& box, const std::string& sheet, int x, int y, int sourceX,
     auto piece = std::make_unique<BoardImages>();
     piece->LoadImage(sheet);
     piece->AddFrame(sourceX, sourceY, width, height, 0);
-    piece->x = x;
-    piece->y = y;
+    piece->SetPosition(x, y);
     box.AddWindowPiece(std::move(piece));
 }
 

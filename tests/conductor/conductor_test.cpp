@@ -417,26 +417,24 @@ TEST_F(ConductorStates, TheEndOfAPageShowsTheWaitingCharacterOfEachLayer) {
     for (bool atOnce : {false, true}) {
         SCOPED_TRACE(atOnce);
         auto* shown = objects->AddObject(4, std::make_unique<Parts::Character>());
-        shown->state = Parts::Character::Shown;
-        shown->alpha = 255;
+        shown->SetState(Parts::Character::Shown);
+        shown->SetAlpha(255);
         auto* waiting = objects->AddObject(4, std::make_unique<Parts::Character>());
-        waiting->state = Parts::Character::WaitingToShow;
-        waiting->showDelay = 500;
-        waiting->expressionTimer = 300;
-        waiting->nextExpression = 2;
+        waiting->Show(500);
+        waiting->SetExpressionState(0, 2, 300);
         // A layer without a waiting character keeps its picture.
         auto* alone = objects->AddObject(5, std::make_unique<Parts::Character>());
-        alone->state = Parts::Character::Shown;
-        alone->alpha = 255;
+        alone->SetState(Parts::Character::Shown);
+        alone->SetAlpha(255);
 
         Scenario::TextWaitState::ResetFaces(atOnce);
-        EXPECT_EQ(shown->state, Parts::Character::FadingOut);
-        EXPECT_EQ(shown->alpha, atOnce ? 0 : 255);
-        EXPECT_EQ(waiting->state, atOnce ? Parts::Character::Shown : Parts::Character::FadingIn);
-        EXPECT_EQ(waiting->showDelay, 0);
-        EXPECT_EQ(waiting->expression, 2);
-        EXPECT_EQ(waiting->expressionTimer, 0);
-        EXPECT_EQ(alone->state, Parts::Character::Shown);
+        EXPECT_EQ(shown->GetState(), Parts::Character::FadingOut);
+        EXPECT_EQ(shown->GetAlpha(), atOnce ? 0 : 255);
+        EXPECT_EQ(waiting->GetState(), atOnce ? Parts::Character::Shown : Parts::Character::FadingIn);
+        EXPECT_EQ(waiting->GetShowDelay(), 0);
+        EXPECT_EQ(waiting->GetExpression(), 2);
+        EXPECT_EQ(waiting->GetExpressionTimer(), 0);
+        EXPECT_EQ(alone->GetState(), Parts::Character::Shown);
         objects->ClearAllLayers();
     }
 }

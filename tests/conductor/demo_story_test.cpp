@@ -158,9 +158,9 @@ TEST_F(DemoStory, BothWaysOfTheFirstChoiceReachTheEnd) {
         EXPECT_EQ(systemVariables->GetSystemInt("SMサブシナリオA01"), 1);
         // The evening's background and Rupeto stand on the stage at the end.
         ASSERT_EQ(objects->GetLayer(0).size(), 1u);
-        EXPECT_EQ(objects->GetLayer(0).front()->name, "bg_story_night.png");
+        EXPECT_EQ(objects->GetLayer(0).front()->GetName(), "bg_story_night.png");
         ASSERT_EQ(objects->GetLayer(9).size(), 1u);
-        EXPECT_EQ(objects->GetLayer(9).front()->name, "ch01_00");
+        EXPECT_EQ(objects->GetLayer(9).front()->GetName(), "ch01_00");
         systemVariables->SetSystemInt("SMサブシナリオA01", 0);
     }
 }

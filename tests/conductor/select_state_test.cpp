@@ -146,7 +146,7 @@ TEST_F(SelectStateTest, TheBellRingsInTwentyStepsThenTheChoicesSlideInAndWait) {
     EXPECT_EQ(std::count(ChoiceLayer().begin(), ChoiceLayer().end(), state.GetBellImages().back().get()), 1);
     ASSERT_EQ(state.GetTexts().size(), 2u);
     ASSERT_EQ(state.GetFrames().size(), 4u);
-    EXPECT_EQ(state.GetFrames()[0]->x, 357 + 500);
+    EXPECT_EQ(state.GetFrames()[0]->GetX(), 357 + 500);
     EXPECT_EQ(state.GetTexts()[0]->GetAlpha(), 0);
 
     std::vector<int> alphas;
@@ -169,8 +169,8 @@ TEST_F(SelectStateTest, TheBellRingsInTwentyStepsThenTheChoicesSlideInAndWait) {
     // repeats the last step and they rest 1 pixel left of their places.
     for (int slot = 0; slot < 2; ++slot) {
         EXPECT_EQ(state.GetTexts()[slot]->x, kPlaces[slot].textX + 11);
-        EXPECT_EQ(state.GetFrames()[2 * slot]->x, kPlaces[slot].barX + 11);
-        EXPECT_EQ(state.GetFrames()[2 * slot + 1]->x, kPlaces[slot].capX + 11);
+        EXPECT_EQ(state.GetFrames()[2 * slot]->GetX(), kPlaces[slot].barX + 11);
+        EXPECT_EQ(state.GetFrames()[2 * slot + 1]->GetX(), kPlaces[slot].capX + 11);
     }
     for (int i = 0; i < 50; ++i) ScreenFrame();
     EXPECT_EQ(conductor->GetStateId(), Scenario::StateSelect);
@@ -178,9 +178,9 @@ TEST_F(SelectStateTest, TheBellRingsInTwentyStepsThenTheChoicesSlideInAndWait) {
     EXPECT_EQ(state.GetAlpha(), 252);
     for (int slot = 0; slot < 2; ++slot) {
         EXPECT_EQ(state.GetTexts()[slot]->x, kPlaces[slot].textX - 1);
-        EXPECT_EQ(state.GetFrames()[2 * slot]->x, kPlaces[slot].barX - 1);
-        EXPECT_EQ(state.GetFrames()[2 * slot + 1]->x, kPlaces[slot].capX - 1);
-        EXPECT_EQ(state.GetFrames()[2 * slot]->y, kPlaces[slot].hit.top);
+        EXPECT_EQ(state.GetFrames()[2 * slot]->GetX(), kPlaces[slot].barX - 1);
+        EXPECT_EQ(state.GetFrames()[2 * slot + 1]->GetX(), kPlaces[slot].capX - 1);
+        EXPECT_EQ(state.GetFrames()[2 * slot]->GetY(), kPlaces[slot].hit.top);
     }
     // The hit rectangles are fixed screen areas: the slide never moved them.
     ASSERT_EQ(state.GetHitRects().size(), 2u);

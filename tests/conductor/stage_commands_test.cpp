@@ -201,27 +201,27 @@ TEST_F(StageCommands, SetCharacterFadesInOrReplacesAtOnce) {
         Set(kLeft, "a", {{"type", "表情２"}});
         Character* added = dynamic_cast<Character*>(Layer(5).back());
         ASSERT_NE(added, nullptr);
-        EXPECT_EQ(added->name, "a");
-        EXPECT_EQ(added->expression, 1);
-        EXPECT_EQ(added->x, 224);
-        EXPECT_EQ(added->y, 0);
+        EXPECT_EQ(added->GetName(), "a");
+        EXPECT_EQ(added->GetExpression(), 1);
+        EXPECT_EQ(added->GetX(), 224);
+        EXPECT_EQ(added->GetY(), 0);
         if (c.atOnce) {
             EXPECT_EQ(Layer(5).size(), 1u);
-            EXPECT_EQ(added->alpha, 255);
-            EXPECT_EQ(added->state, Character::Shown);
+            EXPECT_EQ(added->GetAlpha(), 255);
+            EXPECT_EQ(added->GetState(), Character::Shown);
             continue;
         }
         ASSERT_EQ(Layer(5).size(), 2u);
-        EXPECT_EQ(old->state, Character::FadingOut);
-        EXPECT_EQ(added->state, Character::FadingIn);
-        EXPECT_EQ(added->alpha, 0);
+        EXPECT_EQ(old->GetState(), Character::FadingOut);
+        EXPECT_EQ(added->GetState(), Character::FadingIn);
+        EXPECT_EQ(added->GetAlpha(), 0);
         int frames = 0;
-        while (added->state == Character::FadingIn && frames < 100) {
+        while (added->GetState() == Character::FadingIn && frames < 100) {
             Update();
             ++frames;
         }
         EXPECT_EQ(frames, 8);
-        EXPECT_EQ(added->alpha, 255);
+        EXPECT_EQ(added->GetAlpha(), 255);
         // 255 falls by 10 a frame: the old one goes in the 26th frame.
         while (Layer(5).size() > 1 && frames < 100) {
             Update();
@@ -253,14 +253,14 @@ TEST_F(StageCommands, SetTimeDelaysTheShow) {
     Set(kRight, "a", {{"time", "500"}});
     Character* c = CharacterAt(6);
     ASSERT_NE(c, nullptr);
-    EXPECT_EQ(c->state, Character::WaitingToShow);
+    EXPECT_EQ(c->GetState(), Character::WaitingToShow);
     clock.Advance(499);
     objects->UpdateAll();
-    EXPECT_EQ(c->state, Character::WaitingToShow);
-    EXPECT_EQ(c->alpha, 0);
+    EXPECT_EQ(c->GetState(), Character::WaitingToShow);
+    EXPECT_EQ(c->GetAlpha(), 0);
     clock.Advance(1);
     objects->UpdateAll();
-    EXPECT_EQ(c->state, Character::FadingIn);
+    EXPECT_EQ(c->GetState(), Character::FadingIn);
 
     for (int mode : {2, 3}) {
         objects->ClearAllLayers();
@@ -268,8 +268,8 @@ TEST_F(StageCommands, SetTimeDelaysTheShow) {
         Set(kRight, "a", {{"time", "500"}});
         c = CharacterAt(6);
         ASSERT_NE(c, nullptr);
-        EXPECT_EQ(c->state, Character::Shown) << mode;
-        EXPECT_EQ(c->alpha, 255) << mode;
+        EXPECT_EQ(c->GetState(), Character::Shown) << mode;
+        EXPECT_EQ(c->GetAlpha(), 255) << mode;
     }
 }
 
@@ -278,15 +278,15 @@ TEST_F(StageCommands, SetFace) {
     Set(kFace, "f", {{"type", "表情２"}});
     Character* face = CharacterAt(17);
     ASSERT_NE(face, nullptr);
-    EXPECT_EQ(face->x, 0);
-    EXPECT_EQ(face->y, 336);
-    EXPECT_EQ(face->expression, 1);
-    EXPECT_EQ(face->state, Character::FadingIn);
+    EXPECT_EQ(face->GetX(), 0);
+    EXPECT_EQ(face->GetY(), 336);
+    EXPECT_EQ(face->GetExpression(), 1);
+    EXPECT_EQ(face->GetState(), Character::FadingIn);
     conductor->SetMode(Scenario::ModeSkipAll);
     Set(kFace, "f");
     ASSERT_EQ(Layer(17).size(), 1u);
     EXPECT_NE(Layer(17).front(), face);
-    EXPECT_EQ(CharacterAt(17)->expression, 0);
+    EXPECT_EQ(CharacterAt(17)->GetExpression(), 0);
 }
 
 // Backgrounds: a still replaces the layer's picture at once; a missing or unsafe name leaves the
@@ -296,7 +296,7 @@ TEST_F(StageCommands, SetBackground) {
     ASSERT_EQ(Layer(0).size(), 1u);
     auto* b = dynamic_cast<Parts::BoardImages*>(Layer(0).front());
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(b->name, "bg_a.png");
+    EXPECT_EQ(b->GetName(), "bg_a.png");
     EXPECT_EQ(b->GetAlpha(), 255);
     EXPECT_EQ(b->FrameCount(), 1u);
     Set("背景手前", "bg_b.png");
@@ -305,7 +305,7 @@ TEST_F(StageCommands, SetBackground) {
     EXPECT_EQ(systemVariables->GetSystemInt("pro02"), 0);
     Set(kBack, "pro02.png");
     ASSERT_EQ(Layer(0).size(), 1u);
-    EXPECT_EQ(Layer(0).front()->name, "pro02.png");
+    EXPECT_EQ(Layer(0).front()->GetName(), "pro02.png");
     EXPECT_EQ(systemVariables->GetSystemInt("pro02"), 1);
 
     for (const char* name : {"missing.png", "..\\background\\bg_a.png", "sub\\bg_a.png", "c:bg_a.png"}) {
@@ -325,7 +325,7 @@ TEST_F(StageCommands, SetMovieBackground) {
     ASSERT_EQ(Layer(0).size(), 1u);
     auto* m = dynamic_cast<Parts::MovieBoard*>(Layer(0).front());
     ASSERT_NE(m, nullptr);
-    EXPECT_EQ(m->name, "mv");
+    EXPECT_EQ(m->GetName(), "mv");
     ASSERT_NE(m->GetBoard(), nullptr);
     ASSERT_NE(m->GetRenderer().mediaControl, nullptr);
     clock.Advance(50);
@@ -376,8 +376,8 @@ TEST_F(StageCommands, ClearFadesOrRemoves) {
     Exec("clear", {{"position", kLeft}});
     Exec("clear", {{"position", kFace}});
     Exec("clear", {{"position", kEventLow}});
-    EXPECT_EQ(a->state, Character::FadingOut);
-    EXPECT_EQ(f->state, Character::FadingOut);
+    EXPECT_EQ(a->GetState(), Character::FadingOut);
+    EXPECT_EQ(f->GetState(), Character::FadingOut);
     ASSERT_NE(EventAt(14), nullptr);
     EXPECT_EQ(EventAt(14)->GetState(), EventImage::FadingOut);
     EXPECT_EQ(EventAt(14)->GetAlpha(), 255);
@@ -426,27 +426,27 @@ TEST_F(StageCommands, MoveSlidesToTheDestination) {
     EXPECT_TRUE(Layer(5).empty());
     EXPECT_EQ(Layer(6).back(), a);
     EXPECT_EQ(a->GetLayer(), 6);
-    EXPECT_EQ(a->state, Character::Shown);
-    EXPECT_EQ(b->state, Character::FadingOut);
+    EXPECT_EQ(a->GetState(), Character::Shown);
+    EXPECT_EQ(b->GetState(), Character::FadingOut);
     EXPECT_FLOAT_EQ(a->GetSlideSpeed(), 576.0f / 60.0f);
     EXPECT_EQ(a->GetSlideFramesLeft(), 60);
     Update();
-    EXPECT_EQ(a->x, 233);
+    EXPECT_EQ(a->GetX(), 233);
     int frames = 1;
     while (a->GetSlideFramesLeft() > 0 && frames < 1000) {
         Update();
         ++frames;
     }
     EXPECT_EQ(frames, 60);
-    EXPECT_GT(a->x, 224 + 500);
-    EXPECT_LE(a->x, 800);
+    EXPECT_GT(a->GetX(), 224 + 500);
+    EXPECT_LE(a->GetX(), 800);
     EXPECT_EQ(Layer(6).size(), 1u);
 
     // Back to the left at the fastest speed: the slide stops at the standing x.
     Exec("move", {{"source", kRight}, {"destination", kLeft}, {"speed", "100"}});
     EXPECT_EQ(a->GetSlideFramesLeft(), 12);
     for (int i = 0; i < 12; ++i) Update();
-    EXPECT_EQ(a->x, 224);
+    EXPECT_EQ(a->GetX(), 224);
 }
 
 // Names that are not standing layers move nothing, even when they contain 立ち絵.
@@ -476,7 +476,7 @@ TEST_F(StageCommands, MoveTransparentAndSkipped) {
     Character* a = Standing(kLeft, "a");
     Exec("move", {{"source", kLeft}, {"destination", kRight}, {"transparent", "on"}});
     EXPECT_EQ(a->GetLayer(), 6);
-    EXPECT_EQ(a->state, Character::FadingOut);
+    EXPECT_EQ(a->GetState(), Character::FadingOut);
     EXPECT_EQ(a->GetSlideFramesLeft(), 60);
 
     objects->ClearAllLayers();
@@ -492,7 +492,7 @@ TEST_F(StageCommands, MoveTransparentAndSkipped) {
     Exec("move", {{"source", kLeft}, {"destination", kRight}});
     ASSERT_EQ(Layer(6).size(), 1u);
     EXPECT_EQ(Layer(6).front(), a);
-    EXPECT_EQ(a->x, 800);
+    EXPECT_EQ(a->GetX(), 800);
     EXPECT_EQ(a->GetSlideFramesLeft(), 0);
 }
 
@@ -501,27 +501,27 @@ TEST_F(StageCommands, FaceChangeNowOrAfterTheTimer) {
     Character* a = Standing(kLeft, "a");
     ASSERT_NE(a, nullptr);
     Exec("facechange", {{"object", "a"}, {"type", "表情２"}});
-    EXPECT_EQ(a->expression, 1);
-    EXPECT_EQ(a->expressionTimer, 0);
+    EXPECT_EQ(a->GetExpression(), 1);
+    EXPECT_EQ(a->GetExpressionTimer(), 0);
     Exec("facechange", {{"object", "a"}, {"type", "表情３"}, {"time", "300"}});
-    EXPECT_EQ(a->expression, 1);
-    EXPECT_EQ(a->nextExpression, 2);
-    EXPECT_EQ(a->expressionTimer, 300);
+    EXPECT_EQ(a->GetExpression(), 1);
+    EXPECT_EQ(a->GetNextExpression(), 2);
+    EXPECT_EQ(a->GetExpressionTimer(), 300);
     clock.Advance(299);
     objects->UpdateAll();
-    EXPECT_EQ(a->expression, 1);
+    EXPECT_EQ(a->GetExpression(), 1);
     clock.Advance(1);
     objects->UpdateAll();
-    EXPECT_EQ(a->expression, 2);
+    EXPECT_EQ(a->GetExpression(), 2);
 
     conductor->SetMode(Scenario::ModeSkipAll);
     Exec("facechange", {{"object", "a"}, {"type", "表情５"}, {"time", "300"}});
-    EXPECT_EQ(a->expression, 4);
-    EXPECT_EQ(a->expressionTimer, 0);
+    EXPECT_EQ(a->GetExpression(), 4);
+    EXPECT_EQ(a->GetExpressionTimer(), 0);
     // Unknown expression or character: nothing.
     Exec("facechange", {{"object", "a"}, {"type", "笑顔"}});
     Exec("facechange", {{"object", "zz"}, {"type", "表情１"}});
-    EXPECT_EQ(a->expression, 4);
+    EXPECT_EQ(a->GetExpression(), 4);
 }
 
 TEST_F(StageCommands, AnimationStartsAndStopsAPart) {
@@ -530,24 +530,24 @@ TEST_F(StageCommands, AnimationStartsAndStopsAPart) {
     Parts::AnimationParts* wave = a->FindAnimation("wave");
     ASSERT_NE(wave, nullptr);
     Exec("animation", {{"object", "a"}, {"type", "wave"}, {"state", "on"}, {"loop", "on"}});
-    EXPECT_EQ(wave->onFlag, 1);
-    EXPECT_EQ(wave->loopFlag, 1);
+    EXPECT_EQ(wave->GetOnFlag(), 1);
+    EXPECT_EQ(wave->GetLoopFlag(), 1);
     for (int i = 0; i < 3; ++i) Update();
-    EXPECT_NE(wave->currentBoard, nullptr);
+    EXPECT_NE(wave->GetCurrentBoard(), nullptr);
     Exec("animation", {{"object", "a"}, {"type", "wave"}, {"state", "on"}});
-    EXPECT_EQ(wave->onFlag, 1);
-    EXPECT_EQ(wave->loopFlag, 0);
-    EXPECT_EQ(wave->pieceIndex, 0);
-    EXPECT_EQ(wave->frameCounter, 0);
-    EXPECT_EQ(wave->currentBoard, nullptr);
+    EXPECT_EQ(wave->GetOnFlag(), 1);
+    EXPECT_EQ(wave->GetLoopFlag(), 0);
+    EXPECT_EQ(wave->GetPieceIndex(), 0);
+    EXPECT_EQ(wave->GetFrameCounter(), 0);
+    EXPECT_EQ(wave->GetCurrentBoard(), nullptr);
     Exec("animation", {{"object", "a"}, {"type", "wave"}, {"loop", "on"}});
-    EXPECT_EQ(wave->onFlag, 0);
-    EXPECT_EQ(wave->loopFlag, 0);
+    EXPECT_EQ(wave->GetOnFlag(), 0);
+    EXPECT_EQ(wave->GetLoopFlag(), 0);
     Exec("animation", {{"object", "a"}, {"type", "tear"}, {"state", "on"}});
-    EXPECT_EQ(a->FindAnimation("tear")->onFlag, 1);
+    EXPECT_EQ(a->FindAnimation("tear")->GetOnFlag(), 1);
     Exec("animation", {{"object", "a"}, {"type", "none"}, {"state", "on"}});
     Exec("animation", {{"object", "zz"}, {"type", "wave"}, {"state", "on"}});
-    EXPECT_EQ(wave->onFlag, 0);
+    EXPECT_EQ(wave->GetOnFlag(), 0);
 }
 
 // The Skinship notice: the event graphic is offered and marked as seen, sparkles burst from the
@@ -640,8 +640,8 @@ TEST_F(StageCommands, PlaceTwiceShowsTheSecond) {
     objects->UpdateAll();
     ASSERT_EQ(Layer(18).size(), 1u);
     EXPECT_EQ(Layer(18).front(), second);
-    EXPECT_EQ(second->name, "PlaceObject");
-    EXPECT_EQ(dynamic_cast<Parts::Place*>(second)->state, Parts::Place::Showing);
+    EXPECT_EQ(second->GetName(), "PlaceObject");
+    EXPECT_EQ(dynamic_cast<Parts::Place*>(second)->GetState(), Parts::Place::Showing);
     for (int mode : {2, 3, 4}) {
         conductor->SetMode(mode);
         Exec("place", {{"name", "港"}});
@@ -667,10 +667,10 @@ TEST_F(StageCommands, LoadersActOnTheGivenManager) {
     ASSERT_EQ(other.CountOnLayer(0), 1u);
     auto* b = dynamic_cast<Parts::BoardImages*>(other.GetLayer(0).front());
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(b->name, "bg_b.png");
+    EXPECT_EQ(b->GetName(), "bg_b.png");
     EXPECT_EQ(b->GetAlpha(), 128);
     EXPECT_EQ(Layer(0).size(), 1u);
-    EXPECT_EQ(Layer(0).front()->name, "bg_a.png");
+    EXPECT_EQ(Layer(0).front()->GetName(), "bg_a.png");
 
     set.RestoreEventGraphic("ev_b.png", 14, &other);
     ASSERT_EQ(other.CountOnLayer(14), 2u);
@@ -685,8 +685,8 @@ TEST_F(StageCommands, LoadersActOnTheGivenManager) {
     Character* kept = set.RestoreCharacter("a", 5, 200, &other, true);
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(other.CountOnLayer(5), 2u);
-    EXPECT_EQ(kept->state, Character::WaitingToShow);
-    EXPECT_EQ(kept->x, 224);
+    EXPECT_EQ(kept->GetState(), Character::WaitingToShow);
+    EXPECT_EQ(kept->GetX(), 224);
     // Without keep the shown one goes at once; the one still waiting for its delay stays.
     Character* alone = set.RestoreCharacter("b", 5, 0, &other, false);
     ASSERT_EQ(other.CountOnLayer(5), 2u);
@@ -700,7 +700,7 @@ TEST_F(StageCommands, LoadersActOnTheGivenManager) {
     Character* face2 = set.RestoreFace("f", 0, &other);
     ASSERT_TRUE(face && face2);
     EXPECT_EQ(other.CountOnLayer(17), 2u);
-    EXPECT_EQ(face2->y, 336);
+    EXPECT_EQ(face2->GetY(), 336);
     EXPECT_TRUE(Layer(17).empty());
 
     // Names from a save that are not plain file names load nothing.
@@ -741,12 +741,12 @@ TEST_F(StageCommands, TheDemoStageScriptFindsItsPictures) {
     Step();
     ASSERT_EQ(conductor->GetStateId(), Scenario::StateTextWait);
     ASSERT_EQ(Layer(0).size(), 1u);
-    EXPECT_EQ(Layer(0).front()->name, "bg_stage_01.png");
+    EXPECT_EQ(Layer(0).front()->GetName(), "bg_stage_01.png");
     ASSERT_NE(CharacterAt(5), nullptr);
-    EXPECT_EQ(CharacterAt(5)->name, "ch01_00");
-    EXPECT_EQ(CharacterAt(5)->expression, 1);
+    EXPECT_EQ(CharacterAt(5)->GetName(), "ch01_00");
+    EXPECT_EQ(CharacterAt(5)->GetExpression(), 1);
     ASSERT_NE(CharacterAt(17), nullptr);
-    EXPECT_EQ(CharacterAt(17)->name, "ルペト_顔");
+    EXPECT_EQ(CharacterAt(17)->GetName(), "ルペト_顔");
     EXPECT_EQ(Layer(18).size(), 1u);
 
     // Skipping the rest runs every command of the script: the event graphic is offered and taken
@@ -756,7 +756,7 @@ TEST_F(StageCommands, TheDemoStageScriptFindsItsPictures) {
     EXPECT_EQ(systemVariables->GetSystemInt("pro02"), 1);
     EXPECT_EQ(variables->GetVariable("CWLastEventGraphicID"), -1);
     ASSERT_EQ(Layer(0).size(), 1u);
-    EXPECT_EQ(Layer(0).front()->name, "bg_stage_02.jpg");
+    EXPECT_EQ(Layer(0).front()->GetName(), "bg_stage_02.jpg");
     for (int layer = 1; layer <= 18; ++layer) EXPECT_TRUE(Layer(layer).empty()) << layer;
 }
 

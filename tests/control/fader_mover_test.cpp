@@ -28,8 +28,7 @@ struct Group {
     Group() {
         a.SetBoard(boards.Make());
         b.SetBoard(boards.Make());
-        a.x = 100;
-        a.y = 50;
+        a.SetPosition(100, 50);
         control.SetPosition({300, 200});
     }
     ~Group() {
@@ -109,11 +108,11 @@ TEST(TextureBoardMover, DeceleratesFromTheRestingPlaceWhileTheAlphaRises) {
     mover.AddImage(nullptr);
     EXPECT_EQ(mover.GetImages().size(), 1u);
     mover.Start({-100, 0}, 0, 60);
-    EXPECT_EQ(g.a.x, 0);
+    EXPECT_EQ(g.a.GetX(), 0);
     EXPECT_EQ(g.a.GetAlpha(), 0);
     EXPECT_EQ(g.control.GetPosition().x, 200);
     mover.Update();
-    EXPECT_EQ(g.a.x, 100);  // the first step puts everything at rest
+    EXPECT_EQ(g.a.GetX(), 100);  // the first step puts everything at rest
     EXPECT_EQ(g.a.GetAlpha(), 4);
     EXPECT_EQ(g.control.GetPosition().x, 300);
     int updates = 1;
@@ -123,12 +122,12 @@ TEST(TextureBoardMover, DeceleratesFromTheRestingPlaceWhileTheAlphaRises) {
     }
     EXPECT_EQ(updates, 64);
     EXPECT_EQ(mover.GetStepCount(), 64);  // the last step used the count 63
-    EXPECT_EQ(g.a.x, 100 + 102);  // truncate(100 x sqrt(63 / 60)), to the right
-    EXPECT_EQ(g.a.y, 50);
+    EXPECT_EQ(g.a.GetX(), 100 + 102);  // truncate(100 x sqrt(63 / 60)), to the right
+    EXPECT_EQ(g.a.GetY(), 50);
     EXPECT_EQ(g.a.GetAlpha(), 255);
     EXPECT_EQ(g.control.GetPosition().x, 300 + 102);
     mover.Update();
-    EXPECT_EQ(g.a.x, 202);
+    EXPECT_EQ(g.a.GetX(), 202);
 }
 
 TEST(TextureBoardMover, OddStartsAndEnds) {
@@ -148,14 +147,14 @@ TEST(TextureBoardMover, OddStartsAndEnds) {
     fade.AddImage(&g.b);
     fade.Start({0, 0}, 0, 60);
     for (int i = 0; i < 10; ++i) fade.Update();
-    EXPECT_EQ(g.b.x, 0);
+    EXPECT_EQ(g.b.GetX(), 0);
     EXPECT_EQ(g.b.GetAlpha(), 40);
     // No frames: the items stay displaced at the start alpha and nothing steps.
     TextureBoardMover still;
     still.AddImage(&g.b);
     still.Start({5, 7}, 9, 0);
     still.Update();
-    EXPECT_EQ(g.b.x, 5);
-    EXPECT_EQ(g.b.y, 7);
+    EXPECT_EQ(g.b.GetX(), 5);
+    EXPECT_EQ(g.b.GetY(), 7);
     EXPECT_EQ(g.b.GetAlpha(), 9);
 }

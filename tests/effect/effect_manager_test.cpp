@@ -30,18 +30,18 @@ void Note(const std::string& what) {
 class Probe : public QuarnEffect {
 public:
     Probe(std::string n, std::int32_t k, int layerNumber = DefaultLayer) : layerNumber_(layerNumber) {
-        name = std::move(n);
+        SetName(std::move(n));
         SetKind(k);
     }
-    ~Probe() override { Note(name + ".delete"); }
-    void Load() override { Note(name + ".Load " + GetPosition() + "|" + GetArgument()); }
-    void Unload() override { Note(name + ".Unload"); }
+    ~Probe() override { Note(GetName() + ".delete"); }
+    void Load() override { Note(GetName() + ".Load " + GetPosition() + "|" + GetArgument()); }
+    void Unload() override { Note(GetName() + ".Unload"); }
     void Update() override {
-        Note(name + ".Update");
+        Note(GetName() + ".Update");
         ++updates;
         if (onUpdate) onUpdate();
     }
-    void Draw() override { Note(name + ".Draw"); }
+    void Draw() override { Note(GetName() + ".Draw"); }
     bool IsFinished() override { return finishAfter >= 0 && updates >= finishAfter; }
     int GetLayer() override { return layerNumber_; }
 

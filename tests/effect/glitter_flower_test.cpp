@@ -204,19 +204,19 @@ TEST_F(GlitterTest, TheFramesOfEverySheetAndTheirAnimationPlay) {
     UpdateUntilBorn(flower);
     flower.SetState(GlitterFlower::Stopping);
     const Glitter* g = flower.GetSparkles().front().get();
-    EXPECT_EQ(g->GetImage().frame, 0);
+    EXPECT_EQ(g->GetImage().GetFrame(), 0);
     clock.Advance(199);
     flower.Update();
-    EXPECT_EQ(g->GetImage().frame, 0);
+    EXPECT_EQ(g->GetImage().GetFrame(), 0);
     clock.Advance(1);
     flower.Update();
-    EXPECT_EQ(g->GetImage().frame, 1);
+    EXPECT_EQ(g->GetImage().GetFrame(), 1);
     for (int i = 0; i < 20; ++i) {
         clock.Advance(200);
         flower.Update();
     }
-    EXPECT_EQ(g->GetImage().playing, 1);
-    EXPECT_EQ(g->GetImage().frame, 21 % static_cast<int>(g->GetImage().FrameCount()));
+    EXPECT_EQ(g->GetImage().GetPlaying(), 1);
+    EXPECT_EQ(g->GetImage().GetFrame(), 21 % static_cast<int>(g->GetImage().FrameCount()));
 }
 
 TEST_F(GlitterTest, ASparkleIsDrawnAtItsOwnPlace) {

@@ -264,8 +264,8 @@ TEST_F(Transitions, TheFadeOutDarkensInFiftyOneFramesAndFadesTheBlackAwayOnlyWhe
     auto t = std::make_unique<FadeOutExchangeEffect>();
     t->Load();
     ASSERT_NE(t->GetBlackImage(), nullptr);
-    EXPECT_EQ(t->GetBlackImage()->name, "FadeOutBlackBoard");
-    EXPECT_EQ(t->GetCapturedImage()->name, "BackBufferBoard");
+    EXPECT_EQ(t->GetBlackImage()->GetName(), "FadeOutBlackBoard");
+    EXPECT_EQ(t->GetCapturedImage()->GetName(), "BackBufferBoard");
     EXPECT_EQ(objects.GetLayer(kTop), (std::vector<Parts::Object*>{t->GetBlackImage(), t->GetCapturedImage()}));
     DrawOver(0x00FF00);
     EXPECT_TRUE(PixelIs(512, 288, 0xFF0000));  // the frozen old picture
@@ -333,7 +333,7 @@ TEST_F(Transitions, TheLeftWipeTakesThirteenFramesAPhaseBehindASoftEdge) {
     LeftFadeOutExchangeEffect t;
     t.Load();
     ASSERT_NE(t.GetDarkImage(), nullptr);
-    EXPECT_EQ(t.GetDarkImage()->name, "LeftFadeOutBlackBoard");
+    EXPECT_EQ(t.GetDarkImage()->GetName(), "LeftFadeOutBlackBoard");
     EXPECT_EQ(objects.GetLayer(kTop), (std::vector<Parts::Object*>{t.GetDarkImage(), t.GetCapturedImage()}));
     // Positions 0, 100, 200, 300: the pass at 300 leaves column 250 at 255 - trunc(50 / 100 x 255).
     for (int i = 0; i < 4; ++i) t.Update();

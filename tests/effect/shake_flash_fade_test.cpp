@@ -76,10 +76,9 @@ protected:
     Character* AddCharacter(const char* layerName, int x, int y, const std::string& objectName = "ch",
                             int state = Character::Shown) {
         auto c = std::make_unique<Character>();
-        c->name = objectName;
-        c->x = x;
-        c->y = y;
-        c->state = state;
+        c->SetName(objectName);
+        c->SetPosition(x, y);
+        c->SetState(state);
         return screen.AddObject(Parts::ObjectManager::GetLayerIndex(layerName), std::move(c));
     }
     // An image on the layer showing a texture of w x h whose texel is texel(x, y) (0xAARRGGBB).
@@ -119,15 +118,15 @@ TEST_F(ShakeFlashFade, AShakeSkipsTheCharacterFadingOutAndEndsExactlyAtRest) {
     for (int frame = 0; frame < Effect::ShakeEffect::Frames; ++frame) {
         ASSERT_EQ(effects.GetEffects().size(), 1u) << frame;
         effects.UpdateEffects();
-        offsets.push_back(shown->x - 224);
-        EXPECT_EQ(shown->y, 40);
-        EXPECT_EQ(leaving->x, 224);
+        offsets.push_back(shown->GetX() - 224);
+        EXPECT_EQ(shown->GetY(), 40);
+        EXPECT_EQ(leaving->GetX(), 224);
     }
     EXPECT_EQ(offsets, kShakeOffsets);
     // The 30th frame's finished test puts it back, and the manager deletes the shake.
     EXPECT_TRUE(effects.GetEffects().empty());
-    EXPECT_EQ(shown->x, 224);
-    EXPECT_EQ(shown->y, 40);
+    EXPECT_EQ(shown->GetX(), 224);
+    EXPECT_EQ(shown->GetY(), 40);
 }
 
 TEST_F(ShakeFlashFade, AShakeFindsACharacterByItsNameOrFinishesAtOnceWithoutATarget) {
@@ -135,16 +134,16 @@ TEST_F(ShakeFlashFade, AShakeFindsACharacterByItsNameOrFinishesAtOnceWithoutATar
     Character* named = AddCharacter(kMiddle, 512, 0, "ch_b");
     ASSERT_NE(effects.CreateEffect("ShakeEffect", "ch_b", ""), nullptr);
     effects.UpdateEffects();
-    EXPECT_EQ(named->x, 502);
+    EXPECT_EQ(named->GetX(), 502);
     effects.ClearEffects();  // Unload puts it back
-    EXPECT_EQ(named->x, 512);
+    EXPECT_EQ(named->GetX(), 512);
 
     // Nothing of the name, an empty layer, and an image on layer 19 that is a transition's own.
     struct TransitionPicture : BoardImages {
         bool IsEffect() const override { return true; }
     };
     TransitionPicture own;
-    own.x = 7;
+    own.SetPosition(7, own.GetY());
     screen.Show(Parts::ObjectManager::TopLayer, own);
     for (const char* position : {"nobody", "立ち絵右", ""}) {
         SCOPED_TRACE(position);
@@ -152,8 +151,8 @@ TEST_F(ShakeFlashFade, AShakeFindsACharacterByItsNameOrFinishesAtOnceWithoutATar
         EXPECT_FALSE(Only<Effect::ShakeEffect>()->HasTarget());
         effects.UpdateEffects();
         EXPECT_TRUE(effects.GetEffects().empty());
-        EXPECT_EQ(named->x, 512);
-        EXPECT_EQ(own.x, 7);
+        EXPECT_EQ(named->GetX(), 512);
+        EXPECT_EQ(own.GetX(), 7);
     }
     screen.RemoveObject(&own, Parts::ObjectManager::TopLayer);
 }
@@ -166,15 +165,14 @@ TEST_F(ShakeFlashFade, AShakeWhoseCharacterIsDeletedEndsTheNextFrameAndMovesNoth
         Character* shaken = AddCharacter(kLeft, 224, 40);
         ASSERT_NE(effects.CreateEffect("ShakeEffect", kLeft, ""), nullptr);
         for (int i = 0; i < 5; ++i) effects.UpdateEffects();
-        ASSERT_NE(shaken->x, 224);
+        ASSERT_NE(shaken->GetX(), 224);
         Character* successor = nullptr;
         if (sameAddress) {
             std::unique_ptr<Parts::Object> taken = screen.TakeObject(shaken, 5);
             static_cast<void>(taken.release());
             shaken->~Character();
             successor = new (shaken) Character;
-            successor->x = 300;
-            successor->y = 50;
+            successor->SetPosition(300, 50);
             screen.AddObject(5, std::unique_ptr<Character>(successor));
         } else {
             screen.ClearLayer(5);
@@ -183,15 +181,15 @@ TEST_F(ShakeFlashFade, AShakeWhoseCharacterIsDeletedEndsTheNextFrameAndMovesNoth
         ASSERT_EQ(effects.GetEffects().size(), 1u);
         effects.UpdateEffects();
         EXPECT_TRUE(effects.GetEffects().empty());
-        EXPECT_EQ(successor->x, 300);
-        EXPECT_EQ(successor->y, 50);
+        EXPECT_EQ(successor->GetX(), 300);
+        EXPECT_EQ(successor->GetY(), 50);
         screen.ClearLayer(5);
     }
 }
 
 TEST_F(ShakeFlashFade, AllShakeShakesEveryOccupiedLayerTogetherAndPutsThemBack) {
     BoardImages* back = AddImage(kBack, 8, 8);
-    back->x = 0;
+    back->SetPosition(0, back->GetY());
     Character* left = AddCharacter(kLeft, 224, 10);
     Character* middle = AddCharacter(kMiddle, 512, 20);
     Character* event = AddCharacter("イベント下", 100, 0);  // not a shaken layer
@@ -204,23 +202,23 @@ TEST_F(ShakeFlashFade, AllShakeShakesEveryOccupiedLayerTogetherAndPutsThemBack) 
 
     for (int frame = 0; frame < 2; ++frame) {
         effects.UpdateEffects();
-        EXPECT_EQ(back->x, kShakeOffsets[frame]);
-        EXPECT_EQ(left->x, 224 + kShakeOffsets[frame]);
-        EXPECT_EQ(middle->x, 512 + kShakeOffsets[frame]);
-        EXPECT_EQ(event->x, 100);
+        EXPECT_EQ(back->GetX(), kShakeOffsets[frame]);
+        EXPECT_EQ(left->GetX(), 224 + kShakeOffsets[frame]);
+        EXPECT_EQ(middle->GetX(), 512 + kShakeOffsets[frame]);
+        EXPECT_EQ(event->GetX(), 100);
     }
     // Cleared mid-shake: everything stands at rest again.
     effects.ClearEffects();
-    EXPECT_EQ(back->x, 0);
-    EXPECT_EQ(left->x, 224);
-    EXPECT_EQ(middle->x, 512);
+    EXPECT_EQ(back->GetX(), 0);
+    EXPECT_EQ(left->GetX(), 224);
+    EXPECT_EQ(middle->GetX(), 512);
 
     // Run to its end: the last frame of each shake ends it, and with them the whole shake.
     ASSERT_NE(effects.CreateEffect("AllShakeEffect", "", ""), nullptr);
     EXPECT_EQ(FramesUntilNoEffect(), Effect::ShakeEffect::Frames);
-    EXPECT_EQ(left->x, 224);
-    EXPECT_EQ(left->y, 10);
-    EXPECT_EQ(back->x, 0);
+    EXPECT_EQ(left->GetX(), 224);
+    EXPECT_EQ(left->GetY(), 10);
+    EXPECT_EQ(back->GetX(), 0);
 
     // Nothing on the shaken layers: finished in its first frame.
     screen.ClearAllLayers();
@@ -349,7 +347,7 @@ TEST_F(ShakeFlashFade, TheBackgroundFadesInOnlyForExactlyInAndTakesFiftyOneFrame
         back->SetAlpha(128);
         ASSERT_NE(effects.CreateEffect("BackgroundFadeEffect", kBack, c.argument), nullptr);
         EXPECT_EQ(back->GetAlpha(), c.start);
-        EXPECT_EQ(back->fadeStep, 5);
+        EXPECT_EQ(back->GetFadeStep(), 5);
         Frame();
         EXPECT_EQ(back->GetAlpha(), c.start == 0 ? 5 : 250);
         int frames = 1;
@@ -359,7 +357,7 @@ TEST_F(ShakeFlashFade, TheBackgroundFadesInOnlyForExactlyInAndTakesFiftyOneFrame
         }
         EXPECT_EQ(frames, 51);
         EXPECT_EQ(back->GetAlpha(), c.end);
-        EXPECT_EQ(back->fadeMode, BoardImages::NoFade);
+        EXPECT_EQ(back->GetFadeMode(), BoardImages::NoFade);
         screen.ClearLayer(0);
     }
 }
@@ -372,7 +370,7 @@ TEST_F(ShakeFlashFade, ABackgroundFadeWithNothingToFadeFinishesInItsFirstFrame) 
 
     BoardImages* blank = screen.AddObject(0, std::make_unique<BoardImages>());
     ASSERT_NE(effects.CreateEffect("BackgroundFadeEffect", kBack, "in"), nullptr);
-    EXPECT_EQ(blank->fadeMode, BoardImages::NoFade);
+    EXPECT_EQ(blank->GetFadeMode(), BoardImages::NoFade);
     EXPECT_EQ(FramesUntilNoEffect(), 1);
 
     // The image deleted during the fade: the fade ends in the next frame.

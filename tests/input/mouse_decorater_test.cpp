@@ -83,8 +83,8 @@ TEST(MouseDecorater, ImagesFollowThePointerAndTheWindowEdge) {
     f.system.calls.clear();
     f.cursor->Update();
     for (const auto& image : f.cursor->images) {
-        EXPECT_EQ(image->x, 300);
-        EXPECT_EQ(image->y, 200);
+        EXPECT_EQ(image->GetX(), 300);
+        EXPECT_EQ(image->GetY(), 200);
     }
     // Null current image with the design cursor on: the arrow image is taken.
     EXPECT_EQ(f.cursor->GetCurrentImage(), f.cursor->images[0].get());

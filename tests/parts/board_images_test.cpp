@@ -18,7 +18,7 @@ std::vector<int> FramesEvery(BoardImages& b, platform::clock::ManualClock& clock
     for (int i = 0; i < updates; ++i) {
         clock.Advance(stepMs);
         b.Update();
-        seen.push_back(b.frame);
+        seen.push_back(b.GetFrame());
     }
     return seen;
 }
@@ -26,8 +26,7 @@ std::vector<int> FramesEvery(BoardImages& b, platform::clock::ManualClock& clock
 std::unique_ptr<BoardImages> ThreeFrames(int loopLimit) {
     auto b = std::make_unique<BoardImages>();
     for (int i = 0; i < 3; ++i) b->AddFrame(i * 10, 0, 10, 10, 100);
-    b->loopLimit = loopLimit;
-    b->playing = 1;
+    b->Play(loopLimit, 0);
     return b;
 }
 
@@ -37,9 +36,9 @@ TEST(BoardImages, StillFrameHoldsWhilePlaying) {
     platform::clock::ScopedManualClock clock(1000);
     BoardImages b;
     b.AddFrame(0, 0, 1024, 576, 0);
-    b.playing = 1;
+    b.Play(0, 0);
     EXPECT_EQ(FramesEvery(b, clock, 5000, 3), (std::vector<int>{0, 0, 0}));
-    EXPECT_EQ(b.playing, 1);
+    EXPECT_EQ(b.GetPlaying(), 1);
 }
 
 TEST(BoardImages, LoopLimits) {
@@ -47,21 +46,21 @@ TEST(BoardImages, LoopLimits) {
     {
         auto b = ThreeFrames(0);  // one pass, then the last frame stays
         EXPECT_EQ(FramesEvery(*b, clock, 100, 5), (std::vector<int>{1, 2, 2, 2, 2}));
-        EXPECT_EQ(b->playing, 0);
-        EXPECT_EQ(b->loopsDone, 1);
+        EXPECT_EQ(b->GetPlaying(), 0);
+        EXPECT_EQ(b->GetLoopsDone(), 1);
     }
     {
         clock.Set(0);
         auto b = ThreeFrames(2);  // two passes
         EXPECT_EQ(FramesEvery(*b, clock, 100, 7), (std::vector<int>{1, 2, 0, 1, 2, 2, 2}));
-        EXPECT_EQ(b->playing, 0);
+        EXPECT_EQ(b->GetPlaying(), 0);
     }
     {
         clock.Set(0);
         auto b = ThreeFrames(-1);  // for ever
         EXPECT_EQ(FramesEvery(*b, clock, 100, 9), (std::vector<int>{1, 2, 0, 1, 2, 0, 1, 2, 0}));
-        EXPECT_EQ(b->playing, 1);
-        EXPECT_EQ(b->loopsDone, 3);
+        EXPECT_EQ(b->GetPlaying(), 1);
+        EXPECT_EQ(b->GetLoopsDone(), 3);
     }
 }
 
@@ -70,32 +69,32 @@ TEST(BoardImages, FrameTimeCountsFromTheUpdateThatChangedIt) {
     auto b = ThreeFrames(-1);
     clock.Set(99);
     b->Update();
-    EXPECT_EQ(b->frame, 0);
+    EXPECT_EQ(b->GetFrame(), 0);
     clock.Set(130);  // late: the next frame is due 100 ms after this update, not at 200
     b->Update();
-    EXPECT_EQ(b->frame, 1);
-    EXPECT_EQ(b->lastChange, 130u);
+    EXPECT_EQ(b->GetFrame(), 1);
+    EXPECT_EQ(b->GetLastChange(), 130u);
     clock.Set(229);
     b->Update();
-    EXPECT_EQ(b->frame, 1);
+    EXPECT_EQ(b->GetFrame(), 1);
     clock.Set(230);
     b->Update();
-    EXPECT_EQ(b->frame, 2);
+    EXPECT_EQ(b->GetFrame(), 2);
 }
 
 TEST(BoardImages, OutOfRangeFrameRestartsAndEmptyListNeverAdvances) {
     platform::clock::ScopedManualClock clock(0);
     auto b = ThreeFrames(-1);
-    b->frame = 7;
+    b->SetFrame(7);
     clock.Set(100);
     b->Update();
-    EXPECT_EQ(b->frame, 1);
+    EXPECT_EQ(b->GetFrame(), 1);
 
     BoardImages empty;
-    empty.playing = 1;
+    empty.Play(0, 0);
     clock.Set(10000);
     empty.Update();
-    EXPECT_EQ(empty.frame, 0);
+    EXPECT_EQ(empty.GetFrame(), 0);
     empty.Draw();  // no board, no frames: nothing, no fault
 }
 
@@ -103,12 +102,11 @@ TEST(BoardImages, BoardlessImageKeepsItsBoardOnNullAndEmptyPath) {
     BoardImages b;
     b.SetBoard(nullptr);
     b.LoadImage("");
-    EXPECT_EQ(b.board, nullptr);
+    EXPECT_EQ(b.GetBoard(), nullptr);
     EXPECT_EQ(b.GetAlpha(), 0);
-    b.fadeMode = BoardImages::FadingIn;
-    b.fadeStep = 0;
+    b.SetFade(BoardImages::FadingIn, 0);
     b.Update();  // a fade with step 0 ends at once
-    EXPECT_EQ(b.fadeMode, BoardImages::NoFade);
+    EXPECT_EQ(b.GetFadeMode(), BoardImages::NoFade);
 }
 
 TEST(BoardImagesMover, EasesToTheEndInThirtySteps) {
@@ -119,8 +117,8 @@ TEST(BoardImagesMover, EasesToTheEndInThirtySteps) {
     std::vector<int> xs, ys;
     for (int i = 0; i < 30; ++i) {
         ASSERT_TRUE(mover.Step()) << i;
-        xs.push_back(target.x);
-        ys.push_back(target.y);
+        xs.push_back(target.GetX());
+        ys.push_back(target.GetY());
     }
     EXPECT_FALSE(mover.Step());
     EXPECT_EQ(xs.front(), 100);
@@ -141,10 +139,10 @@ TEST(BoardImagesMover, EasesToTheEndInThirtySteps) {
 
 TEST(BoardImagesMover, ZeroDistancePlacesAtOnce) {
     BoardImages target;
-    target.x = target.y = -9;
+    target.SetPosition(-9, -9);
     BoardImagesMover mover;
     mover.Start({30, 40}, {30, 40}, &target);
-    EXPECT_EQ(target.x, 30);
-    EXPECT_EQ(target.y, 40);
+    EXPECT_EQ(target.GetX(), 30);
+    EXPECT_EQ(target.GetY(), 40);
     EXPECT_FALSE(mover.Step());
 }

@@ -40,27 +40,24 @@ TEST(BoardImagesFade, InAndOutByTheirStep) {
     LogicBoards boards;
     BoardImages b;
     b.SetBoard(boards.Make(16, 16, 0));
-    b.fadeMode = BoardImages::FadingIn;
-    b.fadeStep = 34;
+    b.SetFade(BoardImages::FadingIn, 34);
     EXPECT_EQ(AlphaSteps(b, 8), (std::vector<int>{34, 68, 102, 136, 170, 204, 238, 255}));
-    EXPECT_EQ(b.fadeMode, BoardImages::NoFade);
-    EXPECT_EQ(b.fadeStep, 0);
+    EXPECT_EQ(b.GetFadeMode(), BoardImages::NoFade);
+    EXPECT_EQ(b.GetFadeStep(), 0);
 
     b.SetAlpha(40);
-    b.fadeMode = BoardImages::FadingOut;
-    b.fadeStep = 16;
+    b.SetFade(BoardImages::FadingOut, 16);
     EXPECT_EQ(AlphaSteps(b, 3), (std::vector<int>{24, 8, 0}));
-    EXPECT_EQ(b.fadeMode, BoardImages::NoFade);
+    EXPECT_EQ(b.GetFadeMode(), BoardImages::NoFade);
 
     // Taking a new board, or keeping the old one on null, stops any fade.
-    b.fadeMode = BoardImages::FadingIn;
-    b.fadeStep = 5;
-    auto* old = b.board;
+    b.SetFade(BoardImages::FadingIn, 5);
+    auto* old = b.GetBoard();
     b.SetBoard(nullptr);
-    EXPECT_EQ(b.board, old);
-    EXPECT_EQ(b.fadeMode, BoardImages::FadingIn);
+    EXPECT_EQ(b.GetBoard(), old);
+    EXPECT_EQ(b.GetFadeMode(), BoardImages::FadingIn);
     b.SetBoard(boards.Make());
-    EXPECT_EQ(b.fadeMode, BoardImages::NoFade);
+    EXPECT_EQ(b.GetFadeMode(), BoardImages::NoFade);
     EXPECT_EQ(boards.manager->GetBoards().size(), 1u);  // the old board was released
 }
 
@@ -170,24 +167,24 @@ TEST(Indicators, CycleTheirFramesEveryHundredMilliseconds) {
     skipIcon.Load();
     ASSERT_EQ(autoIcon.GetAnimation().FrameCount(), 6u);
     ASSERT_EQ(skipIcon.GetAnimation().FrameCount(), 4u);
-    EXPECT_EQ(autoIcon.GetAnimation().x, 965);
-    EXPECT_EQ(autoIcon.GetAnimation().y, 1);
+    EXPECT_EQ(autoIcon.GetAnimation().GetX(), 965);
+    EXPECT_EQ(autoIcon.GetAnimation().GetY(), 1);
     std::vector<int> a, s;
     for (int i = 0; i < 7; ++i) {
         clock.Advance(100);
         autoIcon.Update();
         skipIcon.Update();
-        a.push_back(autoIcon.GetAnimation().frame);
-        s.push_back(skipIcon.GetAnimation().frame);
+        a.push_back(autoIcon.GetAnimation().GetFrame());
+        s.push_back(skipIcon.GetAnimation().GetFrame());
     }
     EXPECT_EQ(a, (std::vector<int>{1, 2, 3, 4, 5, 0, 1}));
     EXPECT_EQ(s, (std::vector<int>{1, 2, 3, 0, 1, 2, 3}));
     // Not updated for a while: one frame at the first update at least 100 ms after the last.
     clock.Advance(1000);
     skipIcon.Update();
-    EXPECT_EQ(skipIcon.GetAnimation().frame, 0);
+    EXPECT_EQ(skipIcon.GetAnimation().GetFrame(), 0);
     skipIcon.Update();
-    EXPECT_EQ(skipIcon.GetAnimation().frame, 0);
+    EXPECT_EQ(skipIcon.GetAnimation().GetFrame(), 0);
     // No sheet: nothing to draw, no fault.
     EXPECT_TRUE(autoIcon.GetStillBoards().empty());
     autoIcon.Draw();

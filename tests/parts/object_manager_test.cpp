@@ -22,14 +22,14 @@ struct Journal {
 
 class Probe : public Object {
 public:
-    Probe(Journal& j, std::string n) : journal_(j) { name = std::move(n); }
-    ~Probe() override { journal_.events.push_back("delete " + name); }
-    void Unload() override { journal_.events.push_back("unload " + name); }
+    Probe(Journal& j, std::string n) : journal_(j) { SetName(std::move(n)); }
+    ~Probe() override { journal_.events.push_back("delete " + GetName()); }
+    void Unload() override { journal_.events.push_back("unload " + GetName()); }
     void Update() override {
-        journal_.events.push_back("update " + name);
+        journal_.events.push_back("update " + GetName());
         if (onUpdate) onUpdate();
     }
-    void Draw() override { journal_.events.push_back("draw " + name); }
+    void Draw() override { journal_.events.push_back("draw " + GetName()); }
     std::function<void()> onUpdate;
 
 private:
@@ -38,9 +38,9 @@ private:
 
 class ProbeEffect : public testsupport::EmptyEffect {
 public:
-    ProbeEffect(Journal& j, std::string n) : journal_(j) { name = std::move(n); }
-    ~ProbeEffect() override { journal_.events.push_back("delete " + name); }
-    void Unload() override { journal_.events.push_back("unload " + name); }
+    ProbeEffect(Journal& j, std::string n) : journal_(j) { SetName(std::move(n)); }
+    ~ProbeEffect() override { journal_.events.push_back("delete " + GetName()); }
+    void Unload() override { journal_.events.push_back("unload " + GetName()); }
 
 private:
     Journal& journal_;

@@ -75,10 +75,10 @@ protected:
 TEST_F(ObjectsDraw, CharacterPartsStandWhereTheFileSays) {
     auto c = Build("test");
     ASSERT_TRUE(c);
-    EXPECT_EQ(c->anchorX, 141);
-    EXPECT_EQ(c->faces.size(), 2u);
-    c->x = 200;
-    c->alpha = 255;
+    EXPECT_EQ(c->GetAnchorX(), 141);
+    EXPECT_EQ(c->GetFaces().size(), 2u);
+    c->SetPosition(200, c->GetY());
+    c->SetAlpha(255);
     DrawOne(*c);
     EXPECT_TRUE(PixelIs(59, 10, kBody));
     EXPECT_TRUE(PixelIs(78, 39, kBody));
@@ -90,12 +90,12 @@ TEST_F(ObjectsDraw, CharacterPartsStandWhereTheFileSays) {
     EXPECT_TRUE(PixelIs(64, 30, kMouth0));
     EXPECT_TRUE(PixelIs(71, 13, kBody));  // the animation part has not run yet
 
-    c->expression = 1;
-    c->eyeFrame = 1;  // expression 1 has one eye frame: none drawn, the body shows
+    c->SetExpression(1);
+    c->SetEyeFrame(1);  // expression 1 has one eye frame: none drawn, the body shows
     c->OnGain(6000, 0);
     Parts::AnimationParts* anim = c->FindAnimation("a");
     ASSERT_NE(anim, nullptr);
-    anim->onFlag = 1;
+    anim->SetOnFlag(1);
     anim->Step();
     DrawOne(*c);
     EXPECT_TRUE(PixelIs(64, 15, kFace1));
@@ -106,8 +106,8 @@ TEST_F(ObjectsDraw, CharacterPartsStandWhereTheFileSays) {
     DrawOne(*c);
     EXPECT_TRUE(PixelIs(71, 13, kPiece1));
 
-    c->expression = 7;  // outside the lists: the first entries
-    c->eyeFrame = 1;
+    c->SetExpression(7);  // outside the lists: the first entries
+    c->SetEyeFrame(1);
     c->OnGain(3000, 0);
     DrawOne(*c);
     EXPECT_TRUE(PixelIs(64, 15, kFace0));
@@ -118,23 +118,23 @@ TEST_F(ObjectsDraw, CharacterPartsStandWhereTheFileSays) {
 TEST_F(ObjectsDraw, CharacterAlphaAndTheHeroineFaceSetting) {
     auto c = Build(*platform::mbcs::ToUtf8("主人公"));  // the file holds UTF-8
     ASSERT_TRUE(c);
-    EXPECT_EQ(c->name, "主人公");
+    EXPECT_EQ(c->GetName(), "主人公");
     ASSERT_TRUE(c);
-    c->x = 200;
-    c->alpha = 128;
+    c->SetPosition(200, c->GetY());
+    c->SetAlpha(128);
     DrawOne(*c);
     EXPECT_TRUE(PixelIs(60, 11, 0xFF7F7F, 2));  // half over white
 
     Variable::Preference pref;
     pref.HeroineFace = 0;
-    c->alpha = 255;
+    c->SetAlpha(255);
     DrawOne(*c);
     EXPECT_TRUE(PixelIs(60, 11, kWhite));  // the heroine is hidden
 
     auto other = Build("ch01");
     ASSERT_TRUE(other);
-    other->x = 200;
-    other->alpha = 255;
+    other->SetPosition(200, other->GetY());
+    other->SetAlpha(255);
     DrawOne(*other);
     EXPECT_TRUE(PixelIs(60, 11, kBody));
 }
@@ -168,9 +168,9 @@ TEST_F(ObjectsDraw, CharacterBuildingNeedsNameSheetAndBody) {
     }
     std::unique_ptr<Parts::Character> c(maker.Make(plainData.get()));
     ASSERT_TRUE(c);
-    EXPECT_EQ(c->anchorX, 0);
-    c->x = 10;
-    c->alpha = 255;
+    EXPECT_EQ(c->GetAnchorX(), 0);
+    c->SetPosition(10, c->GetY());
+    c->SetAlpha(255);
     DrawOne(*c);
     EXPECT_TRUE(PixelIs(10, 0, 0x0000FF));
     EXPECT_TRUE(PixelIs(17, 7, 0x0000FF));
@@ -233,21 +233,19 @@ TEST_F(ObjectsDraw, BoardImageDrawsItsFrameRectangleAtItsPosition) {
     AddEntry("Texture\\Adv\\two.png", Sheet(8, 4, {{0, 0, 4, 4, 0xFF0000FF}, {4, 0, 4, 4, 0xFF00FF00}}));
     Parts::BoardImages b;
     b.LoadImage(files->GetPath(IO::FolderKind::Texture) + "Adv\\two.png");
-    ASSERT_NE(b.board, nullptr);
+    ASSERT_NE(b.GetBoard(), nullptr);
     b.AddFrame(0, 0, 4, 4, 0);
     b.AddFrame(4, 0, 4, 4, 0);
-    b.x = 100;
-    b.y = 50;
-    b.offsetX = 3;
-    b.offsetY = 1;
+    b.SetPosition(100, 50);
+    b.SetOffset(3, 1);
     DrawOne(b);
     EXPECT_TRUE(PixelIs(103, 51, 0x0000FF));
     EXPECT_TRUE(PixelIs(106, 54, 0x0000FF));
     EXPECT_TRUE(PixelIs(107, 54, kWhite));
-    b.frame = 1;
+    b.SetFrame(1);
     DrawOne(b);
     EXPECT_TRUE(PixelIs(103, 51, 0x00FF00));
-    b.frame = 2;  // not below the frame count: nothing
+    b.SetFrame(2);  // not below the frame count: nothing
     DrawOne(b);
     EXPECT_TRUE(PixelIs(103, 51, kWhite));
 }

@@ -56,25 +56,25 @@ struct Bytes {
 
 std::unique_ptr<Character> MakeCharacter(const std::string& name, int parts, int partLoopDefault = 0) {
     auto c = std::make_unique<Character>();
-    c->name = name;
+    c->SetName(name);
     for (int i = 0; i < parts; ++i) {
         auto part = std::make_unique<AnimationParts>();
-        part->loopFlag = partLoopDefault;
-        c->animationParts.push_back(std::move(part));
+        part->SetLoopFlag(partLoopDefault);
+        c->AddAnimation(std::move(part));
     }
     return c;
 }
 
 std::unique_ptr<BoardImages> MakeBackground(LogicBoards& boards, const std::string& name, std::uint8_t alpha) {
     auto b = std::make_unique<BoardImages>();
-    b->name = name;
+    b->SetName(name);
     b->SetBoard(boards.Make(1024, 576, alpha));
     return b;
 }
 
 std::unique_ptr<EventImage> MakeEvent(LogicBoards& boards, const std::string& name, int state) {
     auto e = std::make_unique<EventImage>();
-    e->name = name;
+    e->SetName(name);
     e->SetBoard(boards.Make(1024, 576, 0));
     e->SetState(state);
     return e;
@@ -93,7 +93,7 @@ public:
         manager->ClearLayer(layer);
         if (name.find('.') == std::string::npos) {
             auto movie = std::make_unique<Parts::MovieBoard>();
-            movie->name = name;
+            movie->SetName(name);
             manager->AddObject(layer, std::move(movie));
             return;
         }
@@ -155,22 +155,20 @@ struct Screen {
         manager.AddObject(1, MakeBackground(boards, "bg_near.png", 128));
         if (withMovie) {
             auto movie = std::make_unique<Parts::MovieBoard>();
-            movie->name = "op_loop";
+            movie->SetName("op_loop");
             manager.AddObject(1, std::move(movie));
         }
 
         leaving = manager.AddObject(5, MakeCharacter("girlA", 1));
-        leaving->state = Character::FadingOut;
+        leaving->SetState(Character::FadingOut);
         girl = manager.AddObject(5, MakeCharacter("ゆい", 2));
-        girl->expression = 3;
-        girl->nextExpression = 1;
-        girl->expressionTimer = 2500;
+        girl->SetExpressionState(3, 1, 2500);
         girl->Show(700);
-        girl->animationParts[0]->onFlag = 1;
-        girl->animationParts[1]->loopFlag = 1;
+        girl->GetAnimationParts()[0]->SetOnFlag(1);
+        girl->GetAnimationParts()[1]->SetLoopFlag(1);
 
         face = manager.AddObject(17, MakeCharacter("yui_face", 0));
-        face->expression = 2;
+        face->SetExpression(2);
         manager.AddObject(14, MakeEvent(boards, "pro03.png", EventImage::Shown));
         manager.AddObject(15, MakeEvent(boards, "pro11.png", EventImage::FadingOut));
         // Layers that are not kept.
@@ -248,13 +246,13 @@ TEST(ScreenState, AlphaOfLayerOneFollowsItsFade) {
     };
     for (const Case& c : cases) {
         auto image = std::make_unique<BoardImages>();
-        image->name = c.name;
+        image->SetName(c.name);
         if (c.board) image->SetBoard(boards.Make(8, 8, c.boardAlpha));
-        image->fadeMode = c.fadeMode;
+        image->SetFade(c.fadeMode, 0);
         manager.AddObject(1, std::move(image));
     }
     auto other = std::make_unique<Parts::Object>();  // not an image board
-    other->name = "plain";
+    other->SetName("plain");
     manager.AddObject(1, std::move(other));
 
     const ScreenState state = ScreenState::Capture(manager);
@@ -318,11 +316,11 @@ TEST(ScreenState, RoundTripThroughTheStageLoader) {
     // The restored character waits its delay again and its timer runs in full from now.
     auto* girl = dynamic_cast<Character*>(restored.FindObject(5, "ゆい"));
     ASSERT_NE(girl, nullptr);
-    EXPECT_EQ(girl->state, Character::WaitingToShow);
-    EXPECT_EQ(girl->timerStart, 9000u);
+    EXPECT_EQ(girl->GetState(), Character::WaitingToShow);
+    EXPECT_EQ(girl->GetTimerStart(), 9000u);
     auto* face = dynamic_cast<Character*>(restored.FindObject(17, "yui_face"));
     ASSERT_NE(face, nullptr);
-    EXPECT_EQ(face->timerStart, 0u);  // no timer: no start
+    EXPECT_EQ(face->GetTimerStart(), 0u);  // no timer: no start
 }
 
 TEST(ScreenState, ApplyPairsPartsAndDropsWhatCannotBeBuilt) {
@@ -354,16 +352,16 @@ TEST(ScreenState, ApplyPairsPartsAndDropsWhatCannotBeBuilt) {
     auto* three = dynamic_cast<Character*>(manager.FindObject(3, "three"));
     auto* one = dynamic_cast<Character*>(manager.FindObject(3, "one"));
     ASSERT_TRUE(three && one);
-    ASSERT_EQ(three->animationParts.size(), 2u);
-    for (const auto& part : three->animationParts) {
-        EXPECT_EQ(part->onFlag, 1);
-        EXPECT_EQ(part->loopFlag, 0);
+    ASSERT_EQ(three->GetAnimationParts().size(), 2u);
+    for (const auto& part : three->GetAnimationParts()) {
+        EXPECT_EQ(part->GetOnFlag(), 1);
+        EXPECT_EQ(part->GetLoopFlag(), 0);
     }
-    EXPECT_EQ(three->expression, 4);
-    EXPECT_EQ(one->animationParts[0]->onFlag, 1);
-    EXPECT_EQ(one->animationParts[0]->loopFlag, 0);
-    EXPECT_EQ(one->animationParts[1]->onFlag, 0);
-    EXPECT_EQ(one->animationParts[1]->loopFlag, 1);
+    EXPECT_EQ(three->GetExpression(), 4);
+    EXPECT_EQ(one->GetAnimationParts()[0]->GetOnFlag(), 1);
+    EXPECT_EQ(one->GetAnimationParts()[0]->GetLoopFlag(), 0);
+    EXPECT_EQ(one->GetAnimationParts()[1]->GetOnFlag(), 0);
+    EXPECT_EQ(one->GetAnimationParts()[1]->GetLoopFlag(), 1);
 }
 
 TEST(ScreenState, LoadingClearsUnkeptLayersButLeavesEffects) {

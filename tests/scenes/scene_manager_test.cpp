@@ -407,14 +407,14 @@ TEST_F(SceneManagerTest, LayoutImagesAndTheExtrasFrameGoOnTheCurrentObjectManage
     Parts::BoardImages* image = Scene::AddImage(3, "Texture\\", &record);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(objects.GetLayer(3), std::vector<Parts::Object*>{image});
-    EXPECT_EQ(image->x, 12);
-    EXPECT_EQ(image->y, 34);
+    EXPECT_EQ(image->GetX(), 12);
+    EXPECT_EQ(image->GetY(), 34);
     ASSERT_EQ(image->FrameCount(), 1u);
-    EXPECT_EQ(image->frames[0]->sourceX, 5);
-    EXPECT_EQ(image->frames[0]->sourceY, 6);
-    EXPECT_EQ(image->frames[0]->width, 70);
-    EXPECT_EQ(image->frames[0]->height, 80);
-    EXPECT_EQ(image->frames[0]->duration, 0);
+    EXPECT_EQ(image->FrameAt(0).sourceX, 5);
+    EXPECT_EQ(image->FrameAt(0).sourceY, 6);
+    EXPECT_EQ(image->FrameAt(0).width, 70);
+    EXPECT_EQ(image->FrameAt(0).height, 80);
+    EXPECT_EQ(image->FrameAt(0).duration, 0);
 
     CountingListener listener;
     const platform::Cell images[3] = {{0, 0, 10, 10}, {0, 10, 20, 5}, {0, 20, 30, 4}};
@@ -426,9 +426,9 @@ TEST_F(SceneManagerTest, LayoutImagesAndTheExtrasFrameGoOnTheCurrentObjectManage
     for (int i = 0; i < 3; ++i) {
         auto* piece = dynamic_cast<Parts::BoardImages*>(objects.GetLayer(0)[i]);
         ASSERT_NE(piece, nullptr);
-        EXPECT_EQ(piece->x, expectedX[i]);
-        EXPECT_EQ(piece->y, expectedY[i]);
-        EXPECT_EQ(piece->frames[0]->width, images[i].width);
+        EXPECT_EQ(piece->GetX(), expectedX[i]);
+        EXPECT_EQ(piece->GetY(), expectedY[i]);
+        EXPECT_EQ(piece->FrameAt(0).width, images[i].width);
     }
     ASSERT_EQ(objects.CountOnLayer(18), 3u);
     struct Expected {

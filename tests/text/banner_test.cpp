@@ -32,63 +32,63 @@ protected:
 TEST_F(BannerTest, TilesRollInAndLandSquare) {
     Place place;
     place.Show("港町夜市");  // four double-byte characters
-    ASSERT_EQ(place.tiles.size(), 4u);
-    ASSERT_EQ(place.boards.size(), 2u);
-    EXPECT_EQ(place.boards[0]->y, 19);
+    ASSERT_EQ(place.GetTiles().size(), 4u);
+    ASSERT_EQ(place.GetBoards().size(), 2u);
+    EXPECT_EQ(place.GetBoards()[0]->y, 19);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(place.tiles[i]->targetX, 40 + 22 * i);
-        EXPECT_EQ(place.tiles[i]->board->x, -32);
+        EXPECT_EQ(place.GetTiles()[i]->targetX, 40 + 22 * i);
+        EXPECT_EQ(place.GetTiles()[i]->board->x, -32);
     }
-    EXPECT_EQ(place.text->letters.front()->GetAlpha(), 0);
-    EXPECT_EQ(place.text->x, 40);
+    EXPECT_EQ(place.GetText()->letters.front()->GetAlpha(), 0);
+    EXPECT_EQ(place.GetText()->x, 40);
     // Tile i travels 72 + 22 i pixels at 4 a frame; the last lands on frame 35.
     std::vector<int> landed(4, -1);
     for (int frame = 1; frame <= 40; ++frame) {
         Frame([&] { place.Update(); });
         for (int i = 0; i < 4; ++i) {
-            if (landed[i] < 0 && place.tiles[i]->board->x == place.tiles[i]->targetX) landed[i] = frame;
+            if (landed[i] < 0 && place.GetTiles()[i]->board->x == place.GetTiles()[i]->targetX) landed[i] = frame;
         }
         if (frame == 10) {
-            EXPECT_NEAR(place.tiles[0]->board->rotationZ, place.tiles[0]->angle * Place::DEGREE, 1e-6);
+            EXPECT_NEAR(place.GetTiles()[0]->board->rotationZ, place.GetTiles()[0]->angle * Place::DEGREE, 1e-6);
         }
     }
     EXPECT_EQ(landed, (std::vector<int>{18, 24, 29, 35}));
-    for (const auto& tile : place.tiles) {
+    for (const auto& tile : place.GetTiles()) {
         EXPECT_EQ(tile->angle, 0);
         EXPECT_EQ(tile->board->rotationZ, 0.0f);
     }
     // The name fades in from the frame after the last landing, 16 a frame: 5 steps by frame 40.
-    EXPECT_EQ(place.text->letters.front()->GetAlpha(), 80);
+    EXPECT_EQ(place.GetText()->letters.front()->GetAlpha(), 80);
 }
 
 TEST_F(BannerTest, OneByteNameFadesInAtOnceAndTheBannerDeletesItselfAfterItsHold) {
     auto* place = objects.AddObject(18, std::make_unique<Place>());
     place->Show("X");
-    EXPECT_TRUE(place->tiles.empty());
+    EXPECT_TRUE(place->GetTiles().empty());
     objects.UpdateAll();
-    EXPECT_EQ(place->text->letters.front()->GetAlpha(), 16);
+    EXPECT_EQ(place->GetText()->letters.front()->GetAlpha(), 16);
     clock.Advance(10000);
     objects.UpdateAll();
-    EXPECT_EQ(place->state, Place::Showing);  // exactly 10 s is not more than 10 s
+    EXPECT_EQ(place->GetState(), Place::Showing);  // exactly 10 s is not more than 10 s
     clock.Advance(1);
     objects.UpdateAll();
-    ASSERT_EQ(place->state, Place::FadingOut);
+    ASSERT_EQ(place->GetState(), Place::FadingOut);
     int frames = 0;
     while (objects.CountOnLayer(18) == 1 && frames < 40) {
-        const int alphaBefore = place->alpha;
+        const int alphaBefore = place->GetAlpha();
         objects.UpdateAll();
         ++frames;
         if (objects.CountOnLayer(18) == 1) {
-            EXPECT_EQ(place->alpha, alphaBefore - 8);
-            EXPECT_GT(place->alpha, 0);  // never left standing at alpha 0
+            EXPECT_EQ(place->GetAlpha(), alphaBefore - 8);
+            EXPECT_GT(place->GetAlpha(), 0);  // never left standing at alpha 0
         }
     }
     EXPECT_EQ(frames, 32);
     EXPECT_EQ(objects.CountOnLayer(18), 0u);
     Place empty;
     empty.Show("");
-    EXPECT_EQ(empty.state, Place::Idle);
-    EXPECT_EQ(empty.text, nullptr);
+    EXPECT_EQ(empty.GetState(), Place::Idle);
+    EXPECT_EQ(empty.GetText(), nullptr);
 }
 
 TEST_F(BannerTest, GlossaryPopupOpensOnceAndClosesOnAnyClickWheelOrEnter) {

@@ -70,8 +70,8 @@ protected:
         int n = 0;
         for (const auto& piece : box.GetWindowPieces()) {
             ++n;
-            ASSERT_EQ(piece->frames.size(), 1u);
-            const Parts::BoardImages::FrameInfo& f = *piece->frames[0];
+            ASSERT_EQ(piece->FrameCount(), 1u);
+            const Parts::BoardImages::FrameInfo& f = piece->FrameAt(0);
             ExpectDrawn(piece->GetBoard(), f.sourceX, f.sourceY, f.width, f.height, name + " piece " + std::to_string(n));
         }
         for (const auto& button : box.GetButtons()) {

@@ -299,7 +299,7 @@ TEST_F(TextBoxTest, AConductorThatGoesLeavesNoBoxWritingIntoIt) {
     // Without a conductor the ornament neither runs nor shows its icon.
     box->RevealAll();
     box->Update();
-    EXPECT_EQ(box->GetOrnament().GetIcon().frame, 0);
+    EXPECT_EQ(box->GetOrnament().GetIcon().GetFrame(), 0);
 }
 
 // ---- The window ----
@@ -415,26 +415,26 @@ TEST_F(TextBoxTest, TheFaceOperationsSetEveryFaceButOneFadingOut) {
         auto* waiting = objects->AddObject(17, std::make_unique<Parts::Character>());
         auto* leaving = objects->AddObject(17, std::make_unique<Parts::Character>());
         auto* standing = objects->AddObject(5, std::make_unique<Parts::Character>());  // not a face: another layer
-        waiting->state = Parts::Character::WaitingToShow;
-        leaving->state = Parts::Character::FadingOut;
+        waiting->SetState(Parts::Character::WaitingToShow);
+        leaving->SetState(Parts::Character::FadingOut);
         for (Parts::Character* ch : {shown, waiting, leaving, standing}) {
-            ch->fadeStep = 5;
-            ch->alpha = 100;
-            ch->eyeFrame = 2;
+            ch->SetFadeStep(5);
+            ch->SetAlpha(100);
+            ch->SetEyeFrame(2);
         }
         c.operation();
         for (Parts::Character* ch : {shown, waiting}) {
-            EXPECT_EQ(ch->state, c.state);
-            EXPECT_EQ(ch->fadeStep, c.fadeStep);
-            EXPECT_EQ(ch->alpha, c.alpha);
-            EXPECT_EQ(ch->eyeFrame, 0);
+            EXPECT_EQ(ch->GetState(), c.state);
+            EXPECT_EQ(ch->GetFadeStep(), c.fadeStep);
+            EXPECT_EQ(ch->GetAlpha(), c.alpha);
+            EXPECT_EQ(ch->GetEyeFrame(), 0);
         }
         for (Parts::Character* ch : {leaving, standing}) {
-            EXPECT_EQ(ch->fadeStep, 5);
-            EXPECT_EQ(ch->alpha, 100);
-            EXPECT_EQ(ch->eyeFrame, 2);
+            EXPECT_EQ(ch->GetFadeStep(), 5);
+            EXPECT_EQ(ch->GetAlpha(), 100);
+            EXPECT_EQ(ch->GetEyeFrame(), 2);
         }
-        EXPECT_EQ(leaving->state, Parts::Character::FadingOut);
+        EXPECT_EQ(leaving->GetState(), Parts::Character::FadingOut);
     }
     Parts::ObjectManager::SetCurrent(nullptr);
     TextBox::FadeInFaces();  // no screen: nothing
@@ -509,20 +509,20 @@ TEST_F(TextBoxTest, TheClickWaitIconShowsOnlyWhileTheStoryWaitsOnAFullyShownPage
     fields.SetStateId(Scenario::StateKeyWait);
     Advance(50);  // a cleared page shows its first letter at once; it is still fading in
     EXPECT_FALSE(box->IsRevealComplete());
-    EXPECT_EQ(box->GetOrnament().GetIcon().frame, 0);
+    EXPECT_EQ(box->GetOrnament().GetIcon().GetFrame(), 0);
     box->RevealAll();
     fields.SetStateId(Scenario::StatePlaying);
     Advance(300);
-    EXPECT_EQ(box->GetOrnament().GetIcon().frame, 0);
+    EXPECT_EQ(box->GetOrnament().GetIcon().GetFrame(), 0);
     fields.SetStateId(Scenario::StateTextWait);
     Advance(10);
-    EXPECT_EQ(box->GetOrnament().GetIcon().frame, 1);
+    EXPECT_EQ(box->GetOrnament().GetIcon().GetFrame(), 1);
     Advance(90);
-    EXPECT_EQ(box->GetOrnament().GetIcon().frame, 1);
+    EXPECT_EQ(box->GetOrnament().GetIcon().GetFrame(), 1);
     Advance(10);
-    EXPECT_EQ(box->GetOrnament().GetIcon().frame, 2);
+    EXPECT_EQ(box->GetOrnament().GetIcon().GetFrame(), 2);
     Advance(10 * 100);
-    EXPECT_EQ(box->GetOrnament().GetIcon().playing, 1);  // endless
+    EXPECT_EQ(box->GetOrnament().GetIcon().GetPlaying(), 1);  // endless
 }
 
 }  // namespace

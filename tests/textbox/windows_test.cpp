@@ -45,7 +45,7 @@ protected:
         objects = std::make_unique<Parts::ObjectManager>();
         Parts::ObjectManager::SetCurrent(objects.get());
         face = objects->AddObject(17, std::make_unique<Character>());
-        face->alpha = 128;
+        face->SetAlpha(128);
         log = std::make_unique<History::BackLogger>();
         preference = std::make_unique<Variable::Preference>();
         g_pushed.clear();
@@ -88,14 +88,14 @@ TEST_F(MessageWindowTest, DialogueSlidesInAndOutOverSixteenFramesWithTheFaces) {
     box.Build(nullptr, 0);
     EXPECT_EQ(box.GetWindowState(), TextBox::Hidden);
     EXPECT_EQ(box.GetSlideY(), 200);
-    EXPECT_EQ(face->alpha, 0);  // built hidden, faces hidden
+    EXPECT_EQ(face->GetAlpha(), 0);  // built hidden, faces hidden
 
     const std::vector<int> in = {200, 148, 126, 110, 96, 84, 73, 63, 53, 45, 36, 28, 21, 13, 6, 0};
     const std::vector<int> out = {0, 0, 3, 8, 14, 22, 32, 43, 56, 72, 88, 107, 128, 150, 174, 200};
 
     box.SetWindowState(TextBox::ComingIn);
-    EXPECT_EQ(face->state, Character::FadingIn);
-    EXPECT_EQ(face->fadeStep, 34);
+    EXPECT_EQ(face->GetState(), Character::FadingIn);
+    EXPECT_EQ(face->GetFadeStep(), 34);
     std::vector<int> seen;
     for (int frame = 0; frame < 16; ++frame) {
         EXPECT_EQ(box.GetWindowState(), TextBox::ComingIn) << "frame " << frame;
@@ -107,8 +107,8 @@ TEST_F(MessageWindowTest, DialogueSlidesInAndOutOverSixteenFramesWithTheFaces) {
     EXPECT_EQ(box.GetSlideStep(), 0);
 
     box.SetWindowState(TextBox::GoingOut);
-    EXPECT_EQ(face->state, Character::Hiding);
-    EXPECT_EQ(face->fadeStep, 10);
+    EXPECT_EQ(face->GetState(), Character::Hiding);
+    EXPECT_EQ(face->GetFadeStep(), 10);
     seen.clear();
     for (int frame = 0; frame < 16; ++frame) {
         EXPECT_EQ(box.GetWindowState(), TextBox::GoingOut) << "frame " << frame;
@@ -136,12 +136,12 @@ TEST_F(MessageWindowTest, DialogueJumpsAtOnceWhileSkipping) {
         EXPECT_EQ(box.GetWindowState(), TextBox::Shown);
         EXPECT_EQ(box.GetSlideY(), 0);
         EXPECT_EQ(box.GetHiddenByCommand(), 0);
-        EXPECT_EQ(face->state, Character::Shown);
-        EXPECT_EQ(face->alpha, 255);
+        EXPECT_EQ(face->GetState(), Character::Shown);
+        EXPECT_EQ(face->GetAlpha(), 255);
         box.SetWindowState(TextBox::GoingOut);
         EXPECT_EQ(box.GetWindowState(), TextBox::Hidden);
         EXPECT_EQ(box.GetSlideY(), 200);
-        EXPECT_EQ(face->alpha, 0);
+        EXPECT_EQ(face->GetAlpha(), 0);
     }
 }
 
@@ -150,7 +150,7 @@ TEST_F(MessageWindowTest, AClickOnTheLoweredDialogueBringsItBackAndGoesNoFurther
     box.SetConductor(&fields);
     fields.SetStateId(Scenario::StateTextWait);
     box.Build(nullptr, 0);
-    face->state = Character::Shown;
+    face->SetState(Character::Shown);
 
     Click();
     bool clickLeft = true;
@@ -162,14 +162,14 @@ TEST_F(MessageWindowTest, AClickOnTheLoweredDialogueBringsItBackAndGoesNoFurther
     EXPECT_FALSE(clickLeft);
     EXPECT_FALSE(Control::ControlInput::IsEnabled());
     EXPECT_EQ(box.GetWindowState(), TextBox::ComingIn);
-    EXPECT_EQ(face->state, Character::FadingIn);
+    EXPECT_EQ(face->GetState(), Character::FadingIn);
 
     // A second click while it is still coming in: consumed, the slide goes on from its step and
     // the faces are told to fade in again.
     for (int i = 0; i < 4; ++i) Frame([&] { box.Update(); });
     const int step = box.GetSlideStep();
     const int y = box.GetSlideY();
-    face->state = Character::Shown;
+    face->SetState(Character::Shown);
     Click();
     Frame([&] {
         box.Update();
@@ -178,7 +178,7 @@ TEST_F(MessageWindowTest, AClickOnTheLoweredDialogueBringsItBackAndGoesNoFurther
     EXPECT_FALSE(clickLeft);
     EXPECT_EQ(box.GetSlideStep(), step + 1);
     EXPECT_LT(box.GetSlideY(), y);
-    EXPECT_EQ(face->state, Character::FadingIn);
+    EXPECT_EQ(face->GetState(), Character::FadingIn);
 }
 
 TEST_F(MessageWindowTest, AClickDoesNotBringTheDialogueBackWhenItMayNot) {
@@ -388,10 +388,10 @@ TEST_F(MessageWindowTest, MonologueFadesInAndOutOverFortyThreeFrames) {
     box.Build(nullptr, 0);
     EXPECT_EQ(box.GetWindowState(), TextBox::Shown);
     EXPECT_EQ(box.GetWindowAlpha(), 0);
-    face->state = Character::Shown;
+    face->SetState(Character::Shown);
 
     box.SetWindowState(TextBox::ComingIn);
-    EXPECT_EQ(face->state, Character::Hiding);  // the face fades away as the monologue comes in
+    EXPECT_EQ(face->GetState(), Character::Hiding);  // the face fades away as the monologue comes in
     for (int frame = 1; frame <= 42; ++frame) Frame([&] { box.Update(); });
     EXPECT_EQ(box.GetWindowAlpha(), 252);
     EXPECT_EQ(box.GetWindowState(), TextBox::ComingIn);
@@ -412,7 +412,7 @@ TEST_F(MessageWindowTest, MonologueFadesInAndOutOverFortyThreeFrames) {
     box.SetWindowState(TextBox::ComingIn);
     EXPECT_EQ(box.GetWindowAlpha(), 255);
     EXPECT_EQ(box.GetWindowState(), TextBox::Shown);
-    EXPECT_EQ(face->alpha, 0);
+    EXPECT_EQ(face->GetAlpha(), 0);
     box.SetWindowState(TextBox::GoingOut);
     EXPECT_EQ(box.GetWindowAlpha(), 0);
     EXPECT_EQ(box.GetWindowState(), TextBox::Hidden);
@@ -439,14 +439,14 @@ TEST_F(MessageWindowTest, PhoneTitleAndSenderAppearWithTheWindow) {
     EXPECT_EQ(box.GetWindowState(), TextBox::GoingOut);
 
     fields.SetMode(Scenario::ModeSkipRead);
-    face->state = Character::Shown;
-    face->alpha = 255;
+    face->SetState(Character::Shown);
+    face->SetAlpha(255);
     box.SetWindowState(TextBox::ComingIn);
     EXPECT_EQ(box.GetWindowState(), TextBox::Shown);
     EXPECT_EQ(box.GetWindowAlpha(), 255);
     EXPECT_EQ(box.GetTitleText().GetAlpha(), 255);
     EXPECT_EQ(box.GetFromText().GetAlpha(), 255);
-    EXPECT_EQ(face->alpha, 0);
+    EXPECT_EQ(face->GetAlpha(), 0);
     box.SetWindowState(TextBox::GoingOut);
     EXPECT_EQ(box.GetWindowState(), TextBox::Hidden);
     EXPECT_EQ(box.GetWindowAlpha(), 0);

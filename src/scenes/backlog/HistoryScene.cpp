@@ -84,8 +84,7 @@ void HistoryScene::CreateEmbossedBackground(Scene* scene) {
     auto image = std::make_unique<Parts::BoardImages>();
     image->SetBoard(board);
     image->SetAlpha(255);
-    image->x = 0;
-    image->y = 0;
+    image->SetPosition(0, 0);
     image->AddFrame(0, 0, kScreenSize.width, kScreenSize.height, 0);
     image->SetName(EmbossName);
     scene->GetObjectManager().AddObject(0, std::move(image));
@@ -115,8 +114,7 @@ void HistoryScene::Load() {
     for (const Picture& p : kPictures) {
         auto image = std::make_unique<Parts::BoardImages>();
         image->LoadImage(sheet);
-        image->x = p.x;
-        image->y = p.y;
+        image->SetPosition(p.x, p.y);
         image->AddFrame(p.cellX, p.cellY, p.width, p.height, 0);
         objects.AddObject(UiLayer, std::move(image));
     }

@@ -107,7 +107,7 @@ int EventGraphicSpecialScene::Update() {
 
     if (current_ && old_) {
         // A still whose picture is missing has no alpha to raise: its fade counts as done.
-        if (current_->fadeMode != Parts::BoardImages::NoFade && current_->GetBoard()) return 1;
+        if (current_->GetFadeMode() != Parts::BoardImages::NoFade && current_->GetBoard()) return 1;
         DeleteFromLayer(GetObjectManager(), old_, EventGraphicScene::StillLayer);
         old_ = nullptr;
         for (Control::Button* button : buttons_) button->SetEnabled(1);
@@ -191,8 +191,7 @@ void EventGraphicSpecialScene::ShowStill(const std::string& name) {
     }
     Parts::BoardImages* still = EventGraphicScene::AddStill(objects, row->image);
     still->SetAlpha(0);
-    still->fadeStep = FadeStep;
-    still->fadeMode = Parts::BoardImages::FadingIn;
+    still->SetFade(Parts::BoardImages::FadingIn, FadeStep);
     old_ = current_;
     current_ = still;
     // Until the fade ends: no hand and no click sound, though clicks still arrive.

@@ -76,8 +76,7 @@ void SpecialGraphicScene::Load() {
             auto mark = std::make_unique<Parts::BoardImages>();
             mark->LoadImage(sheet);
             mark->AddFrame(MarkCell.x, MarkCell.y, MarkSize, MarkSize, 0);
-            mark->x = row.markPosition.x;
-            mark->y = row.markPosition.y;
+            mark->SetPosition(row.markPosition.x, row.markPosition.y);
             mark->SetName(std::string(MarkPrefix) + row.graphicId);
             objects.AddObject(MarkLayer, std::move(mark));
         }

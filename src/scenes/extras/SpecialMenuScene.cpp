@@ -70,8 +70,7 @@ void SpecialMenuScene::Bookmarker::Setup(Point cell, Point rest, Point offset, c
     auto picture = std::make_unique<Parts::BoardImages>();
     picture->LoadImage(sheet);
     picture->AddFrame(cell.x, cell.y, TabWidth, TabHeight, 0);
-    picture->x = rest.x;
-    picture->y = rest.y;
+    picture->SetPosition(rest.x, rest.y);
     if (Parts::ObjectManager* objects = Parts::ObjectManager::GetCurrent()) {
         image = objects->AddObject(TabLayer, std::move(picture));
     }
@@ -87,8 +86,7 @@ void SpecialMenuScene::Bookmarker::Update() {
         Control::ControlInput::SetCursorType(Control::ControlInput::CursorHand);
         if (retracted && enabled) {
             if (image) {
-                image->x = restPosition.x + slideOffset.x;
-                image->y = restPosition.y + slideOffset.y;
+                image->SetPosition(restPosition.x + slideOffset.x, restPosition.y + slideOffset.y);
             }
             retracted = 0;
             Control::SystemSound::Restart(Constants::SE_WJ_246);
@@ -99,8 +97,7 @@ void SpecialMenuScene::Bookmarker::Update() {
     if (enabled) {
         retracted = 1;
         if (image) {
-            image->x = restPosition.x;
-            image->y = restPosition.y;
+            image->SetPosition(restPosition.x, restPosition.y);
         }
         Control::ControlInput::SetCursorType(Control::ControlInput::CursorArrow);
     }

@@ -87,8 +87,7 @@ std::unique_ptr<Parts::BoardImages> MakePiece(const std::string& sheet, const Ro
 
 void Place(Parts::BoardImages* image, int x, int y, const RowPiece& piece) {
     if (!image) return;
-    image->x = x + piece.offset.x;
-    image->y = y + piece.offset.y;
+    image->SetPosition(x + piece.offset.x, y + piece.offset.y);
 }
 
 std::unique_ptr<Control::Button> MakeFlashButton(const std::string& name, Point position, int size, Point normal,

@@ -112,8 +112,7 @@ void EndingScene::UpdateMovie() {
 void EndingScene::MakeStill() {
     auto still = std::make_unique<Parts::BoardImages>();
     still->LoadImage(Parts::Resources::TextureFolder() + StillFolder + ending_->still);
-    still->x = 0;
-    still->y = 0;
+    still->SetPosition(0, 0);
     still->AddFrame(0, 0, kScreenSize.width, kScreenSize.height, 0);
     still->SetAlpha(0);
     still_ = GetObjectManager().AddObject(StillLayer, std::move(still));

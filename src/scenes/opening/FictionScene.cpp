@@ -14,8 +14,7 @@ using platform::kScreenSize;
 void FictionScene::Load() {
     auto image = std::make_unique<Parts::BoardImages>();
     image->LoadImage(Parts::Resources::TextureFolder() + ImageFile);
-    image->x = 0;
-    image->y = 0;
+    image->SetPosition(0, 0);
     image->AddFrame(0, 0, kScreenSize.width, kScreenSize.height, 0);
     image_ = GetObjectManager().AddObject(ImageLayer, std::move(image));
     state_ = FadingIn;

@@ -71,8 +71,7 @@ constexpr int kSecondMoverFrames = 80;
 Parts::BoardImages* PlaceImage(Parts::ObjectManager& objects, int layer, const Scene::LayoutRecord& record) {
     auto image = std::make_unique<Parts::BoardImages>();
     image->LoadImage(Parts::Resources::TextureFolder() + record.file);
-    image->x = record.x;
-    image->y = record.y;
+    image->SetPosition(record.x, record.y);
     image->AddFrame(record.sourceX, record.sourceY, record.width, record.height, 0);
     return objects.AddObject(layer, std::move(image));
 }

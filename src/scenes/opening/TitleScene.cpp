@@ -129,8 +129,7 @@ void TitleScene::Load() {
     AddImage(0, folder, &kBackground);
     auto slideIn = [&](const Slide& slide) {
         Parts::BoardImages* image = AddImage(MenuLayer, folder, &slide.image);
-        image->x = slide.start.x;
-        image->y = slide.start.y;
+        image->SetPosition(slide.start.x, slide.start.y);
         auto mover = std::make_unique<Mover>();
         mover->Start(slide.start, {slide.image.x, slide.image.y}, image);
         movers.push_back(std::move(mover));
@@ -264,20 +263,16 @@ void TitleScene::UpdateMenu() {
         Parts::BoardImages* tab = tabs[i];
         if (i == hoveredItem) {
             const int raisedY = panelPositions[i].y - HoverRise;
-            const bool newlyHovered = panel->y != raisedY || panel->x != panelPositions[i].x;
-            panel->x = panelPositions[i].x;
-            panel->y = raisedY;
-            tab->x = tabPositions[i].x;
-            tab->y = tabPositions[i].y - HoverRise;
+            const bool newlyHovered = panel->GetY() != raisedY || panel->GetX() != panelPositions[i].x;
+            panel->SetPosition(panelPositions[i].x, raisedY);
+            tab->SetPosition(tabPositions[i].x, tabPositions[i].y - HoverRise);
             if (newlyHovered) Control::SystemSound::Restart(Constants::SE_WJ_246);
             if (cursor) cursor->SetCursorType(Input::MouseDecorater::Hand);
             buttons[i]->SetActive(1);
             if (mouse.leftClicked) buttons[i]->Click();
         } else {
-            panel->x = panelPositions[i].x;
-            panel->y = panelPositions[i].y;
-            tab->x = tabPositions[i].x;
-            tab->y = tabPositions[i].y;
+            panel->SetPosition(panelPositions[i].x, panelPositions[i].y);
+            tab->SetPosition(tabPositions[i].x, tabPositions[i].y);
             buttons[i]->SetActive(0);
         }
     }

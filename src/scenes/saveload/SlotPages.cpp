@@ -56,8 +56,7 @@ void AddPicture(Parts::ObjectManager& objects, const std::string& path, int x, i
                 int height) {
     auto image = std::make_unique<Parts::BoardImages>();
     image->LoadImage(path);
-    image->x = x;
-    image->y = y;
+    image->SetPosition(x, y);
     image->AddFrame(cellX, cellY, width, height, 0);
     objects.AddObject(kBackLayer, std::move(image));
 }

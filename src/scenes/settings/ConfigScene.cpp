@@ -217,8 +217,7 @@ Control::VolumeSlider* ConfigScene::FindSlider(const std::string& name) const {
 Parts::BoardImages* ConfigScene::AddPiece(int layer, const std::string& sheet, const SheetPiece& piece, bool moves) {
     auto made = std::make_unique<Parts::BoardImages>();
     made->LoadImage(sheet);
-    made->x = piece.x;
-    made->y = piece.y;
+    made->SetPosition(piece.x, piece.y);
     made->AddFrame(piece.cellX, piece.cellY, piece.width, piece.height, 0);
     Parts::BoardImages* image = GetObjectManager().AddObject(layer, std::move(made));
     if (moves && image) mover.AddImage(image);
@@ -395,8 +394,7 @@ void ConfigScene::Load() {
     for (const OptionRow& row : kOptionRows) {
         auto label = std::make_unique<Parts::BoardImages>();
         label->LoadImage(partsSheet_);
-        label->x = row.label.x;
-        label->y = row.label.y;
+        label->SetPosition(row.label.x, row.label.y);
         label->AddFrame(row.label.cellX, row.label.cellY, row.label.width, row.label.height, 0);
         // The label stands over its frame.
         AddOptionFrame(row.label.x, row.label.y, row.help);

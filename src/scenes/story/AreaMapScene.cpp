@@ -124,8 +124,7 @@ int AreaMapScene::WalkFrames(Point from, Point to) {
 Parts::BoardImages* AreaMapScene::AddSheetImage(int layer, int x, int y, const Cell& cell) {
     auto image = std::make_unique<Parts::BoardImages>();
     image->LoadImage(SheetPath());
-    image->x = x;
-    image->y = y;
+    image->SetPosition(x, y);
     image->AddFrame(cell.x, cell.y, cell.width, cell.height, 0);
     return GetObjectManager().AddObject(layer, std::move(image));
 }
@@ -145,12 +144,9 @@ void AreaMapScene::SetEndPlace(std::int32_t place) {
 
     auto made = std::make_unique<Parts::BoardImages>();
     made->LoadImage(SheetPath());
-    made->x = end.x + kPulseOffset.x;
-    made->y = end.y + kPulseOffset.y;
+    made->SetPosition(end.x + kPulseOffset.x, end.y + kPulseOffset.y);
     for (int x : kPulseX) made->AddFrame(x, kPulseY, kPulseSize, kPulseSize, kPulseFrameMs);
-    made->playing = 1;
-    made->loopLimit = -1;
-    made->lastChange = platform::clock::Now();
+    made->Play(-1, platform::clock::Now());
     pulse = GetObjectManager().AddObject(kPulseLayer, std::move(made));
 }
 
@@ -164,8 +160,7 @@ void AreaMapScene::AddCharacter(const std::string& name, std::int32_t index, std
     Walker walker{name, index, count, GetObjectManager().AddObject(kWalkerLayer, std::move(animator)), nullptr};
 
     walker.foot = AddSheetImage(kFootLayer, 0, 0, kFoot);
-    walker.foot->offsetX = offset.x + kFootOffset.x;
-    walker.foot->offsetY = offset.y + kFootOffset.y;
+    walker.foot->SetOffset(offset.x + kFootOffset.x, offset.y + kFootOffset.y);
     walkers.push_back(walker);
 }
 
@@ -221,8 +216,7 @@ void AreaMapScene::PlaceGroup(Point at) {
             walker.animator->SetPosition(at.x, at.y);
         }
         if (walker.foot) {
-            walker.foot->x = at.x;
-            walker.foot->y = at.y;
+            walker.foot->SetPosition(at.x, at.y);
         }
     }
 }

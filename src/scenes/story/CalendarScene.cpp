@@ -82,8 +82,7 @@ Parts::BoardImages* Place(Parts::ObjectManager& objects, int layer, const std::s
                           int sourceX, int sourceY, int width, int height) {
     auto image = std::make_unique<Parts::BoardImages>();
     if (!file.empty()) image->LoadImage(Parts::Resources::TextureFolder() + CalendarScene::Folder + file);
-    image->x = x;
-    image->y = y;
+    image->SetPosition(x, y);
     image->AddFrame(sourceX, sourceY, width, height, 0);
     return objects.AddObject(layer, std::move(image));
 }

@@ -24,11 +24,9 @@ EventGraphicScene::~EventGraphicScene() {
 Parts::BoardImages* EventGraphicScene::AddStill(Parts::ObjectManager& objects, const std::string& image) {
     auto still = std::make_unique<Parts::BoardImages>();
     still->LoadImage(Parts::Resources::TextureFolder() + StillFolder + image + StillExtension);
-    still->x = 0;
-    still->y = 0;
+    still->SetPosition(0, 0);
     still->AddFrame(0, 0, kScreenSize.width, kScreenSize.height, 0);
-    still->fadeMode = Parts::BoardImages::NoFade;
-    still->fadeStep = 0;
+    still->SetFade(Parts::BoardImages::NoFade, 0);
     return objects.AddObject(StillLayer, std::move(still));
 }
 

@@ -165,7 +165,7 @@ protected:
     }
     SpecialMenuScene::Bookmarker& Tab(int i) { return *menu->GetTabs()[static_cast<std::size_t>(i)]; }
     platform::Point OnTab(int i) { return Middle(Tab(i).GetRetractedRegion().Polygon()); }
-    bool AtRest(int i) { return Tab(i).GetImage()->x == Tab(i).GetRestPosition().x && Tab(i).GetImage()->y == Tab(i).GetRestPosition().y; }
+    bool AtRest(int i) { return Tab(i).GetImage()->GetX() == Tab(i).GetRestPosition().x && Tab(i).GetImage()->GetY() == Tab(i).GetRestPosition().y; }
 
     SpecialMenuScene* menu = nullptr;
 };
@@ -215,8 +215,8 @@ TEST_F(ExtrasMenuTest, AnEnabledTabSlidesOutOpensItsSectionInFrontAndTheMenuCome
         PointAt(OnTab(c.tab));
         SceneFrame();
         EXPECT_EQ(Tab(c.tab).GetRetracted(), 0);
-        EXPECT_EQ(Tab(c.tab).GetImage()->x, Tab(c.tab).GetRestPosition().x + Tab(c.tab).GetSlideOffset().x);
-        EXPECT_EQ(Tab(c.tab).GetImage()->y, Tab(c.tab).GetRestPosition().y + Tab(c.tab).GetSlideOffset().y);
+        EXPECT_EQ(Tab(c.tab).GetImage()->GetX(), Tab(c.tab).GetRestPosition().x + Tab(c.tab).GetSlideOffset().x);
+        EXPECT_EQ(Tab(c.tab).GetImage()->GetY(), Tab(c.tab).GetRestPosition().y + Tab(c.tab).GetSlideOffset().y);
         EXPECT_TRUE(SePlaying(Constants::SE_WJ_246));
         EXPECT_EQ(Cursor(), Input::MouseDecorater::Hand);
 

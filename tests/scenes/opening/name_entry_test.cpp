@@ -193,8 +193,8 @@ TEST_F(NameEntryTest, TheFormFadesInToTwoHundredAndTheProfilesSlideIn) {
     auto* front = dynamic_cast<Parts::BoardImages*>(layer9[1]);
     ASSERT_NE(back->GetBoard(), nullptr);
     ASSERT_NE(front->GetBoard(), nullptr);
-    EXPECT_EQ(front->x, 489);
-    EXPECT_EQ(back->x, 499);
+    EXPECT_EQ(front->GetX(), 489);
+    EXPECT_EQ(back->GetX(), 499);
     EXPECT_EQ(front->GetAlpha(), 0);
     EXPECT_EQ(back->GetAlpha(), 0);
     EXPECT_EQ(scene->GetFirstMover().GetImages().count(front), 1u);
@@ -398,11 +398,12 @@ TEST_F(NameEntryDemo, TheDemoHoldsEveryCellAndTheFirstScriptGoesOnIntoTheDemoScr
         for (Parts::Object* object : objects) {
             auto* image = dynamic_cast<Parts::BoardImages*>(object);
             ASSERT_NE(image, nullptr);
-            ASSERT_NE(image->GetBoard(), nullptr) << "layer " << layer << " at " << image->x << "," << image->y;
+            ASSERT_NE(image->GetBoard(), nullptr) << "layer " << layer << " at " << image->GetX() << "," << image->GetY();
             const Drawing::Texture& sheet = *image->GetBoard()->texture;
-            for (const auto& cut : image->frames) {
-                EXPECT_LE(cut->sourceX + cut->width, sheet.width) << image->x << "," << image->y;
-                EXPECT_LE(cut->sourceY + cut->height, sheet.height) << image->x << "," << image->y;
+            for (std::size_t i = 0; i < image->FrameCount(); ++i) {
+                const Parts::BoardImages::FrameInfo& cut = image->FrameAt(i);
+                EXPECT_LE(cut.sourceX + cut.width, sheet.width) << image->GetX() << "," << image->GetY();
+                EXPECT_LE(cut.sourceY + cut.height, sheet.height) << image->GetX() << "," << image->GetY();
             }
         }
     }
@@ -464,7 +465,7 @@ TEST_F(FirstScript, TheDemoScriptGreetsTheHeroineAndOffersTheTwoDemos) {
     std::vector<Parts::Object*> background;
     objects->CopyLayer(0, background);
     ASSERT_EQ(background.size(), 1u);
-    EXPECT_EQ(background.front()->name, "bg_stage_01.png");
+    EXPECT_EQ(background.front()->GetName(), "bg_stage_01.png");
     ASSERT_EQ(screen.GetCaseItems().size(), 2u);
     EXPECT_EQ(screen.GetCaseItems()[0]->block, "text");
     EXPECT_EQ(screen.GetCaseItems()[1]->block, "stage");

@@ -129,8 +129,8 @@ protected:
         return const_cast<Control::Button*>(&title->GetMenuButton(item));
     }
     bool Raised(int item) const {
-        return title->GetPanel(item)->y == title->GetPanelPosition(item).y - TitleScene::HoverRise &&
-               title->GetTab(item)->y == title->GetTabPosition(item).y - TitleScene::HoverRise;
+        return title->GetPanel(item)->GetY() == title->GetPanelPosition(item).y - TitleScene::HoverRise &&
+               title->GetTab(item)->GetY() == title->GetTabPosition(item).y - TitleScene::HoverRise;
     }
     std::string SystemFile() const {
         return *platform::files::ToDiskPath(IO::FileManager::GetUserFolder() + "system.hlc");
@@ -260,7 +260,7 @@ TEST_F(TitleSceneTest, PicturesSlideInFor30FramesThenItemsAppearFromTheLastEvery
     // (940, 0), the one over the panels at (788, 300).
     std::vector<std::pair<int, int>> places;
     for (Parts::Object* object : title->GetObjectManager().GetLayer(18)) {
-        if (auto* image = dynamic_cast<Parts::BoardImages*>(object)) places.push_back({image->x, image->y});
+        if (auto* image = dynamic_cast<Parts::BoardImages*>(object)) places.push_back({image->GetX(), image->GetY()});
     }
     ASSERT_GE(places.size(), 16u);
     const std::pair<std::size_t, std::pair<int, int>> arrived[] = {{0, {0, 292}}, {4, {940, 0}}, {15, {788, 300}}};

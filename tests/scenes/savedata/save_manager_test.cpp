@@ -170,7 +170,7 @@ protected:
     }
     void AddPicture(Scenes::Scene* scene, int layer, const std::string& name) {
         auto* object = scene->GetObjectManager().AddObject(layer, std::make_unique<Parts::Object>());
-        object->name = name;
+        object->SetName(name);
     }
 
     std::vector<std::uint8_t> Disk(const std::string& name) { return iotest::ReadDisk((userDisk / name).string()); }

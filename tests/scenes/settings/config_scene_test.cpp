@@ -184,7 +184,7 @@ TEST_F(ConfigSceneTest, EverythingButTheStillPicturesSlidesInFromTheLeftOver30Fr
     std::vector<Parts::Object*> ui;
     config->GetObjectManager().CopyLayer(ConfigScene::UiLayer, ui);
     for (Parts::Object* object : ui) {
-        if (auto* image = dynamic_cast<Parts::BoardImages*>(object); image && image->y == 103 && !label) label = image;
+        if (auto* image = dynamic_cast<Parts::BoardImages*>(object); image && image->GetY() == 103 && !label) label = image;
         if (auto* button = dynamic_cast<Control::Button*>(object); button && button->GetName() == ConfigScene::ResetButtonName)
             reset = button;
     }
@@ -192,7 +192,7 @@ TEST_F(ConfigSceneTest, EverythingButTheStillPicturesSlidesInFromTheLeftOver30Fr
 
     // The first frame shows them 20 pixels left of their places at alpha 66.
     EXPECT_EQ(portrait->GetX(), 514 - 20);
-    EXPECT_EQ(label->x, 46 - 20);
+    EXPECT_EQ(label->GetX(), 46 - 20);
     EXPECT_EQ(slider->GetStepButtons()[0].GetX(), 295 - 20);
     EXPECT_EQ(fast->GetX(), 200 - 20);
     EXPECT_EQ(portrait->GetAlpha(), 66);
@@ -206,7 +206,7 @@ TEST_F(ConfigSceneTest, EverythingButTheStillPicturesSlidesInFromTheLeftOver30Fr
     }
     // In place after the 30 steps that follow the first frame; the fade ends two frames later.
     EXPECT_EQ(portrait->GetX(), 514);
-    EXPECT_EQ(label->x, 46);
+    EXPECT_EQ(label->GetX(), 46);
     EXPECT_EQ(slider->GetStepButtons()[0].GetX(), 295);
     EXPECT_EQ(fast->GetX(), 200);
     EXPECT_LT(portrait->GetAlpha(), 255);
@@ -216,7 +216,7 @@ TEST_F(ConfigSceneTest, EverythingButTheStillPicturesSlidesInFromTheLeftOver30Fr
     EXPECT_EQ(portrait->GetAlpha(), 255);
     EXPECT_EQ(label->GetAlpha(), 255);
     EXPECT_EQ(portrait->GetX(), 514);
-    EXPECT_EQ(label->x, 46);
+    EXPECT_EQ(label->GetX(), 46);
 
     // At rest the screen's four buttons hit from their left and top edges to the pixel before
     // their right and bottom edges.

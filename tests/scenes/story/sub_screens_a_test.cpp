@@ -307,8 +307,8 @@ TEST_F(SubScreensA, AMissingPictureEmptiesThePendingOneAndAnUnwritableOneAsksAga
 // ---- the calendar ----
 
 std::string TextureName(const Parts::BoardImages* image) {
-    if (!image || !image->board || !image->board->texture) return "";
-    const std::string& name = image->board->texture->name;
+    if (!image || !image->GetBoard() || !image->GetBoard()->texture) return "";
+    const std::string& name = image->GetBoard()->texture->name;
     const std::size_t slash = name.rfind('\\');
     return slash == std::string::npos ? name : name.substr(slash + 1);
 }
@@ -318,8 +318,8 @@ struct Cut {
     bool operator==(const Cut&) const = default;
 };
 Cut CutOf(const Parts::BoardImages* image) {
-    const Parts::BoardImages::FrameInfo& f = *image->frames.at(0);
-    return {image->x, image->y, f.sourceX, f.sourceY, f.width, f.height};
+    const Parts::BoardImages::FrameInfo& f = image->FrameAt(0);
+    return {image->GetX(), image->GetY(), f.sourceX, f.sourceY, f.width, f.height};
 }
 std::vector<Parts::BoardImages*> Images(const Scene& scene, int layer) {
     std::vector<Parts::BoardImages*> images;
@@ -595,11 +595,11 @@ TEST_F(DemoSubScreensA, EveryCalendarPictureAndCellAndThePromptsPictureArePresen
                     calendar.Load();
                     for (int layer : {0, 18}) {
                         for (Parts::BoardImages* image : Images(calendar, layer)) {
-                            ASSERT_NE(image->board, nullptr);
-                            ASSERT_NE(image->board->texture, nullptr);
+                            ASSERT_NE(image->GetBoard(), nullptr);
+                            ASSERT_NE(image->GetBoard()->texture, nullptr);
                             const Cut cut = CutOf(image);
-                            EXPECT_LE(cut.sourceX + cut.width, image->board->texture->width);
-                            EXPECT_LE(cut.sourceY + cut.height, image->board->texture->height);
+                            EXPECT_LE(cut.sourceX + cut.width, image->GetBoard()->texture->width);
+                            EXPECT_LE(cut.sourceY + cut.height, image->GetBoard()->texture->height);
                         }
                     }
                     calendar.Unload();

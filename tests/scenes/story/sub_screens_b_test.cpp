@@ -313,8 +313,8 @@ TEST_F(SubScreensB, MapWalksAKnownPathInItsFramesAndIgnoresInput) {
     for (int i = 0; i < 3; ++i) map->AddCharacter("w", i, 3);
     ASSERT_EQ(map->GetWalkers().size(), 3u);
     ASSERT_NE(map->GetPulse(), nullptr);
-    EXPECT_EQ(map->GetPulse()->x, 462);
-    EXPECT_EQ(map->GetPulse()->y, 442);
+    EXPECT_EQ(map->GetPulse()->GetX(), 462);
+    EXPECT_EQ(map->GetPulse()->GetY(), 442);
     EXPECT_EQ(map->GetPulse()->FrameCount(), 14u);
 
     SceneFrame();  // Load and the first step
@@ -325,9 +325,9 @@ TEST_F(SubScreensB, MapWalksAKnownPathInItsFramesAndIgnoresInput) {
         EXPECT_TRUE(At(w.animator) == (platform::Point{496, 227}));
         EXPECT_EQ(w.animator->GetOffsetX(), walkerOffsets[i].x);
         EXPECT_EQ(w.animator->GetOffsetY(), walkerOffsets[i].y);
-        EXPECT_EQ(w.foot->x, 496);
-        EXPECT_EQ(w.foot->offsetX, footOffsets[i].x);
-        EXPECT_EQ(w.foot->offsetY, footOffsets[i].y);
+        EXPECT_EQ(w.foot->GetX(), 496);
+        EXPECT_EQ(w.foot->GetOffsetX(), footOffsets[i].x);
+        EXPECT_EQ(w.foot->GetOffsetY(), footOffsets[i].y);
     }
 
     // Clicks and keys every frame change nothing.
@@ -438,10 +438,10 @@ TEST_F(SubScreensB, MapBalloonPiecesByPositionAndPlace) {
         map->ShowDestination(c.place, c.position);
         ASSERT_EQ(map->GetDestinationPieces().size(), 7u);
         for (std::size_t i = 0; i < 7; ++i) {
-            EXPECT_EQ(map->GetDestinationPieces()[i]->x, c.at[i].x) << i;
-            EXPECT_EQ(map->GetDestinationPieces()[i]->y, c.at[i].y) << i;
+            EXPECT_EQ(map->GetDestinationPieces()[i]->GetX(), c.at[i].x) << i;
+            EXPECT_EQ(map->GetDestinationPieces()[i]->GetY(), c.at[i].y) << i;
         }
-        EXPECT_EQ(map->GetDestinationPieces()[6]->frames[0]->sourceX, c.captionSourceX);
+        EXPECT_EQ(map->GetDestinationPieces()[6]->FrameAt(0).sourceX, c.captionSourceX);
     }
 }
 
