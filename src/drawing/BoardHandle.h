@@ -5,6 +5,8 @@
 // Without a board manager (it has gone) the board went with it and the handle only forgets it.
 #pragma once
 
+#include <cstddef>
+
 #include "drawing/TextureBoard.h"
 
 namespace Drawing {
@@ -37,6 +39,8 @@ public:
     TextureBoard* operator->() const noexcept { return board_; }
     TextureBoard& operator*() const noexcept { return *board_; }
     explicit operator bool() const noexcept { return board_ != nullptr; }
+    // Compared with null as a pointer is (== and != both).
+    friend bool operator==(const BoardHandle& handle, std::nullptr_t) noexcept { return handle.board_ == nullptr; }
 
 private:
     TextureBoard* board_ = nullptr;

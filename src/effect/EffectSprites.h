@@ -47,7 +47,7 @@ public:
     // The effect that owns the sprite places, scales, tints and fades its board; null without a
     // sheet.
     using Parts::Animator::GetBoard;
-    Drawing::TextureBoard* GetBoard() { return board; }
+    Drawing::TextureBoard* GetBoard() { return board.get(); }
 
     // Reference point; the animator's own position stays the drawing offset.
     std::int32_t GetRefX() const { return refX; }

@@ -16,7 +16,7 @@ const char* const kFrameFileExtension = ".frm";
 Animator::~Animator() { Clear(); }
 
 void Animator::Clear() {
-    BoardOps::Destroy(board);
+    board.reset();
     sheetWidth = sheetHeight = cellWidth = cellHeight = 0;
     frameTimes.clear();
     secondValues.clear();
@@ -34,14 +34,14 @@ void Animator::Start(std::int32_t mode, platform::clock::Millis from) {
 
 void Animator::Stop() { Start(Stopped, 0); }
 
-void Animator::SetBoardAlpha(std::uint8_t alpha) { BoardOps::SetAlpha(board, alpha); }
+void Animator::SetBoardAlpha(std::uint8_t alpha) { BoardOps::SetAlpha(board.get(), alpha); }
 
 bool Animator::LoadAnimation(const std::string& fileName) {
     if (fileName.empty()) return false;
     std::string imagePath;
     if (!ReadFrameFile(fileName, imagePath)) return false;
     if (cellWidth <= 0 || cellHeight <= 0) return false;
-    board = BoardOps::Create(cellWidth, cellHeight, imagePath);
+    board.reset(BoardOps::Create(cellWidth, cellHeight, imagePath));
     return true;
 }
 
@@ -85,8 +85,8 @@ bool Animator::CellOrigin(int f, int& sourceX, int& sourceY) const {
 
 void Animator::SelectCell(int f) {
     int sx, sy;
-    if (board == nullptr || !CellOrigin(f, sx, sy)) return;
-    BoardOps::SetSource(board, sx, sy,
+    if (!board || !CellOrigin(f, sx, sy)) return;
+    BoardOps::SetSource(board.get(), sx, sy,
                         flipHorizontally ? BoardOps::Flip::Horizontal
                         : flipVertically ? BoardOps::Flip::Vertical
                                          : BoardOps::Flip::None);
@@ -94,7 +94,7 @@ void Animator::SelectCell(int f) {
 
 void Animator::Update() {
     const int count = UsableFrames();
-    if (board == nullptr || playMode == Stopped || count < 1) return;
+    if (!board || playMode == Stopped || count < 1) return;
     // An index outside the frames counts as frame 0.
     const int current = (frame >= 0 && frame < count) ? frame : 0;
     const platform::clock::Millis now = platform::clock::Now();
@@ -110,9 +110,9 @@ void Animator::Update() {
 void Animator::Draw() { Draw(nullptr); }
 
 void Animator::Draw(const Drawing::Matrix* parent) {
-    if (board == nullptr) return;
+    if (!board) return;
     SelectCell(frame);
-    BoardOps::DrawAt(board, x + offsetX, y + offsetY, parent);
+    BoardOps::DrawAt(board.get(), x + offsetX, y + offsetY, parent);
 }
 
 }  // namespace Parts

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/BoardHandle.h"
 #include "parts/Object.h"
 #include "platform/clock.h"
 
@@ -90,13 +91,13 @@ public:
     const std::vector<std::int32_t>& GetSecondValues() const { return secondValues; }
 
     // The one-cell board, the animator's own; null without a sheet.
-    const Drawing::TextureBoard* GetBoard() const { return board; }
+    const Drawing::TextureBoard* GetBoard() const { return board.get(); }
     // The board's vertex alpha; nothing without a board.
     void SetBoardAlpha(std::uint8_t alpha);
 
 protected:
     // Effect sprites move, scale and fade their board themselves.
-    Drawing::TextureBoard* board = nullptr;
+    Drawing::BoardHandle board;
 
 private:
     // Frames the fields really hold (the count and the arrays agree on no more than this).

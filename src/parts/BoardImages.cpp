@@ -9,23 +9,23 @@ namespace Parts {
 BoardImages::BoardImages() = default;
 
 BoardImages::~BoardImages() {
-    BoardOps::Destroy(board);
+    board.reset();
 }
 
-void BoardImages::Unload() { BoardOps::Destroy(board); }
+void BoardImages::Unload() { board.reset(); }
 
 void BoardImages::LoadImage(const std::string& archivePath) {
     if (archivePath.empty()) return;
     Unload();
-    board = BoardOps::Create(0, 0, archivePath);
+    board.reset(BoardOps::Create(0, 0, archivePath));
     fadeMode = NoFade;
     fadeStep = 0;
 }
 
 void BoardImages::SetBoard(Drawing::TextureBoard* newBoard) {
     if (newBoard == nullptr) return;
-    if (newBoard != board) Unload();
-    board = newBoard;
+    if (newBoard != board.get()) Unload();
+    board.reset(newBoard);
     fadeMode = NoFade;
     fadeStep = 0;
 }
@@ -40,9 +40,9 @@ void BoardImages::AddFrame(int sourceX, int sourceY, int width, int height, int 
     frames.push_back(std::move(f));
 }
 
-std::uint8_t BoardImages::GetAlpha() const { return BoardOps::Alpha(board); }
+std::uint8_t BoardImages::GetAlpha() const { return BoardOps::Alpha(board.get()); }
 
-void BoardImages::SetAlpha(std::uint8_t alpha) { BoardOps::SetAlpha(board, alpha); }
+void BoardImages::SetAlpha(std::uint8_t alpha) { BoardOps::SetAlpha(board.get(), alpha); }
 
 void BoardImages::Update() {
     // Fade, whether or not the frames play. A fade with step 0 ends at once.
@@ -92,11 +92,11 @@ void BoardImages::Update() {
 void BoardImages::Draw() { DrawWithParent(nullptr); }
 
 void BoardImages::DrawWithParent(const Drawing::Matrix* parent) {
-    if (board == nullptr || frame < 0 || frame >= static_cast<int>(frames.size())) return;
+    if (!board || frame < 0 || frame >= static_cast<int>(frames.size())) return;
     const FrameInfo* f = frames[static_cast<std::size_t>(frame)].get();
-    BoardOps::SetSize(board, f->width, f->height);
-    BoardOps::SetSource(board, f->sourceX, f->sourceY);
-    BoardOps::DrawAt(board, x + offsetX, y + offsetY, parent);
+    BoardOps::SetSize(board.get(), f->width, f->height);
+    BoardOps::SetSource(board.get(), f->sourceX, f->sourceY);
+    BoardOps::DrawAt(board.get(), x + offsetX, y + offsetY, parent);
 }
 
 void BoardImagesMover::Start(platform::Point start, platform::Point end, BoardImages* newTarget) {

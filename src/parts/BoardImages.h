@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "drawing/BoardHandle.h"
 #include "parts/Object.h"
 #include "platform/clock.h"
 #include "platform/geometry.h"
@@ -59,7 +60,7 @@ public:
     // Draws the current frame at (x + offsetX, y + offsetY), under the parent transform if any.
     void DrawWithParent(const Drawing::Matrix* parent);
 
-    Drawing::TextureBoard* GetBoard() const { return board; }
+    Drawing::TextureBoard* GetBoard() const { return board.get(); }
     std::size_t FrameCount() const { return frames.size(); }
     // Throws std::out_of_range past the last frame.
     const FrameInfo& FrameAt(std::size_t index) const { return *frames.at(index); }
@@ -114,7 +115,7 @@ private:
     std::int32_t loopLimit = 0;
     std::int32_t fadeMode = NoFade;
     std::uint8_t fadeStep = 0;
-    Drawing::TextureBoard* board = nullptr;
+    Drawing::BoardHandle board;
     std::vector<std::unique_ptr<FrameInfo>> frames;
 };
 

@@ -38,13 +38,9 @@ bool HeroineFaceShown() {
 
 }  // namespace
 
-BodyParts::~BodyParts() {
-    for (auto*& b : boards) BoardOps::Destroy(b);
-    boards.clear();
-}
+BodyParts::~BodyParts() { boards.clear(); }
 
 AnimationParts::~AnimationParts() {
-    for (const std::unique_ptr<Piece>& p : pieces) BoardOps::Destroy(p->board);
     pieces.clear();
     currentBoard = nullptr;
 }
@@ -60,7 +56,7 @@ void AnimationParts::Step() {
         ++pieceIndex;
         frameCounter = 0;
     }
-    currentBoard = current->board;
+    currentBoard = current->board.get();
 }
 
 void AnimationParts::Reset() {
@@ -82,13 +78,13 @@ void AnimationParts::AddPiece(std::int32_t hold, Drawing::TextureBoard* board) {
 }
 
 void AnimationParts::ForgetBoardsForTest() {
-    for (const std::unique_ptr<Piece>& p : pieces) p->board = nullptr;
+    for (const std::unique_ptr<Piece>& p : pieces) (void)p->board.release();
     currentBoard = nullptr;
 }
 
 Character::~Character() {
     if (auto* sound = Audio::SoundManager::GetInstance()) sound->RemoveGainListener(this);
-    BoardOps::Destroy(bodyBoard);
+    bodyBoard.reset();
     // In this order, while the board manager is surely still there.
     for (auto* list : {&faces, &eyes, &mouths}) list->clear();
     animationParts.clear();
@@ -108,10 +104,7 @@ void Character::SettleExpression() {
     nextExpression = 0;
 }
 
-void Character::SetBodyBoard(Drawing::TextureBoard* board) {
-    BoardOps::Destroy(bodyBoard);
-    bodyBoard = board;
-}
+void Character::SetBodyBoard(Drawing::TextureBoard* board) { bodyBoard.reset(board); }
 
 BodyParts* Character::PartFor(const std::vector<std::unique_ptr<BodyParts>>& list) const {
     if (list.empty()) return nullptr;
@@ -278,13 +271,13 @@ void Character::Draw() {
         BoardOps::SetAlpha(board, alpha);
         BoardOps::DrawAt(board, dx, dy, nullptr);
     };
-    draw(bodyBoard);
+    draw(bodyBoard.get());
     if (BodyParts* e = CurrentEyes(); e && eyeFrame >= 0 && static_cast<std::size_t>(eyeFrame) < e->GetBoards().size())
-        draw(e->GetBoards()[static_cast<std::size_t>(eyeFrame)]);
-    if (BodyParts* f = CurrentFace(); f && !f->GetBoards().empty()) draw(f->GetBoards().front());
+        draw(e->GetBoards()[static_cast<std::size_t>(eyeFrame)].get());
+    if (BodyParts* f = CurrentFace(); f && !f->GetBoards().empty()) draw(f->GetBoards().front().get());
     const int mouth = GetMouthFrame();
     if (BodyParts* m = CurrentMouth(); m && mouth >= 0 && static_cast<std::size_t>(mouth) < m->GetBoards().size())
-        draw(m->GetBoards()[static_cast<std::size_t>(mouth)]);
+        draw(m->GetBoards()[static_cast<std::size_t>(mouth)].get());
     for (const std::unique_ptr<AnimationParts>& a : animationParts) draw(a->GetCurrentBoard());
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "audio/SoundManager.h"
+#include "drawing/BoardHandle.h"
 #include "parts/Object.h"
 #include "platform/clock.h"
 
@@ -42,14 +43,14 @@ public:
         y = toY;
     }
     // Takes the board over (null counts as a frame without a board).
-    void AddBoard(Drawing::TextureBoard* board) { boards.push_back(board); }
-    const std::vector<Drawing::TextureBoard*>& GetBoards() const { return boards; }
+    void AddBoard(Drawing::TextureBoard* board) { boards.emplace_back(board); }
+    const std::vector<Drawing::BoardHandle>& GetBoards() const { return boards; }
 
 private:
     std::string name;
     std::int32_t x = 0;
     std::int32_t y = 0;
-    std::vector<Drawing::TextureBoard*> boards;
+    std::vector<Drawing::BoardHandle> boards;
 };
 
 // A run of pieces shown one after another, each for hold + 1 updates, once or looping. The
@@ -65,7 +66,7 @@ public:
     private:
         friend class AnimationParts;
         std::int32_t hold = 0;
-        Drawing::TextureBoard* board = nullptr;
+        Drawing::BoardHandle board;
     };
 
     AnimationParts() = default;
@@ -227,7 +228,7 @@ private:
     std::int32_t nextExpression = 0;
     std::int32_t expressionTimer = 0;
     platform::clock::Millis timerStart = 0;
-    Drawing::TextureBoard* bodyBoard = nullptr;
+    Drawing::BoardHandle bodyBoard;
     std::vector<std::unique_ptr<BodyParts>> faces;
     std::vector<std::unique_ptr<BodyParts>> eyes;
     std::vector<std::unique_ptr<BodyParts>> mouths;

@@ -15,10 +15,8 @@ constexpr int kFrameMs = 100;
 
 }  // namespace
 
-IndicatorIcon::~IndicatorIcon() {
-    for (auto*& b : stillBoards) BoardOps::Destroy(b);
-    stillBoards.clear();
-}
+// The still pieces' handles give their boards back.
+IndicatorIcon::~IndicatorIcon() = default;
 
 void IndicatorIcon::LoadPieces(const Piece* pieces, int pieceCount, int cellWidth, int cellHeight,
                                const platform::Point* cells, int cellCount) {
@@ -29,7 +27,7 @@ void IndicatorIcon::LoadPieces(const Piece* pieces, int pieceCount, int cellWidt
         if (board == nullptr) continue;
         BoardOps::SetPosition(board, p.x, p.y);
         BoardOps::SetSource(board, p.sourceX, p.sourceY);
-        stillBoards.push_back(board);
+        stillBoards.emplace_back(board);
     }
     animation.SetBoard(BoardOps::Create(cellWidth, cellHeight, sheet));
     animation.SetPosition(kAnimationX, kAnimationY);
@@ -40,14 +38,13 @@ void IndicatorIcon::LoadPieces(const Piece* pieces, int pieceCount, int cellWidt
 
 void IndicatorIcon::Unload() {
     animation.Unload();
-    for (auto*& b : stillBoards) BoardOps::Destroy(b);
     stillBoards.clear();
 }
 
 void IndicatorIcon::Update() { animation.Update(); }
 
 void IndicatorIcon::Draw() {
-    for (Drawing::TextureBoard* b : stillBoards) BoardOps::DrawPlain(b);
+    for (const Drawing::BoardHandle& b : stillBoards) BoardOps::DrawPlain(b.get());
     animation.DrawWithParent(nullptr);
 }
 

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "drawing/BoardHandle.h"
 #include "parts/BoardImages.h"
 #include "parts/Object.h"
 #include "platform/geometry.h"
@@ -29,12 +30,12 @@ public:
     void Draw() override;
 
     // The pieces and the animation, read-only (tests look inside through these).
-    const std::vector<Drawing::TextureBoard*>& GetStillBoards() const { return stillBoards; }
+    const std::vector<Drawing::BoardHandle>& GetStillBoards() const { return stillBoards; }
     const BoardImages& GetAnimation() const { return animation; }
 
 protected:
     // Each indicator cuts its own pieces into these.
-    std::vector<Drawing::TextureBoard*> stillBoards;
+    std::vector<Drawing::BoardHandle> stillBoards;
     BoardImages animation;
 
     struct Piece {

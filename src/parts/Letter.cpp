@@ -29,7 +29,7 @@ int ReadTwoDigits(const std::string& key, std::size_t pos) {
 }  // namespace
 
 Letter::~Letter() {
-    if (board) BoardOps::Destroy(board);
+    board.reset();
     LetterAtlas::Instance().Release(slot_);
 }
 
@@ -88,14 +88,14 @@ void Letter::Create(const std::string& fontKey, const std::string& character, st
     LetterAtlas& atlas = LetterAtlas::Instance();
     slot_ = atlas.Acquire({face, size, character, shadow, cell.width, cell.height});
     if (!slot_) return;
-    board = BoardOps::CreateColor(cell.width, cell.height);
+    board.reset(BoardOps::CreateColor(cell.width, cell.height));
     if (!board) {
         atlas.Release(slot_);
         return;
     }
     board->SetTexture(atlas.TextureOf(slot_));
-    BoardOps::SetSource(board, atlas.SlotX(slot_), atlas.SlotY(slot_));
-    BoardOps::SetColour(board, colour & 0xFFFFFF);
+    BoardOps::SetSource(board.get(), atlas.SlotX(slot_), atlas.SlotY(slot_));
+    BoardOps::SetColour(board.get(), colour & 0xFFFFFF);
 }
 
 std::vector<std::uint8_t> Letter::ReadTexels() const {
@@ -105,7 +105,7 @@ std::vector<std::uint8_t> Letter::ReadTexels() const {
     std::shared_ptr<Drawing::Texture> page = atlas.TextureOf(slot_);
     if (!page || !page->texture) return {};
     const std::vector<std::uint8_t> all = page->texture->ReadTexels();
-    const int w = Control::Boards::Width(board), h = Control::Boards::Height(board);
+    const int w = Control::Boards::Width(board.get()), h = Control::Boards::Height(board.get());
     const std::size_t pitch = static_cast<std::size_t>(page->texture->Pitch());
     const std::size_t x0 = static_cast<std::size_t>(atlas.SlotX(slot_)) * 4;
     const std::size_t y0 = static_cast<std::size_t>(atlas.SlotY(slot_));
@@ -129,16 +129,16 @@ void Letter::DrawOffset(int dx, int dy, const Drawing::Matrix* parent) {
     board->Draw(&world);
 }
 
-int Letter::GetWidth() const { return board ? Control::Boards::Width(board) : 0; }
+int Letter::GetWidth() const { return board ? Control::Boards::Width(board.get()) : 0; }
 
-std::uint8_t Letter::GetAlpha() const { return board ? BoardOps::Alpha(board) : 0; }
+std::uint8_t Letter::GetAlpha() const { return board ? BoardOps::Alpha(board.get()) : 0; }
 
 void Letter::SetAlpha(std::uint8_t alpha) {
-    if (board) BoardOps::SetAlpha(board, alpha);
+    if (board) BoardOps::SetAlpha(board.get(), alpha);
 }
 
 void Letter::SetColor(std::uint32_t rgb) {
-    if (board) BoardOps::SetColour(board, rgb);
+    if (board) BoardOps::SetColour(board.get(), rgb);
 }
 
 }  // namespace Parts

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/BoardHandle.h"
 #include "parts/LetterAtlas.h"
 #include "platform/geometry.h"
 
@@ -81,7 +82,7 @@ public:
     std::int32_t x = 0;
     std::int32_t y = 0;
     bool shadow = false;
-    Drawing::TextureBoard* board = nullptr;
+    Drawing::BoardHandle board;
 
 private:
     LetterAtlas::Handle slot_;

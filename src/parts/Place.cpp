@@ -17,9 +17,8 @@ const char* const Place::FONT = "メイリオ22";
 Place::~Place() { Place::Unload(); }
 
 void Place::Unload() {
-    for (Drawing::TextureBoard*& board : boards) BoardOps::Destroy(board);
     boards.clear();
-    for (const auto& tile : tiles) BoardOps::Destroy(tile->board);
+    for (const auto& tile : tiles) tile->board.reset();
     tiles.clear();
     text.reset();
     alpha = 0;
@@ -33,14 +32,14 @@ void Place::Show(const std::string& placeName) {
     const std::string sheet = Resources::TextureFolder() + SHEET;
 
     for (Drawing::TextureBoard* strip : {BoardOps::CreateCell(sheet, 196, 20, 556, 404, 0, 19), BoardOps::CreateCell(sheet, 52, 16, 504, 408, 0, 19)}) {
-        if (strip) boards.push_back(strip);
+        if (strip) boards.emplace_back(strip);
     }
 
     // One tile per double-byte character.
     const int count = static_cast<int>(placeName.size() / 2);
     for (int i = 0; i < count; ++i) {
         auto tile = std::make_unique<Tile>();
-        tile->board = BoardOps::CreateCell(sheet, 28, 28, 920, 200, -32, 5);
+        tile->board.reset(BoardOps::CreateCell(sheet, 28, 28, 920, 200, -32, 5));
         tile->targetX = 40 + 22 * i;
         // So that the tile has turned a whole number of times when it lands.
         tile->angle = 360 - (((tile->targetX + 32) / 4 * 20) % 360);
@@ -70,7 +69,7 @@ void Place::UpdateShowing() {
     bool allArrived = true;
     for (const auto& tile : tiles) {
         if (!tile->board) continue;
-        int tx = Control::Boards::X(tile->board);
+        int tx = Control::Boards::X(tile->board.get());
         if (tx >= tile->targetX) continue;
         allArrived = false;
         tile->angle = (tile->angle + 20) % 360;
@@ -79,8 +78,8 @@ void Place::UpdateShowing() {
             tx = tile->targetX;
             tile->angle = 0;
         }
-        BoardOps::SetPosition(tile->board, tx, Control::Boards::Y(tile->board));
-        Control::Boards::SetRotation(tile->board, static_cast<float>(tile->angle) * DEGREE);
+        BoardOps::SetPosition(tile->board.get(), tx, Control::Boards::Y(tile->board.get()));
+        Control::Boards::SetRotation(tile->board.get(), static_cast<float>(tile->angle) * DEGREE);
     }
     if (allArrived && text && !text->letters.empty()) {
         const int first = text->letters.front()->GetAlpha();
@@ -98,9 +97,9 @@ void Place::UpdateFading() {
         for (Letter* letter : text->letters) letter->SetAlpha(next);
     }
     alpha = static_cast<std::uint8_t>(std::max(0, alpha - 8));
-    for (Drawing::TextureBoard* board : boards) BoardOps::SetAlpha(board, alpha);
+    for (const Drawing::BoardHandle& board : boards) BoardOps::SetAlpha(board.get(), alpha);
     for (const auto& tile : tiles) {
-        if (tile->board) BoardOps::SetAlpha(tile->board, alpha);
+        if (tile->board) BoardOps::SetAlpha(tile->board.get(), alpha);
     }
     if (alpha == 0) {
         ObjectManager::DeferDeleteFromUpdate(this);
@@ -108,9 +107,9 @@ void Place::UpdateFading() {
 }
 
 void Place::Draw() {
-    for (Drawing::TextureBoard* board : boards) BoardOps::DrawPlain(board);
+    for (const Drawing::BoardHandle& board : boards) BoardOps::DrawPlain(board.get());
     for (const auto& tile : tiles) {
-        if (tile->board) BoardOps::DrawPlain(tile->board);
+        if (tile->board) BoardOps::DrawPlain(tile->board.get());
     }
     if (text) text->Draw(nullptr);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/BoardHandle.h"
 #include "parts/Object.h"
 #include "platform/clock.h"
 
@@ -31,7 +32,7 @@ public:
 
     struct Tile {
         virtual ~Tile() = default;
-        Drawing::TextureBoard* board = nullptr;  // destroyed by the Place
+        Drawing::BoardHandle board;
         std::int32_t targetX = 0;
         std::int32_t angle = 0;  // degrees
     };
@@ -53,7 +54,7 @@ public:
     std::int32_t GetState() const { return state; }
     std::uint8_t GetAlpha() const { return alpha; }
     // The strip boards, the tiles rolling in and the name's text; null before Show.
-    const std::vector<Drawing::TextureBoard*>& GetBoards() const { return boards; }
+    const std::vector<Drawing::BoardHandle>& GetBoards() const { return boards; }
     const std::vector<std::unique_ptr<Tile>>& GetTiles() const { return tiles; }
     const Text* GetText() const { return text.get(); }
 
@@ -61,7 +62,7 @@ private:
     std::int32_t state = Idle;
     std::uint8_t alpha = 0;
     platform::clock::Millis startTime = 0;
-    std::vector<Drawing::TextureBoard*> boards;
+    std::vector<Drawing::BoardHandle> boards;
     std::vector<std::unique_ptr<Tile>> tiles;
     std::unique_ptr<Text> text;
 

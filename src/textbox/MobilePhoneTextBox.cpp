@@ -60,9 +60,9 @@ void MobilePhoneTextBox::Update() {
 
 void MobilePhoneTextBox::Draw() {
     // Drawn even at alpha 0: the letters carry their own alpha.
-    for (Drawing::TextureBoard* board : GetBoards()) {
-        BoardOps::SetAlpha(board, windowAlpha);
-        BoardOps::DrawPlain(board);
+    for (const Drawing::BoardHandle& board : GetBoards()) {
+        BoardOps::SetAlpha(board.get(), windowAlpha);
+        BoardOps::DrawPlain(board.get());
     }
     ornament.SetAlpha(windowAlpha);
     ornament.Draw(nullptr);

@@ -106,7 +106,6 @@ void TextBox::Unload() {
     colorBoards.clear();
     wordId.clear();
     wordLinks.clear();
-    for (Drawing::TextureBoard*& board : boards) BoardOps::Destroy(board);
     boards.clear();
 }
 
@@ -168,8 +167,8 @@ void TextBox::AppendLetter(const std::string& character) {
     message.AppendLetter(character, fontKey, wordId.empty() ? color : kLinkColour);
     if (wordId.empty() || message.letters.empty()) return;
     const Letter* letter = message.letters.back();
-    const int width = letter->board ? Control::Boards::Width(letter->board) : 0;
-    const int height = letter->board ? Control::Boards::Height(letter->board) : 0;
+    const int width = letter->board ? Control::Boards::Width(letter->board.get()) : 0;
+    const int height = letter->board ? Control::Boards::Height(letter->board.get()) : 0;
     AddWordLink(letter->x, letter->y, letter->x + width, letter->y + height, LetterCount() - 1);
 }
 
@@ -210,7 +209,7 @@ void TextBox::AddColorBoard(std::unique_ptr<ColorBoard> board) {
 }
 
 void TextBox::AddBoard(Drawing::TextureBoard* board) {
-    if (board) boards.push_back(board);
+    if (board) boards.emplace_back(board);
 }
 
 bool TextBox::IsRevealComplete() const {

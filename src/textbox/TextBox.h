@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "audio/SoundManager.h"
+#include "drawing/BoardHandle.h"
 #include "parts/Object.h"
 #include "parts/Text.h"
 #include "textbox/TextBoxOrnamental.h"
@@ -196,7 +197,7 @@ public:
     const std::list<std::unique_ptr<BoardImages>>& GetWindowPieces() const { return windowPieces; }
     const std::list<std::unique_ptr<Control::Button>>& GetButtons() const { return buttons; }
     const std::list<std::unique_ptr<ColorBoard>>& GetColorBoards() const { return colorBoards; }
-    const std::list<Drawing::TextureBoard*>& GetBoards() const { return boards; }
+    const std::list<Drawing::BoardHandle>& GetBoards() const { return boards; }
     // The Skip and Auto buttons (on the button list) that the play mode lights; null when the
     // window has none.
     Control::Button* GetSkipButton() const { return skipButton; }
@@ -244,7 +245,7 @@ private:
     std::list<std::unique_ptr<Control::Button>> buttons;
     std::list<std::unique_ptr<ColorBoard>> colorBoards;
     std::map<int, WordLink> wordLinks;
-    std::list<Drawing::TextureBoard*> boards;
+    std::list<Drawing::BoardHandle> boards;
     std::list<std::unique_ptr<Ruby>> rubies;
 };
 

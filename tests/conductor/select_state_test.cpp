@@ -94,7 +94,7 @@ protected:
     }
     const std::vector<Parts::Object*>& ChoiceLayer() const { return objects->GetLayer(18); }
     static std::int32_t TextColour(const Parts::Text* text) {
-        return text->letters.empty() ? 0 : Colour(text->letters.front()->board);
+        return text->letters.empty() ? 0 : Colour(text->letters.front()->board.get());
     }
 
     Control::Button skip, autoButton, jump, skinship;

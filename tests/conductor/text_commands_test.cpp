@@ -140,8 +140,8 @@ TEST_F(TextCommands, AGlossaryLinkCoversItsLetterAndTheWordBecomesKnown) {
     EXPECT_EQ(link.wordId, tip);
     EXPECT_EQ(link.left, 100 + letter->x);
     EXPECT_EQ(link.top, 40 + letter->y);
-    EXPECT_EQ(link.right, 100 + letter->x + Control::Boards::Width(letter->board));
-    EXPECT_EQ(link.bottom, 40 + letter->y + Control::Boards::Height(letter->board));
+    EXPECT_EQ(link.right, 100 + letter->x + Control::Boards::Width(letter->board.get()));
+    EXPECT_EQ(link.bottom, 40 + letter->y + Control::Boards::Height(letter->board.get()));
 }
 
 TEST_F(TextCommands, AFontHoldsUntilItsEndAndTheEndIsTheMessageFontInEveryBox) {

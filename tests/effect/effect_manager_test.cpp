@@ -321,6 +321,21 @@ TEST_F(EffectManagerTest, AnEffectRemovingItselfInItsUpdateKeepsTheWalkGoing) {
     EXPECT_EQ(manager->GetEffects(), (std::vector<QuarnEffect*>{next}));
 }
 
+// Clearing every effect from inside one effect's update leaves that one alive until its update
+// has returned, and deletes the rest at once.
+TEST_F(EffectManagerTest, ClearingFromInsideAnUpdateWaitsForThatUpdateToReturn) {
+    auto* clearing = Own("clearing", QuarnEffect::ManagerKind);
+    Own("other", QuarnEffect::ManagerKind);
+    clearing->onUpdate = [this, clearing] {
+        manager->ClearEffects();
+        Note("clearing.after " + std::to_string(clearing->updates));
+    };
+    manager->UpdateEffects();
+    EXPECT_EQ(log, (Log{"clearing.Update", "other.Unload", "other.delete", "clearing.after 1", "clearing.Unload",
+                        "clearing.delete"}));
+    EXPECT_TRUE(manager->GetEffects().empty());
+}
+
 TEST_F(EffectManagerTest, TheGameCatalogueKnowsItsNamesAndMakesEveryClass) {
     const Effect::EffectCatalogue& game = Effect::EffectCatalogue::Game();
     ASSERT_EQ(game.classes.size(), 31u);

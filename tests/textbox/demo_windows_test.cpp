@@ -109,5 +109,5 @@ TEST_F(DemoWindowSheets, EveryCellTheWindowsCutIsDrawn) {
     phone.Build(&listener, 0);
     ExpectWindowDrawn(phone, "phone");
     ASSERT_EQ(phone.GetBoards().size(), 1u);
-    ExpectDrawnLook(phone.GetBoards().front(), "phone picture");
+    ExpectDrawnLook(phone.GetBoards().front().get(), "phone picture");
 }
