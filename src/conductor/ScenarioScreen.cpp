@@ -68,6 +68,7 @@ void ScenarioScreen::DeleteSkinshipGlitter() {
 
 void ScenarioScreen::StartTransition(std::unique_ptr<Effect::ExchangeEffect> started) {
     if (!started) return;
+    EndTransition();
     started->Load();
     started->StartFirstHalf();
     transition = std::move(started);

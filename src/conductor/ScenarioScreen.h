@@ -74,7 +74,7 @@ public:
     // The running screen transition, or null.
     Effect::ExchangeEffect* GetTransition() const { return transition.get(); }
     // Loads the transition, starts its first half and holds it as the running one, owned by the
-    // screen (the caller has checked that none runs).
+    // screen; a transition still running is ended first. Null does nothing.
     void StartTransition(std::unique_ptr<Effect::ExchangeEffect> started);
     // The running transition is unloaded and deleted; nothing when none runs.
     void EndTransition();
