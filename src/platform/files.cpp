@@ -111,44 +111,23 @@ bool ReadFile(const std::string& path, std::vector<std::uint8_t>& out, std::uint
     auto p = Disk(path);
     if (!p) return Say(error, "the name cannot be a path");
     if (int err = Injected(g_readFailure, p->string())) return Say(error, std::strerror(err));
-    // O_NONBLOCK: opening a FIFO must not wait for a writer; the type is checked before any read.
-    int fd;
-    do {
-        fd = ::open(p->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return Say(error, std::strerror(errno));
-    struct stat st;
-    if (::fstat(fd, &st) != 0) {
-        const int err = errno;
-        ::close(fd);
-        return Say(error, std::strerror(err));
-    }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return Say(error, std::string("it is ") + KindOf(st.st_mode) + ", not a file");
-    }
-    auto tooLarge = [&] {
-        ::close(fd);
-        return Say(error, "it is larger than " + std::to_string(limit) + " bytes");
-    };
-    if (static_cast<std::uint64_t>(st.st_size) > limit) return tooLarge();
+    // The type is checked, without waiting on a FIFO, before any read.
+    std::optional<ReadOnlyFile> file = ReadOnlyFile::Open(p->string(), error);
+    if (!file) return false;
+    auto tooLarge = [&] { return Say(error, "it is larger than " + std::to_string(limit) + " bytes"); };
+    if (file->Size() > limit) return tooLarge();
     std::vector<std::uint8_t> bytes;
-    bytes.reserve(static_cast<std::size_t>(st.st_size));
+    bytes.reserve(static_cast<std::size_t>(file->Size()));
     std::uint8_t buf[65536];
     for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            return Say(error, std::strerror(err));
-        }
+        int err = 0;
+        const std::size_t n = file->ReadAt(buf, sizeof buf, bytes.size(), &err);
+        if (err != 0) return Say(error, std::strerror(err));
         if (n == 0) break;
         // A file that grows while it is read is held to the same limit.
-        if (bytes.size() + static_cast<std::size_t>(n) > limit) return tooLarge();
+        if (bytes.size() + n > limit) return tooLarge();
         bytes.insert(bytes.end(), buf, buf + n);
     }
-    ::close(fd);
     out = std::move(bytes);
     return true;
 }
@@ -166,8 +145,12 @@ std::optional<ReadOnlyFile> ReadOnlyFile::Open(const std::string& diskPath, std:
     // Owned from here, so every way out closes it.
     ReadOnlyFile file(fd, 0, {});
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        Say(why, "not a regular file");
+    if (::fstat(fd, &st) != 0) {
+        Say(why, std::strerror(errno));
+        return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        Say(why, std::string("it is ") + KindOf(st.st_mode) + ", not a regular file");
         return std::nullopt;
     }
     file.size_ = static_cast<std::uint64_t>(st.st_size);
@@ -204,12 +187,14 @@ ReadOnlyFile::~ReadOnlyFile() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-std::size_t ReadOnlyFile::ReadAt(void* dest, std::size_t size, std::uint64_t offset) const {
+std::size_t ReadOnlyFile::ReadAt(void* dest, std::size_t size, std::uint64_t offset, int* error) const {
     auto* out = static_cast<std::uint8_t*>(dest);
     std::size_t done = 0;
+    if (error) *error = 0;
     while (done < size) {
         ssize_t n = ::pread(fd_, out + done, size - done, static_cast<off_t>(offset + done));
         if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && error) *error = errno;
         if (n <= 0) break;
         done += static_cast<std::size_t>(n);
     }

@@ -59,8 +59,9 @@ public:
     std::uint64_t Size() const { return size_; }
     const Identity& GetIdentity() const { return identity_; }
     // Reads at offset until size bytes are read or the file ends; the number of bytes read
-    // (short at the end of the file or on a read error).
-    std::size_t ReadAt(void* dest, std::size_t size, std::uint64_t offset) const;
+    // (short at the end of the file or on a read error, whose errno goes to error when given, 0
+    // otherwise).
+    std::size_t ReadAt(void* dest, std::size_t size, std::uint64_t offset, int* error = nullptr) const;
 
 private:
     ReadOnlyFile(int fd, std::uint64_t size, Identity identity) : fd_(fd), size_(size), identity_(identity) {}
