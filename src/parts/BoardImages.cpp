@@ -8,9 +8,8 @@ namespace Parts {
 
 BoardImages::BoardImages() = default;
 
-BoardImages::~BoardImages() {
-    board.reset();
-}
+// The handle gives the board back.
+BoardImages::~BoardImages() = default;
 
 void BoardImages::Unload() { board.reset(); }
 

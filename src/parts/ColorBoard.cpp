@@ -12,7 +12,8 @@ namespace {
 constexpr int kStep = 32;
 }  // namespace
 
-ColorBoard::~ColorBoard() { board.reset(); }
+// The handle gives the board back.
+ColorBoard::~ColorBoard() = default;
 
 void ColorBoard::Unload() { board.reset(); }
 

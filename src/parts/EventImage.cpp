@@ -29,7 +29,8 @@ constexpr int kStep = 16;
 
 }  // namespace
 
-EventImage::~EventImage() { board.reset(); }
+// The handle gives the board back.
+EventImage::~EventImage() = default;
 
 void EventImage::Unload() { board.reset(); }
 

@@ -126,14 +126,20 @@ TEST(Files, WrittenFilesTakeTheUmaskOrKeepTheirMode) {
     EXPECT_NE(why.find("No such file or directory"), std::string::npos) << why;
 }
 
-TEST(Files, OnlyRegularFilesWithinTheLimitAreRead) {
-    iotest::TempDir tmp;
+// In tmp: "ten.bin" (ten bytes), "link" (a link to it), "fifo" (a FIFO with no writer: an open
+// that waits would hang on it), "zero" (a link to a device) and "dir" (a folder).
+void MakeFilesOfEveryKind(iotest::TempDir& tmp) {
     const std::string d = tmp.Disk();
     tmp.Write("ten.bin", Bytes("0123456789"));
-    ASSERT_EQ(::mkfifo((d + "/fifo").c_str(), 0600), 0);  // no writer: an open that waits would hang here
+    ASSERT_EQ(::mkfifo((d + "/fifo").c_str(), 0600), 0);
     std::filesystem::create_symlink("/dev/zero", d + "/zero");
     std::filesystem::create_symlink(d + "/ten.bin", d + "/link");
     std::filesystem::create_directory(d + "/dir");
+}
+
+TEST(Files, OnlyRegularFilesWithinTheLimitAreRead) {
+    iotest::TempDir tmp;
+    ASSERT_NO_FATAL_FAILURE(MakeFilesOfEveryKind(tmp));
     struct Case {
         const char* name;
         std::uint64_t limit;
@@ -184,11 +190,7 @@ std::size_t OpenDescriptors(const std::string& folder) {
 TEST(ReadOnlyFile, OpensOnlyRegularFilesAndNeverWaits) {
     iotest::TempDir tmp;
     const std::string d = tmp.Disk();
-    tmp.Write("ten.bin", Bytes("0123456789"));
-    ASSERT_EQ(::mkfifo((d + "/fifo").c_str(), 0600), 0);  // no writer: an open that waits would hang here
-    std::filesystem::create_symlink("/dev/zero", d + "/zero");
-    std::filesystem::create_symlink(d + "/ten.bin", d + "/link");
-    std::filesystem::create_directory(d + "/dir");
+    ASSERT_NO_FATAL_FAILURE(MakeFilesOfEveryKind(tmp));
     const std::size_t before = OpenDescriptors(d);
     struct Case {
         const char* name;
